@@ -1,0 +1,32 @@
+# make run: install what is missing, build (Release) and start the host on its demo database.
+# make test: install what is missing, build (Debug) and run every test.
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup build-release build-debug run test bench clean
+
+all: build-debug
+
+setup:
+	@bash scripts/setup.sh
+
+build-release: setup
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQUARN_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+
+build-debug: setup
+	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug
+	cmake --build build/debug -j $(JOBS)
+
+run: build-release
+	@bash scripts/run-host.sh build/release/bin
+
+test: build-debug
+	cd build/debug && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: setup
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQUARN_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+	@for b in build/release/bench/*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf build

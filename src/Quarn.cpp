@@ -1,0 +1,2 @@
+// The library's main module: the exported entry points.
+#include "shell/VornaskMIS_TLB.h"

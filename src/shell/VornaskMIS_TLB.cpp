@@ -1,0 +1,1 @@
+#include "shell/VornaskMIS_TLB.h"
