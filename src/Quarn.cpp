@@ -1,2 +1,65 @@
 // The library's main module: the exported entry points.
-#include "shell/VornaskMIS_TLB.h"
+#include "shell/QuarnEntry.h"
+#include "shell/UnitBaseForm.h"
+
+#include <type_traits>
+
+#define QUARN_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// Until a screen class is in place its entry point opens a base form named after the screen.
+// The viewer, confirm and terminate/suspend screens run the base create handler; the others do not.
+TScreenFactory StandIn(const char* ScreenName, bool RunBaseCreate)
+{
+    return [Name = QString::fromUtf8(ScreenName), RunBaseCreate](QWidget* Owner) {
+        return CreateStandInScreen(Owner, Name, RunBaseCreate);
+    };
+}
+
+} // namespace
+
+QUARN_EXPORT void GetQuarnFormAffirm(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
+                                     QWidget* ParentPanel, ICoorDisp* Host)
+{
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单确认", true));
+}
+
+QUARN_EXPORT void GetQuarnFormBillSearch(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
+                                         QWidget* ParentPanel, ICoorDisp* Host)
+{
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单明细查询", false));
+}
+
+QUARN_EXPORT void GetQuarnFormSearch(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
+                                     QWidget* ParentPanel, ICoorDisp* Host)
+{
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单查询", true));
+}
+
+QUARN_EXPORT void GetQuarnFormModify(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
+                                     QWidget* ParentPanel, ICoorDisp* Host)
+{
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单修改", false));
+}
+
+QUARN_EXPORT void GetQuarnFormOver(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
+                                   QWidget* ParentPanel, ICoorDisp* Host)
+{
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单终(中)止", true));
+}
+
+QUARN_EXPORT void GetQuarnFormSomeOpera(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
+                                        QWidget* ParentPanel, ICoorDisp* Host)
+{
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单成批操作", false));
+}
+
+QUARN_EXPORT void GetQuarnFormInput(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
+                                    QWidget* ParentPanel, ICoorDisp* Host)
+{
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单录入", false));
+}
+
+// Compile-time check that every export matches the type the host resolves.
+static_assert(std::is_same_v<decltype(&GetQuarnFormInput), TGetQuarnForm>);

@@ -1,0 +1,100 @@
+#pragma once
+// The host stand-in's automation object: ICoorDisp over one SQLite database file.
+//
+//   THostOptions opt;
+//   opt.DatabasePath = "/path/demo.db";      // created with its schema when missing
+//   opt.OperatorCode = "0001";
+//   opt.Clock = QDateTime(...);              // fixed clock; invalid = the system clock
+//   opt.DatabaseKind = "SQLSERVER";          // or "DB2": the dialect the plug-in writes
+//   ICoorDispPtr host = TCoorDispHost::Create(opt);
+//
+//   TCoorDispHost::CreateDemoDatabase(path, demoOptions);  // (re)creates the demo database
+//
+// SELECT texts pass through the dialect adapter (SqlDialect.h). Every write is one transaction;
+// a refused or failed call answers false with its message lines (QStringList) in Data.
+
+#include "host/HostSchema.h"
+#include "host/SqliteDb.h"
+#include "shell/VornaskMIS_TLB.h"
+
+#include "platform/data/DataPacket.h"
+
+#include <QDateTime>
+
+#include <memory>
+
+namespace quarnhost {
+
+struct THostOptions {
+    QString DatabasePath;
+    QString OperatorCode;
+    QDateTime Clock; // fixed date-time; invalid: the system clock
+    QString DatabaseKind = QStringLiteral("SQLSERVER");
+};
+
+class TCoorDispHost : public TCoorDispRefCounted<ICoorDisp> {
+public:
+    explicit TCoorDispHost(const THostOptions& options);
+    ~TCoorDispHost() override;
+
+    static TComPtr<TCoorDispHost> Create(const THostOptions& options);
+    // Deletes the file when it exists and writes the demo database anew.
+    static void CreateDemoDatabase(const QString& path, const TDemoOptions& options);
+
+    bool OpenQuery(const QVariant& Sql, QVariant& Data) override;
+    bool OpenRecordset(const QString& Sql, QVariant& Data) override;
+    bool GetCurrentYearMonth(QVariant& Value) override;
+    bool GetCurrentDate(QVariant& Value) override;
+    bool GetCurrentDateTime(QVariant& Value) override;
+    bool CheckUserRight(const QString& StaffCode, const QString& RightCode) override;
+    bool GetStaffRecord(int Selector, QVariant& Data) override;
+    bool GetReportTemplates(const QString& ReportName, QVariant& Data) override;
+    QVariant GetDatabaseKind() override;
+    bool GetSystemParameters(QVariant& Data) override;
+    bool GetDepartmentCodeStructure(QVariant& Value) override;
+    bool GetPartnerContact(int Selector, QVariant& Data) override;
+    bool RunQueryFunction(int FuncNo, QVariant& Data, QVariant& Params) override;
+    bool RunUpdateFunction(int FuncNo, QVariant& Data, QVariant& Params) override;
+    bool IsGoodsInManagedScope(const QString& DeptCode, const QString& StaffCode,
+                               const QString& GoodsCode) override;
+
+    // Runs one read-only statement of the plug-in's dialect; throws EHostSqlError.
+    TPacketData Select(const QString& sql);
+    TRecordStore SelectStore(const QString& sql);
+    TSqliteDb& Db() { return *FDb; }
+    QDateTime Now() const;
+
+private:
+    // The host's own reads: bound parameters, column names as SQLite reports them.
+    TPacketData SelectBound(const QString& sql, const QVariantList& args);
+    TRecordStore SelectBoundStore(const QString& sql, const QVariantList& args);
+    QString CurrentPeriod();
+
+    bool qfNewBillNo(const QStringList& p, QVariant& Data);
+    bool qfNavigate(int FuncNo, const QStringList& p, QVariant& Data);
+    bool qfLoadBill(const QStringList& p, QVariant& Data);
+    bool qfJxcList(const QStringList& p, QVariant& Data, QVariant& Params);
+    bool qfStockRates(const QStringList& p, QVariant& Data);
+    bool qfFindBill(const QStringList& p, QVariant& Data);
+    bool qfCheckSupplierGoods(const QStringList& p, QVariant& Data);
+    bool qfLastPurchasePrice(const QStringList& p, QVariant& Data);
+    bool ufSaveBill(bool isNew, QVariant& Data);
+    bool ufDeleteBill(const QStringList& p, QVariant& Data);
+    bool ufChangeState(int FuncNo, const QStringList& p, QVariant& Data);
+    bool ufLoadGoods(const QStringList& p, QVariant& Data);
+
+public:
+    struct TStockRates {
+        double Kcsl = 0, Mlv = 0, Zzl = 0, Jcl = 0;
+    };
+
+private:
+    TStockRates StockRates(const QString& period, const QString& dept, const QString& goods);
+    QString NextBillNo(const QString& period);
+    QString HeadOfficeDept();
+
+    THostOptions FOptions;
+    std::unique_ptr<TSqliteDb> FDb;
+};
+
+} // namespace quarnhost

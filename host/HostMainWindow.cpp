@@ -1,0 +1,136 @@
+#include "host/HostMainWindow.h"
+
+#include "shell/HostMessages.h"
+#include "shell/EventGuard.h"
+#include "shell/UnitBaseForm.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTime>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+THostCloseNotice::THostCloseNotice(QWidget* Parent) : QWidget(Parent)
+{
+    setObjectName(QStringLiteral("HostCloseNotice"));
+    hide();
+}
+
+bool THostCloseNotice::event(QEvent* Event)
+{
+    TMessage Message;
+    if (ReadWindowMessage(Event, Message) && Message.Msg == WM_FORMCLOSED) {
+        ++FCount;
+        emit ScreenClosed();
+        return true;
+    }
+    return QWidget::event(Event);
+}
+
+THostMainWindow::THostMainWindow(ICoorDispPtr Host, const QString& OperatorCode, QWidget* Parent)
+    : QMainWindow(Parent), FHost(std::move(Host)), FOperatorCode(OperatorCode)
+{
+    setObjectName(QStringLiteral("HostMainWindow"));
+    setWindowTitle(QStringLiteral("直配订单 - quarn-host"));
+
+    auto* Bar = addToolBar(QStringLiteral("screens"));
+    Bar->setObjectName(QStringLiteral("tbScreens"));
+    Bar->setMovable(false);
+    for (std::size_t i = 0; i < QuarnEntries.size(); ++i) {
+        QAction* Action = Bar->addAction(QString::fromUtf8(QuarnEntries[i].ScreenName));
+        Action->setObjectName(QString::fromLatin1(QuarnEntries[i].ExportName));
+        Action->setEnabled(false);
+        connect(Action, &QAction::triggered, this, [this, i] { OpenScreen(static_cast<int>(i)); });
+        FActions[i] = Action;
+    }
+
+    auto* Central = new QWidget(this);
+    auto* Layout = new QVBoxLayout(Central);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    FPanel = new QWidget(Central);
+    FPanel->setObjectName(QStringLiteral("HostPanel"));
+    FPanel->installEventFilter(this);
+    Layout->addWidget(FPanel);
+    FCloseNotice = new THostCloseNotice(Central);
+    connect(FCloseNotice, &THostCloseNotice::ScreenClosed, this, &THostMainWindow::ScreenClosed);
+    setCentralWidget(Central);
+
+    statusBar()->showMessage(QStringLiteral("操作员 %1").arg(FOperatorCode));
+    resize(1024, 700);
+}
+
+THostMainWindow::~THostMainWindow()
+{
+    // Screens are objects of the plug-in: they go before the library could.
+    delete FPanel;
+    FPanel = nullptr;
+}
+
+bool THostMainWindow::LoadPlugin(const QString& LibraryPath, QString& Error)
+{
+    FLibrary.setFileName(LibraryPath);
+    if (!FLibrary.load()) {
+        Error = FLibrary.errorString();
+        return false;
+    }
+    for (std::size_t i = 0; i < QuarnEntries.size(); ++i) {
+        FEntries[i] = reinterpret_cast<TGetQuarnForm>(FLibrary.resolve(QuarnEntries[i].ExportName));
+        if (!FEntries[i]) {
+            Error = FLibrary.errorString();
+            return false;
+        }
+    }
+    for (QAction* Action : FActions)
+        Action->setEnabled(true);
+    statusBar()->showMessage(QStringLiteral("已装入 %1").arg(LibraryPath));
+    return true;
+}
+
+bool THostMainWindow::OpenScreen(int Index)
+{
+    if (Index < 0 || Index >= static_cast<int>(FEntries.size()) || !FEntries[Index])
+        return false;
+    if (FScreen && !FScreen->isHidden()) {
+        FScreen->close();
+        if (FScreen && !FScreen->isHidden())
+            return false; // the open screen refused to close
+    }
+    const auto Before = FPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const bool Done = GuardEvent(this, [&] {
+        FEntries[Index](WidgetHandle(this), FCloseNotice, FOperatorCode, FPanel, FHost.get());
+    });
+    FScreen = nullptr;
+    for (QWidget* Child : FPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!Before.contains(Child) && !Child->isHidden())
+            FScreen = Child;
+    if (FScreen)
+        statusBar()->showMessage(QString::fromUtf8(QuarnEntries[Index].ScreenName));
+    return Done && FScreen;
+}
+
+void THostMainWindow::ScreenClosed()
+{
+    statusBar()->showMessage(QStringLiteral("屏幕已关闭"));
+}
+
+bool THostMainWindow::event(QEvent* Event)
+{
+    TMessage Message;
+    if (ReadWindowMessage(Event, Message) && Message.Msg == WM_QUERYSTART) {
+        ++FQueryStarts;
+        statusBar()->showMessage(QStringLiteral("WM_QUERYSTART: 查询开始 %1")
+                                     .arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))));
+        return true;
+    }
+    return QMainWindow::event(Event);
+}
+
+bool THostMainWindow::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == FPanel && Event->type() == QEvent::Resize && FScreen)
+        SendHostMessage(FScreen.data(), WM_FORMRESIZE, static_cast<WPARAM>(FPanel->height()),
+                    static_cast<LPARAM>(FPanel->width()));
+    return QMainWindow::eventFilter(Watched, Event);
+}

@@ -1,0 +1,484 @@
+// The numbered operations of the host stand-in. Where the plug-in leaves the host's behaviour
+// open, these do the plain thing: a pending order ('0') may be changed, saved, deleted or
+// confirmed; a confirmed one ('1') terminated or suspended; anything else is refused with a
+// message and nothing is written.
+#include "host/CoorDispHost.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <memory>
+
+#include <cmath>
+
+namespace quarnhost {
+
+namespace {
+
+QString Field(const QStringList& p, int i) { return i < p.size() ? p.at(i) : QString(); }
+
+bool Refuse(QVariant& Data, const QString& message)
+{
+    Data = QStringList{message};
+    return false;
+}
+
+double RoundTo(double v, int decimals)
+{
+    const double f = std::pow(10.0, decimals);
+    return std::round(v * f) / f;
+}
+
+int FieldIndex(const TPacketData& p, const QString& name)
+{
+    for (int i = 0; i < p.Fields.size(); ++i)
+        if (p.Fields.at(i).Name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Cell(const TPacketData& p, int row, const QString& name)
+{
+    const int i = FieldIndex(p, name);
+    return i < 0 ? QVariant() : p.Rows.at(row).value(i);
+}
+
+QString CellText(const TPacketData& p, int row, const QString& name)
+{
+    return Cell(p, row, name).toString();
+}
+
+const char* const kBillWhere = " where f_ddlx='2' and substr(f_dhrq,1,6)=? and (?='' or f_dhbm=?) "
+                               "and f_ddzt=? ";
+
+} // namespace
+
+QString TCoorDispHost::HeadOfficeDept()
+{
+    // The unit chain code when it names a department, else the first level-1 head-office one.
+    const QVariant dybm = FDb->Scalar(QStringLiteral(
+        "select b.f_bmbm from tbSysMsg s join tbbmda b on b.f_bmbm=s.f_csz where s.f_csmc='dybm'"));
+    if (dybm.isValid())
+        return dybm.toString();
+    return FDb->Scalar(QStringLiteral("select min(f_bmbm) from tbbmda where f_bmlx='00' and f_jb=1"))
+        .toString();
+}
+
+QString TCoorDispHost::NextBillNo(const QString& period)
+{
+    StockTableName(period); // checks the six digits
+    const QVariant max = FDb->Scalar(
+        QStringLiteral("select max(f_djh) from tbspddzb where f_ddlx='2' and length(f_djh)=12 "
+                       "and substr(f_djh,1,6)=?"),
+        {period});
+    const qlonglong serial = max.isValid() ? max.toString().mid(6).toLongLong() + 1 : 1;
+    return period + QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0'));
+}
+
+bool TCoorDispHost::qfNewBillNo(const QStringList& p, QVariant& Data)
+{
+    Data = NextBillNo(Field(p, 0));
+    return true;
+}
+
+bool TCoorDispHost::qfNavigate(int FuncNo, const QStringList& p, QVariant& Data)
+{
+    const QString period = Field(p, 0), dept = Field(p, 1);
+    const bool withCurrent = FuncNo == 2 || FuncNo == 3;
+    const QString current = withCurrent ? Field(p, 3) : QString();
+    const QString state = Field(p, withCurrent ? 4 : 3);
+    QString sql = QStringLiteral("select %1(f_djh) from tbspddzb") + QLatin1String(kBillWhere);
+    QVariantList args{period, dept, dept, state};
+    if (FuncNo == 1 || (FuncNo == 3 && current.isEmpty())) {
+        sql = sql.arg("min");
+    } else if (FuncNo == 4) {
+        sql = sql.arg("max");
+    } else if (FuncNo == 2) {
+        sql = sql.arg("max") + QStringLiteral("and f_djh<?");
+        args << current;
+    } else {
+        sql = sql.arg("min") + QStringLiteral("and f_djh>?");
+        args << current;
+    }
+    const QVariant v = FDb->Scalar(sql, args);
+    Data = v.isValid() ? v.toString() : QStringLiteral("0");
+    return true;
+}
+
+// Stock summed over the department's warehouses; margin from the goods' prices; turnover =
+// month's sales / stock; cross rate = margin × turnover. Statements are prepared once per reader.
+class TStockReader {
+public:
+    TStockReader(TSqliteDb& db, const QString& period)
+    {
+        const QString table = StockTableName(period);
+        if (db.TableExists(table))
+            FStock = std::make_unique<TSqliteStmt>(db, QStringLiteral(
+                "select ifnull(sum(f_qcsl+f_jhsl+f_yrsl+f_brsl+f_sysl+f_pssl-f_xssl-f_ycsl-f_bcsl"
+                "-f_shsl-f_phsl),0), ifnull(sum(f_xssl),0) from %1 where f_spbm=? "
+                "and substr(f_ckbm,1,?)=?").arg(table));
+        FGoods = std::make_unique<TSqliteStmt>(db, QStringLiteral(
+            "select f_xsdj,f_zhjj from tbspda where f_spbm=?"));
+    }
+    TCoorDispHost::TStockRates Read(const QString& dept, const QString& goods)
+    {
+        TCoorDispHost::TStockRates r;
+        if (FStock) {
+            FStock->Reset();
+            FStock->BindAll({goods, int(dept.size()), dept});
+            if (FStock->Step()) {
+                r.Kcsl = FStock->Number(0);
+                r.Zzl = r.Kcsl > 0 ? RoundTo(FStock->Number(1) / r.Kcsl * 100, 2) : 0;
+            }
+        }
+        FGoods->Reset();
+        FGoods->Bind(1, goods);
+        if (FGoods->Step() && FGoods->Number(0) > 0)
+            r.Mlv = RoundTo((FGoods->Number(0) - FGoods->Number(1)) / FGoods->Number(0) * 100, 2);
+        r.Jcl = RoundTo(r.Mlv * r.Zzl / 100, 2);
+        return r;
+    }
+
+private:
+    std::unique_ptr<TSqliteStmt> FStock;
+    std::unique_ptr<TSqliteStmt> FGoods;
+};
+
+TCoorDispHost::TStockRates TCoorDispHost::StockRates(const QString& period, const QString& dept,
+                                                     const QString& goods)
+{
+    return TStockReader(*FDb, period).Read(dept, goods);
+}
+
+bool TCoorDispHost::qfLoadBill(const QStringList& p, QVariant& Data)
+{
+    const QString dept = Field(p, 1), bill = Field(p, 3);
+    const bool withStock = Field(p, 4) == QLatin1String("1");
+    const bool withRates = Field(p, 5) == QLatin1String("1");
+    const bool extra = withStock || withRates;
+    // The four figures come as typed placeholders and are filled in below.
+    TRecordStore rows = SelectBoundStore(QStringLiteral(
+        "select zb.f_ddlx f_Ddlx,zb.f_djh f_Djh,zb.f_dhbm,dh.f_bmmc f_dhbmmc,zb.f_chbm,"
+        "cs.f_csmc f_chbmmc,zb.f_rhbm,rh.f_bmmc f_rhbmmc,zb.f_dhrq,zb.f_yxrq,zb.f_zdrbm,zb.f_zdrmc,"
+        "zb.f_qrrbm,zb.f_qrrmc,zb.f_ddzt,zb.f_zzrbm,zb.f_zzrmc,zb.f_zzbz,zb.f_ddrbm,zb.f_zbdhbz,"
+        "cb.f_spbm,da.f_sphh,da.f_spmc,cb.f_sptm,da.f_spcd,da.f_zhjj,da.f_zgkc,da.f_zdkc,"
+        "0 f_kzbz,da.f_xskz,da.f_ggxh,da.f_jldw f_bzjldw,cb.f_dnxh,cb.f_jldwlx,cb.f_jldw,"
+        "cb.f_dhdwbl f_dwbl,cb.f_dhsl,cb.f_dhdj,cb.f_dhhsdj,cb.f_dhje,cb.f_dhhsje,cb.f_dhsj,cb.f_sl,"
+        "cb.f_lsdj,cb.f_lsje,cb.f_dhbz,cb.f_lxsl,cb.f_zhlxrq,cb.f_zhysdh,cb.f_ysbz,cb.f_thyybm,"
+        "yy.f_zjf f_yyzjf,yy.f_yymc,cb.f_dhzzbz,cb.f_zpbz,da.f_phhs,cb.f_spph,cb.f_scrq,da.f_zmqy,"
+        "cb.f_zmbm,zm.f_zmmc%1 "
+        "from tbspddzb zb join tbspddcb cb on cb.f_ddlx=zb.f_ddlx and cb.f_dhbm=zb.f_dhbm "
+        "and cb.f_djh=zb.f_djh left join tbbmda dh on dh.f_bmbm=zb.f_dhbm "
+        "left join tbcsda cs on cs.f_csbm=zb.f_chbm left join tbbmda rh on rh.f_bmbm=zb.f_rhbm "
+        "left join tbspda da on da.f_spbm=cb.f_spbm left join tbYyda yy on yy.f_yybm=cb.f_thyybm "
+        "left join tbzmda zm on zm.f_spbm=cb.f_spbm and zm.f_zmbm=cb.f_zmbm "
+        "where zb.f_ddlx='2' and zb.f_djh=? and (?='' or zb.f_dhbm=?) order by cb.f_dnxh")
+                                             .arg(extra ? QStringLiteral(",0.5 f_kcsl,0.5 f_mlv,"
+                                                                         "0.5 f_zzl,0.5 f_jcl")
+                                                        : QString()),
+                                         {bill, dept, dept});
+    if (rows.RowCount() == 0)
+        return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(bill));
+    if (extra) {
+        const QString period = Field(p, 0);
+        QHash<QString, TStockRates> cache;
+        TStockReader reader(*FDb, period);
+        const int spbm = rows.FindField("f_spbm"), rhbm = rows.FindField("f_rhbm");
+        const int kcsl = rows.FindField("f_kcsl");
+        for (int r = 0; r < rows.RowCount(); ++r) {
+            const QString key = rows.Text(r, spbm);
+            auto it = cache.find(key);
+            if (it == cache.end())
+                it = cache.insert(key, reader.Read(rows.Text(r, rhbm), key));
+            const double figures[] = {it->Kcsl, it->Mlv, it->Zzl, it->Jcl};
+            for (int k = 0; k < 4; ++k) {
+                if (k == 0 ? withStock : withRates)
+                    rows.SetNumber(r, kcsl + k, figures[k]);
+                else
+                    rows.SetNull(r, kcsl + k);
+            }
+        }
+    }
+    Data = EncodeDataPacket(rows);
+    return true;
+}
+
+bool TCoorDispHost::qfStockRates(const QStringList& p, QVariant& Data)
+{
+    const TStockRates r = StockRates(Field(p, 0), Field(p, 1), Field(p, 2));
+    Data = EncodeDataPacket({{"f_kcsl", ftFloat, 0}, {"f_mlv", ftFloat, 0}, {"f_zzl", ftFloat, 0},
+                             {"f_jcl", ftFloat, 0}},
+                            {{r.Kcsl, r.Mlv, r.Zzl, r.Jcl}});
+    return true;
+}
+
+bool TCoorDispHost::qfJxcList(const QStringList& p, QVariant& Data, QVariant& Params)
+{
+    // Daily rows in order units; Params out: opening stock, daily average of sales and
+    // transfers, current stock.
+    const QString goods = Field(p, 1), dept = Field(p, 3);
+    double ratio = Field(p, 2).toDouble();
+    if (ratio <= 0)
+        ratio = 1;
+    TPacketData rows = SelectBound(QStringLiteral(
+        "select f_rq,sum(f_jh)/?1 f_jh,sum(f_xs)/?1 f_xs,sum(f_db)/?1 f_db,sum(f_xd)/?1 f_xd,"
+        "sum(f_sy)/?1 f_sy,sum(f_kc)/?1 f_kc from tbhost_dailyjxc where f_spbm=?2 "
+        "and substr(f_bmbm,1,length(?3))=?3 and f_rq between ?4 and ?5 group by f_rq order by f_rq"),
+        {ratio, goods, dept, Field(p, 4), Field(p, 5)});
+    double opening = 0, moved = 0, stock = 0;
+    if (!rows.Rows.isEmpty()) {
+        const QVariantList& first = rows.Rows.first();
+        opening = first.at(6).toDouble() - first.at(1).toDouble() + first.at(2).toDouble()
+            + first.at(3).toDouble();
+        for (const QVariantList& r : rows.Rows)
+            moved += r.at(2).toDouble() + r.at(3).toDouble();
+        stock = StockRates(Field(p, 0), dept, goods).Kcsl / ratio;
+    }
+    const double avg = rows.Rows.isEmpty() ? 0 : RoundTo(moved / rows.Rows.size(), 2);
+    Data = EncodeDataPacket(rows.Fields, rows.Rows);
+    Params = QStringList{QString::number(opening), QString::number(avg), QString::number(stock)}
+                 .join(QLatin1Char('\t'));
+    return true;
+}
+
+bool TCoorDispHost::qfFindBill(const QStringList& p, QVariant& Data)
+{
+    // The change screen sends no state: it looks for a pending order.
+    const QString state = p.size() > 4 ? Field(p, 4) : QStringLiteral("0");
+    const QString dept = Field(p, 1), bill = Field(p, 3);
+    const bool found = FDb->Scalar(QStringLiteral("select count(*) from tbspddzb where f_ddlx='2' "
+                                                  "and f_djh=? and (?='' or f_dhbm=?) and f_ddzt=?"),
+                                   {bill, dept, dept, state})
+                           .toInt()
+        > 0;
+    if (!found)
+        return Refuse(Data, QStringLiteral("没有找到该直配订单: %1").arg(bill));
+    Data = true;
+    return true;
+}
+
+bool TCoorDispHost::qfCheckSupplierGoods(const QStringList& p, QVariant& Data)
+{
+    Data = FDb->Scalar(QStringLiteral("select count(*) from tbgysdz g join tbcsda c on "
+                                      "c.f_csbm=g.f_gysbm where g.f_spbm=? and g.f_gysbm=? "
+                                      "and ifnull(c.f_qcbz,'0')<>'1'"),
+                       {Field(p, 1), Field(p, 2)})
+               .toInt()
+        > 0;
+    return true;
+}
+
+bool TCoorDispHost::qfLastPurchasePrice(const QStringList& p, QVariant& Data)
+{
+    const TPacketData rows = SelectBound(
+        QStringLiteral("select f_zhjj from tbgysdz where f_spbm=? and f_gysbm=? and f_zhjj>0 "
+                       "order by rowid desc limit 1"),
+        {Field(p, 1), Field(p, 2)});
+    Data = EncodeDataPacket(rows.Fields, rows.Rows);
+    return true;
+}
+
+bool TCoorDispHost::ufSaveBill(bool isNew, QVariant& Data)
+{
+    const TPacketData lines = DecodeDataPacket(Data.toByteArray());
+    if (lines.Rows.isEmpty())
+        return Refuse(Data, QStringLiteral("没有要保存的商品"));
+    const QString supplier = CellText(lines, 0, "f_chbm");
+    const QString receiver = CellText(lines, 0, "f_rhbm");
+    QString orderer = CellText(lines, 0, "f_dhbm");
+    if (orderer.isEmpty()) {
+        // The entry screen has no ordering department: an order is the head office's own, and a
+        // changed order keeps the department it was stored under.
+        const QVariant stored = isNew ? QVariant() : FDb->Scalar(QStringLiteral(
+            "select f_dhbm from tbspddzb where f_ddlx='2' and f_djh=?"), {CellText(lines, 0, "f_djh")});
+        orderer = stored.isValid() ? stored.toString() : HeadOfficeDept();
+    }
+    auto exists = [this](const char* sql, const QString& v) {
+        return FDb->Scalar(QString::fromLatin1(sql), {v}).toInt() > 0;
+    };
+    if (!exists("select count(*) from tbcsda where f_csbm=?", supplier))
+        return Refuse(Data, QStringLiteral("供应商 %1 不存在").arg(supplier));
+    for (const QString& d : {receiver, orderer})
+        if (!exists("select count(*) from tbbmda where f_bmbm=?", d))
+            return Refuse(Data, QStringLiteral("部门 %1 不存在").arg(d));
+    for (int r = 0; r < lines.Rows.size(); ++r)
+        if (!exists("select count(*) from tbspda where f_spbm=?", CellText(lines, r, "f_spbm")))
+            return Refuse(Data, QStringLiteral("商品 %1 不存在").arg(CellText(lines, r, "f_spbm")));
+
+    TWriteTransaction tx(*FDb);
+    QString bill = CellText(lines, 0, "f_djh");
+    if (isNew) {
+        const QString period = CurrentPeriod();
+        const bool taken = FDb->Scalar(QStringLiteral("select count(*) from tbspddzb where "
+                                                      "f_ddlx='2' and f_djh=?"), {bill}).toInt() > 0;
+        if (taken || bill.size() != 12 || !bill.startsWith(period))
+            bill = NextBillNo(period);
+        FDb->Run(QStringLiteral("insert into tbspddzb(f_ddlx,f_djh,f_dhbm,f_chbm,f_rhbm,f_dhrq,"
+                                "f_yxrq,f_zdrbm,f_zdrmc,f_ddrbm,f_zbdhbz,f_ddzt) "
+                                "values('2',?,?,?,?,?,?,?,?,?,?,'0')"),
+                 {bill, orderer, supplier, receiver, CellText(lines, 0, "f_dhrq"),
+                  CellText(lines, 0, "f_yxrq"), CellText(lines, 0, "f_zdrbm"),
+                  CellText(lines, 0, "f_zdrmc"), CellText(lines, 0, "f_ddrbm"),
+                  CellText(lines, 0, "f_zbdhbz")});
+    } else {
+        const QVariant state = FDb->Scalar(QStringLiteral("select f_ddzt from tbspddzb where "
+                                                          "f_ddlx='2' and f_djh=? and f_dhbm=?"),
+                                           {bill, orderer});
+        if (!state.isValid())
+            return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(bill));
+        if (state.toString() != QLatin1String("0"))
+            return Refuse(Data, QStringLiteral("直配订单 %1 不是待确认状态，不能修改").arg(bill));
+        FDb->Run(QStringLiteral("update tbspddzb set f_chbm=?,f_rhbm=?,f_dhrq=?,f_yxrq=?,"
+                                "f_zbdhbz=? where f_ddlx='2' and f_djh=? and f_dhbm=?"),
+                 {supplier, receiver, CellText(lines, 0, "f_dhrq"), CellText(lines, 0, "f_yxrq"),
+                  CellText(lines, 0, "f_zbdhbz"), bill, orderer});
+        FDb->Run(QStringLiteral("delete from tbspddcb where f_ddlx='2' and f_djh=? and f_dhbm=?"),
+                 {bill, orderer});
+    }
+    TSqliteStmt unit(*FDb, QStringLiteral("select f_jldw,f_dwbl from tbsptm where f_spbm=? and f_xh=?"));
+    TSqliteStmt goods(*FDb, QStringLiteral("select f_sl,f_xsdj,f_jldw from tbspda where f_spbm=?"));
+    TSqliteStmt ins(*FDb, QStringLiteral(
+        "insert into tbspddcb(f_ddlx,f_djh,f_dhbm,f_dnxh,f_spbm,f_sptm,f_jldwlx,f_jldw,f_dhdwbl,"
+        "f_dhsl,f_dhdj,f_dhhsdj,f_dhje,f_dhhsje,f_dhsj,f_sl,f_lsdj,f_lsje,f_dhbz,f_thyybm,f_zpbz,"
+        "f_spph,f_scrq,f_zmbm) values('2',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    for (int r = 0; r < lines.Rows.size(); ++r) {
+        const QString spbm = CellText(lines, r, "f_spbm");
+        const int jldwlx = Cell(lines, r, "f_jldwlx").toInt();
+        QVariant jldw = Cell(lines, r, "f_jldw"), dwbl = Cell(lines, r, "f_dwbl");
+        goods.Reset();
+        goods.Bind(1, spbm);
+        goods.Step();
+        if (!jldw.isValid() || !dwbl.isValid()) {
+            unit.Reset();
+            unit.BindAll({spbm, jldwlx});
+            if (unit.Step()) {
+                if (!jldw.isValid()) jldw = unit.Value(0);
+                if (!dwbl.isValid()) dwbl = unit.Value(1);
+            } else {
+                if (!jldw.isValid()) jldw = goods.Value(2);
+                if (!dwbl.isValid()) dwbl = 1.0;
+            }
+        }
+        auto num = [&](const char* name, double fallback) {
+            const QVariant v = Cell(lines, r, QLatin1String(name));
+            return v.isValid() ? v.toDouble() : fallback;
+        };
+        const double qty = num("f_dhsl", 0);
+        const double sl = num("f_sl", goods.Number(0));
+        const double dj = num("f_dhdj", 0);
+        const double hsdj = num("f_dhhsdj", RoundTo(dj * (1 + sl / 100), 4));
+        const double je = num("f_dhje", RoundTo(qty * dj, 2));
+        const double hsje = num("f_dhhsje", RoundTo(qty * hsdj, 2));
+        const double sj = num("f_dhsj", RoundTo(hsje - je, 2));
+        const double lsdj = num("f_lsdj", goods.Number(1));
+        const double lsje = num("f_lsje", RoundTo(qty * lsdj, 2));
+        const QString zpbz = CellText(lines, r, "f_zpbz");
+        ins.Reset();
+        ins.BindAll({bill, orderer, r, spbm, CellText(lines, r, "f_sptm"), jldwlx, jldw, dwbl,
+                     qty, dj, hsdj, je, hsje, sj, sl, lsdj, lsje, CellText(lines, r, "f_dhbz"),
+                     CellText(lines, r, "f_thyybm"),
+                     (zpbz == "1" || zpbz.compare("true", Qt::CaseInsensitive) == 0) ? "1" : "0",
+                     CellText(lines, r, "f_spph"), CellText(lines, r, "f_scrq"),
+                     CellText(lines, r, "f_zmbm")});
+        ins.Step();
+    }
+    tx.Commit();
+    Data = isNew ? QVariant(bill) : QVariant(true);
+    return true;
+}
+
+bool TCoorDispHost::ufDeleteBill(const QStringList& p, QVariant& Data)
+{
+    const QString dept = Field(p, 0), bill = Field(p, 2);
+    TWriteTransaction tx(*FDb);
+    const QVariant state = FDb->Scalar(QStringLiteral("select f_ddzt from tbspddzb where f_ddlx='2' "
+                                                      "and f_djh=? and f_dhbm=?"), {bill, dept});
+    if (!state.isValid())
+        return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(bill));
+    if (state.toString() != QLatin1String("0"))
+        return Refuse(Data, QStringLiteral("直配订单 %1 不是待确认状态，不能删除").arg(bill));
+    FDb->Run(QStringLiteral("delete from tbspddcb where f_ddlx='2' and f_djh=? and f_dhbm=?"), {bill, dept});
+    FDb->Run(QStringLiteral("delete from tbspddzb where f_ddlx='2' and f_djh=? and f_dhbm=?"), {bill, dept});
+    tx.Commit();
+    Data = true;
+    return true;
+}
+
+bool TCoorDispHost::ufChangeState(int FuncNo, const QStringList& p, QVariant& Data)
+{
+    const QString dept = Field(p, 0), bill = Field(p, 2), staff = Field(p, 3), name = Field(p, 4);
+    const QString from = FuncNo == 8 ? "0" : "1";
+    const QString to = FuncNo == 8 ? "1" : FuncNo == 9 ? "2" : "3";
+    TWriteTransaction tx(*FDb);
+    const QVariant state = FDb->Scalar(QStringLiteral("select f_ddzt from tbspddzb where f_ddlx='2' "
+                                                      "and f_djh=? and (?='' or f_dhbm=?)"),
+                                       {bill, dept, dept});
+    if (!state.isValid())
+        return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(bill));
+    if (state.toString() != from)
+        return Refuse(Data, QStringLiteral("直配订单 %1 的状态不允许此操作").arg(bill));
+    const QVariantList key{bill, dept, dept};
+    if (FuncNo == 8) {
+        FDb->Run(QStringLiteral("update tbspddzb set f_ddzt='1',f_qrrbm=?,f_qrrmc=? where "
+                                "f_ddlx='2' and f_djh=? and (?='' or f_dhbm=?)"),
+                 QVariantList{staff, name} + key);
+    } else {
+        FDb->Run(QStringLiteral("update tbspddzb set f_ddzt=?,f_zzrbm=?,f_zzrmc=?,f_zzbz=? where "
+                                "f_ddlx='2' and f_djh=? and (?='' or f_dhbm=?)"),
+                 QVariantList{to, staff, name, FuncNo == 10 ? Field(p, 5) : QString()} + key);
+        FDb->Run(QStringLiteral("update tbspddcb set f_dhzzbz='1' where f_ddlx='2' and f_djh=? "
+                                "and (?='' or f_dhbm=?)"),
+                 key);
+    }
+    tx.Commit();
+    Data = true;
+    return true;
+}
+
+bool TCoorDispHost::ufLoadGoods(const QStringList& p, QVariant& Data)
+{
+    // The condition is only read, never run: it must be exactly "(f_bmbm='<code>')".
+    static const QRegularExpression cond(QStringLiteral("^\\(f_bmbm='([0-9A-Za-z]*)'\\)$"));
+    const auto m = cond.match(Field(p, 2));
+    if (!m.hasMatch())
+        return Refuse(Data, QStringLiteral("不能识别的部门条件: %1").arg(Field(p, 2)));
+    const QString dept = m.captured(1), supplier = Field(p, 3);
+    const QString period = CurrentPeriod();
+    TPacketData rows = SelectBound(QStringLiteral(
+        "select da.f_spbm f_Spbm,da.f_sphh,da.f_spmc,ifnull(tm.f_sptm,'') f_sptm,da.f_spcd,"
+        "da.f_ggxh,da.f_jldw f_bzjldw,da.f_zhjj,da.f_xskz,da.f_phhs,da.f_zmqy,"
+        "ifnull(tm.f_xh,0) f_jldwlx,ifnull(tm.f_jldw,da.f_jldw) f_jldw,ifnull(tm.f_dwbl,1) f_dwbl,"
+        "da.f_zgkc f_dhsl,case when g.f_jj>0 then g.f_jj when da.f_zhjj>0 then da.f_zhjj "
+        "else da.f_xsdj/(1+da.f_sl/100) end f_dhdj,da.f_sl,da.f_xsdj f_lsdj,'' f_zmbm,'' f_zmmc,"
+        "0.0 f_kcl,0.0 f_mll,0.0 f_zzl,0.0 f_jcl "
+        "from tbgysdz g join tbspda da on da.f_spbm=g.f_spbm "
+        "left join tbsptm tm on tm.f_spbm=da.f_spbm and tm.f_xh=(select x.f_xh from tbsptm x "
+        "where x.f_spbm=da.f_spbm order by x.f_dwbl desc limit 1) "
+        "where g.f_gysbm=? and da.f_mj=1 and da.f_xsdj>0 "
+        "and not exists(select 1 from tbkbsp k where k.f_spbm=da.f_spbm) "
+        "group by da.f_spbm order by da.f_spbm"),
+        {supplier});
+    const int qty = FieldIndex(rows, "f_dhsl"), ratio = FieldIndex(rows, "f_dwbl");
+    const int kcl = FieldIndex(rows, "f_kcl"), spbm = FieldIndex(rows, "f_Spbm");
+    TStockReader reader(*FDb, period);
+    for (QVariantList& r : rows.Rows) {
+        const TStockRates s = reader.Read(dept, r.at(spbm).toString());
+        // Up to the maximum stock level, in whole packs.
+        const double need = std::max(0.0, r.at(qty).toDouble() - s.Kcsl);
+        const double dw = std::max(1.0, r.at(ratio).toDouble());
+        r[qty] = std::floor(need / dw) * dw;
+        r[kcl] = s.Kcsl;
+        r[kcl + 1] = s.Mlv;
+        r[kcl + 2] = s.Zzl;
+        r[kcl + 3] = s.Jcl;
+    }
+    for (TFieldDef& f : rows.Fields)
+        if (f.Name == QLatin1String("f_kcl") || f.Name == QLatin1String("f_mll")
+            || f.Name == QLatin1String("f_zzl") || f.Name == QLatin1String("f_jcl")
+            || f.Name == QLatin1String("f_dhsl"))
+            f.DataType = ftFloat;
+    Data = EncodeDataPacket(rows.Fields, rows.Rows);
+    return true;
+}
+
+} // namespace quarnhost

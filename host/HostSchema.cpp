@@ -1,0 +1,116 @@
+#include "host/HostSchema.h"
+
+#include "host/SqliteDb.h"
+
+#include <QRegularExpression>
+
+namespace quarnhost {
+
+namespace {
+
+const char* const kSchema = R"SQL(
+create table if not exists tbSysMsg(f_csmc text primary key collate nocase, f_csz text);
+create table if not exists tbbmda(f_bmbm text primary key, f_bmmc text, f_bmlx text, f_jb integer,
+  f_mj integer, f_pszq integer default 0, f_kzbz text default '0', f_hsdwh text default '',
+  f_dz text default '', f_lxdh text default '', f_cz text default '', f_zjf text default '');
+create table if not exists tbbmflda(f_bmflbm text primary key, f_bmflmc text, f_jb integer, f_mj integer);
+create table if not exists tbdjbmflda(f_bmflbm text primary key, f_bmflmc text, f_jb integer, f_mj integer);
+create table if not exists tbdjbmfldz(f_bmflbm text, f_dzbm text, primary key(f_bmflbm, f_dzbm));
+create table if not exists tbcsda(f_csbm text primary key, f_csmc text, f_zjf text default '',
+  f_jb integer, f_mj integer, f_kzbz text default '0', f_lxr text default '', f_dh text default '',
+  f_dz text default '', f_sh text default '', f_cz text default '', f_cslx text default '0',
+  f_qcbz text default '0');
+create table if not exists tbspda(f_spbm text primary key, f_spmc text, f_sphh text default '',
+  f_spcd text default '', f_sppp text default '', f_phhs integer default 0, f_zmqy integer default 0,
+  f_ggxh text default '', f_sl real default 0, f_xxsl real default 0, f_jldw text default '',
+  f_sccsbm text default '', f_bzq integer default 0, f_xsdj real default 0, f_hyj real default 0,
+  f_zhjj real default 0, f_zdsj real default 0, f_zgsj real default 0, f_zgkc real default 0,
+  f_zdkc real default 0, f_jdrq text default '', f_xskz integer default 0, f_spfl text default '',
+  f_jb integer, f_mj integer, f_spbz text default '');
+create table if not exists tbsptm(f_spbm text, f_xh integer, f_sptm text default '',
+  f_jldw text default '', f_dwbl real default 1, f_zmbm text default '', f_ggxh text default '',
+  primary key(f_spbm, f_xh));
+create index if not exists ix_sptm_sptm on tbsptm(f_sptm);
+create table if not exists tbzmda(f_spbm text, f_zmbm text, f_zmmc text, f_ggxh text default '',
+  primary key(f_spbm, f_zmbm));
+create table if not exists tbspjyztda(f_jyztbm text primary key, f_jyztmc text,
+  f_yxxs integer default 1, f_yxxsth integer default 1, f_yxjh integer default 1,
+  f_yxjhth integer default 1, f_yxps integer default 1, f_yxzp integer default 1,
+  f_yxdp integer default 1, f_yxsfdp integer default 1, f_yxzl integer default 1,
+  f_zykz integer default 0, f_thtj integer default 0);
+create table if not exists tblsdkz(f_bmlx integer, f_bmbm text, f_spbm text, f_jyztbm text,
+  primary key(f_bmlx, f_bmbm, f_spbm));
+create index if not exists ix_lsdkz_spbm on tblsdkz(f_spbm);
+create table if not exists tbSpph(f_spbm text, f_spph text, f_scrq text default '', f_jyztbm text,
+  primary key(f_spbm, f_spph));
+create table if not exists tbSpyscm(f_spbm text, f_ysbm text, f_cmbm text, f_jyztbm text,
+  primary key(f_spbm, f_ysbm, f_cmbm));
+create table if not exists tbgysdz(f_gysbm text, f_spbm text, f_jyfs text default '0',
+  f_jj real default 0, f_zhjj real default 0);
+create index if not exists ix_gysdz on tbgysdz(f_gysbm, f_spbm);
+create table if not exists tbkbsp(f_spbm text, f_zspbm text default '');
+create table if not exists tbyxjjsxda(f_spbm text, f_Lx text, f_Bmlx integer, f_Bmbm text default '');
+create table if not exists tbYyda(f_yybm text primary key, f_zjf text, f_yymc text);
+create table if not exists tbspddzb(f_ddlx text, f_djh text, f_dhbm text, f_chbm text, f_rhbm text,
+  f_dhrq text, f_yxrq text, f_zdrbm text default '', f_zdrmc text default '',
+  f_qrrbm text default '', f_qrrmc text default '', f_ddzt text default '0',
+  f_zzrbm text default '', f_zzrmc text default '', f_zzbz text default '',
+  f_ddrbm text default '', f_zbdhbz text default '', primary key(f_ddlx, f_dhbm, f_djh));
+create unique index if not exists ux_spddzb_djh on tbspddzb(f_ddlx, f_djh);
+create index if not exists ix_spddzb_state on tbspddzb(f_ddlx, f_ddzt, f_dhrq);
+create table if not exists tbspddcb(f_ddlx text, f_djh text, f_dhbm text, f_dnxh integer,
+  f_spbm text, f_sptm text default '', f_jldwlx integer default 0, f_jldw text default '',
+  f_dhdwbl real default 1, f_dhsl real default 0, f_dhdj real default 0, f_dhhsdj real default 0,
+  f_dhje real default 0, f_dhhsje real default 0, f_dhsj real default 0, f_sl real default 0,
+  f_lsdj real default 0, f_lsje real default 0, f_dhbz text default '', f_lxsl real default 0,
+  f_zhlxrq text default '', f_zhysdh text default '', f_ysbz text default '0',
+  f_thyybm text default '', f_dhzzbz text default '0', f_zpbz text default '0',
+  f_spph text default '', f_scrq text default '', f_zmbm text default '',
+  primary key(f_ddlx, f_dhbm, f_djh, f_dnxh));
+create index if not exists ix_spddcb_spbm on tbspddcb(f_spbm);
+create table if not exists tbckda(f_ckbm text primary key, f_ckmc text, f_jb integer, f_mj integer);
+create table if not exists tbspfzfl(f_id integer, f_flbm text, f_flmc text, f_jb integer, f_mj integer);
+create table if not exists tbtdda(f_tdbm text primary key, f_tdmc text);
+create table if not exists tbtdclxmda(f_clxmbm text primary key, f_clxmmc text, f_sfbz real default 0,
+  f_xmsx text default '', f_xmzt text default '', f_jb integer, f_mj integer, f_hsdwh text default '',
+  f_tdbm text default '', f_bmbm text default '', f_ztbz text default '0');
+create table if not exists tbTdspzb(f_djh text, f_tdbm text, f_hsdwh text, f_jsrq text, f_zt text);
+create table if not exists tbTdspcb(f_djh text, f_hsdwh text, f_xmbm text);
+create table if not exists tbsqda(f_sqbm text primary key, f_sqmc text, f_jb integer, f_mj integer);
+create table if not exists tbpdqy(f_qybm text primary key, f_qymc text, f_jb integer, f_mj integer);
+create table if not exists tbfxkhflda(f_khflbm text primary key, f_khflmc text, f_jb integer, f_mj integer);
+create table if not exists tbhost_staff(f_zybm text primary key, f_zymc text);
+create table if not exists tbhost_right(f_zybm text, f_qxbm text, primary key(f_zybm, f_qxbm));
+create table if not exists tbhost_scope(f_zybm text, f_bmbm text, f_spbm text,
+  primary key(f_zybm, f_bmbm, f_spbm));
+create table if not exists tbhost_report(f_bbmc text, f_reportname text, f_reportinfo text);
+create table if not exists tbhost_dailyjxc(f_bmbm text, f_spbm text, f_rq text, f_jh real default 0,
+  f_xs real default 0, f_db real default 0, f_xd real default 0, f_sy real default 0,
+  f_kc real default 0, primary key(f_bmbm, f_spbm, f_rq));
+)SQL";
+
+} // namespace
+
+void CreateSchema(TSqliteDb& db) { db.Exec(QString::fromUtf8(kSchema)); }
+
+QString StockTableName(const QString& period)
+{
+    static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
+    if (!sixDigits.match(period).hasMatch())
+        throw EHostSqlError(QStringLiteral("会计期间\"%1\"不是六位数字").arg(period));
+    return QStringLiteral("tb%1_ckslyhj").arg(period);
+}
+
+void CreateStockTable(TSqliteDb& db, const QString& period)
+{
+    const QString name = StockTableName(period);
+    db.Exec(QStringLiteral("create table if not exists %1(f_ckbm text, f_spbm text, "
+                           "f_qcsl real default 0, f_jhsl real default 0, f_yrsl real default 0, "
+                           "f_brsl real default 0, f_sysl real default 0, f_pssl real default 0, "
+                           "f_xssl real default 0, f_ycsl real default 0, f_bcsl real default 0, "
+                           "f_shsl real default 0, f_phsl real default 0, "
+                           "primary key(f_spbm, f_ckbm))")
+                .arg(name));
+}
+
+} // namespace quarnhost

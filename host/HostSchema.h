@@ -1,0 +1,33 @@
+#pragma once
+// The host's database: its schema and the demo data quarn-host starts on.
+// Codes, dates (yyyymmdd) and bill numbers are TEXT, quantities, prices, amounts and rates REAL,
+// flags compared with bare numbers INTEGER.
+
+#include <QString>
+
+namespace quarnhost {
+
+class TSqliteDb;
+
+// Creates every table that is missing (the monthly stock table only for the period given).
+void CreateSchema(TSqliteDb& db);
+// The monthly stock table of a period yyyymm; throws EHostSqlError unless it is six digits.
+QString StockTableName(const QString& period);
+void CreateStockTable(TSqliteDb& db, const QString& period);
+
+struct TDemoOptions {
+    QString Today = QStringLiteral("20260115"); // the clock's date yyyymmdd
+    int ExtraGoods = 0;                          // generated goods beyond the demo set
+    int ExtraOrderLines = 0;                     // generated lines, spread over generated orders
+    QString TemplateDir;                         // report templates (*.xml) for "直配订单"; empty: none
+};
+
+// Stores every *.xml file of the folder as a template of the report group (name: the file's
+// title attribute, else its base name), in the host's form: hexadecimal digits closed by "#".
+// Answers the number of templates stored.
+int ImportReportTemplates(TSqliteDb& db, const QString& dir, const QString& group);
+
+// Fills an empty database with the demo data (and, when asked, a generated bulk).
+void FillDemoData(TSqliteDb& db, const TDemoOptions& options);
+
+} // namespace quarnhost

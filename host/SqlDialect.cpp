@@ -1,0 +1,255 @@
+#include "host/SqlDialect.h"
+
+#include "host/SqliteDb.h"
+
+#include <vector>
+
+namespace quarnhost {
+
+namespace {
+
+enum class TTokKind { Space, Comment, String, Quoted, Word, Punct };
+
+struct TToken {
+    TTokKind Kind;
+    QString Text;
+};
+
+bool IsWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@')
+        || c == QLatin1Char('#') || c == QLatin1Char('$');
+}
+
+std::vector<TToken> Tokenize(const QString& s)
+{
+    std::vector<TToken> out;
+    const int n = s.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = s.at(i);
+        const int start = i;
+        if (c.isSpace()) {
+            while (i < n && s.at(i).isSpace())
+                ++i;
+            out.push_back({TTokKind::Space, s.mid(start, i - start)});
+        } else if (c == QLatin1Char('-') && i + 1 < n && s.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && s.at(i) != QLatin1Char('\n'))
+                ++i;
+            out.push_back({TTokKind::Comment, s.mid(start, i - start)});
+        } else if (c == QLatin1Char('/') && i + 1 < n && s.at(i + 1) == QLatin1Char('*')) {
+            const int end = s.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0)
+                throw EHostSqlError(QStringLiteral("SQL 语句的注释没有结束"));
+            i = end + 2;
+            out.push_back({TTokKind::Comment, s.mid(start, i - start)});
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (s.at(i) == close) {
+                    // A doubled quote stands for itself inside the literal.
+                    if (close != QLatin1Char(']') && i + 1 < n && s.at(i + 1) == close) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                ++i;
+            }
+            if (!closed)
+                throw EHostSqlError(QStringLiteral("SQL 语句的引号不配对"));
+            out.push_back({c == QLatin1Char('\'') ? TTokKind::String : TTokKind::Quoted,
+                           s.mid(start, i - start)});
+        } else if (IsWordChar(c)) {
+            while (i < n && IsWordChar(s.at(i)))
+                ++i;
+            out.push_back({TTokKind::Word, s.mid(start, i - start)});
+        } else {
+            ++i;
+            out.push_back({TTokKind::Punct, QString(c)});
+        }
+    }
+    return out;
+}
+
+bool IsWord(const TToken& t, const char* word)
+{
+    return t.Kind == TTokKind::Word && t.Text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool IsPunct(const TToken& t, char c) { return t.Kind == TTokKind::Punct && t.Text == QLatin1Char(c); }
+
+bool IsBlank(const TToken& t) { return t.Kind == TTokKind::Space || t.Kind == TTokKind::Comment; }
+
+bool IsNumber(const TToken& t)
+{
+    if (t.Kind != TTokKind::Word || t.Text.isEmpty())
+        return false;
+    for (QChar c : t.Text)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+// The index of the next significant token at or after i, or size() when none.
+size_t NextSig(const std::vector<TToken>& toks, size_t i)
+{
+    while (i < toks.size() && IsBlank(toks[i]))
+        ++i;
+    return i;
+}
+
+struct TScope {
+    QString Limit;     // pending row limit of this scope's SELECT
+    bool HasUnion = false;
+};
+
+QStringList OuterColumnNames(const std::vector<TToken>& toks)
+{
+    // Find the first SELECT at depth 0 and its select list up to FROM at depth 0.
+    size_t i = NextSig(toks, 0);
+    if (i >= toks.size() || !IsWord(toks[i], "select"))
+        return {};
+    i = NextSig(toks, i + 1);
+    if (i < toks.size() && (IsWord(toks[i], "distinct") || IsWord(toks[i], "all")))
+        i = NextSig(toks, i + 1);
+    std::vector<std::vector<const TToken*>> items(1);
+    int depth = 0;
+    for (; i < toks.size(); ++i) {
+        const TToken& t = toks[i];
+        if (IsPunct(t, '('))
+            ++depth;
+        else if (IsPunct(t, ')'))
+            --depth;
+        if (depth == 0 && IsWord(t, "from"))
+            break;
+        if (depth == 0 && IsPunct(t, ',')) {
+            items.emplace_back();
+            continue;
+        }
+        if (!IsBlank(t))
+            items.back().push_back(&t);
+    }
+    QStringList names;
+    for (const auto& item : items) {
+        if (item.empty())
+            return {};
+        QString name;
+        const TToken& last = *item.back();
+        if (IsPunct(last, '*'))
+            return {};
+        const bool isIdent = (last.Kind == TTokKind::Word && !last.Text.at(0).isDigit())
+            || last.Kind == TTokKind::Quoted;
+        if (isIdent) {
+            bool named = item.size() == 1;
+            if (!named) {
+                const TToken& prev = *item[item.size() - 2];
+                if (IsPunct(prev, '.')) {
+                    // a qualified name, a.b or a.b.c, and nothing else
+                    named = true;
+                    for (size_t k = 0; k < item.size(); ++k)
+                        if ((k % 2 == 1) != IsPunct(*item[k], '.'))
+                            named = false;
+                } else {
+                    // an expression followed by its alias, "as" or not
+                    named = prev.Kind != TTokKind::Punct || IsPunct(prev, ')');
+                }
+            }
+            if (named) {
+                name = last.Text;
+                if (last.Kind == TTokKind::Quoted)
+                    name = name.mid(1, name.size() - 2);
+            }
+        }
+        names << name;
+    }
+    return names;
+}
+
+} // namespace
+
+TAdaptedSql AdaptSql(const QString& text)
+{
+    std::vector<TToken> toks = Tokenize(text);
+    // Insertions before token index (kept in token order).
+    std::vector<QString> before(toks.size() + 1);
+    std::vector<bool> drop(toks.size(), false);
+    std::vector<TScope> scopes(1);
+
+    for (size_t i = 0; i < toks.size(); ++i) {
+        TToken& t = toks[i];
+        if (IsPunct(t, '(')) {
+            scopes.emplace_back();
+        } else if (IsPunct(t, ')')) {
+            if (scopes.size() <= 1)
+                throw EHostSqlError(QStringLiteral("SQL 语句的括号不配对"));
+            const TScope sc = scopes.back();
+            scopes.pop_back();
+            if (!sc.Limit.isEmpty())
+                before[i] += QStringLiteral(" limit ") + sc.Limit;
+        } else if (IsWord(t, "isnull")) {
+            const size_t j = NextSig(toks, i + 1);
+            if (j < toks.size() && IsPunct(toks[j], '('))
+                t.Text = QStringLiteral("ifnull");
+        } else if (IsWord(t, "union") || IsWord(t, "except") || IsWord(t, "intersect")) {
+            scopes.back().HasUnion = true;
+            if (!scopes.back().Limit.isEmpty())
+                throw EHostSqlError(QStringLiteral("无法转换 TOP 与 UNION 同用的 SQL 语句"));
+        } else if (IsWord(t, "select")) {
+            size_t j = NextSig(toks, i + 1);
+            if (j < toks.size() && (IsWord(toks[j], "distinct") || IsWord(toks[j], "all")))
+                j = NextSig(toks, j + 1);
+            if (j < toks.size() && IsWord(toks[j], "top")) {
+                const size_t k = NextSig(toks, j + 1);
+                if (k >= toks.size() || !IsNumber(toks[k]))
+                    throw EHostSqlError(QStringLiteral("无法转换 TOP 子句"));
+                if (scopes.back().HasUnion || !scopes.back().Limit.isEmpty())
+                    throw EHostSqlError(QStringLiteral("无法转换 TOP 与 UNION 同用的 SQL 语句"));
+                scopes.back().Limit = toks[k].Text;
+                for (size_t m = j; m <= k; ++m)
+                    drop[m] = true;
+                // the blank after the number goes as well
+                if (k + 1 < toks.size() && toks[k + 1].Kind == TTokKind::Space)
+                    drop[k + 1] = true;
+            }
+        } else if (IsWord(t, "fetch")) {
+            const size_t a = NextSig(toks, i + 1);
+            const size_t b = NextSig(toks, a + 1);
+            const size_t c = NextSig(toks, b + 1);
+            const size_t d = NextSig(toks, c + 1);
+            if (d < toks.size() && IsWord(toks[a], "first") && IsNumber(toks[b])
+                && (IsWord(toks[c], "row") || IsWord(toks[c], "rows")) && IsWord(toks[d], "only")) {
+                t.Text = QStringLiteral("limit ") + toks[b].Text;
+                for (size_t m = i + 1; m <= d; ++m)
+                    drop[m] = true;
+                i = d;
+            }
+        }
+    }
+    if (scopes.size() != 1)
+        throw EHostSqlError(QStringLiteral("SQL 语句的括号不配对"));
+
+    // The outer limit goes before trailing blanks and semicolons.
+    if (!scopes.front().Limit.isEmpty()) {
+        size_t end = toks.size();
+        while (end > 0 && (IsBlank(toks[end - 1]) || IsPunct(toks[end - 1], ';')))
+            --end;
+        before[end] += QStringLiteral(" limit ") + scopes.front().Limit;
+    }
+
+    TAdaptedSql out;
+    for (size_t i = 0; i < toks.size(); ++i) {
+        out.Sql += before[i];
+        if (!drop[i])
+            out.Sql += toks[i].Text;
+    }
+    out.Sql += before[toks.size()];
+    out.ColumnNames = OuterColumnNames(toks);
+    return out;
+}
+
+} // namespace quarnhost

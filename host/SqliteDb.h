@@ -1,0 +1,106 @@
+#pragma once
+// A small RAII wrapper over the SQLite C library: one connection, prepared statements and
+// write transactions. Failures throw EHostSqlError carrying SQLite's own message.
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <string_view>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace quarnhost {
+
+class EHostSqlError : public std::runtime_error {
+public:
+    explicit EHostSqlError(const QString& message)
+        : std::runtime_error(message.toStdString()), FMessage(message) {}
+    QString Message() const { return FMessage; }
+
+private:
+    QString FMessage;
+};
+
+class TSqliteStmt;
+
+// Cell kinds of TSqliteStmt::RawType (SQLite's fundamental types).
+enum : int { SQLITE_INTEGER_CELL = 1, SQLITE_FLOAT_CELL = 2, SQLITE_TEXT_CELL = 3,
+             SQLITE_BLOB_CELL = 4, SQLITE_NULL_CELL = 5 };
+
+class TSqliteDb {
+public:
+    // Opens (creating when missing) the database file; ":memory:" gives a private database.
+    explicit TSqliteDb(const QString& path, int busyTimeoutMs = 5000);
+    ~TSqliteDb();
+    TSqliteDb(const TSqliteDb&) = delete;
+    TSqliteDb& operator=(const TSqliteDb&) = delete;
+
+    sqlite3* Handle() const { return FDb.get(); }
+    QString Path() const { return FPath; }
+    // Runs one or more statements without results (DDL, pragmas).
+    void Exec(const QString& sql);
+    // Runs one statement with bound values; answers the number of changed rows.
+    int Run(const QString& sql, const QVariantList& args = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant Scalar(const QString& sql, const QVariantList& args = {});
+    bool TableExists(const QString& name);
+    QString ErrorText() const;
+
+private:
+    struct TCloser { void operator()(sqlite3* db) const; };
+    std::unique_ptr<sqlite3, TCloser> FDb;
+    QString FPath;
+};
+
+class TSqliteStmt {
+public:
+    TSqliteStmt(TSqliteDb& db, const QString& sql);
+    ~TSqliteStmt();
+    TSqliteStmt(const TSqliteStmt&) = delete;
+    TSqliteStmt& operator=(const TSqliteStmt&) = delete;
+
+    sqlite3_stmt* Handle() const { return FStmt; }
+    // Text after the one statement that was prepared (blanks, ";" or a further statement).
+    QString Tail() const { return FTail; }
+    void Bind(int index, const QVariant& value); // 1-based
+    void BindAll(const QVariantList& args);
+    // Steps once: true while a row is available.
+    bool Step();
+    void Reset();
+    int ColumnCount() const;
+    QString ColumnName(int col) const;
+    QString ColumnDeclType(int col) const;
+    QVariant Value(int col) const;
+    QString Text(int col) const { return Value(col).toString(); }
+    double Number(int col) const { return Value(col).toDouble(); }
+    bool IsReadOnly() const;
+    // The fast read path: SQLite's own type of the cell, its number, its UTF-8 text.
+    int RawType(int col) const;
+    double RawDouble(int col) const;
+    qint64 RawInt64(int col) const;
+    std::string_view RawText(int col) const;
+
+private:
+    TSqliteDb& FDb;
+    sqlite3_stmt* FStmt = nullptr;
+    QString FTail;
+};
+
+// BEGIN IMMEDIATE on construction; rolls back unless Commit ran.
+class TWriteTransaction {
+public:
+    explicit TWriteTransaction(TSqliteDb& db);
+    ~TWriteTransaction();
+    TWriteTransaction(const TWriteTransaction&) = delete;
+    TWriteTransaction& operator=(const TWriteTransaction&) = delete;
+    void Commit();
+
+private:
+    TSqliteDb& FDb;
+    bool FOpen = false;
+};
+
+} // namespace quarnhost

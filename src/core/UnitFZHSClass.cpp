@@ -1,0 +1,122 @@
+#include "core/UnitFZHSClass.h"
+
+#include "core/UnitLineCalc.h"
+#include "grids/AdvColumnGridEx.h"
+#include "platform/win/MessageBox.h"
+#include "shell/UnitSet.h"
+
+#include <QDate>
+
+std::unique_ptr<TFZHSClass> FZHSClass;
+
+namespace {
+
+constexpr int ColBatch = 4;
+constexpr int ColProductionDate = 5;
+constexpr int ColSubCode = 6;
+constexpr int ColSubCodeName = 7;
+constexpr int ColColour = 8;
+constexpr int ColColourName = 9;
+
+void HideColumn(TAdvColumnGridEx& Grid, int Col)
+{
+    if (Col < Grid.ColCount())
+        Grid.Column(Col)->SetVisible(false);
+}
+
+void SetColumnTag(TAdvColumnGridEx& Grid, int Col, int Tag)
+{
+    if (Col < Grid.ColCount())
+        Grid.Columns()[Col]->SetTag(Tag);
+}
+
+} // namespace
+
+TFZHSClass::TFZHSClass(const QString& CurDate, const QString& ZmOption, const QString& PhOption,
+                       ICoorDisp* Host, TAdvColumnGridEx* Grid, HWND OwnerHandle)
+    : FZmqy(ZmOption == QLatin1String("1")),
+      FYpphqy(PhOption == QLatin1String("1")),
+      FCurDate(CurDate),
+      FHost(Host),
+      FOwnerHandle(OwnerHandle),
+      FGrid(Grid)
+{
+}
+
+TFZHSClass::~TFZHSClass() = default;
+
+void TFZHSClass::SetGridColumns()
+{
+    if (!FGrid)
+        return;
+    TAdvColumnGridEx& grid = *FGrid;
+    SetColumnTag(grid, ColBatch, FYpphqy ? 0 : 1);
+    SetColumnTag(grid, ColProductionDate, FYpphqy ? 0 : 1);
+    SetColumnTag(grid, ColSubCode, FZmqy ? 0 : 1);
+    SetColumnTag(grid, ColSubCodeName, FZmqy ? 0 : 1);
+    SetColumnTag(grid, ColColour, 1);
+    SetColumnTag(grid, ColColourName, 1);
+    if (!FYpphqy) {
+        HideColumn(grid, ColBatch);
+        HideColumn(grid, ColProductionDate);
+    }
+    if (!FZmqy) {
+        HideColumn(grid, ColSubCode);
+        HideColumn(grid, ColSubCodeName);
+    }
+    HideColumn(grid, ColColour);
+    HideColumn(grid, ColColourName);
+}
+
+bool TFZHSClass::SetRecordFzhsFlags(int Index, TIndentRecords& Records, const TGoodsInfo& Goods)
+{
+    TIndentRecord* line = Records.Items(Index);
+    line->Phhs = Goods.Phhs;
+    line->Zmqy = Goods.Zmqy;
+    return true;
+}
+
+bool TFZHSClass::IsValidDate(const QString& Text)
+{
+    if (Text.size() != 8)
+        return false;
+    for (const QChar c : Text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return QDate(Text.left(4).toInt(), Text.mid(4, 2).toInt(), Text.mid(6, 2).toInt()).isValid();
+}
+
+bool TFZHSClass::Refuse(const QString& GoodsCode, const QString& Message, int Col) const
+{
+    MessageBox(FOwnerHandle ? FindWidget(FOwnerHandle) : nullptr,
+               QStringLiteral("商品:") + GoodsCode + Message, QStringLiteral("错误"),
+               MB_OK | MB_ICONERROR);
+    if (FGrid)
+        GotoNextEditableCell(*FGrid, Col);
+    return false;
+}
+
+bool TFZHSClass::CheckRecord(int Index, TIndentRecords& Records, const void* /*Reserved*/,
+                             bool CheckBatch)
+{
+    const TIndentRecord& line = *Records.Items(Index);
+    if (line.Phhs == 1 && FYpphqy && CheckBatch) {
+        if (line.Spph.isEmpty() || line.Scrq.isEmpty())
+            return Refuse(line.Spbm,
+                          QStringLiteral("已经启用了\"药品批号核算\",却未输入批号或者生产日期!"),
+                          line.Spph.isEmpty() ? ColBatch : ColProductionDate);
+        if (!IsValidDate(line.Scrq))
+            return Refuse(line.Spbm,
+                          QStringLiteral("已经启用了\"药品批号核算\",生产日期输入错误(输入格式[YYYYMMDD],"
+                                         "例如:20050312)!"),
+                          ColProductionDate);
+        if (line.Scrq > FCurDate)
+            return Refuse(line.Spbm,
+                          QStringLiteral("已经启用了\"药品批号核算\",生产日期应小于等于当前日期!"),
+                          ColProductionDate);
+    }
+    if (line.Zmqy == 1 && FZmqy && line.Zmbm.isEmpty())
+        return Refuse(line.Spbm, QStringLiteral("已经启用了\"子码核算\",却未输入子码信息!"),
+                      ColSubCode);
+    return true;
+}

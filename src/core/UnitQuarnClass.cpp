@@ -1,0 +1,93 @@
+#include "core/UnitQuarnClass.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/widgets/ListView.h"
+#include "platform/win/MessageBox.h"
+#include "shell/global.h"
+
+#include <QWidget>
+
+namespace {
+
+// The statement-block fragments of a kind; any other text selects none.
+void SelectSqlDialect(const QString& DBType)
+{
+    if (DBType == QLatin1String("DB2"))
+        SetSqlDialect(1);
+    else if (DBType == QLatin1String("SQLSERVER"))
+        SetSqlDialect(0);
+    else if (DBType == QLatin1String("ORACLE"))
+        SetSqlDialect(2);
+}
+
+} // namespace
+
+TQuarnClass::TQuarnClass(ICoorDisp* Host, HWND OwnerHandle)
+{
+    FList = new TListView();
+    FList->setVisible(false);
+    FList->SetRowSelect(true);
+    FLevel = 0;
+    FDeptCodeLen = 0;
+    FHost = ICoorDispPtr(Host);
+    FClosing = false;
+    FData = std::make_unique<TClientDataSet>();
+    FOwnerHandle = OwnerHandle;
+    try {
+        if (!FHost)
+            throw EOleException(QStringLiteral("no host object"));
+        const QVariant kind = FHost->GetDatabaseKind();
+        if (!kind.isValid() || !kind.canConvert<QString>())
+            throw EOleException(QStringLiteral("database kind is no text"));
+        FDBType = kind.toString();
+        SelectSqlDialect(FDBType);
+    } catch (const std::exception&) {
+        ShowBox(QStringLiteral("获取数据库类型失败!"), QStringLiteral("警告"), MB_ICONWARNING);
+        FDBType = QStringLiteral("SQLSERVER");
+    }
+}
+
+TQuarnClass::~TQuarnClass()
+{
+    // The list may have been given a parent by a lookup; the guard sees it if that went first.
+    delete FList.data();
+    FData.reset();
+}
+
+TListView* TQuarnClass::List() const
+{
+    return FList.data();
+}
+
+void TQuarnClass::ApplySqlDialect() const
+{
+    SelectSqlDialect(FDBType);
+}
+
+QWidget* TQuarnClass::OwnerWidget() const
+{
+    return FOwnerHandle ? FindWidget(FOwnerHandle) : nullptr;
+}
+
+void TQuarnClass::ShowBox(const QString& Text, const QString& Caption, unsigned Flags) const
+{
+    MessageBox(OwnerWidget(), Text, Caption, MB_OK | Flags);
+}
+
+bool TQuarnClass::RunQuery(const QString& Sql)
+{
+    FSQL = Sql;
+    FPacket = QVariant();
+    const bool ok = FHost->OpenQuery(FSQL, FPacket);
+    FData->SetData(FPacket);
+    return ok;
+}
+
+QString TQuarnClass::DialectSql(const QString& SqlServerText, const QString& Db2Text) const
+{
+    if (FDBType == QLatin1String("SQLSERVER"))
+        return SqlServerText;
+    if (FDBType == QLatin1String("DB2"))
+        return Db2Text;
+    throw EUnsupportedDbKind(QStringLiteral("不支持的数据库类型:") + FDBType);
+}

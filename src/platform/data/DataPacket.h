@@ -1,0 +1,41 @@
+#pragma once
+// The client dataset's XML data packet, one codec for the library and the host:
+//
+//   <?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+//   <DATAPACKET Version="2.0"><METADATA><FIELDS>
+//     <FIELD attrname="f_spbm" fieldtype="string" WIDTH="15"/> ...
+//   </FIELDS><PARAMS/></METADATA><ROWDATA><ROW f_spbm="001" .../></ROWDATA></DATAPACKET>
+//
+// fieldtype written:  ftString "string" (WIDTH = size in characters, 0 = unlimited),
+//                     ftInteger "i4", ftFloat "r8", ftBoolean "boolean", ftDateTime "dateTime".
+// fieldtype also read: "string.uni" (string), "i1" "i2" "i8" "ui1" "ui2" "ui4" (integer),
+//                     "r4" "fixed" "fixedFMT" (float), "date" "time" (date-time).
+// Values: one attribute per non-null field, in field order; a missing attribute is null.
+// Integers decimal; floats the shortest round-trip text; booleans "TRUE"/"FALSE";
+// date-times "yyyyMMddThh:mm:sszzz" (e.g. "20240310T08:05:09000"); "date" reads "yyyyMMdd".
+// Two fields of one name: the n-th attribute of that name belongs to the n-th such field.
+//
+// Decoding raises EDatabaseError with a clear message on anything malformed.
+
+#include "platform/data/RecordStore.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QVariant>
+
+// Rows as plain values, for the host stand-in and for tests.
+struct TPacketData {
+    QList<TFieldDef> Fields;
+    QList<QVariantList> Rows;  // one value per field; an invalid QVariant is null
+};
+
+QByteArray EncodeDataPacket(const QList<TFieldDef>& fields, const QList<QVariantList>& rows);
+TPacketData DecodeDataPacket(const QByteArray& packet);
+
+// The fast paths the datasets use.
+QByteArray EncodeDataPacket(const TRecordStore& store);
+void DecodeDataPacket(const QByteArray& packet, TRecordStore& store);
+
+// What a dataset's Data accepts: a packet (QByteArray). A QStringList (a failed host call's
+// message lines) raises with those lines; anything else raises too.
+QByteArray PacketFromVariant(const QVariant& data);

@@ -1,0 +1,213 @@
+#include "platform/data/RecordStore.h"
+
+#include <cmath>
+#include <limits>
+
+void TRecordStore::SetFieldDefs(const QList<TFieldDef>& defs)
+{
+    FDefs = defs;
+    FCols.assign(defs.size(), TColumn{});
+    FArena.clear();
+    FRowCount = 0;
+}
+
+int TRecordStore::FindField(const QString& name) const
+{
+    for (int i = 0; i < FieldCount(); ++i)
+        if (FDefs[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void TRecordStore::Clear()
+{
+    for (TColumn& c : FCols)
+        c = TColumn{};
+    FArena.clear();
+    FRowCount = 0;
+}
+
+void TRecordStore::Reserve(int rows)
+{
+    for (int i = 0; i < FieldCount(); ++i) {
+        TColumn& c = FCols[i];
+        c.Null.reserve(rows);
+        if (IsStringColumn(i)) {
+            c.Off.reserve(rows);
+            c.Len.reserve(rows);
+        } else {
+            c.Num.reserve(rows);
+        }
+    }
+}
+
+int TRecordStore::AppendRow()
+{
+    for (int i = 0; i < FieldCount(); ++i) {
+        TColumn& c = FCols[i];
+        c.Null.push_back(1);
+        if (IsStringColumn(i)) {
+            c.Off.push_back(0);
+            c.Len.push_back(0);
+        } else {
+            c.Num.push_back(0);
+        }
+    }
+    return FRowCount++;
+}
+
+void TRecordStore::InsertRow(int pos)
+{
+    for (int i = 0; i < FieldCount(); ++i) {
+        TColumn& c = FCols[i];
+        c.Null.insert(c.Null.begin() + pos, 1);
+        if (IsStringColumn(i)) {
+            c.Off.insert(c.Off.begin() + pos, 0);
+            c.Len.insert(c.Len.begin() + pos, 0);
+        } else {
+            c.Num.insert(c.Num.begin() + pos, 0);
+        }
+    }
+    ++FRowCount;
+}
+
+void TRecordStore::DeleteRow(int pos)
+{
+    for (int i = 0; i < FieldCount(); ++i) {
+        TColumn& c = FCols[i];
+        c.Null.erase(c.Null.begin() + pos);
+        if (IsStringColumn(i)) {
+            c.Off.erase(c.Off.begin() + pos);
+            c.Len.erase(c.Len.begin() + pos);
+        } else {
+            c.Num.erase(c.Num.begin() + pos);
+        }
+    }
+    --FRowCount;
+}
+
+void TRecordStore::AppendValues(const QVariantList& values)
+{
+    const int row = AppendRow();
+    const int n = std::min<int>(FieldCount(), values.size());
+    for (int c = 0; c < n; ++c)
+        SetValue(row, c, values[c]);
+}
+
+void TRecordStore::SetUtf8(int row, int col, std::string_view text)
+{
+    TColumn& c = FCols[col];
+    if (FArena.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
+        throw EDatabaseError(QStringLiteral("Too much text in one dataset"));
+    c.Off[row] = static_cast<std::uint32_t>(FArena.size());
+    c.Len[row] = static_cast<std::uint32_t>(text.size());
+    FArena.append(text);
+    c.Null[row] = 0;
+}
+
+QString TRecordStore::Text(int row, int col) const
+{
+    if (IsNull(row, col))
+        return {};
+    const auto sv = Utf8(row, col);
+    return QString::fromUtf8(sv.data(), static_cast<qsizetype>(sv.size()));
+}
+
+QVariant TRecordStore::Value(int row, int col) const
+{
+    if (IsNull(row, col))
+        return {};
+    switch (FDefs[col].DataType) {
+    case ftString:
+        return Text(row, col);
+    case ftInteger:
+        return QVariant::fromValue<qlonglong>(static_cast<qlonglong>(Number(row, col)));
+    case ftFloat:
+        return Number(row, col);
+    case ftBoolean:
+        return Number(row, col) != 0;
+    case ftDateTime:
+        return NumberToDateTime(Number(row, col));
+    }
+    return {};
+}
+
+void TRecordStore::SetValue(int row, int col, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        SetNull(row, col);
+        return;
+    }
+    const TFieldDef& def = FDefs[col];
+    const int mt = value.typeId();
+    const bool isText = mt == QMetaType::QString || mt == QMetaType::QByteArray;
+    switch (def.DataType) {
+    case ftString: {
+        QString s;
+        if (mt == QMetaType::Double || mt == QMetaType::Float)
+            s = FloatToText(value.toDouble());
+        else if (mt == QMetaType::Bool)
+            s = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        else if (mt == QMetaType::QDateTime)
+            s = DateTimeToText(value.toDateTime());
+        else
+            s = value.toString();
+        if (def.Size > 0 && s.size() > def.Size)
+            s.truncate(def.Size);
+        const QByteArray u = s.toUtf8();
+        SetUtf8(row, col, std::string_view(u.constData(), static_cast<size_t>(u.size())));
+        return;
+    }
+    case ftInteger:
+        if (isText) {
+            const QString s = value.toString();
+            if (s.trimmed().isEmpty())
+                SetNull(row, col);
+            else
+                SetNumber(row, col, static_cast<double>(TextToInteger(s)));
+        } else if (mt == QMetaType::Double || mt == QMetaType::Float) {
+            SetNumber(row, col, std::round(value.toDouble()));
+        } else {
+            SetNumber(row, col, static_cast<double>(value.toLongLong()));
+        }
+        return;
+    case ftFloat:
+        if (isText) {
+            const QString s = value.toString();
+            if (s.trimmed().isEmpty())
+                SetNull(row, col);
+            else
+                SetNumber(row, col, TextToFloat(s));
+        } else {
+            SetNumber(row, col, value.toDouble());
+        }
+        return;
+    case ftBoolean:
+        if (isText) {
+            const QString s = value.toString();
+            if (s.trimmed().isEmpty())
+                SetNull(row, col);
+            else
+                SetNumber(row, col, TextToBoolean(s) ? 1 : 0);
+        } else {
+            SetNumber(row, col, value.toDouble() != 0 || value.toBool() ? 1 : 0);
+        }
+        return;
+    case ftDateTime:
+        if (isText) {
+            const QString s = value.toString();
+            if (s.trimmed().isEmpty())
+                SetNull(row, col);
+            else
+                SetNumber(row, col, DateTimeToNumber(TextToDateTime(s)));
+        } else if (mt == QMetaType::QDate) {
+            SetNumber(row, col, DateTimeToNumber(QDateTime(value.toDate(), QTime(0, 0))));
+        } else if (mt == QMetaType::QDateTime) {
+            SetNumber(row, col, DateTimeToNumber(value.toDateTime()));
+        } else {
+            throw EDatabaseError(
+                QStringLiteral("Cannot access field '%1' as type DateTime").arg(def.Name));
+        }
+        return;
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Column-wise rows of typed values: the storage behind client datasets and recordsets.
+// Strings live as UTF-8 in one arena (offset and length per cell), all other types as doubles,
+// so 100k rows of 20 fields cost a few plain vectors and no allocation per cell.
+
+#include "platform/data/DataTypes.h"
+
+#include <QList>
+#include <QVariant>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TRecordStore {
+public:
+    TRecordStore() = default;
+    explicit TRecordStore(const QList<TFieldDef>& defs) { SetFieldDefs(defs); }
+
+    // Replaces the columns; all rows are dropped.
+    void SetFieldDefs(const QList<TFieldDef>& defs);
+    const QList<TFieldDef>& FieldDefs() const { return FDefs; }
+    int FieldCount() const { return static_cast<int>(FDefs.size()); }
+    // Index of the first column of that name, without regard to case; -1 when none.
+    int FindField(const QString& name) const;
+
+    int RowCount() const { return FRowCount; }
+    void Clear();
+    void Reserve(int rows);
+    void ReserveText(std::size_t bytes) { FArena.reserve(bytes); }
+    // A new row with every value null; returns its index.
+    int AppendRow();
+    void InsertRow(int pos);
+    void DeleteRow(int pos);
+    void AppendValues(const QVariantList& values);
+
+    bool IsNull(int row, int col) const { return FCols[col].Null[row] != 0; }
+    // String columns only.
+    std::string_view Utf8(int row, int col) const
+    {
+        const TColumn& c = FCols[col];
+        return std::string_view(FArena.data() + c.Off[row], c.Len[row]);
+    }
+    // Non-string columns only (integers, booleans 0/1, date-times as DateTimeToNumber).
+    double Number(int row, int col) const { return FCols[col].Num[row]; }
+    bool IsStringColumn(int col) const { return FDefs[col].DataType == ftString; }
+
+    // A typed value: QString, qlonglong, double, bool, QDateTime; an invalid QVariant for null.
+    QVariant Value(int row, int col) const;
+    QString Text(int row, int col) const;
+
+    void SetNull(int row, int col) { FCols[col].Null[row] = 1; }
+    void SetUtf8(int row, int col, std::string_view text);
+    void SetNumber(int row, int col, double value)
+    {
+        TColumn& c = FCols[col];
+        c.Num[row] = value;
+        c.Null[row] = 0;
+    }
+    // Converts to the column's type; raises EDatabaseError when the value does not convert.
+    void SetValue(int row, int col, const QVariant& value);
+
+private:
+    struct TColumn {
+        std::vector<std::uint8_t> Null;
+        std::vector<double> Num;
+        std::vector<std::uint32_t> Off;
+        std::vector<std::uint32_t> Len;
+    };
+    QList<TFieldDef> FDefs;
+    std::vector<TColumn> FCols;
+    std::string FArena;
+    int FRowCount = 0;
+};

@@ -1,0 +1,450 @@
+#include "platform/report/GridReport.h"
+
+#include "platform/report/ReportDataSet.h"
+#include "platform/report/ReportFormat.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/widgets/DBGridEh.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr double MmPerPixel = 25.4 / 96;
+constexpr double PageMargin = 3.8; // millimetres
+constexpr double NoWidth = 10;     // the row-number column
+constexpr double TitleRow = 6;     // one level of column titles
+constexpr double DataRow = 5.5;
+constexpr double TitleHeight = 10; // the report title line
+const QString GridSource = QStringLiteral("Grid");
+
+QString TopTitle(const QString& title)
+{
+    const int bar = int(title.indexOf(QLatin1Char('|')));
+    return bar < 0 ? QString() : title.left(bar);
+}
+
+QString BottomTitle(const QString& title)
+{
+    const int bar = int(title.indexOf(QLatin1Char('|')));
+    return bar < 0 ? title : title.mid(bar + 1);
+}
+
+QString FieldRef(const QString& field)
+{
+    return QStringLiteral("%1.\"%2\"").arg(GridSource, field);
+}
+
+QString CsvField(const QString& text)
+{
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+struct TWorkbookCloser {
+    void operator()(lxw_workbook* wb) const { workbook_close(wb); }
+};
+
+} // namespace
+
+TGridReport::TGridReport() = default;
+
+void TGridReport::SetRows(const TReportDataSource* rows)
+{
+    FOwnedRows.reset();
+    FRows = rows;
+}
+
+void TGridReport::SetDataSet(const TDataSet* dataSet)
+{
+    FOwnedRows = dataSet ? std::make_unique<TReportDataSetSource>(*dataSet) : nullptr;
+    FRows = FOwnedRows.get();
+}
+
+void TGridReport::SetGrid(const TDBGridEh& grid)
+{
+    Columns.clear();
+    const TDBGridColumnsEh& columns = grid.Columns();
+    for (int i = 0; i < columns.Count(); ++i) {
+        const TColumnEh& c = *columns[i];
+        TGridReportColumn col;
+        col.FieldName = c.FieldName();
+        col.Title = c.TitleCaption();
+        col.Width = c.Width();
+        col.Visible = c.Visible();
+        col.Alignment = int(c.Alignment());
+        switch (c.FooterValueType()) {
+        case fvtSum:
+            col.Footer = TGridFooterKind::Sum;
+            break;
+        case fvtStaticText:
+        case fvtCount:
+            col.Footer = TGridFooterKind::Text;
+            col.FooterText = c.FooterText();
+            break;
+        case fvtNon:
+            break;
+        }
+        Columns.push_back(col);
+    }
+    SetDataSet(grid.DataSet());
+}
+
+std::vector<const TGridReportColumn*> TGridReport::VisibleColumns() const
+{
+    std::vector<const TGridReportColumn*> result;
+    for (const TGridReportColumn& c : Columns)
+        if (c.Visible)
+            result.push_back(&c);
+    return result;
+}
+
+TReport& TGridReport::BuildReport()
+{
+    TReport& r = FReport;
+    r.Clear();
+    r.PageWidth = 210;
+    r.PageHeight = 297;
+    r.Margins = QMarginsF(PageMargin, PageMargin, PageMargin, PageMargin);
+    r.Title = FReport.Variable(QStringLiteral("Title")).toString();
+    r.SetDataSet(GridSource, FRows);
+    const double printable = r.PageWidth - 2 * PageMargin;
+
+    // Column widths as on screen, narrowed together when the page cannot hold them.
+    const auto columns = VisibleColumns();
+    double total = NoWidth;
+    for (const auto* c : columns)
+        total += std::max(0, c->Width) * MmPerPixel;
+    const double scale = total > printable ? printable / total : 1.0;
+    std::vector<double> lefts, widths;
+    double x = NoWidth * scale;
+    for (const auto* c : columns) {
+        lefts.push_back(x);
+        widths.push_back(std::max(0, c->Width) * MmPerPixel * scale);
+        x += widths.back();
+    }
+
+    TReportFont body;
+    TReportBand& title = r.AddBand(TReportBandKind::ReportTitle, QStringLiteral("PageHeader"),
+                                   std::max(TitleHeight, PageHeaderHeight * MmPerPixel));
+    TReportMemo& t = title.AddMemo(QStringLiteral("Title"), QRectF(0, 0, printable, TitleHeight), QStringLiteral("[Title]"));
+    t.Alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    t.Font = TReportFont{QStringLiteral("黑体"), 22};
+    if (title.Height > TitleHeight) {
+        TReportMemo& c = title.AddMemo(QStringLiteral("Condi"), QRectF(0, TitleHeight, printable, title.Height - TitleHeight),
+                                       QStringLiteral("[Condi]"));
+        c.Alignment = Qt::AlignLeft | Qt::AlignTop;
+        c.WordWrap = true;
+        c.Font = body;
+    }
+
+    bool twoLevels = false;
+    for (const auto* c : columns)
+        twoLevels = twoLevels || c->Title.contains(QLatin1Char('|'));
+    TReportBand& head = r.AddBand(TReportBandKind::ColumnHeader, QStringLiteral("ColumnHeader"),
+                                  twoLevels ? 2 * TitleRow : TitleRow);
+    auto headCell = [&](const QRectF& rect, const QString& text) {
+        TReportMemo& m = head.AddMemo(QString(), rect, text);
+        m.Alignment = Qt::AlignCenter;
+        m.Frame = frAll;
+        m.WordWrap = true;
+        m.Font = body;
+    };
+    headCell(QRectF(0, 0, NoWidth * scale, head.Height), QStringLiteral("No"));
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const QString top = TopTitle(columns[i]->Title);
+        if (top.isEmpty()) {
+            headCell(QRectF(lefts[i], 0, widths[i], head.Height), columns[i]->Title);
+            continue;
+        }
+        // The upper title spans every neighbour that carries the same one.
+        const bool continues = i > 0 && TopTitle(columns[i - 1]->Title) == top;
+        if (!continues) {
+            double w = 0;
+            for (size_t j = i; j < columns.size() && TopTitle(columns[j]->Title) == top; ++j)
+                w += widths[j];
+            headCell(QRectF(lefts[i], 0, w, TitleRow), top);
+        }
+        headCell(QRectF(lefts[i], TitleRow, widths[i], TitleRow), BottomTitle(columns[i]->Title));
+    }
+
+    TReportBand& data = r.AddBand(TReportBandKind::MasterData, QStringLiteral("MasterData"), DataRow);
+    if (!ShowMasterData)
+        data.DataSet = GridSource;
+    auto dataCell = [&](TReportBand& band, const QRectF& rect, const QString& text, int alignment, const QString& format) {
+        TReportMemo& m = band.AddMemo(QString(), rect, text);
+        m.Alignment = alignment;
+        m.Frame = frAll;
+        m.Font = body;
+        m.DisplayFormat = format;
+    };
+    dataCell(data, QRectF(0, 0, NoWidth * scale, DataRow), QStringLiteral("[Line#]"), Qt::AlignCenter, {});
+    for (size_t i = 0; i < columns.size(); ++i)
+        dataCell(data, QRectF(lefts[i], 0, widths[i], DataRow), QLatin1Char('[') + FieldRef(columns[i]->FieldName) + QLatin1Char(']'),
+                 columns[i]->Alignment, columns[i]->DisplayFormat);
+
+    bool anyFooter = false;
+    for (const auto* c : columns)
+        anyFooter = anyFooter || c->Footer != TGridFooterKind::None;
+    if (anyFooter) {
+        TReportBand& sums = r.AddBand(TReportBandKind::ReportSummary, QStringLiteral("Footer"), DataRow);
+        dataCell(sums, QRectF(0, 0, NoWidth * scale, DataRow), QString(), Qt::AlignCenter, {});
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const TGridReportColumn& c = *columns[i];
+            QString text;
+            if (c.Footer == TGridFooterKind::Sum)
+                text = QStringLiteral("[SUM(%1)]").arg(FieldRef(c.FieldName));
+            else if (c.Footer == TGridFooterKind::Text)
+                text = c.FooterText;
+            dataCell(sums, QRectF(lefts[i], 0, widths[i], DataRow), text, c.Alignment, c.DisplayFormat);
+        }
+    }
+
+    TReportBand& foot = r.AddBand(TReportBandKind::PageFooter, QStringLiteral("PageFooter"), 15);
+    const QString lines[] = {QStringLiteral("打印日期:[Date]  打印时间:[Time]"), QStringLiteral("操 作 员:[Oper]"),
+                             QStringLiteral("页    数:第[Page#]页/共[TotalPages#]页")};
+    for (int i = 0; i < 3; ++i) {
+        TReportMemo& m = foot.AddMemo(QString(), QRectF(0, 1.5 + i * 4.5, printable, 4.5), lines[i]);
+        m.Font = body;
+    }
+    return r;
+}
+
+TPreparedReport TGridReport::Prepare()
+{
+    return BuildReport().Prepare();
+}
+
+void TGridReport::Preview(QWidget* parent)
+{
+    TReportPreview preview(BuildReport(), parent);
+    preview.AddExportFormat(QStringLiteral("CSV 文件 (*.csv)"), [this](const QString& f) { ExportCsv(f); });
+    preview.AddExportFormat(QStringLiteral("Excel 文件 (*.xlsx)"), [this](const QString& f) { ExportXlsx(f); });
+    preview.exec();
+}
+
+QString TGridReport::Print(QWidget* parent)
+{
+    return PrintPreparedDirect(Prepare(), FReport.PdfFolder, parent);
+}
+
+void TGridReport::ExportPdf(const QString& fileName)
+{
+    Prepare().ExportPdf(fileName);
+}
+
+void TGridReport::ExportText(const QString& fileName)
+{
+    Prepare().ExportText(fileName);
+}
+
+QStringList TGridReport::ExportPng(const QString& baseName)
+{
+    return Prepare().ExportPng(baseName);
+}
+
+QString TGridReport::CellText(int row, const TGridReportColumn& column, int field) const
+{
+    if (field < 0)
+        return {};
+    if (!column.DisplayFormat.isEmpty())
+        if (const auto v = FRows->Number(row, field))
+            return ReportFormatFloat(*v, column.DisplayFormat);
+    return FRows->DisplayText(row, field);
+}
+
+QString TGridReport::FooterText(const TGridReportColumn& column, int field) const
+{
+    if (column.Footer == TGridFooterKind::Text)
+        return column.FooterText;
+    if (column.Footer != TGridFooterKind::Sum || field < 0)
+        return {};
+    double sum = 0;
+    for (int r = 0, n = FRows->RecordCount(); r < n; ++r)
+        sum += FRows->Number(r, field).value_or(0);
+    const QString format = column.DisplayFormat.isEmpty() ? FRows->DisplayFormat(field) : column.DisplayFormat;
+    return format.isEmpty() ? QString::number(sum, 'g', 15) : ReportFormatFloat(sum, format);
+}
+
+std::vector<QStringList> TGridReport::ResultTable(bool withFooter) const
+{
+    const auto columns = VisibleColumns();
+    std::vector<int> fields;
+    QStringList header{QStringLiteral("No")};
+    for (const auto* c : columns) {
+        fields.push_back(FRows ? FRows->FieldIndex(c->FieldName) : -1);
+        const QString top = TopTitle(c->Title);
+        header << (top.isEmpty() ? c->Title : top + QLatin1Char('-') + BottomTitle(c->Title));
+    }
+    std::vector<QStringList> table{header};
+    if (!FRows)
+        return table;
+    if (!ShowMasterData) {
+        const int n = FRows->RecordCount();
+        table.reserve(size_t(n) + 2);
+        for (int r = 0; r < n; ++r) {
+            QStringList line{QString::number(r + 1)};
+            for (size_t i = 0; i < columns.size(); ++i)
+                line << CellText(r, *columns[i], fields[i]);
+            table.push_back(std::move(line));
+        }
+    }
+    bool anyFooter = false;
+    for (const auto* c : columns)
+        anyFooter = anyFooter || c->Footer != TGridFooterKind::None;
+    if (withFooter && anyFooter) {
+        QStringList line{QString()};
+        for (size_t i = 0; i < columns.size(); ++i)
+            line << FooterText(*columns[i], fields[i]);
+        table.push_back(std::move(line));
+    }
+    return table;
+}
+
+void TGridReport::ExportCsv(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EReportError(QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(fileName)));
+    QByteArray out("\xEF\xBB\xBF"); // spreadsheet programs read the Chinese texts right with the mark
+    for (const QStringList& line : ResultTable(true)) {
+        QStringList fields;
+        for (const QString& f : line)
+            fields << CsvField(f);
+        out += fields.join(QLatin1Char(';')).toUtf8();
+        out += "\r\n";
+    }
+    if (file.write(out) != out.size())
+        throw EReportError(QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(fileName)));
+}
+
+void TGridReport::ExportXlsx(const QString& fileName)
+{
+    std::unique_ptr<lxw_workbook, TWorkbookCloser> book(workbook_new(fileName.toUtf8().constData()));
+    if (!book)
+        throw EReportError(QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(fileName)));
+    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), nullptr);
+
+    lxw_format* titleFormat = workbook_add_format(book.get());
+    format_set_bold(titleFormat);
+    format_set_font_size(titleFormat, 16);
+    format_set_align(titleFormat, LXW_ALIGN_CENTER);
+    lxw_format* headFormat = workbook_add_format(book.get());
+    format_set_bold(headFormat);
+    format_set_align(headFormat, LXW_ALIGN_CENTER);
+    format_set_align(headFormat, LXW_ALIGN_VERTICAL_CENTER);
+    format_set_border(headFormat, LXW_BORDER_THIN);
+    lxw_format* textFormat = workbook_add_format(book.get());
+    format_set_border(textFormat, LXW_BORDER_THIN);
+    std::map<QString, lxw_format*> numberFormats;
+    auto numberFormat = [&](const QString& format) {
+        auto it = numberFormats.find(format);
+        if (it == numberFormats.end()) {
+            lxw_format* f = workbook_add_format(book.get());
+            format_set_border(f, LXW_BORDER_THIN);
+            if (!format.isEmpty())
+                format_set_num_format(f, format.toUtf8().constData());
+            it = numberFormats.emplace(format, f).first;
+        }
+        return it->second;
+    };
+
+    const auto columns = VisibleColumns();
+    const lxw_col_t lastCol = lxw_col_t(columns.size());
+    lxw_row_t row = 0;
+    const QByteArray title = FReport.Variable(QStringLiteral("Title")).toString().toUtf8();
+    if (lastCol > 0)
+        worksheet_merge_range(sheet, row, 0, row, lastCol, title.constData(), titleFormat);
+    else
+        worksheet_write_string(sheet, row, 0, title.constData(), titleFormat);
+    ++row;
+    const QString condi = FReport.Variable(QStringLiteral("Condi")).toString();
+    if (!condi.trimmed().isEmpty())
+        worksheet_write_string(sheet, row++, 0, condi.toUtf8().constData(), nullptr);
+
+    bool twoLevels = false;
+    for (const auto* c : columns)
+        twoLevels = twoLevels || c->Title.contains(QLatin1Char('|'));
+    const lxw_row_t headRow = row;
+    if (twoLevels)
+        worksheet_merge_range(sheet, headRow, 0, headRow + 1, 0, "No", headFormat);
+    else
+        worksheet_write_string(sheet, headRow, 0, "No", headFormat);
+    worksheet_set_column(sheet, 0, 0, 6, nullptr);
+    std::vector<int> fields;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const TGridReportColumn& c = *columns[i];
+        const lxw_col_t col = lxw_col_t(i + 1);
+        fields.push_back(FRows ? FRows->FieldIndex(c.FieldName) : -1);
+        worksheet_set_column(sheet, col, col, std::max(4.0, c.Width / 7.0), nullptr);
+        const QString top = TopTitle(c.Title);
+        if (!twoLevels) {
+            worksheet_write_string(sheet, headRow, col, c.Title.toUtf8().constData(), headFormat);
+        } else if (top.isEmpty()) {
+            worksheet_merge_range(sheet, headRow, col, headRow + 1, col, c.Title.toUtf8().constData(), headFormat);
+        } else {
+            if (i == 0 || TopTitle(columns[i - 1]->Title) != top) {
+                size_t j = i;
+                while (j + 1 < columns.size() && TopTitle(columns[j + 1]->Title) == top)
+                    ++j;
+                if (j > i)
+                    worksheet_merge_range(sheet, headRow, col, headRow, lxw_col_t(j + 1), top.toUtf8().constData(), headFormat);
+                else
+                    worksheet_write_string(sheet, headRow, col, top.toUtf8().constData(), headFormat);
+            }
+            worksheet_write_string(sheet, headRow + 1, col, BottomTitle(c.Title).toUtf8().constData(), headFormat);
+        }
+    }
+    row = headRow + (twoLevels ? 2 : 1);
+
+    auto formatOf = [&](size_t i) {
+        const QString f = columns[i]->DisplayFormat.isEmpty() && fields[i] >= 0 ? FRows->DisplayFormat(fields[i])
+                                                                                 : columns[i]->DisplayFormat;
+        return numberFormat(f);
+    };
+    if (FRows && !ShowMasterData) {
+        for (int r = 0, n = FRows->RecordCount(); r < n; ++r, ++row) {
+            worksheet_write_number(sheet, row, 0, r + 1, textFormat);
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const lxw_col_t col = lxw_col_t(i + 1);
+                if (fields[i] < 0) {
+                    worksheet_write_blank(sheet, row, col, textFormat);
+                } else if (const auto v = FRows->Number(r, fields[i])) {
+                    worksheet_write_number(sheet, row, col, *v, formatOf(i));
+                } else {
+                    worksheet_write_string(sheet, row, col, FRows->DisplayText(r, fields[i]).toUtf8().constData(), textFormat);
+                }
+            }
+        }
+    }
+    bool anyFooter = false;
+    for (const auto* c : columns)
+        anyFooter = anyFooter || c->Footer != TGridFooterKind::None;
+    if (FRows && anyFooter) {
+        worksheet_write_blank(sheet, row, 0, textFormat);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const lxw_col_t col = lxw_col_t(i + 1);
+            const TGridReportColumn& c = *columns[i];
+            if (c.Footer == TGridFooterKind::Sum && fields[i] >= 0) {
+                double sum = 0;
+                for (int r = 0, n = FRows->RecordCount(); r < n; ++r)
+                    sum += FRows->Number(r, fields[i]).value_or(0);
+                worksheet_write_number(sheet, row, col, sum, formatOf(i));
+            } else {
+                worksheet_write_string(sheet, row, col, FooterText(c, fields[i]).toUtf8().constData(), textFormat);
+            }
+        }
+    }
+    const lxw_error error = workbook_close(book.release());
+    if (error != LXW_NO_ERROR)
+        throw EReportError(QStringLiteral("无法写入文件 %1: %2").arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(lxw_strerror(error))));
+}

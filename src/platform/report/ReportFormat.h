@@ -1,0 +1,8 @@
+#pragma once
+// Number display formats as the templates and grids write them: "0.00", "#,##0.00", "0.",
+// "0.0000", sections "pos;neg;zero", literal text around the digits.
+
+#include <QString>
+
+// Rounds half away from zero on the value's 15-digit decimal text, so 2.675 shows as "2.68".
+QString ReportFormatFloat(double value, const QString& format);

@@ -1,0 +1,1146 @@
+#include "platform/widgets/AdvColumnGrid.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QRegularExpression>
+#include <QScrollBar>
+
+#include <algorithm>
+
+// ---------------------------------------------------------------- helpers
+
+namespace {
+
+Qt::Alignment ToQt(TAlignment h, TVAlignment v)
+{
+    Qt::Alignment a = h == taRightJustify ? Qt::AlignRight : h == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+    a |= v == vtaTop ? Qt::AlignTop : v == vtaBottom ? Qt::AlignBottom : Qt::AlignVCenter;
+    return a;
+}
+
+// The character a key event stands for; synthetic events may come without text.
+QChar CharOf(const QKeyEvent* event)
+{
+    if (!event->text().isEmpty())
+        return event->text().at(0);
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QChar('\r');
+    case Qt::Key_Escape: return QChar(27);
+    case Qt::Key_Backspace: return QChar(8);
+    default: return QChar();
+    }
+}
+
+class GridLineStyle : public QProxyStyle {
+public:
+    QColor Color;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override
+    {
+        if (hint == QStyle::SH_Table_GridLineColor)
+            return static_cast<int>(Color.rgba());
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- model, footer, editor
+
+class TGridModel : public QAbstractTableModel {
+public:
+    explicit TGridModel(TAdvColumnGrid* grid) : QAbstractTableModel(grid), g(grid) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : g->ViewRowCount();
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : g->ColCount();
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const int col = index.column();
+        const int row = index.row() + g->fFixedRows;
+        switch (role) {
+        case Qt::DisplayRole: return g->Cells(col, row);
+        case Qt::TextAlignmentRole: {
+            TVAlignment v = vtaCenter;
+            const TAlignment h = g->CellAlignment(col, row, &v);
+            return QVariant::fromValue(ToQt(h, v));
+        }
+        case Qt::BackgroundRole: {
+            const QColor c = ColorToQColor(g->CellColor(col, row, nullptr));
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
+        case Qt::FontRole: {
+            if (!g->OnGetCellColor)
+                return {};
+            QFont font = g->font();
+            g->CellColor(col, row, &font);
+            return font;
+        }
+        default: return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= g->ColCount())
+            return {};
+        if (role == Qt::DisplayRole) {
+            QString text = TAdvColumnGrid::PlainHeader(g->fColumns[section]->Header());
+            for (int r = 1; r < g->fFixedRows; ++r)
+                text += QLatin1Char('\n') + g->Cells(section, r);
+            return text;
+        }
+        if (role == Qt::TextAlignmentRole) {
+            TVAlignment v = vtaCenter;
+            const TAlignment h = g->CellAlignment(section, 0, &v);
+            return QVariant::fromValue(ToQt(h, v));
+        }
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex&) const override
+    {
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+    using QAbstractTableModel::beginInsertColumns;
+    using QAbstractTableModel::beginResetModel;
+    using QAbstractTableModel::endResetModel;
+    using QAbstractTableModel::beginInsertRows;
+    using QAbstractTableModel::beginRemoveColumns;
+    using QAbstractTableModel::beginRemoveRows;
+    using QAbstractTableModel::endInsertColumns;
+    using QAbstractTableModel::endInsertRows;
+    using QAbstractTableModel::endRemoveColumns;
+    using QAbstractTableModel::endRemoveRows;
+
+    void HeaderChanged() { emit headerDataChanged(Qt::Horizontal, 0, std::max(0, g->ColCount() - 1)); }
+
+private:
+    TAdvColumnGrid* g;
+};
+
+// The floating footer: the grid's last row, drawn under the rows in step with the columns.
+class TGridFooter : public QWidget {
+public:
+    explicit TGridFooter(TAdvColumnGrid* grid) : QWidget(grid), g(grid) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const int row = g->FooterRow();
+        p.fillRect(rect(), ColorToQColor(g->fFixedColor));
+        if (row < 0)
+            return;
+        const QHeaderView* header = g->horizontalHeader();
+        const QColor lines = ColorToQColor(g->fGridLineColor);
+        for (int c = 0; c < g->ColCount(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            const QRect cell(header->sectionViewportPosition(c), 0, header->sectionSize(c), height());
+            if (cell.right() < 0 || cell.left() > width())
+                continue;
+            QFont font = g->font();
+            const QColor back = ColorToQColor(g->CellColor(c, row, &font));
+            if (back.isValid())
+                p.fillRect(cell, back);
+            TVAlignment v = vtaCenter;
+            const TAlignment h = g->CellAlignment(c, row, &v);
+            p.setFont(font);
+            p.setPen(palette().color(QPalette::Text));
+            p.drawText(cell.adjusted(3, 0, -3, 0), ToQt(h, v), g->Cells(c, row));
+            p.setPen(lines);
+            p.drawLine(cell.topRight(), cell.bottomRight());
+        }
+        p.setPen(lines);
+        p.drawLine(rect().topLeft(), rect().topRight());
+    }
+
+private:
+    TAdvColumnGrid* g;
+};
+
+class TInplaceEdit : public QLineEdit {
+public:
+    explicit TInplaceEdit(TAdvColumnGrid* grid) : QLineEdit(grid->viewport()), g(grid)
+    {
+        setFrame(false);
+        hide();
+        connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { g->EditorTextEdited(text); });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QPointer<TInplaceEdit> self(this);
+        if (g->EditorKeyPress(event) || !self)
+            return;
+        QLineEdit::keyPressEvent(event);
+    }
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        int key = QtKeyToVK(event->key());
+        g->KeyUp(key, event->modifiers());
+        if (key != 0)
+            QLineEdit::keyReleaseEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        QWidget* to = QApplication::focusWidget();
+        // Closing the editor hands the focus back to the grid: not an exit.
+        if (g->fEditorOpen && to != g && g->OnExit && event->reason() != Qt::PopupFocusReason)
+            g->OnExit();
+    }
+
+private:
+    TAdvColumnGrid* g;
+};
+
+// ---------------------------------------------------------------- column items
+
+TGridColumnItem::TGridColumnItem(TAdvColumnGrid* grid) : QObject(grid), fGrid(grid) {}
+
+int TGridColumnItem::Index() const
+{
+    const auto& items = fGrid->fColumns.fItems;
+    const auto it = std::find(items.begin(), items.end(), this);
+    return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+}
+
+void TGridColumnItem::SetHeader(const QString& header)
+{
+    fHeader = header;
+    fGrid->ColumnChanged(Index());
+}
+
+void TGridColumnItem::SetWidth(int width)
+{
+    fWidth = std::max(0, width);
+    fGrid->ApplyColumnWidth(Index());
+}
+
+void TGridColumnItem::SetAlignment(TAlignment a)
+{
+    fAlignment = a;
+    fGrid->ColumnChanged(Index());
+}
+
+void TGridColumnItem::SetFixed(bool f)
+{
+    fFixed = f;
+    fGrid->ColumnChanged(Index());
+}
+
+void TGridColumnItem::SetColor(TColor c)
+{
+    fColor = c;
+    fGrid->ColumnChanged(Index());
+}
+
+TGridColumnItem* TGridColumnCollection::Add()
+{
+    TGridColumnItem* item = fGrid->CreateColumnItem();
+    fGrid->ColumnAdded(item);
+    return item;
+}
+
+void TGridColumnCollection::Delete(int i)
+{
+    if (i < 0 || i >= Count())
+        return;
+    fGrid->ColumnRemoved(i);
+}
+
+void TGridColumnCollection::Clear()
+{
+    while (Count() > 0)
+        Delete(Count() - 1);
+}
+
+// ---------------------------------------------------------------- grid
+
+TAdvColumnGrid::TAdvColumnGrid(QWidget* parent)
+    : QTableView(parent), fColumns(this), fStyle(std::make_unique<GridLineStyle>())
+{
+    fModel = new TGridModel(this);
+    setModel(fModel);
+    setStyle(fStyle.get());
+    SetGridLineColor(fGridLineColor);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    SetColumnSizing(false);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int index, int, int size) {
+        if (!fSyncing && index >= 0 && index < ColCount())
+            fColumns[index]->fWidth = size;  // a user resize
+        if (fFooter)
+            fFooter->update();
+        PositionEditor();
+    });
+    fFooter = new TGridFooter(this);
+    fFooter->hide();
+    fEditor = new TInplaceEdit(this);
+    fRows.resize(fRowCount - 1);
+    SetDefaultRowHeight(fDefaultRowHeight);
+}
+
+TAdvColumnGrid::~TAdvColumnGrid()
+{
+    setStyle(nullptr);
+}
+
+TGridColumnItem* TAdvColumnGrid::CreateColumnItem()
+{
+    return new TGridColumnItem(this); // owned by the grid
+}
+
+// ---- columns
+
+void TAdvColumnGrid::SetColCount(int n)
+{
+    n = std::max(0, n);
+    while (ColCount() < n)
+        fColumns.Add();
+    while (ColCount() > n)
+        fColumns.Delete(ColCount() - 1);
+}
+
+void TAdvColumnGrid::ColumnAdded(TGridColumnItem* item)
+{
+    HideInplaceEdit();
+    const int index = ColCount();
+    fModel->beginInsertColumns({}, index, index);
+    fColumns.fItems.push_back(item);
+    for (RowData& r : fRows) {
+        r.cells.emplace_back();
+        if (!r.colors.empty())
+            r.colors.push_back(clNone);
+    }
+    fFooterCalc.push_back(acNone);
+    fNumbers.emplace_back();
+    fNumbersValid.push_back(0);
+    fModel->endInsertColumns();
+    ApplyColumnWidth(index);
+    SyncCurrentIndex();
+}
+
+void TAdvColumnGrid::ColumnRemoved(int index)
+{
+    HideInplaceEdit();
+    fModel->beginRemoveColumns({}, index, index);
+    TGridColumnItem* item = fColumns.fItems[index];
+    fColumns.fItems.erase(fColumns.fItems.begin() + index);
+    for (RowData& r : fRows) {
+        r.cells.erase(r.cells.begin() + index);
+        if (!r.colors.empty())
+            r.colors.erase(r.colors.begin() + index);
+    }
+    fFooterCalc.erase(fFooterCalc.begin() + index);
+    fNumbers.erase(fNumbers.begin() + index);
+    fNumbersValid.erase(fNumbersValid.begin() + index);
+    fModel->endRemoveColumns();
+    delete item;
+    if (fCol >= ColCount())
+        fCol = std::max(0, ColCount() - 1);
+    SyncCurrentIndex();
+}
+
+void TAdvColumnGrid::ColumnChanged(int index)
+{
+    if (index < 0)
+        return;
+    fModel->HeaderChanged();
+    ScheduleRepaint();
+}
+
+void TAdvColumnGrid::ApplyColumnWidth(int index)
+{
+    if (index < 0 || index >= ColCount())
+        return;
+    const int w = fColumns[index]->Width();
+    fSyncing = true;
+    if (w <= 0) {
+        setColumnHidden(index, true);
+    } else {
+        setColumnHidden(index, false);
+        setColumnWidth(index, w);
+    }
+    fSyncing = false;
+    if (fFooter)
+        fFooter->update();
+    PositionEditor();
+}
+
+void TAdvColumnGrid::SetColumnSizing(bool on)
+{
+    fColumnSizing = on;
+    horizontalHeader()->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+// ---- rows and cells
+
+int TAdvColumnGrid::ViewRowCount() const
+{
+    return std::max(0, fRowCount - fFixedRows - (fFooterVisible ? 1 : 0));
+}
+
+int TAdvColumnGrid::LastDataRow() const
+{
+    return fRowCount - 1 - (fFooterVisible ? 1 : 0);
+}
+
+bool TAdvColumnGrid::IsDataRow(int row) const
+{
+    return row >= fFixedRows && row <= LastDataRow();
+}
+
+QString TAdvColumnGrid::Cells(int col, int row) const
+{
+    if (col < 0 || col >= ColCount() || row < 0 || row >= fRowCount)
+        return {};
+    if (row == 0)
+        return fColumns[col]->Header();
+    return fRows[row - 1].cells[col];
+}
+
+void TAdvColumnGrid::SetCells(int col, int row, const QString& value)
+{
+    if (col < 0 || col >= ColCount() || row < 0 || row >= fRowCount)
+        return;
+    if (row == 0) {
+        fColumns[col]->SetHeader(value);
+        return;
+    }
+    fRows[row - 1].cells[col] = value;
+    if (fNumbersValid[col])
+        fNumbers[col][row - 1] = CellNumber(col, row);
+    if (fEditorOpen && col == fCol && row == fRow && fEditor->text() != value) {
+        fEditor->setText(value);
+        fEditor->setCursorPosition(value.size());
+    }
+    if (row < fFixedRows)
+        fModel->HeaderChanged();
+    ScheduleRepaint();
+}
+
+void TAdvColumnGrid::SetRowCount(int n)
+{
+    n = std::max(n, fFixedRows + 1 + (fFooterVisible ? 1 : 0));
+    if (n == fRowCount)
+        return;
+    HideInplaceEdit();
+    const int oldCount = fRowCount;
+    const int oldView = ViewRowCount();
+    // The footer stays the last row: its content moves with it.
+    RowData footer;
+    if (fFooterVisible)
+        footer = std::move(fRows.back());
+    const int newView = n - fFixedRows - (fFooterVisible ? 1 : 0);
+    if (newView > oldView)
+        fModel->beginInsertRows({}, oldView, newView - 1);
+    else
+        fModel->beginRemoveRows({}, newView, oldView - 1);
+    fRows.resize(n - 1);
+    for (int i = std::min(oldCount, n) - 2; i < n - 1; ++i) {
+        if (i < 0)
+            continue;
+        fRows[i].cells.assign(ColCount(), QString());
+        fRows[i].colors.clear();
+    }
+    if (fFooterVisible)
+        fRows.back() = std::move(footer);
+    fRowCount = n;
+    for (int c = 0; c < ColCount(); ++c) {
+        if (!fNumbersValid[c])
+            continue;
+        fNumbers[c].resize(n - 1);
+        for (int i = std::max(0, std::min(oldCount, n) - 2); i < n - 1; ++i)
+            fNumbers[c][i] = CellNumber(c, i + 1);
+    }
+    if (newView > oldView)
+        fModel->endInsertRows();
+    else
+        fModel->endRemoveRows();
+    if (fRow > LastDataRow())
+        fRow = LastDataRow();
+    if (fRow < fFixedRows)
+        fRow = fFixedRows;
+    SyncCurrentIndex();
+    ScheduleRepaint();
+}
+
+void TAdvColumnGrid::SetFixedRows(int n)
+{
+    n = std::clamp(n, 1, 2);
+    if (n == fFixedRows)
+        return;
+    HideInplaceEdit();
+    if (fRowCount < n + 1 + (fFooterVisible ? 1 : 0))
+        SetRowCount(n + 1 + (fFooterVisible ? 1 : 0));
+    fModel->beginResetModel();
+    fFixedRows = n;
+    fModel->endResetModel();
+    for (int c = 0; c < ColCount(); ++c)
+        ApplyColumnWidth(c);
+    horizontalHeader()->setFixedHeight(fDefaultRowHeight * fFixedRows);
+    if (fRow < fFixedRows)
+        fRow = fFixedRows;
+    SyncCurrentIndex();
+}
+
+void TAdvColumnGrid::InsertRows(int index, int count)
+{
+    if (count <= 0)
+        return;
+    // New rows go between the fixed rows and the footer.
+    index = std::clamp(index, fFixedRows, LastDataRow() + 1);
+    HideInplaceEdit();
+    const int view = ViewRowOf(index);
+    fModel->beginInsertRows({}, view, view + count - 1);
+    RowData blank;
+    blank.cells.assign(ColCount(), QString());
+    fRows.insert(fRows.begin() + (index - 1), count, blank);
+    fRowCount += count;
+    for (int c = 0; c < ColCount(); ++c)
+        if (fNumbersValid[c])
+            fNumbers[c].insert(fNumbers[c].begin() + (index - 1), count, 0.0);
+    fModel->endInsertRows();
+    if (fRow >= index)
+        fRow += count;
+    SyncCurrentIndex();
+    ScheduleRepaint();
+}
+
+void TAdvColumnGrid::RemoveRows(int index, int count)
+{
+    const int first = std::max(index, fFixedRows);
+    const int last = std::min(index + count - 1, LastDataRow());
+    if (last < first)
+        return;
+    HideInplaceEdit();
+    int n = last - first + 1;
+    // A grid keeps one data row at least: removing them all leaves one empty row.
+    const bool keepOne = n == ViewRowCount();
+    fModel->beginRemoveRows({}, ViewRowOf(first), ViewRowOf(last));
+    fRows.erase(fRows.begin() + (first - 1), fRows.begin() + last);
+    fRowCount -= n;
+    for (int c = 0; c < ColCount(); ++c)
+        if (fNumbersValid[c])
+            fNumbers[c].erase(fNumbers[c].begin() + (first - 1), fNumbers[c].begin() + last);
+    fModel->endRemoveRows();
+    if (fRow > last)
+        fRow -= n;
+    else if (fRow >= first)
+        fRow = std::min(first, LastDataRow());
+    if (keepOne)
+        InsertRows(fFixedRows, 1);
+    if (fRow < fFixedRows)
+        fRow = fFixedRows;
+    if (fRow > LastDataRow())
+        fRow = LastDataRow();
+    SyncCurrentIndex();
+    ScheduleRepaint();
+}
+
+void TAdvColumnGrid::ClearRows(int fromRow, int toRow)
+{
+    fromRow = std::max(fromRow, 1);
+    toRow = std::min(toRow, fRowCount - 1);
+    for (int r = fromRow; r <= toRow; ++r)
+        for (int c = 0; c < ColCount(); ++c)
+            SetCells(c, r, QString());
+}
+
+void TAdvColumnGrid::SetDefaultRowHeight(int h)
+{
+    fDefaultRowHeight = std::max(1, h);
+    verticalHeader()->setDefaultSectionSize(fDefaultRowHeight);
+    horizontalHeader()->setFixedHeight(fDefaultRowHeight * fFixedRows);
+    setViewportMargins(0, 0, 0, fFooterVisible ? fDefaultRowHeight : 0);
+    PositionFooter();
+}
+
+void TAdvColumnGrid::SetGridLineColor(TColor c)
+{
+    fGridLineColor = c;
+    static_cast<GridLineStyle*>(fStyle.get())->Color = ColorToQColor(c);
+    ScheduleRepaint();
+}
+
+void TAdvColumnGrid::SetColor(TColor c)
+{
+    fColor = c;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, ColorToQColor(c));
+    setPalette(pal);
+    ScheduleRepaint();
+}
+
+void TAdvColumnGrid::SetFixedColor(TColor c)
+{
+    fFixedColor = c;
+    ScheduleRepaint();
+}
+
+TColor TAdvColumnGrid::Colors(int col, int row) const
+{
+    if (col < 0 || col >= ColCount() || row < 1 || row >= fRowCount)
+        return clNone;
+    const RowData& r = fRows[row - 1];
+    return r.colors.empty() ? clNone : r.colors[col];
+}
+
+void TAdvColumnGrid::SetColors(int col, int row, TColor color)
+{
+    if (col < 0 || col >= ColCount() || row < 1 || row >= fRowCount)
+        return;
+    RowData& r = fRows[row - 1];
+    if (r.colors.empty())
+        r.colors.assign(ColCount(), clNone);
+    r.colors[col] = color;
+    ScheduleRepaint();
+}
+
+TAlignment TAdvColumnGrid::CellAlignment(int col, int row, TVAlignment* vAlign) const
+{
+    TAlignment h = row < fFixedRows ? taCenter : fColumns[col]->Alignment();
+    TVAlignment v = vtaCenter;
+    if (OnGetAlignment)
+        OnGetAlignment(row, col, h, v);
+    if (vAlign)
+        *vAlign = v;
+    return h;
+}
+
+TColor TAdvColumnGrid::CellColor(int col, int row, QFont* font) const
+{
+    TColor c = Colors(col, row);
+    if (c == clNone)
+        c = row == FooterRow() ? fFixedColor : fColumns[col]->Color();
+    if (c == clNone)
+        c = fColor;
+    if (OnGetCellColor) {
+        QFont dummy;
+        OnGetCellColor(row, col, c, font ? *font : dummy);
+    }
+    return c;
+}
+
+// ---- footer
+
+void TAdvColumnGrid::SetFloatingFooterVisible(bool on)
+{
+    if (on == fFooterVisible)
+        return;
+    HideInplaceEdit();
+    // The last row turns into the footer or back into a data row.
+    if (on && fRowCount < fFixedRows + 2)
+        SetRowCount(fFixedRows + 2);
+    fModel->beginResetModel();
+    fFooterVisible = on;
+    fModel->endResetModel();
+    for (int c = 0; c < ColCount(); ++c)
+        ApplyColumnWidth(c);
+    if (fRow > LastDataRow())
+        fRow = LastDataRow();
+    setViewportMargins(0, 0, 0, on ? fDefaultRowHeight : 0);
+    fFooter->setVisible(on);
+    PositionFooter();
+    SyncCurrentIndex();
+}
+
+void TAdvColumnGrid::SetFloatFormat(const QString& fmt)
+{
+    fFloatFormat = fmt;
+}
+
+TFooterCalc TAdvColumnGrid::FooterCalc(int col) const
+{
+    return col >= 0 && col < ColCount() ? fFooterCalc[col] : acNone;
+}
+
+void TAdvColumnGrid::SetFooterCalc(int col, TFooterCalc calc)
+{
+    if (col >= 0 && col < ColCount())
+        fFooterCalc[col] = calc;
+}
+
+double TAdvColumnGrid::CellNumber(int col, int row) const
+{
+    QString text = fRows[row - 1].cells[col].trimmed();
+    if (text.isEmpty())
+        return 0.0;
+    bool ok = false;
+    double v = text.toDouble(&ok);
+    if (!ok) {
+        text.remove(QLatin1Char(','));
+        v = text.toDouble(&ok);
+    }
+    return ok ? v : 0.0;
+}
+
+void TAdvColumnGrid::InvalidateNumbers(int col)
+{
+    fNumbersValid[col] = 0;
+    fNumbers[col].clear();
+}
+
+QString TAdvColumnGrid::FormatFloat(double value) const
+{
+    // Only one floating conversion is let through to the formatter.
+    static const QRegularExpression spec(QStringLiteral(R"(^([^%]*)%([-+ 0#]{0,4})(\d{0,2})(\.\d{1,2})?([fFeEgG])([^%]*)$)"));
+    const QRegularExpressionMatch m = spec.match(fFloatFormat);
+    const QString fmt = m.hasMatch() ? fFloatFormat : QStringLiteral("%.2f");
+    return QString::asprintf(fmt.toUtf8().constData(), value);
+}
+
+void TAdvColumnGrid::CalcFooter(int col)
+{
+    if (!fFooterVisible)
+        return;
+    const int footer = FooterRow();
+    const int from = col < 0 ? 0 : col;
+    const int to = col < 0 ? ColCount() - 1 : std::min(col, ColCount() - 1);
+    for (int c = from; c <= to; ++c) {
+        if (fFooterCalc[c] != acSum)
+            continue;
+        if (!fNumbersValid[c]) {
+            fNumbers[c].resize(fRows.size());
+            for (int r = 1; r < fRowCount; ++r)
+                fNumbers[c][r - 1] = CellNumber(c, r);
+            fNumbersValid[c] = 1;
+        }
+        double sum = 0.0;
+        for (int r = fFixedRows; r <= LastDataRow(); ++r)
+            sum += fNumbers[c][r - 1];
+        SetCells(c, footer, FormatFloat(sum));
+    }
+}
+
+// ---- cursor
+
+void TAdvColumnGrid::SetCol(int col)
+{
+    MoveCurrent(col, fRow);
+}
+
+void TAdvColumnGrid::SetRow(int row)
+{
+    MoveCurrent(fCol, row);
+}
+
+bool TAdvColumnGrid::MoveCurrent(int col, int row)
+{
+    if (col < 0 || col >= ColCount() || !IsDataRow(row))
+        return false;
+    QPointer<TAdvColumnGrid> self(this);
+    bool canSelect = true;
+    if (OnSelectCell)
+        OnSelectCell(col, row, canSelect);
+    if (!self || !canSelect)
+        return false;
+    if (col != fCol || row != fRow)
+        HideInplaceEdit();
+    fCol = col;
+    fRow = row;
+    SyncCurrentIndex();
+    return true;
+}
+
+void TAdvColumnGrid::SyncCurrentIndex()
+{
+    if (fRow < fFixedRows || fRow > LastDataRow() || fCol < 0 || fCol >= ColCount())
+        return;
+    const QModelIndex idx = fModel->index(ViewRowOf(fRow), fCol);
+    const bool was = fSyncing;
+    fSyncing = true;
+    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
+    if (!isColumnHidden(fCol))
+        scrollTo(idx);
+    fSyncing = was;
+    PositionEditor();
+}
+
+// ---- editing
+
+bool TAdvColumnGrid::CanEditCell(int col, int row)
+{
+    if (col < 0 || col >= ColCount() || !IsDataRow(row))
+        return false;
+    const bool readOnly = fColumns[col]->ReadOnly();
+    bool canEdit = fEditing && !readOnly;
+    if (OnCanEditCell)
+        OnCanEditCell(row, col, canEdit);
+    // The column's ReadOnly and the editing option always win.
+    return canEdit && fEditing && !readOnly;
+}
+
+bool TAdvColumnGrid::EditorMode() const
+{
+    return fEditorOpen;
+}
+
+void TAdvColumnGrid::SetEditorMode(bool on)
+{
+    if (on)
+        ShowInplaceEdit();
+    else
+        HideInplaceEdit();
+}
+
+QLineEdit* TAdvColumnGrid::InplaceEditor() const
+{
+    return fEditorOpen ? fEditor : nullptr;
+}
+
+bool TAdvColumnGrid::ShowInplaceEdit()
+{
+    if (fEditorOpen)
+        return true;
+    if (!CanEditCell(fCol, fRow))
+        return false;
+    fEditorOpen = true;
+    fEditorOriginal = Cells(fCol, fRow);
+    fEditor->setText(fEditorOriginal);
+    const TAlignment h = fColumns[fCol]->Alignment();
+    fEditor->setAlignment(ToQt(h, vtaCenter));
+    fEditor->selectAll();
+    PositionEditor();
+    fEditor->show();
+    if (hasFocus() || isActiveWindow())
+        fEditor->setFocus();
+    return true;
+}
+
+void TAdvColumnGrid::HideInplaceEdit()
+{
+    if (!fEditorOpen)
+        return;
+    fEditorOpen = false;
+    const bool hadFocus = fEditor->hasFocus();
+    fEditor->hide();
+    if (hadFocus) {
+        fRefocusing = true;
+        setFocus();
+        fRefocusing = false;
+    }
+}
+
+void TAdvColumnGrid::EditorTextEdited(const QString& text)
+{
+    if (!fEditorOpen)
+        return;
+    const int col = fCol;
+    const int row = fRow;
+    fRows[row - 1].cells[col] = text;
+    if (fNumbersValid[col])
+        fNumbers[col][row - 1] = CellNumber(col, row);
+    ScheduleRepaint();
+    if (OnCellsChanged)
+        OnCellsChanged(col, row);
+}
+
+void TAdvColumnGrid::PositionEditor()
+{
+    if (!fEditorOpen || !fEditor)
+        return;
+    const QModelIndex idx = fModel->index(ViewRowOf(fRow), fCol);
+    fEditor->setGeometry(visualRect(idx).adjusted(1, 1, -1, -1));
+}
+
+void TAdvColumnGrid::PositionFooter()
+{
+    if (!fFooter)
+        return;
+    const QRect vp = viewport()->geometry();
+    fFooter->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), fDefaultRowHeight);
+    fFooter->update();
+}
+
+void TAdvColumnGrid::ScheduleRepaint()
+{
+    if (fRepaintPending)
+        return;
+    fRepaintPending = true;
+    QMetaObject::invokeMethod(this, [this] { Repaint(); }, Qt::QueuedConnection);
+}
+
+void TAdvColumnGrid::Repaint()
+{
+    fRepaintPending = false;
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+    if (fFooter)
+        fFooter->update();
+}
+
+// ---- keys
+
+void TAdvColumnGrid::KeyDown(int& Key, TShiftState Shift)
+{
+    QPointer<TAdvColumnGrid> self(this);
+    if (OnKeyDown)
+        OnKeyDown(Key, Shift);
+    if (!self || Key == 0)
+        return;
+    NavigateByKey(Key, Shift);
+}
+
+void TAdvColumnGrid::KeyPress(QChar& Key)
+{
+    QPointer<TAdvColumnGrid> self(this);
+    if (OnKeyPress)
+        OnKeyPress(Key);
+    if (!self || Key.isNull())
+        return;
+    if (Key == QChar('\r')) {
+        HandleEnter();
+        return;
+    }
+    if (Key.unicode() == 27) {
+        if (fEditorOpen) {
+            const bool changed = Cells(fCol, fRow) != fEditorOriginal;
+            SetCells(fCol, fRow, fEditorOriginal);
+            HideInplaceEdit();
+            if (changed && OnCellsChanged)
+                OnCellsChanged(fCol, fRow);
+        }
+        return;
+    }
+    // Typing into a closed cell opens the editor with the character in place of the text.
+    if (!fEditorOpen && Key.unicode() >= 32 && ShowInplaceEdit()) {
+        fEditor->selectAll();
+        fEditor->insert(QString(Key));  // reported through textEdited
+    }
+}
+
+void TAdvColumnGrid::KeyUp(int& Key, TShiftState Shift)
+{
+    if (OnKeyUp)
+        OnKeyUp(Key, Shift);
+}
+
+void TAdvColumnGrid::HandleEnter()
+{
+    if (Navigation.AdvanceOnEnter) {
+        HideInplaceEdit();
+        Advance();
+        return;
+    }
+    if (fEditorOpen)
+        HideInplaceEdit();
+    else
+        ShowInplaceEdit();
+}
+
+void TAdvColumnGrid::Advance()
+{
+    // The next visible column, then the first visible column of the next row.
+    for (int c = fCol + 1; c < ColCount(); ++c)
+        if (fColumns[c]->Width() > 0) {
+            MoveCurrent(c, fRow);
+            return;
+        }
+    if (fRow >= LastDataRow())
+        return;
+    for (int c = 0; c < ColCount(); ++c)
+        if (fColumns[c]->Width() > 0 && !fColumns[c]->Fixed()) {
+            MoveCurrent(c, fRow + 1);
+            return;
+        }
+}
+
+void TAdvColumnGrid::NavigateByKey(int key, TShiftState shift)
+{
+    const int page = std::max(1, viewport()->height() / fDefaultRowHeight - 1);
+    switch (key) {
+    case vk::Up: MoveCurrent(fCol, fRow - 1); break;
+    case vk::Down: MoveCurrent(fCol, fRow + 1); break;
+    case vk::Left: MoveCurrent(fCol - 1, fRow); break;
+    case vk::Right: MoveCurrent(fCol + 1, fRow); break;
+    case vk::Prior: MoveCurrent(fCol, std::max(fFixedRows, fRow - page)); break;
+    case vk::Next: MoveCurrent(fCol, std::min(LastDataRow(), fRow + page)); break;
+    case vk::Home:
+        if (shift & Qt::ControlModifier)
+            MoveCurrent(fCol, fFixedRows);
+        else
+            MoveCurrent(0, fRow);
+        break;
+    case vk::End:
+        if (shift & Qt::ControlModifier)
+            MoveCurrent(fCol, LastDataRow());
+        else
+            MoveCurrent(ColCount() - 1, fRow);
+        break;
+    case vk::F2: ShowInplaceEdit(); break;
+    default: break;
+    }
+}
+
+bool TAdvColumnGrid::EditorKeyPress(QKeyEvent* event)
+{
+    QPointer<TAdvColumnGrid> self(this);
+    int key = QtKeyToVK(event->key());
+    const TShiftState shift = event->modifiers();
+    const int len = static_cast<int>(fEditor->text().size());
+    const int selStart = fEditor->hasSelectedText() ? fEditor->selectionStart() : fEditor->cursorPosition();
+    const int selEnd = fEditor->hasSelectedText() ? selStart + static_cast<int>(fEditor->selectedText().size())
+                                                  : fEditor->cursorPosition();
+    bool toGrid = false;
+    switch (key) {
+    case vk::Up:
+    case vk::Down:
+    case vk::Prior:
+    case vk::Next: toGrid = true; break;
+    case vk::Left:
+    case vk::Home: toGrid = Navigation.CursorWalkEditor && selStart == 0 && (key == vk::Left || selEnd == 0); break;
+    case vk::Right:
+    case vk::End: toGrid = Navigation.CursorWalkEditor && selEnd == len && (key == vk::Right || selStart == len); break;
+    default: break;
+    }
+    if (toGrid) {
+        KeyDown(key, shift);
+        return true;
+    }
+    if (key != 0 && OnKeyDown) {
+        OnKeyDown(key, shift);
+        if (!self)
+            return true;
+        if (key == 0)
+            return true;
+    }
+    const QChar original = CharOf(event);
+    if (original.isNull())
+        return false;
+    QChar ch = original;
+    KeyPress(ch);
+    if (!self || ch.isNull())
+        return true;
+    if (ch == QChar('\r') || ch.unicode() == 27)
+        return true;
+    if (ch != original && fEditorOpen) {
+        fEditor->insert(QString(ch));
+        return true;
+    }
+    return !fEditorOpen;
+}
+
+void TAdvColumnGrid::keyPressEvent(QKeyEvent* event)
+{
+    QPointer<TAdvColumnGrid> self(this);
+    int key = QtKeyToVK(event->key());
+    if (key != 0) {
+        KeyDown(key, event->modifiers());
+        if (!self || key == 0)
+            return;
+    }
+    QChar ch = CharOf(event);
+    if (!ch.isNull())
+        KeyPress(ch);
+}
+
+void TAdvColumnGrid::keyReleaseEvent(QKeyEvent* event)
+{
+    int key = QtKeyToVK(event->key());
+    KeyUp(key, event->modifiers());
+}
+
+// ---- mouse and focus
+
+void TAdvColumnGrid::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const QModelIndex idx = indexAt(event->position().toPoint());
+    if (!idx.isValid())
+        return;
+    const int col = idx.column();
+    const int row = idx.row() + fFixedRows;
+    if (col == fCol && row == fRow) {
+        if (!fEditorOpen)
+            ShowInplaceEdit();
+        return;
+    }
+    MoveCurrent(col, row);
+}
+
+void TAdvColumnGrid::mouseDoubleClickEvent(QMouseEvent*)
+{
+    if (OnDblClick)
+        OnDblClick();
+}
+
+void TAdvColumnGrid::mouseMoveEvent(QMouseEvent*)
+{
+    // No drag selection: the grid has one current cell.
+}
+
+void TAdvColumnGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    if (!fRefocusing && event->reason() != Qt::PopupFocusReason && OnEnter)
+        OnEnter();
+}
+
+void TAdvColumnGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    if (QApplication::focusWidget() == fEditor || event->reason() == Qt::PopupFocusReason)
+        return;
+    if (OnExit)
+        OnExit();
+}
+
+void TAdvColumnGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    PositionFooter();
+    PositionEditor();
+}
+
+void TAdvColumnGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (fFooter)
+        fFooter->update();
+    PositionEditor();
+}
+
+void TAdvColumnGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    PositionFooter();
+}
+
+QString TAdvColumnGrid::PlainHeader(const QString& header)
+{
+    if (!header.contains(QLatin1Char('<')))
+        return header;
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    QString plain = header;
+    plain.remove(tags);
+    return plain;
+}

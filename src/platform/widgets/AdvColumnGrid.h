@@ -1,0 +1,271 @@
+// Column string grid: text cells addressed Cells(col,row) with the fixed header row counted,
+// one column item per column, a floating footer kept at the bottom, an in-place editor and
+// Windows-style events. Rows live in a column-independent store, so that large fills and
+// footer sums stay fast.
+#pragma once
+
+#include "platform/widgets/Colors.h"
+#include "platform/widgets/KeyCodes.h"
+
+#include <QObject>
+#include <QTableView>
+
+#include <memory>
+#include <vector>
+
+class TAdvColumnGrid;
+class TGridModel;
+class TGridFooter;
+class TInplaceEdit;
+class QProxyStyle;
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TVAlignment { vtaTop, vtaCenter, vtaBottom };
+enum TFooterCalc { acNone, acSum };
+
+class TGridColumnItem : public QObject {
+    Q_OBJECT
+public:
+    explicit TGridColumnItem(TAdvColumnGrid* grid);
+
+    TAdvColumnGrid* Grid() const { return fGrid; }
+    int Index() const;
+
+    // The header may carry markup; it is shown without the tags.
+    QString Header() const { return fHeader; }
+    void SetHeader(const QString& header);
+    int Width() const { return fWidth; }
+    virtual void SetWidth(int width);
+    TAlignment Alignment() const { return fAlignment; }
+    void SetAlignment(TAlignment a);
+    bool ReadOnly() const { return fReadOnly; }
+    virtual void SetReadOnly(bool r) { fReadOnly = r; }
+    bool Fixed() const { return fFixed; }
+    void SetFixed(bool f);
+    int Tag() const { return fTag; }
+    void SetTag(int t) { fTag = t; }
+    TColor Color() const { return fColor; }
+    void SetColor(TColor c);
+
+private:
+    friend class TAdvColumnGrid;
+    TAdvColumnGrid* fGrid;
+    QString fHeader;
+    int fWidth = 64;
+    TAlignment fAlignment = taLeftJustify;
+    bool fReadOnly = false;
+    bool fFixed = false;
+    int fTag = 0;
+    TColor fColor = clNone;
+};
+
+// The grid's column items, in column order.
+class TGridColumnCollection {
+public:
+    int Count() const { return static_cast<int>(fItems.size()); }
+    TGridColumnItem* Items(int i) const { return fItems.at(i); }
+    TGridColumnItem* operator[](int i) const { return fItems.at(i); }
+    TGridColumnItem* Add();
+    void Delete(int i);
+    void Clear();
+
+private:
+    friend class TAdvColumnGrid;
+    friend class TGridColumnItem;
+    explicit TGridColumnCollection(TAdvColumnGrid* grid) : fGrid(grid) {}
+    TAdvColumnGrid* fGrid;
+    std::vector<TGridColumnItem*> fItems;  // children of the grid
+};
+
+struct TGridNavigation {
+    // Enter commits the cell and moves to the next cell (the next row after the last column).
+    bool AdvanceOnEnter = false;
+    // Left/Right at the start/end of the editor's text leave the editor for the next cell.
+    bool CursorWalkEditor = false;
+};
+
+class TAdvColumnGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TAdvColumnGrid(QWidget* parent = nullptr);
+    ~TAdvColumnGrid() override;
+
+    // ---- columns
+    TGridColumnCollection& Columns() { return fColumns; }
+    const TGridColumnCollection& Columns() const { return fColumns; }
+    int ColCount() const { return fColumns.Count(); }
+    void SetColCount(int n);
+
+    // ---- rows and cells (row 0 is the header row; rows below FixedRows are data rows; with the
+    // floating footer on, the last row is the footer)
+    int RowCount() const { return fRowCount; }
+    void SetRowCount(int n);
+    int FixedRows() const { return fFixedRows; }
+    void SetFixedRows(int n);
+    QString Cells(int col, int row) const;
+    void SetCells(int col, int row, const QString& value);
+    // Inserts Count empty rows before row Index (Index == RowCount appends).
+    void InsertRows(int index, int count = 1);
+    void RemoveRows(int index, int count = 1);
+    // Empties every cell of the rows [fromRow, toRow].
+    void ClearRows(int fromRow, int toRow);
+
+    int DefaultRowHeight() const { return fDefaultRowHeight; }
+    void SetDefaultRowHeight(int h);
+    TColor GridLineColor() const { return fGridLineColor; }
+    void SetGridLineColor(TColor c);
+    TColor Color() const { return fColor; }
+    void SetColor(TColor c);
+    TColor FixedColor() const { return fFixedColor; }
+    void SetFixedColor(TColor c);
+
+    // Per-cell background; clNone means the column's colour.
+    TColor Colors(int col, int row) const;
+    void SetColors(int col, int row, TColor color);
+
+    // ---- cursor (moving asks OnSelectCell, which may refuse; the header and footer are not
+    // selectable)
+    int Col() const { return fCol; }
+    int Row() const { return fRow; }
+    void SetCol(int col);
+    void SetRow(int row);
+    // Moves the cursor; false when refused or out of range.
+    bool MoveCurrent(int col, int row);
+    // First data row / last data row.
+    int FirstDataRow() const { return fFixedRows; }
+    int LastDataRow() const;
+
+    // ---- floating footer
+    bool FloatingFooterVisible() const { return fFooterVisible; }
+    void SetFloatingFooterVisible(bool on);
+    QString FloatFormat() const { return fFloatFormat; }
+    void SetFloatFormat(const QString& fmt);
+    TFooterCalc FooterCalc(int col) const;
+    void SetFooterCalc(int col, TFooterCalc calc);
+    // Recomputes the footer cell of one column, or of every column for col < 0.
+    void CalcFooter(int col = -1);
+    int FooterRow() const { return fFooterVisible ? fRowCount - 1 : -1; }
+
+    // ---- editing
+    bool Editing() const { return fEditing; }
+    void SetEditing(bool on) { fEditing = on; }
+    bool ColumnSizing() const { return fColumnSizing; }
+    void SetColumnSizing(bool on);
+    TGridNavigation Navigation;
+    // The decision: not for the header or footer, never in a ReadOnly column, then OnCanEditCell.
+    bool CanEditCell(int col, int row);
+    // EditorMode := True tries to open the editor in the current cell; EditorMode() tells
+    // whether it is actually open.
+    bool EditorMode() const;
+    void SetEditorMode(bool on);
+    bool ShowInplaceEdit();
+    void HideInplaceEdit();
+    // The open editor (null when closed).
+    QLineEdit* InplaceEditor() const;
+
+    int Tag() const { return fTag; }
+    void SetTag(int t) { fTag = t; }
+
+    // ---- events
+    std::function<void(int ACol, int ARow, bool& CanSelect)> OnSelectCell;
+    std::function<void(int ARow, int ACol, bool& CanEdit)> OnCanEditCell;
+    std::function<void(int ACol, int ARow)> OnCellsChanged;
+    std::function<void(int ARow, int ACol, TAlignment& HAlign, TVAlignment& VAlign)> OnGetAlignment;
+    std::function<void(int ARow, int ACol, TColor& ABrush, QFont& AFont)> OnGetCellColor;
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TNotifyEvent OnDblClick;
+
+    // ---- key handling, in the platform's order; subclasses extend these and call the base.
+    // KeyDown fires OnKeyDown, then moves the cursor unless the key was consumed.
+    virtual void KeyDown(int& Key, TShiftState Shift);
+    // KeyPress fires OnKeyPress, then handles Enter and typing into a cell.
+    virtual void KeyPress(QChar& Key);
+    virtual void KeyUp(int& Key, TShiftState Shift);
+
+    // Header text without markup.
+    static QString PlainHeader(const QString& header);
+
+protected:
+    // Column items are made here; a subclass may return its own item class.
+    virtual TGridColumnItem* CreateColumnItem();
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class TGridColumnItem;
+    friend class TGridColumnCollection;
+    friend class TGridModel;
+    friend class TGridFooter;
+    friend class TInplaceEdit;
+
+    struct RowData {
+        std::vector<QString> cells;
+        std::vector<TColor> colors;  // empty: no colour of its own
+    };
+
+    // Editor keys: true when the grid handled (or swallowed) the key.
+    bool EditorKeyPress(QKeyEvent* event);
+    void EditorTextEdited(const QString& text);
+    void HandleEnter();
+    void Advance();
+    void NavigateByKey(int key, TShiftState shift);
+    void ColumnAdded(TGridColumnItem* item);
+    void ColumnRemoved(int index);
+    void ColumnChanged(int index);
+    void ApplyColumnWidth(int index);
+    void SyncCurrentIndex();
+    void PositionEditor();
+    void PositionFooter();
+    void ScheduleRepaint();
+    void Repaint();
+    int ViewRowCount() const;
+    int ViewRowOf(int row) const { return row - fFixedRows; }
+    bool IsDataRow(int row) const;
+    void InvalidateNumbers(int col);
+    double CellNumber(int col, int row) const;
+    QString FormatFloat(double value) const;
+    TAlignment CellAlignment(int col, int row, TVAlignment* vAlign) const;
+    TColor CellColor(int col, int row, QFont* font) const;
+
+    TGridColumnCollection fColumns;
+    std::vector<RowData> fRows;  // grid rows 1..RowCount-1 at index row-1
+    int fRowCount = 2;
+    int fFixedRows = 1;
+    int fCol = 0;
+    int fRow = 1;
+    int fDefaultRowHeight = 24;
+    TColor fGridLineColor = clSilver;
+    TColor fColor = clWindow;
+    TColor fFixedColor = clBtnFace;
+    bool fFooterVisible = false;
+    QString fFloatFormat = QStringLiteral("%.2f");
+    std::vector<TFooterCalc> fFooterCalc;
+    // Numbers of the cells per column, kept while valid for the footer sums.
+    mutable std::vector<std::vector<double>> fNumbers;
+    mutable std::vector<char> fNumbersValid;
+    bool fEditing = false;
+    bool fColumnSizing = false;
+    int fTag = 0;
+    bool fRepaintPending = false;
+    bool fSyncing = false;
+    bool fEditorOpen = false;
+    bool fRefocusing = false;  // focus coming back from the editor
+    QString fEditorOriginal;
+    TGridModel* fModel = nullptr;
+    TGridFooter* fFooter = nullptr;
+    TInplaceEdit* fEditor = nullptr;
+    std::unique_ptr<QProxyStyle> fStyle;  // grid-line colour
+};

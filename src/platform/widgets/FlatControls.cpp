@@ -1,0 +1,443 @@
+#include "platform/widgets/FlatControls.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace {
+
+void SetBackground(QWidget* w, TColor color)
+{
+    QPalette pal = w->palette();
+    const QColor c = ColorToQColor(color);
+    if (c.isValid()) {
+        pal.setColor(QPalette::Window, c);
+        pal.setColor(QPalette::Button, c);
+        w->setAutoFillBackground(true);
+    }
+    w->setPalette(pal);
+    w->update();
+}
+
+} // namespace
+
+bool DispatchKeyHandlers(QKeyEvent* event, const TKeyEvent& onKeyDown, const TKeyPressEvent& onKeyPress)
+{
+    if (onKeyDown) {
+        int key = QtKeyToVK(event->key());
+        if (key != 0) {
+            onKeyDown(key, event->modifiers());
+            if (key == 0)
+                return true;
+        }
+    }
+    if (onKeyPress && !event->text().isEmpty()) {
+        QChar ch = event->text().at(0);
+        onKeyPress(ch);
+        if (ch.isNull())
+            return true;
+    }
+    return false;
+}
+
+// ---- TFlatButton ----
+
+TFlatButton::TFlatButton(QWidget* parent) : QPushButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFlat(true);
+    setAttribute(Qt::WA_Hover);
+    connect(this, &QPushButton::clicked, this, &TFlatButton::HandleClick);
+}
+
+TFlatButton::TFlatButton(const QString& caption, QWidget* parent) : TFlatButton(parent)
+{
+    setText(caption);
+}
+
+void TFlatButton::SetColor(TColor c) { fColor = c; update(); }
+void TFlatButton::SetColorBorder(TColor c) { fColorBorder = c; update(); }
+void TFlatButton::SetColorFocused(TColor c) { fColorFocused = c; update(); }
+void TFlatButton::SetColorHighLight(TColor c) { fColorHighLight = c; update(); }
+void TFlatButton::SetColorDown(TColor c) { fColorDown = c; update(); }
+
+void TFlatButton::HandleClick()
+{
+    // The dialog takes the button's result first; OnClick may still change it (0 keeps it open).
+    QPointer<QDialog> dialog = qobject_cast<QDialog*>(window());
+    if (dialog && fModalResult != 0)
+        dialog->setResult(fModalResult);
+    QPointer<TFlatButton> self(this);
+    if (OnClick)
+        OnClick();
+    if (self && dialog && fModalResult != 0 && dialog->result() != 0 && dialog->isVisible())
+        dialog->done(dialog->result());
+}
+
+void TFlatButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    TColor face = fColor;
+    if (isDown() || isChecked())
+        face = fColorDown;
+    else if (underMouse() && isEnabled())
+        face = fColorFocused;
+    p.fillRect(rect(), ColorToQColor(face));
+    p.setPen(ColorToQColor(hasFocus() ? fColorHighLight : fColorBorder));
+    if (hasFocus())
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
+    p.setPen(ColorToQColor(fColorBorder));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : palette().color(QPalette::PlaceholderText));
+    p.setFont(font());
+    style()->drawItemText(&p, rect(), Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text());
+}
+
+// ---- TToolButton ----
+
+TToolButton::TToolButton(QWidget* parent) : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    connect(this, &QToolButton::clicked, this, [this] {
+        if (fStyle == tbsCheck)
+            fDown = isChecked();
+        if (OnClick)
+            OnClick();
+    });
+}
+
+void TToolButton::SetStyle(TToolButtonStyle s)
+{
+    fStyle = s;
+    setCheckable(s == tbsCheck);
+    if (s == tbsCheck)
+        setChecked(fDown);
+}
+
+bool TToolButton::Down() const
+{
+    return fStyle == tbsCheck ? isChecked() : fDown;
+}
+
+void TToolButton::SetDown(bool down)
+{
+    fDown = down;
+    if (fStyle == tbsCheck)
+        setChecked(down);
+    else
+        setDown(down);
+}
+
+// ---- TFlatEdit ----
+
+TFlatEdit::TFlatEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (OnChange)
+            OnChange();
+    });
+    Restyle();
+}
+
+void TFlatEdit::SetMaxLength(int n)
+{
+    // 0 means no limit, as on the platform.
+    setMaxLength(n > 0 ? n : 32767);
+}
+
+void TFlatEdit::SetPasswordChar(QChar c)
+{
+    fPasswordChar = c;
+    setEchoMode(c.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+    Restyle();
+}
+
+void TFlatEdit::SetColor(TColor c) { fColor = c; Restyle(); }
+void TFlatEdit::SetColorBorder(TColor c) { fColorBorder = c; Restyle(); }
+
+int TFlatEdit::SelStart() const
+{
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+void TFlatEdit::SetSelStart(int pos)
+{
+    deselect();
+    setCursorPosition(pos);
+}
+
+void TFlatEdit::Restyle()
+{
+    QString css = QStringLiteral("QLineEdit { border: 1px solid %1; background: %2; }")
+                      .arg(ColorToCss(fColorBorder), ColorToCss(fColor));
+    if (!fPasswordChar.isNull())
+        css += QStringLiteral(" QLineEdit { lineedit-password-character: %1; }").arg(fPasswordChar.unicode());
+    setStyleSheet(css);
+}
+
+void TFlatEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (DispatchKeyHandlers(event, OnKeyDown, OnKeyPress))
+        return;
+    QLineEdit::keyPressEvent(event);
+}
+
+void TFlatEdit::keyReleaseEvent(QKeyEvent* event)
+{
+    if (OnKeyUp) {
+        int key = QtKeyToVK(event->key());
+        OnKeyUp(key, event->modifiers());
+        if (key == 0)
+            return;
+    }
+    QLineEdit::keyReleaseEvent(event);
+}
+
+void TFlatEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (OnEnter)
+        OnEnter();
+}
+
+void TFlatEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (OnExit)
+        OnExit();
+}
+
+// ---- TFlatComboBox ----
+
+TFlatComboBox::TFlatComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (OnChange)
+            OnChange();
+    });
+    if (lineEdit())
+        lineEdit()->installEventFilter(this);
+    Restyle();
+}
+
+void TFlatComboBox::SetStyle(TComboStyle s)
+{
+    setEditable(s == csDropDown);
+    if (lineEdit())
+        lineEdit()->installEventFilter(this);
+}
+
+QStringList TFlatComboBox::Items() const
+{
+    QStringList items;
+    for (int i = 0; i < count(); ++i)
+        items << itemText(i);
+    return items;
+}
+
+void TFlatComboBox::SetItems(const QStringList& items)
+{
+    clear();
+    addItems(items);
+    setCurrentIndex(-1);
+}
+
+void TFlatComboBox::SetText(const QString& t)
+{
+    if (isEditable()) {
+        setEditText(t);
+        return;
+    }
+    setCurrentIndex(findText(t));
+}
+
+void TFlatComboBox::SetColor(TColor c) { fColor = c; Restyle(); }
+void TFlatComboBox::SetColorBorder(TColor c) { fColorBorder = c; Restyle(); }
+
+void TFlatComboBox::Restyle()
+{
+    setStyleSheet(QStringLiteral("QComboBox { border: 1px solid %1; background: %2; }")
+                      .arg(ColorToCss(fColorBorder), ColorToCss(fColor)));
+}
+
+void TFlatComboBox::keyPressEvent(QKeyEvent* event)
+{
+    if (DispatchKeyHandlers(event, OnKeyDown, OnKeyPress))
+        return;
+    QComboBox::keyPressEvent(event);
+}
+
+bool TFlatComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    // Keys typed into the editable part reach the same handlers.
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+        if (DispatchKeyHandlers(static_cast<QKeyEvent*>(event), OnKeyDown, OnKeyPress))
+            return true;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+// ---- check box, radio button ----
+
+TFlatCheckBox::TFlatCheckBox(QWidget* parent) : QCheckBox(parent)
+{
+    connect(this, &QCheckBox::clicked, this, [this] {
+        if (OnClick)
+            OnClick();
+    });
+}
+
+TFlatCheckBox::TFlatCheckBox(const QString& caption, QWidget* parent) : TFlatCheckBox(parent)
+{
+    setText(caption);
+}
+
+void TFlatCheckBox::SetColor(TColor c) { fColor = c; SetBackground(this, c); }
+
+TFlatRadioButton::TFlatRadioButton(QWidget* parent) : QRadioButton(parent)
+{
+    connect(this, &QRadioButton::clicked, this, [this] {
+        if (OnClick)
+            OnClick();
+    });
+}
+
+TFlatRadioButton::TFlatRadioButton(const QString& caption, QWidget* parent) : TFlatRadioButton(parent)
+{
+    setText(caption);
+}
+
+void TFlatRadioButton::SetColor(TColor c) { fColor = c; SetBackground(this, c); }
+
+// ---- panel, group box ----
+
+TFlatPanel::TFlatPanel(QWidget* parent) : QFrame(parent)
+{
+    SetBackground(this, fColor);
+}
+
+void TFlatPanel::SetColor(TColor c) { fColor = c; SetBackground(this, c); }
+void TFlatPanel::SetColorBorder(TColor c) { fColorBorder = c; update(); }
+
+void TFlatPanel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (fColorBorder == clNone)
+        return;
+    QPainter p(this);
+    p.setPen(ColorToQColor(fColorBorder));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TFlatPanel::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (OnResize)
+        OnResize();
+}
+
+TFlatGroupBox::TFlatGroupBox(QWidget* parent) : QGroupBox(parent) { Restyle(); }
+
+TFlatGroupBox::TFlatGroupBox(const QString& caption, QWidget* parent) : TFlatGroupBox(parent)
+{
+    setTitle(caption);
+}
+
+void TFlatGroupBox::SetColor(TColor c) { fColor = c; Restyle(); }
+void TFlatGroupBox::SetColorBorder(TColor c) { fColorBorder = c; Restyle(); }
+
+void TFlatGroupBox::Restyle()
+{
+    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid %1; background: %2; margin-top: 8px; }"
+                                 " QGroupBox::title { subcontrol-origin: margin; left: 8px; }")
+                      .arg(ColorToCss(fColorBorder), ColorToCss(fColor)));
+}
+
+// ---- date picker ----
+
+TFlatDateTimePicker::TFlatDateTimePicker(QWidget* parent) : QDateTimeEdit(QDate::currentDate(), parent)
+{
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (OnChange)
+            OnChange();
+    });
+}
+
+void TFlatDateTimePicker::SetKind(TDateTimeKind k)
+{
+    fKind = k;
+    setCalendarPopup(k == dtkDate);
+    setDisplayFormat(k == dtkDate ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("HH:mm:ss"));
+}
+
+void TFlatDateTimePicker::SetColor(TColor c) { fColor = c; SetBackground(this, c); }
+
+void TFlatDateTimePicker::keyPressEvent(QKeyEvent* event)
+{
+    if (DispatchKeyHandlers(event, OnKeyDown, {}))
+        return;
+    QDateTimeEdit::keyPressEvent(event);
+}
+
+// ---- shape ----
+
+TShape::TShape(QWidget* parent) : QWidget(parent) {}
+
+void TShape::SetShape(TShapeType s) { fShape = s; update(); }
+void TShape::SetPenColor(TColor c) { fPenColor = c; update(); }
+void TShape::SetPenWidth(int w) { fPenWidth = w; update(); }
+void TShape::SetBrushColor(TColor c) { fBrushColor = c; update(); }
+
+void TShape::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QPen pen(ColorToQColor(fPenColor));
+    pen.setWidth(fPenWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(ColorToQColor(fBrushColor));
+    const int half = fPenWidth / 2;
+    QRect r = rect().adjusted(half, half, -half - (fPenWidth % 2 ? 1 : 0), -half - (fPenWidth % 2 ? 1 : 0));
+    if (fShape == stSquare || fShape == stRoundSquare || fShape == stCircle) {
+        const int side = std::min(r.width(), r.height());
+        r = QRect(r.x() + (r.width() - side) / 2, r.y() + (r.height() - side) / 2, side, side);
+    }
+    switch (fShape) {
+    case stEllipse:
+    case stCircle: p.drawEllipse(r); break;
+    case stRoundRect:
+    case stRoundSquare: p.drawRoundedRect(r, 4, 4); break;
+    default: p.drawRect(r); break;
+    }
+}
+
+// ---- label ----
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) { Restyle(); }
+
+TLabel::TLabel(const QString& caption, QWidget* parent) : TLabel(parent)
+{
+    setText(caption);
+}
+
+void TLabel::SetColor(TColor c) { fColor = c; Restyle(); }
+void TLabel::SetFontColor(TColor c) { fFontColor = c; Restyle(); }
+void TLabel::SetTransparent(bool t) { fTransparent = t; Restyle(); }
+
+void TLabel::Restyle()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, ColorToQColor(fFontColor));
+    if (!fTransparent)
+        pal.setColor(QPalette::Window, ColorToQColor(fColor));
+    setAutoFillBackground(!fTransparent);
+    setPalette(pal);
+}

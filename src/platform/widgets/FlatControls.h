@@ -1,0 +1,334 @@
+// Flat-style controls: buttons, edits, combo boxes, check and radio boxes, panels, group boxes,
+// date pickers, the check/tool button, the shape and the label. Colours are Windows values.
+#pragma once
+
+#include "platform/widgets/Colors.h"
+#include "platform/widgets/KeyCodes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+// Key handlers shared by the editable controls: OnKeyDown first (may consume), then OnKeyPress.
+// Returns true when the key was consumed or swallowed.
+bool DispatchKeyHandlers(QKeyEvent* event, const TKeyEvent& onKeyDown, const TKeyPressEvent& onKeyPress);
+
+class TFlatButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TFlatButton(QWidget* parent = nullptr);
+    TFlatButton(const QString& caption, QWidget* parent);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+    TColor Color() const { return fColor; }
+    void SetColor(TColor c);
+    TColor ColorBorder() const { return fColorBorder; }
+    void SetColorBorder(TColor c);
+    TColor ColorFocused() const { return fColorFocused; }
+    void SetColorFocused(TColor c);
+    TColor ColorHighLight() const { return fColorHighLight; }
+    void SetColorHighLight(TColor c);
+    TColor ColorDown() const { return fColorDown; }
+    void SetColorDown(TColor c);
+    // A non-zero result closes the dialog the button sits on with that result, after OnClick ran.
+    int ModalResult() const { return fModalResult; }
+    void SetModalResult(int r) { fModalResult = r; }
+    int Tag() const { return fTag; }
+    void SetTag(int t) { fTag = t; }
+    // Simulates a user click.
+    void Click() { click(); }
+
+    TNotifyEvent OnClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void HandleClick();
+    TColor fColor = clBtnFace;
+    TColor fColorBorder = clGray;
+    TColor fColorFocused = clWhite;
+    TColor fColorHighLight = clWhite;
+    TColor fColorDown = clBtnFace;
+    int fModalResult = 0;
+    int fTag = 0;
+};
+
+// Check/tool button: a check-style button keeps its pressed state (Down) after a click.
+class TToolButton : public QToolButton {
+    Q_OBJECT
+public:
+    enum TToolButtonStyle { tbsButton, tbsCheck };
+    explicit TToolButton(QWidget* parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+    TToolButtonStyle Style() const { return fStyle; }
+    void SetStyle(TToolButtonStyle s);
+    bool Down() const;
+    void SetDown(bool down);
+    int ImageIndex() const { return fImageIndex; }
+    void SetImageIndex(int i) { fImageIndex = i; }
+    int Tag() const { return fTag; }
+    void SetTag(int t) { fTag = t; }
+    void Click() { click(); }
+
+    TNotifyEvent OnClick;
+
+private:
+    TToolButtonStyle fStyle = tbsButton;
+    bool fDown = false;
+    int fImageIndex = -1;
+    int fTag = 0;
+};
+
+class TFlatEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TFlatEdit(QWidget* parent = nullptr);
+
+    QString Text() const { return text(); }
+    void SetText(const QString& t) { setText(t); }
+    int MaxLength() const { return maxLength(); }
+    void SetMaxLength(int n);
+    QChar PasswordChar() const { return fPasswordChar; }
+    void SetPasswordChar(QChar c);
+    TColor Color() const { return fColor; }
+    void SetColor(TColor c);
+    TColor ColorBorder() const { return fColorBorder; }
+    void SetColorBorder(TColor c);
+    bool ReadOnly() const { return isReadOnly(); }
+    void SetReadOnly(bool r) { setReadOnly(r); }
+    void SelectAll() { selectAll(); }
+    int SelStart() const;
+    void SetSelStart(int pos);
+    int SelLength() const { return selectedText().size(); }
+    int Tag() const { return fTag; }
+    void SetTag(int t) { fTag = t; }
+
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TNotifyEvent OnChange;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void Restyle();
+    QChar fPasswordChar;
+    TColor fColor = clWindow;
+    TColor fColorBorder = clGray;
+    int fTag = 0;
+};
+
+class TFlatComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    enum TComboStyle { csDropDown, csDropDownList };
+    explicit TFlatComboBox(QWidget* parent = nullptr);
+
+    TComboStyle Style() const { return isEditable() ? csDropDown : csDropDownList; }
+    void SetStyle(TComboStyle s);
+    QStringList Items() const;
+    void SetItems(const QStringList& items);
+    int ItemIndex() const { return currentIndex(); }
+    void SetItemIndex(int i) { setCurrentIndex(i); }
+    QString Text() const { return currentText(); }
+    void SetText(const QString& t);
+    TColor Color() const { return fColor; }
+    void SetColor(TColor c);
+    TColor ColorBorder() const { return fColorBorder; }
+    void SetColorBorder(TColor c);
+    int Tag() const { return fTag; }
+    void SetTag(int t) { fTag = t; }
+
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TNotifyEvent OnChange;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Restyle();
+    TColor fColor = clWindow;
+    TColor fColorBorder = clGray;
+    int fTag = 0;
+};
+
+class TFlatCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit TFlatCheckBox(QWidget* parent = nullptr);
+    TFlatCheckBox(const QString& caption, QWidget* parent);
+
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool c) { setChecked(c); }
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& c) { setText(c); }
+    TColor Color() const { return fColor; }
+    void SetColor(TColor c);
+    int Tag() const { return fTag; }
+    void SetTag(int t) { fTag = t; }
+
+    TNotifyEvent OnClick;
+
+private:
+    TColor fColor = clBtnFace;
+    int fTag = 0;
+};
+
+class TFlatRadioButton : public QRadioButton {
+    Q_OBJECT
+public:
+    explicit TFlatRadioButton(QWidget* parent = nullptr);
+    TFlatRadioButton(const QString& caption, QWidget* parent);
+
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool c) { setChecked(c); }
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& c) { setText(c); }
+    TColor Color() const { return fColor; }
+    void SetColor(TColor c);
+    int Tag() const { return fTag; }
+    void SetTag(int t) { fTag = t; }
+
+    TNotifyEvent OnClick;
+
+private:
+    TColor fColor = clBtnFace;
+    int fTag = 0;
+};
+
+class TFlatPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit TFlatPanel(QWidget* parent = nullptr);
+
+    TColor Color() const { return fColor; }
+    void SetColor(TColor c);
+    TColor ColorBorder() const { return fColorBorder; }
+    void SetColorBorder(TColor c);
+    int Tag() const { return fTag; }
+    void SetTag(int t) { fTag = t; }
+
+    TNotifyEvent OnResize;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TColor fColor = clBtnFace;
+    TColor fColorBorder = clNone;
+    int fTag = 0;
+};
+
+class TFlatGroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit TFlatGroupBox(QWidget* parent = nullptr);
+    TFlatGroupBox(const QString& caption, QWidget* parent);
+
+    QString Caption() const { return title(); }
+    void SetCaption(const QString& c) { setTitle(c); }
+    TColor Color() const { return fColor; }
+    void SetColor(TColor c);
+    TColor ColorBorder() const { return fColorBorder; }
+    void SetColorBorder(TColor c);
+
+private:
+    void Restyle();
+    TColor fColor = clBtnFace;
+    TColor fColorBorder = clGray;
+};
+
+class TFlatDateTimePicker : public QDateTimeEdit {
+    Q_OBJECT
+public:
+    enum TDateTimeKind { dtkDate, dtkTime };
+    explicit TFlatDateTimePicker(QWidget* parent = nullptr);
+
+    TDateTimeKind Kind() const { return fKind; }
+    void SetKind(TDateTimeKind k);
+    QDate Date() const { return date(); }
+    void SetDate(const QDate& d) { setDate(d); }
+    QTime Time() const { return time(); }
+    void SetTime(const QTime& t) { setTime(t); }
+    TColor Color() const { return fColor; }
+    void SetColor(TColor c);
+
+    TKeyEvent OnKeyDown;
+    TNotifyEvent OnChange;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TDateTimeKind fKind = dtkDate;
+    TColor fColor = clWindow;
+};
+
+// A rectangle drawn with a pen and a brush (used as a coloured line).
+class TShape : public QWidget {
+    Q_OBJECT
+public:
+    enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+    explicit TShape(QWidget* parent = nullptr);
+
+    TShapeType Shape() const { return fShape; }
+    void SetShape(TShapeType s);
+    TColor PenColor() const { return fPenColor; }
+    void SetPenColor(TColor c);
+    int PenWidth() const { return fPenWidth; }
+    void SetPenWidth(int w);
+    TColor BrushColor() const { return fBrushColor; }
+    void SetBrushColor(TColor c);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TShapeType fShape = stRectangle;
+    TColor fPenColor = clBlack;
+    int fPenWidth = 1;
+    TColor fBrushColor = clWhite;
+};
+
+// A text label with its own background colour (clBtnFace by default) and font colour.
+class TLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TLabel(QWidget* parent = nullptr);
+    TLabel(const QString& caption, QWidget* parent);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& c) { setText(c); }
+    TColor Color() const { return fColor; }
+    void SetColor(TColor c);
+    TColor FontColor() const { return fFontColor; }
+    void SetFontColor(TColor c);
+    bool Transparent() const { return fTransparent; }
+    void SetTransparent(bool t);
+
+private:
+    void Restyle();
+    TColor fColor = clBtnFace;
+    TColor fFontColor = clWindowText;
+    bool fTransparent = false;
+};

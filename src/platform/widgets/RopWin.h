@@ -1,0 +1,30 @@
+// Pop-up note: a small window of fixed lines shown under a button, closed by a click elsewhere.
+#pragma once
+
+#include "platform/widgets/Colors.h"
+
+#include <QFrame>
+#include <QStringList>
+
+class QLabel;
+
+class TRopWin : public QFrame {
+    Q_OBJECT
+public:
+    explicit TRopWin(QWidget* parent = nullptr);
+
+    QStringList Lines() const { return fLines; }
+    void SetLines(const QStringList& lines);
+    TColor Color() const { return fColor; }
+    void SetColor(TColor c);
+    void SetNoteFont(const QFont& font);
+    // Shows the note just below the anchor widget, left edges aligned.
+    void ShowUnder(QWidget* anchor);
+    // Shows the note at a global position.
+    void ShowAt(const QPoint& globalPos);
+
+private:
+    QStringList fLines;
+    TColor fColor = clInfoBk;
+    QLabel* fText = nullptr;
+};

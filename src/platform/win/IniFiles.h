@@ -1,0 +1,61 @@
+#pragma once
+// Profile file with the semantics the settings were written under: one file, sections and keys
+// matched without regard to case, raw values (no quoting, no escaping), a missing file, section or
+// key reads the default, an empty value reads as empty. Writes create file and section and keep
+// the rest of the file as it was. A file that is not valid UTF-8 is read as GBK and written back
+// as GBK; a new file is UTF-8. Every write stores the file at once; a failed store throws
+// std::runtime_error.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class TIniFile {
+public:
+    explicit TIniFile(const QString& FileName);
+
+    QString FileName() const { return FFileName; }
+
+    QString ReadString(const QString& Section, const QString& Ident, const QString& Default) const;
+    void WriteString(const QString& Section, const QString& Ident, const QString& Value);
+    // The value as an integer (decimal or $hex); the default when it is not one.
+    int ReadInteger(const QString& Section, const QString& Ident, int Default) const;
+    void WriteInteger(const QString& Section, const QString& Ident, int Value);
+    // "0" is false, any other integer true; a value that is no integer reads the default.
+    // Writing stores "1" or "0".
+    bool ReadBool(const QString& Section, const QString& Ident, bool Default) const;
+    void WriteBool(const QString& Section, const QString& Ident, bool Value);
+
+    bool SectionExists(const QString& Section) const;
+    bool ValueExists(const QString& Section, const QString& Ident) const;
+    // The keys of a section in file order; empty when the section is missing.
+    QStringList ReadSection(const QString& Section) const;
+    QStringList ReadSections() const;
+    void EraseSection(const QString& Section);
+    void DeleteKey(const QString& Section, const QString& Ident);
+
+    // True when the file was read (or will be written) as GBK.
+    bool IsGbk() const { return FGbk; }
+
+private:
+    struct TLine {
+        QString Text;      // the line as read, for lines that are not key=value
+        QString Key;       // empty for section headers, comments and blank lines
+        QString Value;
+        bool IsSection = false;
+        bool IsPair = false;
+    };
+
+    void Load();
+    void Save() const;
+    int FindSection(const QString& Section) const;
+    int SectionEnd(int SectionLine) const;
+    int FindKey(int SectionLine, const QString& Ident) const;
+
+    QString FFileName;
+    std::vector<TLine> FLines;
+    bool FGbk = false;
+    bool FBom = false;
+    bool FCrLf = false;
+};

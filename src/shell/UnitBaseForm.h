@@ -1,0 +1,63 @@
+#pragma once
+// The base form of the order screens and the host context that the entry points keep.
+
+#include "shell/VornaskMIS_TLB.h"
+#include "platform/win/SharedMemory.h"
+#include "shell/HostMessages.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+class QCloseEvent;
+class QKeyEvent;
+
+constexpr UINT WM_FORMRESIZE = WM_USER + 2;  // host to screen: WParam height, LParam width
+constexpr UINT WM_QUERYSTART = WM_USER + 3;  // library to the host application window
+constexpr UINT WM_FORMCLOSED = WM_USER + 4;  // library to the host control: a screen closes
+
+// The host context: one set for the whole library, overwritten by every entry-point call.
+extern HWND HostAppHandle;
+extern QPointer<QWidget> HostControl;
+extern ICoorDispPtr HostIntf;
+extern QString OperatorCode;
+// The host's shared block "KovrisMapName" while it is mapped, and its first three characters.
+extern TSharedMemoryBlock MapView;
+extern QString MapText;
+// The library application's window handle: 0, or the host window once a base create ran.
+extern HWND ApplicationHandle;
+
+// Maps the host's shared block; false (silently) when it is missing or cannot be mapped.
+bool OpenHostSharedBlock();
+
+// Tells the host application window that a long query is about to start.
+void SendQueryStart();
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+// Every order screen descends from this form. A derived screen runs its create handler
+// (its own FormCreate, or this one) at the end of its own constructor, as a base constructor
+// cannot reach an override.
+class TFrmBase : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmBase(QWidget* Owner = nullptr);
+
+    // Every screen lays its controls out on this panel.
+    QWidget* PanelMain = nullptr;
+
+    virtual void FormCreate(QObject* Sender);
+    // A screen's own close handler saves its settings first, then calls this one.
+    virtual void FormClose(QObject* Sender, TCloseAction& Action);
+    void WMFormResize(TMessage& Message);
+
+protected:
+    bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    void FollowParent();
+    QPointer<QWidget> FWatchedParent;
+};

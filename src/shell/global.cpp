@@ -1,0 +1,230 @@
+#include "shell/global.h"
+
+#include "platform/win/IniFiles.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Module.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <stdexcept>
+
+QString SqlAtomicBegin;
+QString SqlThen;
+QString SqlStmtEnd;
+QString SqlEndIf;
+QString SqlAtomicEnd;
+QString SqlBlockBegin;
+QString SqlBlockEnd;
+
+QString IIF(bool Cond, const QString& TrueText, const QString& FalseText)
+{
+    return Cond ? TrueText : FalseText;
+}
+
+int IIF(bool Cond, int A, int B)
+{
+    return Cond ? A : B;
+}
+
+namespace {
+
+// Leading blanks are skipped as the run-time's conversion does; anything after the number fails.
+QString SkipLeadingBlanks(const QString& S)
+{
+    int i = 0;
+    while (i < S.size() && S[i] == u' ')
+        ++i;
+    return S.mid(i);
+}
+
+} // namespace
+
+bool IsInteger(const QString& S)
+{
+    if (S.trimmed().isEmpty())
+        return false;
+    QString T = SkipLeadingBlanks(S);
+    bool Negative = false;
+    if (T.startsWith(u'-') || T.startsWith(u'+')) {
+        Negative = T.startsWith(u'-');
+        T.remove(0, 1);
+    }
+    int Base = 10;
+    if (T.startsWith(u'$')) {
+        Base = 16;
+        T.remove(0, 1);
+    } else if (T.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        Base = 16;
+        T.remove(0, 2);
+    }
+    static const QRegularExpression Decimal(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression Hex(QStringLiteral("^[0-9A-Fa-f]+$"));
+    if (!(Base == 10 ? Decimal : Hex).match(T).hasMatch())
+        return false;
+    bool Ok = false;
+    if (Base == 16) {
+        T.toULongLong(&Ok, 16);
+        return Ok;
+    }
+    const QString Signed = Negative ? u'-' + T : T;
+    Signed.toLongLong(&Ok, 10);
+    return Ok;
+}
+
+bool IsFloat(const QString& S)
+{
+    if (S.trimmed().isEmpty())
+        return false;
+    static const QRegularExpression Number(
+        QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?\\s*$"));
+    if (!Number.match(S).hasMatch())
+        return false;
+    bool Ok = false;
+    const double V = S.trimmed().toDouble(&Ok);
+    return Ok && std::isfinite(V);
+}
+
+QString ZeroPad(int Width, bool Cut, qint64 Value)
+{
+    QString Text = QString::number(Value);
+    if (Text.size() > Width)
+        return Cut ? Text.right(std::max(Width, 0)) : Text;
+    return QString(Width - Text.size(), u'0') + Text;
+}
+
+QString ShowHostErrors(QWidget* Wnd, const QVariant& Errors, const QString& Prefix)
+{
+    static const QString CrLf = QStringLiteral("\r\n");
+    QString Text;
+    if (!Prefix.isEmpty())
+        Text = Prefix + CrLf;
+    if (Errors.typeId() == QMetaType::QStringList) {
+        for (const QString& Line : Errors.toStringList())
+            Text += Line + CrLf;
+    } else {
+        Text += QStringLiteral("未知错误！") + CrLf;
+    }
+    Text.chop(2);
+    if (Wnd)
+        MessageBox(Wnd, Text, QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+    return Text;
+}
+
+RecordsetPtr VarToRecordset(const QVariant& V)
+{
+    RecordsetPtr Recordset = VariantToRecordset(V);
+    if (!Recordset)
+        throw std::runtime_error("Interface not supported");
+    return Recordset;
+}
+
+int FieldCount(const QString& S, const QString& Sep)
+{
+    if (S.isEmpty())
+        return 0;
+    return 1 + (Sep.size() == 1 ? static_cast<int>(S.count(Sep[0])) : 0);
+}
+
+QString GetField(const QString& S, QChar Sep, int N)
+{
+    if (N <= 0)
+        return QString();
+    // Positions are 0-based here: End is the N-th separator, Start follows the (N-1)-th.
+    int Start = 0;
+    int End = S.size();
+    int Seen = 0;
+    bool HaveStart = N == 1;
+    for (int i = 0; i < S.size(); ++i) {
+        if (S[i] != Sep)
+            continue;
+        ++Seen;
+        if (Seen == N - 1) {
+            Start = i + 1;
+            HaveStart = true;
+        }
+        if (Seen == N) {
+            End = i;
+            break;
+        }
+    }
+    if (!HaveStart)
+        return QString(); // fewer than N-1 separators: the piece would be all of S
+    const QString Piece = S.mid(Start, End - Start);
+    return Piece == S ? QString() : Piece;
+}
+
+bool SplitText(const QString& Sep, const QString& S, QStringList& List)
+{
+    List.clear();
+    QString Rest = S;
+    if (!Sep.isEmpty()) {
+        int At;
+        while ((At = Rest.indexOf(Sep)) >= 0) {
+            List << Rest.left(At).trimmed();
+            Rest.remove(0, At + Sep.size());
+        }
+    }
+    List << Rest.trimmed();
+    for (const QString& Piece : List)
+        if (Piece.isEmpty())
+            return false;
+    return true;
+}
+
+QString IniPath(const QString& FileName, const QString& Dir)
+{
+    if (!Dir.isEmpty() && Dir != QStringLiteral("\\"))
+        return Dir + FileName;
+    return GetModuleFolder() + FileName;
+}
+
+QString ReadIni(const QString& FileName, const QString& Section, const QString& Ident,
+                const QString& Default, const QString& Dir)
+{
+    const TIniFile Ini(IniPath(FileName, Dir));
+    return Ini.ReadString(Section, Ident, Default);
+}
+
+void WriteIni(const QString& FileName, const QString& Section, const QString& Ident,
+              const QString& Value, const QString& Dir)
+{
+    TIniFile Ini(IniPath(FileName, Dir));
+    Ini.WriteString(Section, Ident, Value);
+}
+
+void SetSqlDialect(int DbKind)
+{
+    switch (DbKind) {
+    case 0:
+        SqlAtomicBegin = SqlThen = SqlStmtEnd = SqlEndIf = SqlAtomicEnd = QString();
+        SqlBlockBegin = QStringLiteral(" Begin ");
+        SqlBlockEnd = QStringLiteral(" End ");
+        break;
+    case 1:
+        SqlAtomicBegin = QStringLiteral(" BEGIN ATOMIC ");
+        SqlThen = QStringLiteral(" THEN ");
+        SqlStmtEnd = QStringLiteral(" ; ");
+        SqlEndIf = QStringLiteral(" END IF ");
+        SqlAtomicEnd = QStringLiteral(" END ");
+        SqlBlockBegin = SqlBlockEnd = QString();
+        break;
+    case 2:
+        SqlAtomicBegin = SqlThen = SqlStmtEnd = SqlEndIf = SqlAtomicEnd = QString();
+        SqlBlockBegin = SqlBlockEnd = QString();
+        break;
+    default:
+        break;
+    }
+}
+
+QString SqlEscape(const QString& S)
+{
+    QString Escaped = S;
+    return Escaped.replace(u'\'', QStringLiteral("''"));
+}
+
+QString QuotedStr(const QString& S)
+{
+    return u'\'' + SqlEscape(S) + u'\'';
+}

@@ -1,0 +1,108 @@
+#include "host/HostMainWindow.h"
+#include "shell/HostMessages.h"
+#include "shell/UnitBaseForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QStatusBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TIdleHost : TCoorDispRefCounted<> {
+    bool OpenQuery(const QVariant&, QVariant&) override { return false; }
+    bool OpenRecordset(const QString&, QVariant&) override { return false; }
+    bool GetCurrentYearMonth(QVariant&) override { return false; }
+    bool GetCurrentDate(QVariant&) override { return false; }
+    bool GetCurrentDateTime(QVariant&) override { return false; }
+    bool CheckUserRight(const QString&, const QString&) override { return false; }
+    bool GetStaffRecord(int, QVariant&) override { return false; }
+    bool GetReportTemplates(const QString&, QVariant&) override { return false; }
+    QVariant GetDatabaseKind() override { return QStringLiteral("SQLSERVER"); }
+    bool GetSystemParameters(QVariant&) override { return false; }
+    bool GetDepartmentCodeStructure(QVariant&) override { return false; }
+    bool GetPartnerContact(int, QVariant&) override { return false; }
+    bool RunQueryFunction(int, QVariant&, QVariant&) override { return false; }
+    bool RunUpdateFunction(int, QVariant&, QVariant&) override { return false; }
+    bool IsGoodsInManagedScope(const QString&, const QString&, const QString&) override { return false; }
+};
+
+void FlushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(HostMainWindow, OpensEachScreenOfThePluginInItsPanel)
+{
+    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    Window.show();
+    QString Error;
+    ASSERT_TRUE(Window.LoadPlugin(QStringLiteral(QUARN_BINARY_DIR "/bin/libquarn.so"), Error))
+        << Error.toStdString();
+
+    for (std::size_t i = 0; i < QuarnEntries.size(); ++i) {
+        const int ClosedBefore = Window.CloseNotice()->Count();
+        auto* Action = Window.findChild<QAction*>(QString::fromLatin1(QuarnEntries[i].ExportName));
+        ASSERT_NE(Action, nullptr);
+        EXPECT_EQ(Action->text(), QString::fromUtf8(QuarnEntries[i].ScreenName));
+        Action->trigger();
+
+        QPointer<QWidget> Screen = Window.Screen();
+        ASSERT_TRUE(Screen) << QuarnEntries[i].ExportName;
+        EXPECT_EQ(Screen->parentWidget(), Window.Panel());
+        EXPECT_EQ(Screen->windowTitle(), QString::fromUtf8(QuarnEntries[i].ScreenName));
+        QWidget* Main = Screen->findChild<QWidget*>(QStringLiteral("PanelMain"));
+        ASSERT_NE(Main, nullptr);
+        EXPECT_EQ(Main->size(), Window.Panel()->size());
+
+        // The host follows a resized panel with its resize message.
+        Window.resize(Window.width() - 20 - int(i), Window.height() - 10);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Main->size(), Window.Panel()->size());
+
+        Screen->close();
+        FlushDeletes();
+        EXPECT_EQ(Window.CloseNotice()->Count(), ClosedBefore + 1);
+        EXPECT_TRUE(Screen.isNull());
+    }
+}
+
+TEST(HostMainWindow, OpeningAnotherScreenClosesTheOneOpen)
+{
+    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    QString Error;
+    ASSERT_TRUE(Window.LoadPlugin(QStringLiteral(QUARN_BINARY_DIR "/bin/libquarn.so"), Error));
+    ASSERT_TRUE(Window.OpenScreen(0));
+    QPointer<QWidget> First = Window.Screen();
+    ASSERT_TRUE(Window.OpenScreen(5));
+    FlushDeletes();
+    EXPECT_TRUE(First.isNull());
+    EXPECT_EQ(Window.CloseNotice()->Count(), 1);
+    EXPECT_EQ(Window.Panel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+TEST(HostMainWindow, ShowsTheQueryStartInItsStatusBar)
+{
+    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    SendHostMessage(WidgetHandle(&Window), WM_QUERYSTART, 0, 0);
+    EXPECT_EQ(Window.QueryStartCount(), 1);
+    EXPECT_TRUE(Window.statusBar()->currentMessage().startsWith(QStringLiteral("WM_QUERYSTART")));
+}
+
+TEST(HostMainWindow, ALibraryThatIsMissingLeavesTheButtonsDisabled)
+{
+    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    QString Error;
+    EXPECT_FALSE(Window.LoadPlugin(QStringLiteral(QUARN_BINARY_DIR "/bin/no-such-plugin.so"), Error));
+    EXPECT_FALSE(Error.isEmpty());
+    for (QAction* Action : Window.findChildren<QAction*>()) {
+        if (Action->objectName().startsWith(QStringLiteral("GetQuarnForm"))) {
+            EXPECT_FALSE(Action->isEnabled());
+        }
+    }
+    EXPECT_FALSE(Window.OpenScreen(0));
+}

@@ -1,0 +1,304 @@
+// The host stand-in end to end on the demo database: members, numbered operations, statements.
+#include "host/CoorDispHost.h"
+#include "HostTestUtil.h"
+
+#include "platform/data/Recordset.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <thread>
+#include <gtest/gtest.h>
+
+using namespace quarnhost;
+
+namespace {
+
+const QString kPeriod = QStringLiteral("202601");
+QString Bill(int n) { return kPeriod + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
+
+class HostFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FPath = FDir.filePath("demo.db");
+        TCoorDispHost::CreateDemoDatabase(FPath, TDemoOptions{});
+        FHost = OpenHost("SQLSERVER");
+    }
+    TComPtr<TCoorDispHost> OpenHost(const QString& kind)
+    {
+        THostOptions o;
+        o.DatabasePath = FPath;
+        o.OperatorCode = "0001";
+        o.Clock = QDateTime(QDate(2026, 1, 15), QTime(10, 20, 30));
+        o.DatabaseKind = kind;
+        return TCoorDispHost::Create(o);
+    }
+    QVariant Query(int no, const QStringList& params)
+    {
+        QVariant data, p = params.join('\t');
+        EXPECT_TRUE(FHost->RunQueryFunction(no, data, p)) << no << " " << data.toStringList().join("|").toStdString();
+        return data;
+    }
+    bool Update(int no, QVariant& data, const QStringList& params)
+    {
+        QVariant p = params.join('\t');
+        return FHost->RunUpdateFunction(no, data, p);
+    }
+    TPacketData Rows(const QString& sql)
+    {
+        QVariant data;
+        EXPECT_TRUE(FHost->OpenQuery(sql, data)) << data.toStringList().join("|").toStdString();
+        return data.typeId() == QMetaType::QByteArray ? DecodeDataPacket(data.toByteArray()) : TPacketData{};
+    }
+    QString Scalar(const QString& sql) { return FHost->Db().Scalar(sql).toString(); }
+    QString Dump()
+    {
+        QString s;
+        TSqliteStmt st(FHost->Db(), "select f_djh||f_ddzt||count(*) from tbspddzb zb join tbspddcb cb "
+                                    "using(f_ddlx,f_djh,f_dhbm) group by f_djh,f_ddzt order by 1");
+        while (st.Step())
+            s += st.Text(0) + ";";
+        return s;
+    }
+
+    QTemporaryDir FDir;
+    QString FPath;
+    TComPtr<TCoorDispHost> FHost;
+};
+
+QString Cell0(const TPacketData& p, const QString& name, int row = 0)
+{
+    for (int i = 0; i < p.Fields.size(); ++i)
+        if (p.Fields[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return row < p.Rows.size() ? p.Rows[row][i].toString() : QString();
+    return QStringLiteral("<no field>");
+}
+
+QByteArray SavePacket(const QString& djh, const QString& supplier, const QString& goods, double qty)
+{
+    return EncodeDataPacket(
+        {{"f_Djh", ftString, 0}, {"f_chbm", ftString, 0}, {"f_rhbm", ftString, 0},
+         {"f_dhbm", ftString, 0}, {"f_dhrq", ftString, 0}, {"f_yxrq", ftString, 0},
+         {"f_spbm", ftString, 0}, {"f_jldwlx", ftInteger, 0}, {"f_dhsl", ftFloat, 0},
+         {"f_dhdj", ftFloat, 0}},
+        {{djh, supplier, "0201", "01", "20260115", "20260120", goods, 3, qty, 1.0}});
+}
+
+} // namespace
+
+TEST_F(HostFixture, MembersAnswerFromTheDatabaseAndClock)
+{
+    QVariant v;
+    ASSERT_TRUE(FHost->GetCurrentYearMonth(v));
+    EXPECT_EQ(v.toString(), kPeriod);
+    ASSERT_TRUE(FHost->GetCurrentDateTime(v));
+    EXPECT_EQ(v.toString(), "2026011510:20:30");
+    EXPECT_EQ(v.toString().mid(8, 8), "10:20:30");
+    ASSERT_TRUE(FHost->GetDepartmentCodeStructure(v));
+    EXPECT_EQ(v.toString().left(1), "2");
+    EXPECT_TRUE(FHost->CheckUserRight("0001", "9001"));
+    EXPECT_FALSE(FHost->CheckUserRight("0002", "9001"));
+    v = "0002";
+    ASSERT_TRUE(FHost->GetStaffRecord(1, v));
+    EXPECT_EQ(Cell0(DecodeDataPacket(v.toByteArray()), "f_zymc"), QStringLiteral("张三"));
+    EXPECT_TRUE(FHost->IsGoodsInManagedScope("0201", "0002", "100100001"));
+    EXPECT_FALSE(FHost->IsGoodsInManagedScope("0301", "0002", "100100001"));
+    EXPECT_EQ(FHost->GetDatabaseKind().toString(), "SQLSERVER");
+}
+
+TEST_F(HostFixture, NavigatesByPeriodDepartmentAndState)
+{
+    struct TNav { int No; QStringList Params; QString Expected; };
+    const QList<TNav> cases = {
+        {1, {kPeriod, "", "2", "1"}, Bill(2)},
+        {4, {kPeriod, "", "2", "1"}, Bill(5)},
+        {3, {kPeriod, "", "2", Bill(2), "1"}, Bill(5)},
+        {3, {kPeriod, "", "2", "", "1"}, Bill(2)},          // empty current bill: the first
+        {2, {kPeriod, "", "2", Bill(2), "1"}, "0"},         // none before the first
+        {3, {kPeriod, "", "2", Bill(5), "1"}, "0"},
+        {1, {kPeriod, "", "2", "3"}, Bill(4)},
+        {1, {kPeriod, "02", "2", "1"}, "0"},                // other ordering department
+        {1, {"202512", "", "2", "1"}, "202512000001"},      // previous month's order
+        {1, {kPeriod, "01", "2", "0"}, Bill(1)},
+    };
+    for (const TNav& c : cases)
+        EXPECT_EQ(Query(c.No, c.Params).toString(), c.Expected) << c.No << " " << c.Params.join(",").toStdString();
+}
+
+TEST_F(HostFixture, StateMachineAllowsOnlyItsSteps)
+{
+    struct TStep { int No; QString Bill; bool Ok; QString StateAfter; };
+    const QList<TStep> steps = {
+        {9, Bill(1), false, "0"},  // a pending order cannot be terminated
+        {10, Bill(1), false, "0"},
+        {8, Bill(1), true, "1"},   // confirm
+        {8, Bill(1), false, "1"},  // not twice
+        {10, Bill(1), true, "3"},  // suspend
+        {9, Bill(1), false, "3"},
+        {9, Bill(2), true, "2"},   // terminate
+        {8, Bill(3), false, "2"},
+        {8, Bill(99), false, ""},
+    };
+    for (const TStep& s : steps) {
+        QVariant data;
+        QStringList params{"01", "2", s.Bill, "0002", QStringLiteral("张三")};
+        if (s.No == 10)
+            params << QStringLiteral("成批中止");
+        EXPECT_EQ(Update(s.No, data, params), s.Ok) << s.No << " " << s.Bill.toStdString();
+        if (!s.Ok) {
+            EXPECT_FALSE(data.toStringList().isEmpty());
+        }
+        EXPECT_EQ(Scalar("select f_ddzt from tbspddzb where f_djh='" + s.Bill + "'"), s.StateAfter);
+    }
+    EXPECT_EQ(Scalar("select f_qrrmc||f_zzbz from tbspddzb where f_djh='" + Bill(1) + "'"),
+              QStringLiteral("张三成批中止"));
+    EXPECT_EQ(Scalar("select min(f_dhzzbz) from tbspddcb where f_djh='" + Bill(2) + "'"), "1");
+}
+
+TEST_F(HostFixture, SaveDerivesUnitPricesAndNumbers)
+{
+    EXPECT_EQ(Query(0, {kPeriod, "01", "2"}).toString(), Bill(6));
+    QVariant data = SavePacket(Bill(1), "01", "100100001", 48); // number taken: next free used
+    QVariant p = "2\t0";
+    ASSERT_TRUE(FHost->RunUpdateFunction(0, data, p)) << data.toStringList().join("|").toStdString();
+    EXPECT_EQ(data.toString(), Bill(6));
+    EXPECT_EQ(Scalar("select f_jldw||'/'||f_dhdwbl||'/'||f_dhhsdj||'/'||f_dhje||'/'||f_dhhsje||'/'"
+                     "||f_lsdj||'/'||f_lsje||'/'||f_ddzt from tbspddcb cb join tbspddzb zb "
+                     "using(f_ddlx,f_djh,f_dhbm) where f_djh='" + Bill(6) + "'"),
+              QStringLiteral("箱/24.0/1.13/48.0/54.24/2.0/96.0/0"));
+    EXPECT_EQ(Query(0, {kPeriod, "01", "2"}).toString(), Bill(7));
+    // The entry screen sends no ordering department: the head office's own is stored.
+    TPacketData noDept = DecodeDataPacket(SavePacket(Bill(7), "01", "100100002", 6));
+    noDept.Rows[0][3] = QString();
+    data = EncodeDataPacket(noDept.Fields, noDept.Rows);
+    p = "2\t0";
+    ASSERT_TRUE(FHost->RunUpdateFunction(0, data, p)) << data.toStringList().join("|").toStdString();
+    EXPECT_EQ(Scalar("select f_dhbm from tbspddzb where f_djh='" + Bill(7) + "'"), "01");
+    EXPECT_EQ(Query(0, {kPeriod, "01", "2"}).toString(), Bill(8));
+    EXPECT_EQ(Query(0, {"202602", "01", "2"}).toString(), "202602000001");
+    QVariant bad = "2026";
+    QVariant q = "2026\t01\t2";
+    EXPECT_FALSE(FHost->RunQueryFunction(0, bad, q));
+}
+
+TEST_F(HostFixture, RefusedWritesLeaveTheDatabaseUnchanged)
+{
+    const QString before = Dump();
+    struct TBad { int No; QVariant Data; QStringList Params; };
+    const QList<TBad> cases = {
+        {0, EncodeDataPacket({{"f_spbm", ftString, 0}}, {}), {"2", "0"}},            // empty packet
+        {0, SavePacket("", "77", "100100001", 1), {"2", "0"}},                       // supplier
+        {0, SavePacket("", "01", "999", 1), {"2", "0"}},                             // goods
+        {2, SavePacket(Bill(2), "01", "100100001", 1), {}},                          // confirmed
+        {1, QVariant(), {"01", "2", Bill(2)}},                                       // delete confirmed
+        {43, QVariant(), {"2", "20260115", "(f_bmbm='02') or 1=1", "01", "", "0001", "1", "0", "1", "0", "0"}},
+    };
+    for (const TBad& c : cases) {
+        QVariant data = c.Data;
+        EXPECT_FALSE(Update(c.No, data, c.Params)) << c.No;
+        EXPECT_FALSE(data.toStringList().isEmpty()) << c.No;
+    }
+    EXPECT_EQ(Dump(), before);
+    QVariant data;
+    EXPECT_TRUE(Update(1, data, {"01", "2", Bill(1)}));
+    EXPECT_EQ(Scalar("select count(*) from tbspddcb where f_djh='" + Bill(1) + "'"), "0");
+}
+
+TEST_F(HostFixture, TwoConnectionsSaveDistinctBills)
+{
+    auto other = OpenHost("SQLSERVER");
+    QVariant a = SavePacket(Bill(6), "01", "100100002", 6), b = a;
+    QVariant p1 = "2\t0", p2 = p1;
+    ASSERT_TRUE(FHost->RunUpdateFunction(0, a, p1));
+    ASSERT_TRUE(other->RunUpdateFunction(0, b, p2));
+    EXPECT_NE(a.toString(), b.toString());
+}
+
+TEST_F(HostFixture, LoadBillAndStockFigures)
+{
+    QVariant data;
+    QVariant p = QStringList{kPeriod, "01", "2", Bill(5), "1", "1"}.join('\t');
+    ASSERT_TRUE(FHost->RunQueryFunction(5, data, p));
+    const TPacketData bill = DecodeDataPacket(data.toByteArray());
+    ASSERT_EQ(bill.Rows.size(), 2);
+    EXPECT_EQ(Cell0(bill, "f_rhbmmc"), QStringLiteral("东区配送"));
+    EXPECT_EQ(Cell0(bill, "f_yymc", 1), QStringLiteral("质量问题"));
+    EXPECT_EQ(Cell0(bill, "f_kcsl"), "120");
+    p = QStringList{kPeriod, "01", "2", Bill(98)}.join('\t');
+    EXPECT_FALSE(FHost->RunQueryFunction(5, data, p));
+
+    EXPECT_EQ(Cell0(DecodeDataPacket(Query(14, {kPeriod, "02", "100100001", "2", "1", "1"}).toByteArray()),
+                    "f_kcsl"), "240");
+    EXPECT_TRUE(Query(59, {kPeriod, "100100001", "01", "0201"}).toBool());
+    EXPECT_FALSE(Query(59, {kPeriod, "100100001", "03", "0201"}).toBool()); // cleared out
+    EXPECT_EQ(DecodeDataPacket(Query(60, {kPeriod, "100100006", "01", "0201"}).toByteArray()).Rows.size(), 0);
+    QVariant params = QStringList{kPeriod, "100100001", "1", "02", "20260105", "20260114"}.join('\t');
+    ASSERT_TRUE(FHost->RunQueryFunction(13, data, params));
+    EXPECT_EQ(DecodeDataPacket(data.toByteArray()).Rows.size(), 10);
+    EXPECT_EQ(params.toString().split('\t').size(), 3);
+}
+
+TEST_F(HostFixture, LoadGoodsProposesTheSuppliersGoods)
+{
+    QVariant data;
+    ASSERT_TRUE(Update(43, data, {"2", "20260115", "(f_bmbm='02')", "01", "", "0001", "1", "0", "1", "0", "0"}));
+    const TPacketData rows = DecodeDataPacket(data.toByteArray());
+    QStringList codes;
+    for (int r = 0; r < rows.Rows.size(); ++r)
+        codes << Cell0(rows, "f_Spbm", r);
+    EXPECT_FALSE(codes.contains("100100005")); // bundle
+    ASSERT_TRUE(codes.contains("100100001"));
+    const int r = codes.indexOf("100100001");
+    EXPECT_EQ(Cell0(rows, "f_dwbl", r), "24");  // largest pack
+    EXPECT_EQ(Cell0(rows, "f_dhsl", r), "0");   // 240 in stock already reaches the maximum
+}
+
+TEST_F(HostFixture, ConcurrentSavesFromTwoProcessesStayDistinct)
+{
+    // Two connections on one file, saving at the same time from two threads.
+    auto other = OpenHost("SQLSERVER");
+    QStringList got[2];
+    auto run = [&](TCoorDispHost* host, QStringList* out) {
+        for (int i = 0; i < 10; ++i) {
+            QVariant data = SavePacket("", "01", "100100002", 6), p = "2\t0";
+            if (host->RunUpdateFunction(0, data, p))
+                *out << data.toString();
+        }
+    };
+    std::thread a(run, FHost.get(), &got[0]), b(run, other.get(), &got[1]);
+    a.join();
+    b.join();
+    const QStringList all = got[0] + got[1];
+    EXPECT_EQ(all.size(), 20);
+    EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 20);
+}
+
+TEST_F(HostFixture, RecordsetTemplatesAndDb2Kind)
+{
+    QVariant data;
+    ASSERT_TRUE(FHost->OpenRecordset("select f_djh,f_ddzt from tbspddzb where f_ddzt='1' order by f_djh", data));
+    const RecordsetPtr rs = VariantToRecordset(data);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->RecordCount(), 3);
+    EXPECT_EQ(rs->FieldName(0), "f_djh");
+    EXPECT_FALSE(FHost->OpenRecordset("select f_x from nowhere", data));
+    EXPECT_TRUE(data.toStringList().join("").contains("no such")) << data.toStringList().join("|").toStdString() << data.typeName();
+
+    QTemporaryDir tpl;
+    QFile f(tpl.filePath("a.xml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("<Report title=\"直配订单A\"/>").toUtf8());
+    f.close();
+    EXPECT_EQ(ImportReportTemplates(FHost->Db(), tpl.path(), QStringLiteral("直配订单")), 1);
+    ASSERT_TRUE(FHost->GetReportTemplates(QStringLiteral("直配订单"), data));
+    const TPacketData t = DecodeDataPacket(data.toByteArray());
+    ASSERT_EQ(t.Rows.size(), 1);
+    EXPECT_EQ(Cell0(t, "f_reportname"), QStringLiteral("直配订单A"));
+    const QString hex = Cell0(t, "f_reportinfo");
+    EXPECT_TRUE(hex.endsWith('#'));
+    EXPECT_EQ(QString::fromUtf8(QByteArray::fromHex(hex.chopped(1).toLatin1())),
+              QStringLiteral("<Report title=\"直配订单A\"/>"));
+
+    EXPECT_EQ(OpenHost("DB2")->GetDatabaseKind().toString(), "DB2");
+}

@@ -1,0 +1,89 @@
+// The dialect adapter: one table of texts and what SQLite gets, then the refusals.
+#include "host/SqlDialect.h"
+#include "host/SqliteDb.h"
+#include "HostTestUtil.h"
+
+#include <gtest/gtest.h>
+
+using namespace quarnhost;
+
+namespace {
+
+struct TAdaptCase {
+    const char* Name;
+    const char* In;
+    const char* Out;
+};
+
+const TAdaptCase kCases[] = {
+    {"outer top", "select top 1 len(f_bmbm) f_len from tbbmda where f_jb=1",
+     "select len(f_bmbm) f_len from tbbmda where f_jb=1 limit 1"},
+    {"distinct top with order", "Select distinct top 1000 f_spbm from tbspda order by f_spmc",
+     "Select distinct f_spbm from tbspda order by f_spmc limit 1000"},
+    {"upper-case Top", "Select Top 1000 * from tbbmda where (1=1)",
+     "Select * from tbbmda where (1=1) limit 1000"},
+    {"derived table top",
+     "select a from t left join (Select Top 1 a.* from x a order by f_Dwbl) tm on 1=1",
+     "select a from t left join (Select a.* from x a order by f_Dwbl limit 1) tm on 1=1"},
+    {"nested two deep",
+     "select * from (select f_xh from (Select top 1 f_Xh from tbSptm order by f_Dwbl Desc) ll) z",
+     "select * from (select f_xh from (Select f_Xh from tbSptm order by f_Dwbl Desc limit 1) ll) z"},
+    {"outer and inner top",
+     "select top 2 a from t where b=(select top 1 b from u order by c) ;",
+     "select a from t where b=(select b from u order by c limit 1) limit 2 ;"},
+    {"fetch first row", "select len(f_bmbm) f_len from tbbmda where f_jb=1 fetch first 1 row only",
+     "select len(f_bmbm) f_len from tbbmda where f_jb=1 limit 1"},
+    {"fetch first rows in subquery",
+     "select (select f_Xh from tbsptm order by f_Dwbl desc fetch first 1 rows only) x from t",
+     "select (select f_Xh from tbsptm order by f_Dwbl desc limit 1) x from t"},
+    {"fetch first mixed case", "select a from t Fetch First 1000 Row Only ",
+     "select a from t limit 1000 "},
+    {"isnull any case", "select IsNull(a,1), isnull (b,'') from t",
+     "select ifnull(a,1), ifnull (b,'') from t"},
+    {"isnull inside literal", "select 'isnull(x) top 5' from t where n='fetch first 1 row only'",
+     "select 'isnull(x) top 5' from t where n='fetch first 1 row only'"},
+    {"isnull in a longer name", "select f_isnull(a), isnullx from t",
+     "select f_isnull(a), isnullx from t"},
+    {"doubled quote in literal", "select 'O''top 1' f from t", "select 'O''top 1' f from t"},
+    {"chinese literal untouched", "select case a when '0' then '待确定' end f_ddzt from t",
+     "select case a when '0' then '待确定' end f_ddzt from t"},
+};
+
+} // namespace
+
+TEST(SqlDialect, AdaptsTexts)
+{
+    for (const TAdaptCase& c : kCases)
+        EXPECT_EQ(AdaptSql(QString::fromUtf8(c.In)).Sql, QString::fromUtf8(c.Out)) << c.Name;
+}
+
+TEST(SqlDialect, RefusesWhatItCannotPlace)
+{
+    const char* refused[] = {
+        "select top 1 a from t union select b from u",
+        "select a from t union select top 1 b from u",
+        "select (a from t",
+        "select a) from t",
+        "select 'open from t",
+        "select top x a from t",
+    };
+    for (const char* text : refused)
+        EXPECT_THROW(AdaptSql(QString::fromUtf8(text)), EHostSqlError) << text;
+}
+
+TEST(SqlDialect, ColumnNamesAsWritten)
+{
+    EXPECT_EQ(AdaptSql("select da.f_Spbm, f_SPMC, isnull(x,0) f_sl, a+b, '0' f_cz, sum(q) as Tot "
+                       "from t")
+                  .ColumnNames,
+              (QStringList{"f_Spbm", "f_SPMC", "f_sl", "", "f_cz", "Tot"}));
+    EXPECT_TRUE(AdaptSql("select a.*, b from t").ColumnNames.isEmpty());
+}
+
+TEST(SqlDialect, LenAndFloorRunOnTheConnection)
+{
+    TSqliteDb db(":memory:");
+    EXPECT_EQ(db.Scalar(AdaptSql("select len('ab  ')").Sql).toInt(), 2);
+    EXPECT_EQ(db.Scalar(AdaptSql("select floor(cast(25.0/12 as int))").Sql).toDouble(), 2.0);
+    EXPECT_EQ(db.Scalar(AdaptSql("select isnull(null,7)").Sql).toInt(), 7);
+}

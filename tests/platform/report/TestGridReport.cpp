@@ -1,0 +1,225 @@
+// The grid report: first-page header, footer on every page, two-level titles, footer sums,
+// the totals-only mode, and the exports of the result.
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/report/GridReport.h"
+#include "platform/widgets/DBGridEh.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+
+namespace {
+
+struct GridFixture : ::testing::Test {
+    TReportTable Rows;
+    TGridReport Report;
+
+    void SetUp() override
+    {
+        Rows.AddField(QStringLiteral("f_djh"));
+        Rows.AddField(QStringLiteral("f_spmc"));
+        Rows.AddField(QStringLiteral("f_dhsl"), true);
+        Rows.AddField(QStringLiteral("f_dhje"), true, QStringLiteral("0.00"));
+        Rows.AddField(QStringLiteral("f_hide"));
+        auto column = [](const char* field, const char* title, int width, TGridFooterKind footer = TGridFooterKind::None,
+                         const char* format = "") {
+            TGridReportColumn c;
+            c.FieldName = QString::fromUtf8(field);
+            c.Title = QString::fromUtf8(title);
+            c.Width = width;
+            c.Footer = footer;
+            c.DisplayFormat = QString::fromUtf8(format);
+            if (footer == TGridFooterKind::Sum)
+                c.Alignment = Qt::AlignRight | Qt::AlignVCenter;
+            return c;
+        };
+        Report.Columns = {column("f_djh", "单据号", 90, TGridFooterKind::Text), column("F_SPMC", "商品名称", 150),
+                          column("f_dhsl", "订货|数量", 70, TGridFooterKind::Sum, "0.000"),
+                          column("f_dhje", "订货|金额", 80, TGridFooterKind::Sum), column("f_hide", "隐藏", 80)};
+        Report.Columns[0].FooterText = QStringLiteral("共3张");
+        Report.Columns[4].Visible = false;
+        Report.SetRows(&Rows);
+        Report.SetVariable(QStringLiteral("Title"), QStringLiteral("直配订单明细查询"));
+        Report.SetVariable(QStringLiteral("Condi"), QStringLiteral("订货日期:2024-01-01至2024-01-31"));
+        Report.SetVariable(QStringLiteral("Oper"), QStringLiteral("张三"));
+        Report.SetVariable(QStringLiteral("Date"), QStringLiteral("20240105"));
+        Report.SetVariable(QStringLiteral("Time"), QStringLiteral("10:20:30"));
+        Report.PageHeaderHeight = 1 * 18 + 28;
+    }
+
+    void Fill(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            Rows.AppendRow({QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0')), QStringLiteral("商品;%1").arg(i), i * 0.5, i * 1.25,
+                            QStringLiteral("x")});
+    }
+};
+
+QString ReadUtf8(const QString& fileName)
+{
+    QFile f(fileName);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+TEST_F(GridFixture, HeaderOnFirstPageFooterOnEveryPage)
+{
+    Fill(100);
+    const TPreparedReport p = Report.Prepare();
+    ASSERT_EQ(p.PageCount(), 3);
+    const QStringList first = p.PageLines(0);
+    EXPECT_EQ(first.at(0), QStringLiteral("直配订单明细查询"));
+    EXPECT_EQ(first.at(1), QStringLiteral("订货日期:2024-01-01至2024-01-31"));
+    EXPECT_EQ(first.at(2), QStringLiteral("No | 单据号 | 商品名称 | 订货"));
+    EXPECT_EQ(first.at(3), QStringLiteral("数量 | 金额"));
+    EXPECT_EQ(first.at(4), QStringLiteral("1 | 000000000001 | 商品;1 | 0.500 | 1.25"));
+    for (int page = 0; page < p.PageCount(); ++page) {
+        const QStringList lines = p.PageLines(page);
+        EXPECT_EQ(lines.mid(lines.size() - 3),
+                  (QStringList{QStringLiteral("打印日期:20240105  打印时间:10:20:30"), QStringLiteral("操 作 员:张三"),
+                               QStringLiteral("页    数:第%1页/共3页").arg(page + 1)}));
+        if (page > 0) {
+            EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("直配订单明细查询")));
+            EXPECT_EQ(lines.at(0), QStringLiteral("No | 单据号 | 商品名称 | 订货"));
+        }
+    }
+    const QStringList last = p.PageLines(2);
+    EXPECT_EQ(last.at(last.size() - 4), QStringLiteral("共3张 | 2525.000 | 6312.50"));
+    EXPECT_FALSE(p.ToText().contains(QStringLiteral("隐藏")));
+}
+
+TEST_F(GridFixture, TotalsOnlyAndEmptyCondition)
+{
+    Fill(100);
+    Report.ShowMasterData = true;
+    Report.SetVariable(QStringLiteral("Condi"), QString());
+    Report.PageHeaderHeight = 40;
+    const TPreparedReport p = Report.Prepare();
+    ASSERT_EQ(p.PageCount(), 1);
+    EXPECT_EQ(p.PageLines(0), (QStringList{QStringLiteral("直配订单明细查询"), QStringLiteral("No | 单据号 | 商品名称 | 订货"),
+                                           QStringLiteral("数量 | 金额"), QStringLiteral("共3张 | 2525.000 | 6312.50"),
+                                           QStringLiteral("打印日期:20240105  打印时间:10:20:30"), QStringLiteral("操 作 员:张三"),
+                                           QStringLiteral("页    数:第1页/共1页")}));
+}
+
+TEST_F(GridFixture, WideGridIsNarrowedToThePage)
+{
+    Fill(1);
+    Report.Columns[1].Width = 2000;
+    const TPreparedReport p = Report.Prepare();
+    double right = 0;
+    for (const TPreparedItem& item : p.Pages[0].Items)
+        right = std::max(right, item.Rect.right());
+    EXPECT_LE(right, 210 - 3.8 + 1e-6);
+}
+
+TEST_F(GridFixture, CsvExport)
+{
+    Fill(2);
+    Rows.AppendRow({QStringLiteral("000000000003"), QStringLiteral("带\"引号\""), QVariant(), 1.0, {}});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.csv"));
+    Report.ExportCsv(file);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)),
+              QStringLiteral("No;单据号;商品名称;订货-数量;订货-金额\r\n"
+                             "1;000000000001;\"商品;1\";0.500;1.25\r\n"
+                             "2;000000000002;\"商品;2\";1.000;2.50\r\n"
+                             "3;000000000003;\"带\"\"引号\"\"\";;1.00\r\n"
+                             ";共3张;;1.500;4.75\r\n"));
+    Report.ShowMasterData = true;
+    Report.ExportCsv(file);
+    EXPECT_EQ(ReadUtf8(file).remove(QChar(0xFEFF)), QStringLiteral("No;单据号;商品名称;订货-数量;订货-金额\r\n;共3张;;1.500;4.75\r\n"));
+    EXPECT_THROW(Report.ExportCsv(dir.filePath(QStringLiteral("no/such/r.csv"))), EReportError);
+}
+
+TEST_F(GridFixture, XlsxExport)
+{
+    Fill(2);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.xlsx"));
+    Report.ExportXlsx(file);
+    auto part = [&](const char* name) {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QString::fromLatin1(name)});
+        unzip.waitForFinished();
+        return QString::fromUtf8(unzip.readAllStandardOutput());
+    };
+    const QString strings = part("xl/sharedStrings.xml");
+    if (strings.isEmpty())
+        GTEST_SKIP() << "unzip is not available";
+    for (const QString& s : {QStringLiteral("直配订单明细查询"), QStringLiteral("订货"), QStringLiteral("数量"), QStringLiteral("商品;2"),
+                             QStringLiteral("000000000001"), QStringLiteral("共3张")})
+        EXPECT_TRUE(strings.contains(s)) << s.toStdString();
+    EXPECT_FALSE(strings.contains(QStringLiteral("隐藏")));
+    const QString sheet = part("xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>3.75</v>"))); // the amount sum, as a number
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>1.5</v>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<mergeCell ref=\"D3:E3\"/>"))); // "订货" over both columns
+    EXPECT_THROW(Report.ExportXlsx(dir.filePath(QStringLiteral("no/such/r.xlsx"))), EReportError);
+}
+
+TEST_F(GridFixture, PdfPngAndTextExports)
+{
+    Fill(80);
+    QTemporaryDir dir;
+    Report.ExportPdf(dir.filePath(QStringLiteral("r.pdf")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("r.pdf"))));
+    const QStringList pngs = Report.ExportPng(dir.filePath(QStringLiteral("r.png")));
+    EXPECT_EQ(pngs, (QStringList{dir.filePath(QStringLiteral("r_1.png")), dir.filePath(QStringLiteral("r_2.png"))}));
+    Report.ExportText(dir.filePath(QStringLiteral("r.txt")));
+    EXPECT_EQ(ReadUtf8(dir.filePath(QStringLiteral("r.txt"))), Report.Prepare().ToText());
+}
+
+TEST(GridReport, TakesTheDataGridsColumnsAndRows)
+{
+    TClientDataSet cds;
+    cds.FieldDefs().Add(QStringLiteral("f_djh"), ftString, 12);
+    cds.FieldDefs().Add(QStringLiteral("f_dhje"), ftFloat);
+    cds.FieldDefs().Add(QStringLiteral("f_bz"), ftString, 20);
+    cds.CreateDataSet();
+    cds.FieldByName(QStringLiteral("f_dhje"))->SetDisplayFormat(QStringLiteral("#,##0.00"));
+    for (double je : {1000.0, 234.5}) {
+        cds.Append();
+        cds.FieldByName(QStringLiteral("f_djh"))->SetAsString(QStringLiteral("000000000001"));
+        cds.FieldByName(QStringLiteral("f_dhje"))->SetAsFloat(je);
+        cds.Post();
+    }
+    TDBGridEh grid;
+    grid.SetDataSet(&cds);
+    grid.SetFooterRowCount(1);
+    const struct {
+        const char* Field;
+        const char* Title;
+        bool Visible;
+        TFooterValueType Footer;
+    } columns[] = {{"f_djh", "单据号", true, fvtStaticText}, {"f_dhje", "订货|金额", true, fvtSum}, {"f_bz", "备注", false, fvtNon}};
+    for (const auto& c : columns) {
+        TColumnEh* col = grid.Columns().Add();
+        col->SetFieldName(QString::fromUtf8(c.Field));
+        col->SetTitleCaption(QString::fromUtf8(c.Title));
+        col->SetVisible(c.Visible);
+        col->SetFooterValueType(c.Footer);
+    }
+    grid.Columns()[0]->SetFooterValue(QStringLiteral("共2张"));
+
+    TGridReport report;
+    report.SetGrid(grid);
+    ASSERT_EQ(report.Columns.size(), 3u);
+    EXPECT_FALSE(report.Columns[2].Visible);
+    EXPECT_EQ(report.Columns[1].Alignment & Qt::AlignRight, Qt::AlignRight);
+    const QStringList lines = report.Prepare().PageLines(0);
+    EXPECT_TRUE(lines.contains(QStringLiteral("1 | 000000000001 | 1,000.00")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("共2张 | 1,234.50")));
+}

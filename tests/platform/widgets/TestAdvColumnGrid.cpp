@@ -1,0 +1,293 @@
+// The column string grid: footer sums, the selection and edit decisions, Enter and arrow options.
+#include "platform/widgets/AdvColumnGrid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A grid laid out like the order grid: one header row, data rows and the floating footer.
+class GridFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid = std::make_unique<TAdvColumnGrid>();
+        grid->SetColCount(4);
+        grid->SetRowCount(6);  // header, 4 data rows, footer
+        grid->SetFloatingFooterVisible(true);
+        grid->SetEditing(true);
+        grid->SetFooterCalc(1, acSum);
+        grid->SetFooterCalc(3, acSum);
+        grid->resize(400, 300);
+        grid->show();
+        grid->setFocus();
+        QApplication::processEvents();
+    }
+
+    void Key(int qtKey, const QString& text = {})
+    {
+        QWidget* target = grid->InplaceEditor() ? static_cast<QWidget*>(grid->InplaceEditor()) : grid.get();
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+    }
+
+    void Type(const QString& text)
+    {
+        for (QChar ch : text)
+            Key(ch.isDigit() ? Qt::Key_0 + ch.digitValue() : Qt::Key_Period, QString(ch));
+    }
+
+    std::unique_ptr<TAdvColumnGrid> grid;
+};
+
+TEST_F(GridFixture, FooterIsLastRowAndSumsAfterEditsInsertAndRemove)
+{
+    EXPECT_EQ(grid->FooterRow(), 5);
+    EXPECT_EQ(grid->LastDataRow(), 4);
+    grid->SetCells(1, 1, "1.5");
+    grid->SetCells(1, 2, "2.25");
+    grid->SetCells(1, 3, "abc");  // not a number: counts 0
+    grid->SetCells(3, 4, "-4");
+    grid->CalcFooter();
+    EXPECT_EQ(grid->Cells(1, 5), "3.75");
+    EXPECT_EQ(grid->Cells(3, 5), "-4.00");
+    EXPECT_EQ(grid->Cells(0, 5), "");  // no sum asked for this column
+
+    grid->SetCells(1, 2, "10");
+    grid->CalcFooter(1);
+    EXPECT_EQ(grid->Cells(1, 5), "11.50");
+
+    grid->InsertRows(2, 1);  // before row 2; the footer stays last
+    EXPECT_EQ(grid->RowCount(), 7);
+    EXPECT_EQ(grid->FooterRow(), 6);
+    EXPECT_EQ(grid->Cells(1, 3), "10");
+    grid->SetCells(1, 2, "100");
+    grid->CalcFooter();
+    EXPECT_EQ(grid->Cells(1, 6), "111.50");
+
+    grid->RemoveRows(3, 1);  // the row holding 10
+    grid->CalcFooter();
+    EXPECT_EQ(grid->Cells(1, grid->FooterRow()), "101.50");
+    // Removing can never take the footer or the header.
+    grid->RemoveRows(grid->FooterRow(), 1);
+    EXPECT_EQ(grid->Cells(1, grid->FooterRow()), "101.50");
+}
+
+TEST_F(GridFixture, RowCountChangesKeepTheFooterOutOfTheData)
+{
+    grid->SetCells(1, 1, "5");
+    grid->CalcFooter();
+    grid->SetRowCount(10);
+    EXPECT_EQ(grid->Cells(1, 9), "5.00");
+    EXPECT_EQ(grid->Cells(1, 5), "");  // the old footer row is an empty data row now
+    grid->CalcFooter();
+    EXPECT_EQ(grid->Cells(1, 9), "5.00");
+    grid->SetRowCount(3);
+    EXPECT_EQ(grid->Cells(1, 1), "5");
+    EXPECT_EQ(grid->Cells(1, 2), "5.00");
+}
+
+TEST_F(GridFixture, FloatFormatIsChecked)
+{
+    grid->SetCells(1, 1, "2");
+    grid->SetFloatFormat("%.3f");
+    grid->CalcFooter();
+    EXPECT_EQ(grid->Cells(1, 5), "2.000");
+    grid->SetFloatFormat("%s%n");  // not a float format: the default is used
+    grid->CalcFooter();
+    EXPECT_EQ(grid->Cells(1, 5), "2.00");
+}
+
+TEST_F(GridFixture, HeaderRowIsTheColumnHeaderShownWithoutMarkup)
+{
+    grid->Columns()[0]->SetHeader("<P align=center>商品编码</P>");
+    EXPECT_EQ(grid->Cells(0, 0), "<P align=center>商品编码</P>");
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "商品编码");
+    grid->SetCells(1, 0, "数量");
+    EXPECT_EQ(grid->Columns()[1]->Header(), "数量");
+    EXPECT_EQ(grid->Columns()[2]->Width(), 64);
+}
+
+TEST_F(GridFixture, RefusedSelectionKeepsTheCursor)
+{
+    grid->SetRow(2);
+    grid->SetCol(1);
+    int asked = 0;
+    grid->OnSelectCell = [&](int col, int row, bool& canSelect) {
+        ++asked;
+        canSelect = !(row == 3 && col == 1);
+    };
+    Key(Qt::Key_Down);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(grid->Row(), 2);
+    grid->SetRow(3);  // programmatic moves ask too
+    EXPECT_EQ(grid->Row(), 2);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(grid->Col(), 2);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 3);
+    // The header and the footer are never selected.
+    EXPECT_FALSE(grid->MoveCurrent(2, 0));
+    EXPECT_FALSE(grid->MoveCurrent(2, grid->FooterRow()));
+}
+
+TEST_F(GridFixture, EditorNeverOpensInReadOnlyColumnOrWhereTheEventRefuses)
+{
+    grid->Columns()[0]->SetReadOnly(true);
+    int asked = 0;
+    grid->OnCanEditCell = [&](int row, int col, bool& canEdit) {
+        ++asked;
+        if (col == 0)
+            canEdit = true;  // cannot overrule the column
+        if (col == 2 && row == 1)
+            canEdit = false;
+    };
+    grid->SetCol(0);
+    grid->SetRow(1);
+    grid->SetEditorMode(true);
+    EXPECT_FALSE(grid->EditorMode());
+    Type("7");
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->Cells(0, 1), "");
+
+    grid->SetCol(2);
+    EXPECT_FALSE(grid->ShowInplaceEdit());
+    grid->SetRow(2);
+    const int before = asked;
+    EXPECT_TRUE(grid->ShowInplaceEdit());
+    EXPECT_GT(asked, before);  // asked every time
+    EXPECT_TRUE(grid->EditorMode());
+
+    grid->SetEditing(false);
+    grid->HideInplaceEdit();
+    EXPECT_FALSE(grid->ShowInplaceEdit());
+}
+
+TEST_F(GridFixture, TypingEditsTheCellLiveAndFiresCellsChanged)
+{
+    int changes = 0;
+    grid->OnCellsChanged = [&](int col, int row) {
+        EXPECT_EQ(col, 1);
+        EXPECT_EQ(row, 1);
+        ++changes;
+    };
+    grid->SetCells(1, 1, "old");
+    grid->SetCol(1);
+    Type("12");
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_EQ(grid->Cells(1, 1), "12");
+    EXPECT_EQ(changes, 2);
+    grid->CalcFooter();
+    EXPECT_EQ(grid->Cells(1, 5), "12.00");
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->Cells(1, 1), "old");
+}
+
+TEST_F(GridFixture, KeyPressHandlerSwallowsCharactersAndKeyDownConsumesKeys)
+{
+    grid->OnKeyPress = [](QChar& key) {
+        if (!key.isDigit() && key != QChar('\r'))
+            key = QChar();
+    };
+    grid->SetCol(1);
+    Type("4.5");
+    EXPECT_EQ(grid->Cells(1, 1), "45");
+    grid->OnKeyDown = [](int& key, TShiftState) {
+        if (key == vk::Down)
+            key = 0;
+    };
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_TRUE(grid->EditorMode());
+}
+
+TEST_F(GridFixture, EnterAdvancesOnlyWhenSwitchedOn)
+{
+    grid->SetCol(1);
+    Type("3");
+    Key(Qt::Key_Return);  // closes the editor, stays
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->Col(), 1);
+
+    grid->Navigation.AdvanceOnEnter = true;
+    Type("4");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->Cells(1, 1), "4");
+    EXPECT_EQ(grid->Col(), 2);
+    grid->SetCol(3);
+    Key(Qt::Key_Return);  // past the last column: next row
+    EXPECT_EQ(grid->Col(), 0);
+    EXPECT_EQ(grid->Row(), 2);
+}
+
+TEST_F(GridFixture, CursorKeysLeaveTheEditorOnlyWhenSwitchedOn)
+{
+    grid->SetCol(1);
+    Type("9");
+    Key(Qt::Key_Right);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_TRUE(grid->EditorMode());
+
+    grid->Navigation.CursorWalkEditor = true;
+    Key(Qt::Key_Right);  // the caret is at the end
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_FALSE(grid->EditorMode());
+    // Up and Down always leave the editor.
+    Type("1");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_FALSE(grid->EditorMode());
+}
+
+TEST_F(GridFixture, SyntheticKeySentToTheGridMovesTheCursor)
+{
+    grid->SetCol(0);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(grid.get(), &right);
+    EXPECT_EQ(grid->Col(), 1);
+}
+
+// A subclass extends the key handling after the grid's own, as the program's additions do.
+class SkippingGrid : public TAdvColumnGrid {
+public:
+    int seenCol = -1;
+    void KeyDown(int& Key, TShiftState Shift) override
+    {
+        TAdvColumnGrid::KeyDown(Key, Shift);
+        seenCol = Col();
+    }
+};
+
+TEST(AdvColumnGridHooks, KeyDownOverrideRunsAfterTheGridMoved)
+{
+    SkippingGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(3);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &right);
+    EXPECT_EQ(grid.seenCol, 1);
+}
+
+TEST_F(GridFixture, ZeroWidthHidesTheColumnAndColoursAreKeptPerCell)
+{
+    grid->Columns()[2]->SetWidth(0);
+    EXPECT_TRUE(grid->isColumnHidden(2));
+    grid->Columns()[2]->SetWidth(120);
+    EXPECT_FALSE(grid->isColumnHidden(2));
+    EXPECT_EQ(grid->columnWidth(2), 120);
+
+    grid->SetColors(1, 2, clRed);
+    EXPECT_EQ(grid->Colors(1, 2), clRed);
+    grid->InsertRows(1, 1);
+    EXPECT_EQ(grid->Colors(1, 3), clRed);
+    EXPECT_EQ(grid->Colors(1, 2), clNone);
+    const QVariant bg = grid->model()->data(grid->model()->index(2, 1), Qt::BackgroundRole);
+    EXPECT_EQ(bg.value<QColor>(), QColor(255, 0, 0));
+}
+
+} // namespace

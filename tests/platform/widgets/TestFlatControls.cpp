@@ -1,0 +1,194 @@
+// Colours, fonts, the flat controls, the list view and the pop-up note.
+#include "platform/widgets/Colors.h"
+#include "platform/widgets/FlatControls.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/RopWin.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+void SendKey(QWidget* w, int qtKey, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+}
+
+TEST(Colors, WindowsValuesAreBlueGreenRed)
+{
+    EXPECT_EQ(ColorToQColor(clRed), QColor(255, 0, 0));
+    EXPECT_EQ(ColorToQColor(clNavy), QColor(0, 0, 128));
+    EXPECT_EQ(ColorToQColor(14614267), QColor(0xFB, 0xFE, 0xDE));  // $DEFEFB
+    EXPECT_EQ(QColorToColor(QColor(0x43, 0x71, 0xBC)), 12349763);   // $BC7143
+    EXPECT_EQ(ColorToQColor(clBtnFace), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(ColorToQColor(clWindow), QApplication::palette().color(QPalette::Base));
+    EXPECT_FALSE(ColorToQColor(clNone).isValid());
+}
+
+TEST(Fonts, ChineseFacesAreSubstituted)
+{
+    InstallFontSubstitutions();
+    EXPECT_EQ(QFont::substitute("宋体").compare("AR PL UMing CN", Qt::CaseInsensitive), 0);
+    EXPECT_EQ(QFont::substitute("黑体").compare("WenQuanYi Zen Hei", Qt::CaseInsensitive), 0);
+}
+
+TEST(FlatControls, ClassNamesMatchTheRecolouring)
+{
+    TShape shape;
+    TListView list;
+    TLabel label;
+    TFlatButton button;
+    const auto upper = [](const QObject& o) { return QString(o.metaObject()->className()).toUpper(); };
+    EXPECT_EQ(upper(shape), "TSHAPE");
+    EXPECT_EQ(upper(list), "TLISTVIEW");
+    EXPECT_EQ(upper(label), "TLABEL");
+    EXPECT_EQ(upper(button), "TFLATBUTTON");
+    EXPECT_EQ(label.Color(), clBtnFace);
+    EXPECT_EQ(button.cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST(FlatControls, ButtonModalResultClosesItsDialogUnlessOnClickClearsIt)
+{
+    QDialog dialog;
+    auto* ok = new TFlatButton("确认(&O)", &dialog);
+    ok->SetModalResult(1);
+    dialog.show();
+    ok->Click();
+    EXPECT_EQ(dialog.result(), 1);
+    EXPECT_FALSE(dialog.isVisible());
+
+    dialog.setResult(0);
+    dialog.show();
+    auto* help = new TFlatButton("&Help", &dialog);
+    help->SetModalResult(9);
+    help->OnClick = [&] { dialog.setResult(0); };  // a Tag-0 button keeps the box open
+    help->Click();
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(FlatControls, EditKeyHandlersConsumeAndSwallow)
+{
+    TFlatEdit edit;
+    edit.SetMaxLength(4);
+    int enters = 0;
+    edit.OnKeyDown = [&](int& key, TShiftState) {
+        if (key == vk::Return) {
+            ++enters;
+            key = 0;
+        }
+    };
+    edit.OnKeyPress = [](QChar& key) {
+        if (key == QChar('x'))
+            key = QChar();
+    };
+    for (const char* ch : {"1", "x", "2", "3", "4", "5"})
+        SendKey(&edit, Qt::Key_A, ch);
+    EXPECT_EQ(edit.Text(), "1234");
+    SendKey(&edit, Qt::Key_Return, "\r");
+    EXPECT_EQ(enters, 1);
+    edit.SetSelStart(2);
+    EXPECT_EQ(edit.SelStart(), 2);
+    edit.SelectAll();
+    EXPECT_EQ(edit.SelLength(), 4);
+    edit.SetPasswordChar('*');
+    EXPECT_EQ(edit.echoMode(), QLineEdit::Password);
+}
+
+TEST(FlatControls, CheckToolButtonKeepsItsPressedState)
+{
+    TToolButton gift;
+    gift.SetStyle(TToolButton::tbsCheck);
+    EXPECT_FALSE(gift.Down());
+    gift.Click();
+    EXPECT_TRUE(gift.Down());
+    gift.SetDown(false);
+    EXPECT_FALSE(gift.Down());
+
+    TFlatComboBox combo;
+    combo.SetStyle(TFlatComboBox::csDropDownList);
+    combo.SetItems({"并且", "或者"});
+    combo.SetItemIndex(0);
+    combo.SetText("或者");
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    EXPECT_FALSE(combo.isEditable());
+}
+
+TEST(ListView, ReportItemsWithSubItemsChecksAndImages)
+{
+    TListView list;
+    list.SetViewStyle(TListView::vsReport);
+    list.SetReadOnly(true);
+    list.SetRowSelect(true);
+    list.SetCheckboxes(true);
+    list.AddColumn("字段名称", 198);
+    list.AddColumn("条件", 100);
+    TListItem* item = list.AddItem();
+    item->SetCaption("商品名称");
+    item->AddSubItem("部分等于");
+    item->AddSubItem("奶");
+    item->SetImageIndex(28);
+    item->SetChecked(true);
+    TListItem* second = list.AddItem();
+    second->SetCaption("单据号");
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(item->SubItems(), QStringList({"部分等于", "奶"}));
+    EXPECT_EQ(item->SubItem(5), "");
+    EXPECT_EQ(second->Index(), 1);
+    EXPECT_EQ(list.ColumnCaption(1), "条件");
+    EXPECT_EQ(list.ColumnWidth(0), 198);
+
+    EXPECT_EQ(list.Selected(), nullptr);
+    list.SetSelected(second);
+    EXPECT_EQ(list.Selected(), second);
+
+    TListView copy;
+    copy.AssignItems(list);
+    ASSERT_EQ(copy.Count(), 2);
+    EXPECT_EQ(copy.Item(0)->SubItem(1), "奶");
+    EXPECT_EQ(copy.Item(0)->ImageIndex(), 28);
+    EXPECT_TRUE(copy.Item(0)->Checked());
+    list.Clear();
+    EXPECT_EQ(copy.Count(), 2);
+}
+
+TEST(ListView, KeyHandlerSeesEnterAndMultiSelectionCounts)
+{
+    TListView list;
+    list.SetMultiSelect(true);
+    for (int i = 0; i < 3; ++i)
+        list.AddItem()->SetCaption(QString::number(i));
+    list.Item(0)->SetSelected(true);
+    list.Item(2)->SetSelected(true);
+    EXPECT_EQ(list.SelCount(), 2);
+    EXPECT_EQ(list.Selected(), list.Item(0));
+    int picked = 0;
+    list.OnKeyDown = [&](int& key, TShiftState) {
+        if (key == vk::Return)
+            ++picked;
+    };
+    SendKey(&list, Qt::Key_Return, "\r");
+    EXPECT_EQ(picked, 1);
+}
+
+TEST(RopWin, ShowsItsLinesUnderTheButton)
+{
+    QWidget host;
+    host.resize(200, 100);
+    auto* button = new TFlatButton("助  手", &host);
+    button->setGeometry(10, 10, 60, 23);
+    host.show();
+    TRopWin note(&host);
+    note.SetLines({"快捷键：", "", "    重  查: F2"});
+    note.ShowUnder(button);
+    EXPECT_TRUE(note.isVisible());
+    // Under the button, left edges aligned (the platform may add a frame of a few pixels).
+    const QPoint expected = button->mapToGlobal(QPoint(0, 23));
+    EXPECT_LE((note.pos() - expected).manhattanLength(), 6);
+    EXPECT_EQ(note.Lines().size(), 3);
+    note.hide();
+}
+
+} // namespace

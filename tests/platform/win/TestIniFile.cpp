@@ -1,0 +1,146 @@
+#include "platform/win/IniFiles.h"
+#include "platform/win/TextCodec.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QString Path(const QString& Name = QStringLiteral("t.ini")) const { return Dir.filePath(Name); }
+
+    void WriteBytes(const QByteArray& Bytes, const QString& Name = QStringLiteral("t.ini")) const
+    {
+        QFile F(Path(Name));
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(Bytes);
+    }
+
+    QByteArray ReadBytes(const QString& Name = QStringLiteral("t.ini")) const
+    {
+        QFile F(Path(Name));
+        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    }
+
+    QTemporaryDir Dir;
+};
+
+TEST_F(IniFileTest, NamesMatchWithoutRegardToCase)
+{
+    WriteBytes("[HeadOrdanixInput]\r\nColWidth=80\r\n");
+    const TIniFile Ini(Path());
+    EXPECT_EQ(Ini.ReadString("headordanixinput", "COLWIDTH", "x"), "80");
+    EXPECT_TRUE(Ini.SectionExists("HEADORDANIXINPUT"));
+    EXPECT_TRUE(Ini.ValueExists("HeadOrdanixInput", "colwidth"));
+}
+
+TEST_F(IniFileTest, WriteToDifferentlyCasedKeyReplacesTheValue)
+{
+    WriteBytes("[Sec]\nKey=1\n");
+    TIniFile Ini(Path());
+    Ini.WriteString("SEC", "key", "2");
+    EXPECT_EQ(ReadBytes(), "[Sec]\nKey=2\n");
+}
+
+TEST_F(IniFileTest, MissingFileSectionOrKeyReadsDefaultButEmptyValueReadsEmpty)
+{
+    EXPECT_EQ(TIniFile(Path("none.ini")).ReadString("S", "K", "def"), "def");
+    WriteBytes("[S]\nEmpty=\nBlank=   \n");
+    const TIniFile Ini(Path());
+    EXPECT_EQ(Ini.ReadString("Other", "K", "def"), "def");
+    EXPECT_EQ(Ini.ReadString("S", "Missing", "def"), "def");
+    EXPECT_EQ(Ini.ReadString("S", "Empty", "def"), "");
+    EXPECT_EQ(Ini.ReadString("S", "Blank", "def"), "");
+}
+
+TEST_F(IniFileTest, ValuesAndKeysStayRaw)
+{
+    TIniFile Ini(Path());
+    Ini.WriteString("Grid", "商品编码", "1,120");
+    Ini.WriteString("Grid", "a|b", "x|y");
+    Ini.WriteString("Grid", "Quoted", "\"q\"");
+    const TIniFile Again(Path());
+    EXPECT_EQ(Again.ReadString("Grid", "商品编码", ""), "1,120");
+    EXPECT_EQ(Again.ReadString("Grid", "A|B", ""), "x|y");
+    EXPECT_EQ(Again.ReadString("Grid", "Quoted", ""), "\"q\"");
+    EXPECT_EQ(Again.ReadSection("grid"), QStringList({"商品编码", "a|b", "Quoted"}));
+    EXPECT_EQ(QString::fromUtf8(ReadBytes()), "[Grid]\n商品编码=1,120\na|b=x|y\nQuoted=\"q\"\n");
+}
+
+TEST_F(IniFileTest, WritesKeepTheRestOfTheFile)
+{
+    WriteBytes("; settings\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+    TIniFile Ini(Path());
+    Ini.WriteString("A", "z", "3");
+    Ini.WriteString("C", "w", "4");
+    EXPECT_EQ(ReadBytes(), "; settings\r\n[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n[C]\r\nw=4\r\n");
+}
+
+TEST_F(IniFileTest, FirstOfDuplicateSectionsAndKeysWins)
+{
+    WriteBytes("[S]\nk=1\nk=2\n[s]\nk=3\n");
+    EXPECT_EQ(TIniFile(Path()).ReadString("S", "K", ""), "1");
+}
+
+TEST_F(IniFileTest, IntegersAndBooleans)
+{
+    WriteBytes("[S]\nn=42\nneg=-7\nhex=$1F\nbad=12a\nempty=\nf=0\nt=5\n");
+    TIniFile Ini(Path());
+    EXPECT_EQ(Ini.ReadInteger("S", "n", 0), 42);
+    EXPECT_EQ(Ini.ReadInteger("S", "neg", 0), -7);
+    EXPECT_EQ(Ini.ReadInteger("S", "hex", 0), 31);
+    EXPECT_EQ(Ini.ReadInteger("S", "bad", 9), 9);
+    EXPECT_EQ(Ini.ReadInteger("S", "empty", 9), 9);
+    EXPECT_FALSE(Ini.ReadBool("S", "f", true));
+    EXPECT_TRUE(Ini.ReadBool("S", "t", false));
+    EXPECT_TRUE(Ini.ReadBool("S", "missing", true));
+    Ini.WriteInteger("S", "n", -3);
+    Ini.WriteBool("S", "b", true);
+    EXPECT_EQ(TIniFile(Path()).ReadString("S", "n", ""), "-3");
+    EXPECT_EQ(TIniFile(Path()).ReadString("S", "b", ""), "1");
+}
+
+TEST_F(IniFileTest, EraseSectionAndDeleteKey)
+{
+    WriteBytes("[A]\nx=1\ny=2\n[B]\nz=3\n");
+    TIniFile Ini(Path());
+    Ini.DeleteKey("a", "X");
+    Ini.EraseSection("b");
+    EXPECT_EQ(ReadBytes(), "[A]\ny=2\n");
+    EXPECT_EQ(Ini.ReadSections(), QStringList({"A"}));
+    Ini.EraseSection("missing"); // nothing to do, no error
+}
+
+TEST_F(IniFileTest, GbkFileIsReadAndWrittenBackAsGbk)
+{
+    // "[颜色]\r\n名称=直配订单\r\n" as written on Windows.
+    const QByteArray Gbk = StringToGbk(QStringLiteral("[颜色]\r\n名称=直配订单\r\n"));
+    ASSERT_FALSE(IsValidUtf8(Gbk));
+    WriteBytes(Gbk);
+    TIniFile Ini(Path());
+    EXPECT_TRUE(Ini.IsGbk());
+    EXPECT_EQ(Ini.ReadString("颜色", "名称", ""), "直配订单");
+    Ini.WriteString("颜色", "宋体", "黑体");
+    const QByteArray After = ReadBytes();
+    EXPECT_FALSE(IsValidUtf8(After));
+    EXPECT_EQ(After, StringToGbk(QStringLiteral("[颜色]\r\n名称=直配订单\r\n宋体=黑体\r\n")));
+}
+
+TEST_F(IniFileTest, NewFileIsUtf8)
+{
+    TIniFile Ini(Path("new.ini"));
+    Ini.WriteString("节", "键", "值");
+    EXPECT_FALSE(Ini.IsGbk());
+    EXPECT_EQ(QString::fromUtf8(ReadBytes("new.ini")), "[节]\n键=值\n");
+}
+
+TEST_F(IniFileTest, FailedWriteThrows)
+{
+    TIniFile Ini(Dir.filePath("no/such/folder/t.ini"));
+    EXPECT_THROW(Ini.WriteString("S", "K", "V"), std::runtime_error);
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+#include "platform/widgets/FlatControls.h"
+#include "shell/FlatDialog.h"
+#include "shell/global.h"
+#include "support/DialogAnswerer.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const QString IniName = QStringLiteral("Vornaskpos.ini");
+
+int MulDiv(int Number, int Numerator, int Denominator)
+{
+    return static_cast<int>(std::lround(static_cast<double>(Number) * Numerator / Denominator));
+}
+
+// The boxes read section ColorOption of the INI file beside the executable: each test starts
+// without one and restores the unit colours.
+class FlatDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    void Reset()
+    {
+        QFile::remove(IniPath(IniName, QString()));
+        DialogLineColor = clGreen;
+        DialogBackColor = 14614267;
+    }
+    void WriteColor(const QString& Key, const QString& Value)
+    {
+        WriteIni(IniName, QStringLiteral("ColorOption"), Key, Value, QString());
+    }
+};
+
+struct TBoxCase {
+    TMsgDlgType Type;
+    TMsgDlgButtons Buttons;
+    int Key;           // 0: press the button below
+    const char* Press;
+    int Expected;
+};
+
+} // namespace
+
+TEST_F(FlatDialogTest, ResultsOfButtonsAndKeys)
+{
+    const TBoxCase Cases[] = {
+        {mtConfirmation, {mbYes, mbNo}, 0, "Yes", 6},
+        {mtConfirmation, {mbYes, mbNo}, 0, "No", 7},
+        {mtConfirmation, {mbYes, mbNo}, Qt::Key_Escape, nullptr, 2},
+        {mtConfirmation, {mbYes, mbNo}, Qt::Key_Return, nullptr, 1},
+        {mtWarning, {mbOK}, Qt::Key_Escape, nullptr, 2},
+        {mtError, {mbAbort, mbRetry, mbIgnore}, 0, "Retry", 4},
+        {mtCustom, {mbAll, mbCancel}, 0, "All", 8},
+        {mtInformation, {mbOK, mbCancel}, Qt::Key_Enter, nullptr, 1},
+    };
+    for (const TBoxCase& Case : Cases) {
+        TDialogAnswerer Answerer;
+        if (Case.Key)
+            Answerer.PressKey(Case.Key);
+        else
+            Answerer.PressButton(QString::fromLatin1(Case.Press));
+        EXPECT_EQ(FlatMessageDlg(QStringLiteral("是否保存?"), Case.Type, Case.Buttons, 0), Case.Expected)
+            << (Case.Press ? Case.Press : "key");
+        EXPECT_TRUE(Answerer.Done());
+    }
+}
+
+TEST_F(FlatDialogTest, ButtonsWithTagZeroKeepTheBoxOpen)
+{
+    TDialogAnswerer Answerer;
+    bool StillOpen = false;
+    Answerer.Do([&](QWidget* Dialog) {
+        for (const char* Name : {"NoToAll", "YesToAll", "Help"})
+            Dialog->findChild<TFlatButton*>(QString::fromLatin1(Name))->click();
+        StillOpen = Dialog->isVisible();
+        Dialog->findChild<TFlatButton*>(QStringLiteral("No"))->click();
+    });
+    EXPECT_EQ(FlatMessageDlg(QStringLiteral("x"), mtConfirmation, {mbNo, mbNoToAll, mbYesToAll, mbHelp}, 0), 7);
+    EXPECT_TRUE(StillOpen);
+}
+
+TEST_F(FlatDialogTest, InformationBoxLayout)
+{
+    TDialogAnswerer Answerer;
+    QRect Geometry;
+    QRect Frame;
+    QRect ButtonRect;
+    QSize Units;
+    bool HasIcon = false;
+    QRect MessageRect;
+    Answerer.Do([&](QWidget* Dialog) {
+        Geometry = Dialog->geometry();
+        Frame = Dialog->frameGeometry();
+        Units = GetAveCharSize(QFontMetrics(Dialog->font()));
+        HasIcon = Dialog->findChild<QLabel*>(QStringLiteral("Image")) != nullptr;
+        MessageRect = Dialog->findChild<QLabel*>(QStringLiteral("Message"))->geometry();
+        ButtonRect = Dialog->findChild<TFlatButton*>(QStringLiteral("OK"))->geometry();
+        static_cast<QDialog*>(Dialog)->done(1);
+    });
+    EXPECT_EQ(FlatMessageDlg(QStringLiteral("保存成功"), mtInformation, {mbOK}, 0), 1);
+
+    const TDialogSeen& Seen = Answerer.Seen().at(0);
+    EXPECT_EQ(Seen.Caption, QStringLiteral("信息"));
+    EXPECT_EQ(Seen.Buttons, QStringList{QStringLiteral("确认(O)")});
+    EXPECT_TRUE(HasIcon);
+
+    const int cx = Units.width();
+    const int cy = Units.height();
+    const int HorzMargin = MulDiv(8, cx, 4);
+    const int VertMargin = MulDiv(8, cy, 8);
+    EXPECT_EQ(MessageRect.left(), HorzMargin + 32 + MulDiv(10, cx, 4));
+    EXPECT_EQ(MessageRect.top(), VertMargin);
+    EXPECT_GE(ButtonRect.width(), MulDiv(50, cx, 4));
+    EXPECT_EQ(ButtonRect.height(), MulDiv(14, cy, 8));
+    const int IconTextHeight = std::max(MessageRect.height(), 32);
+    EXPECT_EQ(ButtonRect.top(), IconTextHeight + VertMargin + MulDiv(10, cy, 8));
+    EXPECT_EQ(Geometry.height(), IconTextHeight + ButtonRect.height() + MulDiv(10, cy, 8) + 2 * VertMargin);
+    // One button centred under the text; the box centred on the screen.
+    EXPECT_LE(std::abs(ButtonRect.center().x() - Geometry.width() / 2), 1);
+    const QPoint ScreenCentre = QGuiApplication::primaryScreen()->geometry().center();
+    EXPECT_LE((Frame.center() - ScreenCentre).manhattanLength(), 4); // the platform may offset by its frame
+}
+
+TEST_F(FlatDialogTest, MessageBoxTakesBackColorAlwaysAndLineColorOnlyFromAnInputBox)
+{
+    WriteColor(QStringLiteral("colorstyle"), QStringLiteral("0"));
+    WriteColor(QStringLiteral("backcolor"), QStringLiteral("255"));
+    WriteColor(QStringLiteral("linecolor"), QStringLiteral("16711680"));
+
+    auto Box = CreateFlatMessageDialog(QStringLiteral("x"), mtWarning, {mbOK});
+    EXPECT_EQ(DialogBackColor, 255);
+    EXPECT_EQ(Box->palette().color(QPalette::Window), ColorToQColor(255));
+    EXPECT_EQ(Box->findChild<TFlatButton*>(QStringLiteral("OK"))->ColorBorder(), clGreen);
+
+    // Style 0: the input box leaves the line colour alone.
+    TDialogAnswerer Answerer;
+    Answerer.PressKey(Qt::Key_Escape);
+    QString Value;
+    FlatInputQuery(QStringLiteral("单号"), QStringLiteral("请输入单号"), Value);
+    EXPECT_EQ(DialogLineColor, clGreen);
+
+    WriteColor(QStringLiteral("colorstyle"), QStringLiteral("1"));
+    Answerer.PressKey(Qt::Key_Escape);
+    FlatInputQuery(QStringLiteral("单号"), QStringLiteral("请输入单号"), Value);
+    EXPECT_EQ(DialogLineColor, 16711680);
+    auto Later = CreateFlatMessageDialog(QStringLiteral("x"), mtWarning, {mbOK});
+    EXPECT_EQ(Later->findChild<TFlatButton*>(QStringLiteral("OK"))->ColorBorder(), 16711680);
+
+    WriteColor(QStringLiteral("backcolor"), QStringLiteral("blue"));
+    EXPECT_THROW(CreateFlatMessageDialog(QStringLiteral("x"), mtWarning, {mbOK}), std::invalid_argument);
+}
+
+TEST_F(FlatDialogTest, InputQueryDefaultShowsTheDefaultWithTheCaretAfterIt)
+{
+    TDialogAnswerer Answerer;
+    QString Shown;
+    int Caret = -1;
+    bool Selected = true;
+    QSize Client;
+    QSize Units;
+    Answerer.Do([&](QWidget* Dialog) {
+        auto* Edit = Dialog->findChild<TFlatEdit*>();
+        Shown = Edit->text();
+        Caret = Edit->cursorPosition();
+        Selected = Edit->hasSelectedText();
+        EXPECT_EQ(Dialog->focusWidget(), Edit);
+        Client = Dialog->size();
+        Units = GetAveCharSize(QFontMetrics(Dialog->font()));
+        QKeyEvent Esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(Edit, &Esc);
+    });
+    QString Value = QStringLiteral("before");
+    EXPECT_FALSE(FlatInputQueryDefault(QStringLiteral("输入"), QStringLiteral("单号"),
+                                       QStringLiteral("000000000123"), Value));
+    EXPECT_EQ(Value, QStringLiteral("000000000123"));
+    EXPECT_EQ(Shown, QStringLiteral("000000000123"));
+    EXPECT_EQ(Caret, 12);
+    EXPECT_FALSE(Selected);
+    EXPECT_EQ(Client, QSize(MulDiv(180, Units.width(), 4), MulDiv(63, Units.height(), 8)));
+    EXPECT_EQ(Answerer.Caption(), QStringLiteral("输入"));
+}
+
+TEST_F(FlatDialogTest, InputQueryTakesTheEditedTextOnEnterOrOK)
+{
+    for (const char* Close : {"enter", "btnOK", "btnCancel"}) {
+        TDialogAnswerer Answerer;
+        Answerer.Do([&](QWidget* Dialog) {
+            auto* Edit = Dialog->findChild<TFlatEdit*>();
+            Edit->setText(QStringLiteral("000000000456"));
+            if (QString::fromLatin1(Close) == QStringLiteral("enter")) {
+                QKeyEvent Enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QCoreApplication::sendEvent(Edit, &Enter);
+            } else {
+                Dialog->findChild<TFlatButton*>(QString::fromLatin1(Close))->click();
+            }
+        });
+        QString Value;
+        const bool Ok = FlatInputQueryDefault(QStringLiteral("输入"), QStringLiteral("单号"), QStringLiteral("1"), Value);
+        const bool Cancelled = QString::fromLatin1(Close) == QStringLiteral("btnCancel");
+        EXPECT_EQ(Ok, !Cancelled) << Close;
+        EXPECT_EQ(Value, Cancelled ? QStringLiteral("1") : QStringLiteral("000000000456")) << Close;
+    }
+}
+
+TEST_F(FlatDialogTest, InputComboPicksAnItemOnOKOnly)
+{
+    const QStringList Items{QStringLiteral("等于"), QStringLiteral("大于"), QStringLiteral("包含")};
+    struct TComboCase {
+        int Style;
+        bool Editable;
+    };
+    for (const TComboCase& Case : {TComboCase{0, false}, TComboCase{1, true}, TComboCase{7, true}}) {
+        TDialogAnswerer Answerer;
+        bool Editable = !Case.Editable;
+        Answerer.Do([&](QWidget* Dialog) {
+            auto* Combo = Dialog->findChild<TFlatComboBox*>();
+            Editable = Combo->isEditable();
+            EXPECT_EQ(Combo->currentIndex(), 0);
+            Combo->setCurrentIndex(2);
+            Dialog->findChild<TFlatButton*>()->click(); // the first button: OK
+        });
+        QString Value = QStringLiteral("old");
+        FlatInputCombo(QStringLiteral("关系"), QStringLiteral("选择"), Items, Case.Style, Value);
+        EXPECT_EQ(Value, QStringLiteral("包含"));
+        EXPECT_EQ(Editable, Case.Editable) << Case.Style;
+    }
+    TDialogAnswerer Answerer;
+    Answerer.PressKey(Qt::Key_Escape);
+    QString Value = QStringLiteral("old");
+    FlatInputCombo(QStringLiteral("关系"), QStringLiteral("选择"), Items, 0, Value);
+    EXPECT_EQ(Value, QStringLiteral("old"));
+}

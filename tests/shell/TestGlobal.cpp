@@ -1,0 +1,184 @@
+#include "shell/global.h"
+
+#include "platform/win/Module.h"
+#include "support/DialogAnswerer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Global, IIF)
+{
+    EXPECT_EQ(IIF(true, QStringLiteral("a"), QStringLiteral("b")), "a");
+    EXPECT_EQ(IIF(false, QStringLiteral("a"), QStringLiteral("b")), "b");
+    EXPECT_EQ(IIF(true, 1, 2), 1);
+    EXPECT_EQ(IIF(false, 1, 2), 2);
+}
+
+TEST(Global, IsIntegerAndIsFloat)
+{
+    struct TCase {
+        const char* S;
+        bool Integer;
+        bool Float;
+    };
+    const TCase Cases[] = {
+        {"", false, false},        {" ", false, false},      {"12", true, true},
+        {"12a", false, false},     {"-12", true, true},      {"+7", true, true},
+        {" 12", true, true},       {"12 ", false, true},     {"1.5", false, true},
+        {"-0.25", false, true},    {"1e3", false, true},     {".5", false, true},
+        {".", false, false},       {"1,5", false, false},    {"$1F", true, false},
+        {"9223372036854775807", true, true}, {"9223372036854775808", false, true},
+        {"-9223372036854775808", true, true}, {"000123", true, true},
+    };
+    for (const TCase& C : Cases) {
+        EXPECT_EQ(IsInteger(QString::fromUtf8(C.S)), C.Integer) << '"' << C.S << '"';
+        EXPECT_EQ(IsFloat(QString::fromUtf8(C.S)), C.Float) << '"' << C.S << '"';
+    }
+}
+
+TEST(Global, ZeroPad)
+{
+    EXPECT_EQ(ZeroPad(12, true, 123), "000000000123");
+    EXPECT_EQ(ZeroPad(3, true, 12345), "345");
+    EXPECT_EQ(ZeroPad(3, false, 12345), "12345");
+    EXPECT_EQ(ZeroPad(5, true, 0), "00000");
+    EXPECT_EQ(ZeroPad(12, true, 202401000001LL), "202401000001");
+    EXPECT_EQ(ZeroPad(0, true, 5), "");
+}
+
+TEST(Global, FieldCountAndGetField)
+{
+    EXPECT_EQ(FieldCount("", ","), 0);
+    EXPECT_EQ(FieldCount("zb,cb,spda", ","), 3);
+    EXPECT_EQ(FieldCount("zb", ","), 1);
+    EXPECT_EQ(FieldCount("a,b", ",,"), 1);
+
+    struct TCase {
+        const char* S;
+        int N;
+        const char* Piece;
+    };
+    const TCase Cases[] = {
+        {"zb,cb,spda", 1, "zb"}, {"zb,cb,spda", 2, "cb"}, {"zb,cb,spda", 3, "spda"},
+        {"zb,cb,spda", 4, ""},   {"zb,cb,spda", 0, ""},   {"zb", 1, ""},
+        {"zb", 2, ""},           {"a,,b", 2, ""},         {"a,,b", 3, "b"},
+        {",a", 1, ""},           {",a", 2, "a"},          {"a,", 2, ""},
+        {"", 1, ""},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(GetField(QString::fromUtf8(C.S), u',', C.N), QString::fromUtf8(C.Piece))
+            << C.S << " #" << C.N;
+}
+
+TEST(Global, SplitText)
+{
+    QStringList List{"old"};
+    EXPECT_TRUE(SplitText(";", "a:=b; c:=d", List));
+    EXPECT_EQ(List, QStringList({"a:=b", "c:=d"}));
+    EXPECT_FALSE(SplitText(",", "a,,b", List));
+    EXPECT_EQ(List, QStringList({"a", "", "b"}));
+    EXPECT_FALSE(SplitText(",", "", List));
+    EXPECT_EQ(List, QStringList({""}));
+    EXPECT_FALSE(SplitText(",", "a,", List));
+    EXPECT_EQ(List, QStringList({"a", ""}));
+    EXPECT_TRUE(SplitText(" and ", "x=1 and y=2", List));
+    EXPECT_EQ(List, QStringList({"x=1", "y=2"}));
+}
+
+TEST(Global, ShowHostErrorsWithoutWindowOnlyJoins)
+{
+    const QVariant Lines = QStringList{"x", "y"};
+    EXPECT_EQ(ShowHostErrors(nullptr, Lines, ""), "x\r\ny");
+    EXPECT_EQ(ShowHostErrors(nullptr, Lines, "保存失败"), "保存失败\r\nx\r\ny");
+    EXPECT_EQ(ShowHostErrors(nullptr, QVariant("x"), ""), "未知错误！");
+    EXPECT_EQ(ShowHostErrors(nullptr, QVariant(), "P"), "P\r\n未知错误！");
+    EXPECT_EQ(ShowHostErrors(nullptr, QStringList{}, ""), "");
+}
+
+TEST(Global, ShowHostErrorsShowsAnErrorBox)
+{
+    QWidget Owner;
+    TDialogAnswerer Answerer;
+    Answerer.PressKey(Qt::Key_Return);
+    EXPECT_EQ(ShowHostErrors(&Owner, QStringList{"单据不存在"}, ""), "单据不存在");
+    EXPECT_EQ(Answerer.Answered(), 1);
+    EXPECT_EQ(Answerer.Caption(), "错误");
+    EXPECT_EQ(Answerer.Text(), "单据不存在");
+}
+
+TEST(Global, IniPathRule)
+{
+    EXPECT_EQ(IniPath("Vornaskpos.ini", "/data/cfg/"), "/data/cfg/Vornaskpos.ini");
+    EXPECT_EQ(IniPath("Vornaskpos.ini", "/data/cfg"), "/data/cfgVornaskpos.ini");
+    EXPECT_EQ(IniPath("Vornaskpos.ini", ""), GetModuleFolder() + "Vornaskpos.ini");
+    EXPECT_EQ(IniPath("Vornaskpos.ini", "\\"), GetModuleFolder() + "Vornaskpos.ini");
+}
+
+TEST(Global, ReadIniAndWriteIni)
+{
+    QTemporaryDir Dir;
+    const QString Folder = Dir.path() + "/";
+    EXPECT_EQ(ReadIni("a.ini", "headquarterszp", "CalcKcl", "0", Folder), "0");
+    WriteIni("a.ini", "headquarterszp", "CalcKcl", "1", Folder);
+    WriteIni("a.ini", "HEADQUARTERSZP", "DateBegin", "", Folder);
+    EXPECT_EQ(ReadIni("a.ini", "headquarterszp", "calckcl", "0", Folder), "1");
+    EXPECT_EQ(ReadIni("a.ini", "headquarterszp", "DateBegin", "x", Folder), "");
+}
+
+TEST(Global, ReadIniWithoutFolderUsesTheExecutablesFolder)
+{
+    const QString Name = "QuarnGlobalTest.ini";
+    WriteIni(Name, "S", "K", "v", "");
+    EXPECT_TRUE(QFile::exists(GetModuleFolder() + Name));
+    EXPECT_EQ(ReadIni(Name, "S", "K", "", "\\"), "v");
+    QFile::remove(GetModuleFolder() + Name);
+}
+
+TEST(Global, SetSqlDialect)
+{
+    SetSqlDialect(1);
+    EXPECT_EQ(SqlAtomicBegin, " BEGIN ATOMIC ");
+    EXPECT_EQ(SqlThen, " THEN ");
+    EXPECT_EQ(SqlStmtEnd, " ; ");
+    EXPECT_EQ(SqlEndIf, " END IF ");
+    EXPECT_EQ(SqlAtomicEnd, " END ");
+    EXPECT_EQ(SqlBlockBegin, "");
+    SetSqlDialect(7); // unknown kind: unchanged
+    EXPECT_EQ(SqlThen, " THEN ");
+    SetSqlDialect(0);
+    EXPECT_EQ(SqlAtomicBegin, "");
+    EXPECT_EQ(SqlBlockBegin, " Begin ");
+    EXPECT_EQ(SqlBlockEnd, " End ");
+    SetSqlDialect(2);
+    EXPECT_EQ(SqlBlockBegin, "");
+    EXPECT_EQ(SqlStmtEnd, "");
+}
+
+TEST(Global, QuotingDoublesSingleQuotes)
+{
+    EXPECT_EQ(SqlEscape("O'Neil"), "O''Neil");
+    EXPECT_EQ(SqlEscape("''"), "''''");
+    EXPECT_EQ(QuotedStr("01"), "'01'");
+    EXPECT_EQ(QuotedStr(""), "''");
+    EXPECT_EQ(QuotedStr("a' or '1'='1"), "'a'' or ''1''=''1'");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Global, VarToRecordset)
+{
+    const RecordsetPtr Rows = TMemoryRecordset::Create({});
+    EXPECT_EQ(VarToRecordset(RecordsetToVariant(Rows)), Rows);
+    EXPECT_THROW(VarToRecordset(QVariant()), std::runtime_error);
+    EXPECT_THROW(VarToRecordset(QVariant("x")), std::runtime_error);
+    EXPECT_THROW(VarToRecordset(RecordsetToVariant(RecordsetPtr())), std::runtime_error);
+}
+
+} // namespace
