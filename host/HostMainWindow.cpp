@@ -1,12 +1,11 @@
 #include "host/HostMainWindow.h"
 
-#include "shell/HostMessages.h"
+#include "platform/win/WinMessages.h"
 #include "shell/EventGuard.h"
 #include "shell/UnitBaseForm.h"
 
 #include <QAction>
 #include <QEvent>
-#include <QLabel>
 #include <QStatusBar>
 #include <QTime>
 #include <QToolBar>
@@ -22,7 +21,6 @@ bool THostCloseNotice::event(QEvent* Event)
 {
     TMessage Message;
     if (ReadWindowMessage(Event, Message) && Message.Msg == WM_FORMCLOSED) {
-        ++FCount;
         emit ScreenClosed();
         return true;
     }
@@ -119,7 +117,6 @@ bool THostMainWindow::event(QEvent* Event)
 {
     TMessage Message;
     if (ReadWindowMessage(Event, Message) && Message.Msg == WM_QUERYSTART) {
-        ++FQueryStarts;
         statusBar()->showMessage(QStringLiteral("WM_QUERYSTART: 查询开始 %1")
                                      .arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))));
         return true;
@@ -130,7 +127,7 @@ bool THostMainWindow::event(QEvent* Event)
 bool THostMainWindow::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched == FPanel && Event->type() == QEvent::Resize && FScreen)
-        SendHostMessage(FScreen.data(), WM_FORMRESIZE, static_cast<WPARAM>(FPanel->height()),
+        SendMessage(FScreen.data(), WM_FORMRESIZE, static_cast<WPARAM>(FPanel->height()),
                     static_cast<LPARAM>(FPanel->width()));
     return QMainWindow::eventFilter(Watched, Event);
 }

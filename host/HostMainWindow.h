@@ -19,16 +19,12 @@ class THostCloseNotice : public QWidget {
     Q_OBJECT
 public:
     explicit THostCloseNotice(QWidget* Parent = nullptr);
-    int Count() const { return FCount; }
 
 signals:
     void ScreenClosed();
 
 protected:
     bool event(QEvent* Event) override;
-
-private:
-    int FCount = 0;
 };
 
 class THostMainWindow : public QMainWindow {
@@ -46,7 +42,6 @@ public:
     THostCloseNotice* CloseNotice() const { return FCloseNotice; }
     // The screen now in the panel, if any.
     QWidget* Screen() const { return FScreen; }
-    int QueryStartCount() const { return FQueryStarts; }
 
 protected:
     bool event(QEvent* Event) override;
@@ -63,5 +58,4 @@ private:
     QWidget* FPanel = nullptr;
     THostCloseNotice* FCloseNotice = nullptr;
     QPointer<QWidget> FScreen;
-    int FQueryStarts = 0;
 };

@@ -50,7 +50,14 @@ TQuarnClass::TQuarnClass(ICoorDisp* Host, HWND OwnerHandle)
 TQuarnClass::~TQuarnClass()
 {
     // The list may have been given a parent by a lookup; the guard sees it if that went first.
-    delete FList.data();
+    // Freed from inside one of its own handlers, it goes once that handler has returned.
+    FAlive.reset();
+    if (FList && FHandlerDepth > 0) {
+        FList->hide();
+        FList->deleteLater();
+    } else {
+        delete FList.data();
+    }
     FData.reset();
 }
 

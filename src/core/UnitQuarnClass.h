@@ -5,8 +5,11 @@
 // files of this folder, one per group.
 
 #include "core/UnitGoodsOperation.h"
+#include "core/UnitQuarnLookupTypes.h"
 #include "core/UnitQuarnTypes.h"
 #include "core/UnitSysmsgInfo.h"
+#include "platform/widgets/Colors.h"
+#include "platform/widgets/KeyCodes.h"
 #include "platform/win/WinMessages.h"
 #include "shell/VornaskMIS_TLB.h"
 
@@ -15,10 +18,13 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 class TClientDataSet;
+class TListItem;
 class TListView;
 class QWidget;
 
@@ -61,6 +67,96 @@ public:
                            int Operation);
     void GetSubCodeBarcode(const QString& GoodsCode, const QString& SubCode, QString& Barcode);
     bool ListDepartmentsOfType(const QString& DeptType, QStringList& List);
+
+    // --- pop-up lookups. A fresh call (no list open) keeps the arguments and queries; exactly one
+    // final row fills Info at once, several rows open the list under Parent. A call while a list
+    // is open at a code level (FLevel > 0) is the drill-down and works from the kept values.
+    void LookupGoods(quint8 Mode, QWidget* Parent, int Left, int Top, int Height, int Width,
+                     TColor Color, TGoodsInfo& Info, const QString& Filter, QWidget* SourceControl,
+                     QWidget* NextControl, const QString& StockPrefix, bool BaseUnitBarcodeOnly,
+                     quint8 ShowOrigin);
+    // Stock of one goods in a period over the warehouses whose code starts with StockPrefix; 0 on
+    // any failure.
+    double GetStockQty(const QString& CurYM, const QString& StockPrefix, const QString& GoodsCode);
+    void LookupGoodsMulti(quint8 Mode, QWidget* Parent, int Left, int Top, int Height, int Width,
+                          TColor Color, TGoodsInfo& Info, const QString& Filter,
+                          QWidget* SourceControl, QWidget* NextControl, TMultiGoodsList& GoodsList,
+                          const QString& StockPrefix);
+    static TMultiGoodsItem& MultiGoodsAdd(TMultiGoodsList& List);
+    static int MultiGoodsCount(const TMultiGoodsList& List);
+    static TMultiGoodsItem& MultiGoodsItem(TMultiGoodsList& List, int Index);
+    void LookupManufacturer(quint8 Mode, QWidget* Parent, int Left, int Top, int Height, int Width,
+                            TColor Color, TManufacturerInfo& Info, const QString& Filter,
+                            QWidget* SourceControl, QWidget* NextControl);
+    // InList is SQL of the calling code (a parenthesised code list), never typed text.
+    void LookupDepartment(quint8 Mode, QWidget* Parent, int Left, int Top, int Height, int Width,
+                          TColor Color, TDepartmentInfo& Info, const QString& Filter,
+                          QWidget* SourceControl, QWidget* NextControl, const QString& TypeOverride,
+                          const QString& AccUnit, const QString& ControlFlag, const QString& InList);
+    void LookupPackUnits(int Mode, const QString& GoodsCode, QWidget* Parent, int Left, int Top,
+                         int Height, int Width, TColor Color, TMorePackInfo& Info,
+                         QWidget* SourceControl, QWidget* NextControl);
+    void LookupReason(quint8 Mode, QWidget* Parent, int Left, int Top, int Height, int Width,
+                      TColor Color, TReasonInfo& Info, const QString& Filter,
+                      QWidget* SourceControl, QWidget* NextControl);
+    void LookupSubCode(quint8 Mode, QWidget* Parent, int Left, int Top, int Height, int Width,
+                       TColor Color, TZmInfo& Info, const QString& Filter, QWidget* SourceControl,
+                       QWidget* NextControl, const QString& GoodsCode);
+    void LookupCustomerClass(quint8 Mode, QWidget* Parent, int Left, int Top, int Height, int Width,
+                             TColor Color, TCodeNameInfo& Info, const QString& Filter,
+                             QWidget* SourceControl, QWidget* NextControl);
+    void LookupDocDeptClass(quint8 Mode, QWidget* Parent, int Left, int Top, int Height, int Width,
+                            TColor Color, TCodeNameInfo& Info, const QString& Filter,
+                            QWidget* SourceControl, QWidget* NextControl);
+    void LookupCustomer2(quint8 Mode, QWidget* Parent, int Left, int Top, int Height, int Width,
+                         TColor Color, TCodeNameInfo& Info, const QString& Filter,
+                         QWidget* SourceControl, QWidget* NextControl);
+    void LookupCheckArea(quint8 Mode, QWidget* Parent, int Left, int Top, int Height, int Width,
+                         TColor Color, TCodeNameInfo& Info, const QString& Filter,
+                         QWidget* SourceControl, QWidget* NextControl);
+    void LookupDeptClass(quint8 Mode, QWidget* Parent, int Left, int Top, int Height, int Width,
+                         TColor Color, TCodeNameInfo& Info, const QString& Filter,
+                         QWidget* SourceControl, QWidget* NextControl, int Level,
+                         const QString& Prefix);
+    void LookupTradeArea(quint8 Mode, QWidget* Parent, int Left, int Top, int Height, int Width,
+                         TColor Color, TCodeNameInfo& Info, const QString& Filter,
+                         QWidget* SourceControl, QWidget* NextControl, int Level,
+                         const QString& Prefix);
+    void LookupChannelFeeItem(quint8 Mode, QWidget* Parent, int Left, int Top, int Height,
+                              int Width, TColor Color, TChannelFeeItemInfo& Info,
+                              const QString& Filter, QWidget* SourceControl, QWidget* NextControl);
+    void LookupStorage(const QString& GoodsCode, quint8 Mode, QWidget* Parent, int Left, int Top,
+                       int Height, int Width, TColor Color, TStorageInfo& Info,
+                       const QString& Filter, QWidget* SourceControl, QWidget* NextControl);
+    bool GetSplitStorageLevel(int& CodeLen, int& Level, const QString& CurYM, QString& ErrMsg);
+    void LookupDisplayItem(const QString& Channel, quint8 Mode, QWidget* Parent, int Left, int Top,
+                           int Height, int Width, TColor Color, TDisplayItemInfo& Info,
+                           const QString& Filter, const QString& ExcludeBillNo,
+                           const QString& CurDate, const QString& AccUnit,
+                           const QString& DeptAccUnit, QWidget* SourceControl,
+                           QWidget* NextControl);
+    void LookupGoodsAuxClass(quint8 Mode, QWidget* Parent, int SchemeId, int Level, int Left,
+                             int Top, int Height, int Width, TColor Color,
+                             TGoodsAuxClassInfo& Info, const QString& Filter,
+                             QWidget* SourceControl, QWidget* NextControl);
+    void LookupGoodsAuxClassEx(quint8 Mode, QWidget* Parent, int SchemeId, int Left, int Top,
+                               int Height, int Width, TColor Color, TGoodsAuxClassInfo& Info,
+                               const QString& Filter, QWidget* SourceControl,
+                               QWidget* NextControl);
+
+    // --- the list handlers the lookups attach
+    void ListKeyDown(int& Key, TShiftState Shift);
+    void ListDblClick();
+    void ListExit();
+    void ApplyListSelection(TListView* Sender);
+    void AcceptHighlightedNode(TListView* Sender);
+
+    // The screens' wait after a lookup call: processes events while the object exists and its
+    // list is visible (at least once). Safe when the object is freed meanwhile.
+    static void WaitForPick(TQuarnClass* Quarn);
+
+    int Level() const { return FLevel; }
+    QString Kind() const { return FKind; }
 
     QString DBType() const { return FDBType; }
     QString UnitType() const { return FUnitType; }
@@ -120,7 +216,77 @@ protected:
     // The pop-up list; no parent of its own until a lookup gives it one, freed with the object.
     QPointer<TListView> FList;
 
+    // Lookup state beyond the common fields.
+    TMultiGoodsList* FMultiGoods = nullptr;
+    TCodeNameInfo* FCodeNameInfo = nullptr;      // customer class, customer, check area
+    TCodeNameInfo* FDeptClassInfo = nullptr;     // department class, document department class
+    TCodeNameInfo* FTradeAreaInfo = nullptr;
+    TGoodsAuxClassInfo* FAuxClassInfo = nullptr; // both goods auxiliary class lookups
+    TStorageInfo* FStorageInfo = nullptr;
+    TChannelFeeItemInfo* FChannelFeeInfo = nullptr;
+    TDisplayItemInfo* FDisplayItemInfo = nullptr;
+    quint8 FCodeNameMode = 0;
+    quint8 FDeptClassMode = 0;
+    quint8 FTradeAreaMode = 0;
+    quint8 FAuxClassMode = 0;
+    quint8 FStorageMode = 0;
+    quint8 FChannelFeeMode = 0;
+    quint8 FDisplayItemMode = 0;
+    int FAuxSchemeId = 0;
+    int FAuxLevel = 0;
+    QPointer<QWidget> FAuxParent;
+    bool FSplitStorage = false; // nothing turns it on
+    int FSplitLevel = 0;
+    QString FChannel;
+    QString FExcludeBillNo;
+    QString FCurDate;
+    QString FDeptAccUnit;
+
 private:
     // Selects the statement-block fragments by kind, as creation does.
     void ApplySqlDialect() const;
+
+    struct TListColumn {
+        QString Caption;
+        int Units; // in widths of "a"; below 0 the list's default width
+    };
+    // Fresh-call appearance, size and placement of the list; restores single selection.
+    void SetupList(QWidget* Parent, TColor Color, const std::vector<TListColumn>& Columns,
+                   int ListWidthUnits, int Left, int Top, int Height, int Width);
+    // The code-tree query: name statement, or minimum level then level statement. False when
+    // the lookup ends here.
+    bool QueryTree(bool CodeMode, const std::function<QString()>& NameSql,
+                   const std::function<QString()>& MinSql,
+                   const std::function<QString(int)>& LevelSql);
+    // The result step: nothing, a single final row (Fill), or the list (AddItems).
+    void FinishLookup(bool SingleTaken, const std::function<void()>& Fill,
+                      const std::function<void()>& AddItems);
+    void AddRowItems(const QString& CaptionField, const QStringList& SubFields);
+    void ShowList();
+    void HideList();
+    // After a single-row fill: the focus moves on and no list stays open.
+    void SingleRowDone(bool ClosingFirst);
+    // Every failure path: no stale level, no list, the host's message lines shown.
+    void LookupFailed(const std::exception& E);
+    bool CurrentPeriodOk();
+    bool IsListShown() const;
+    void ListPick(bool SpaceAccept);
+    void GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left, int Top, int Height,
+                     int Width, TColor Color, TGoodsInfo& Info, const QString& Filter,
+                     QWidget* SourceControl, QWidget* NextControl, const QString& StockPrefix,
+                     bool BaseUnitBarcodeOnly, quint8 ShowOrigin);
+    void GoodsPick(TListItem* Item, bool Multi);
+    void MultiGoodsPick();
+    // A tree kind's pick: re-reads the row; a non-final row drills down, else Fill runs.
+    void TreePick(const QString& PickSql, const std::function<void()>& DrillDown,
+                  const std::function<void()>& Fill, bool TakeAnyLevel = false);
+    void ApplyFurtherSelection(TListItem* Item);
+    void CodeNameLookup(const QString& Kind, quint8 Mode, QWidget* Parent, int Left, int Top,
+                        int Height, int Width, TColor Color, TCodeNameInfo& Info,
+                        const QString& Filter, QWidget* SourceControl, QWidget* NextControl,
+                        int Level, const QString& Prefix);
+
+    // Alive while the object lives: handlers check it after running events.
+    std::shared_ptr<int> FAlive = std::make_shared<int>(0);
+    int FHandlerDepth = 0;
 };

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
 
 TColor DialogLineColor = clGreen;
 TColor DialogBackColor = 14614267;

@@ -28,7 +28,7 @@ bool OpenHostSharedBlock()
 
 void SendQueryStart()
 {
-    SendHostMessage(HostAppHandle, WM_QUERYSTART, 0, 0);
+    SendMessage(HostAppHandle, WM_QUERYSTART, 0, 0);
 }
 
 TFrmBase::TFrmBase(QWidget* Owner) : QDialog(Owner)
@@ -60,7 +60,7 @@ void TFrmBase::FormCreate(QObject*)
 void TFrmBase::FormClose(QObject*, TCloseAction& Action)
 {
     if (NotifyHostOnClose)
-        SendHostMessage(HostControl.data(), WM_FORMCLOSED, 0, 0);
+        SendMessage(HostControl.data(), WM_FORMCLOSED, 0, 0);
     Action = TCloseAction::caFree;
 }
 

@@ -3,7 +3,7 @@
 
 #include "shell/VornaskMIS_TLB.h"
 #include "platform/win/SharedMemory.h"
-#include "shell/HostMessages.h"
+#include "platform/win/WinMessages.h"
 
 #include <QDialog>
 #include <QPointer>

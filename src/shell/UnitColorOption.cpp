@@ -5,7 +5,7 @@
 #include "platform/widgets/ListView.h"
 #include "shell/global.h"
 
-#include <QLabel>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <cstdint>
@@ -25,26 +25,19 @@ int ReadColorKey(const QString& Ident, const QString& Default)
 
 int ColorTextToInt(const QString& Text)
 {
-    // Leading blanks and a sign are allowed; "$" introduces hexadecimal digits.
-    QString S = Text;
-    int Pos = 0;
-    while (Pos < S.size() && S[Pos] == QLatin1Char(' '))
-        ++Pos;
-    S = S.mid(Pos);
-    bool Negative = false;
-    if (S.startsWith(QLatin1Char('-')) || S.startsWith(QLatin1Char('+'))) {
-        Negative = S.startsWith(QLatin1Char('-'));
-        S = S.mid(1);
-    }
+    // As the class library reads integers: leading blanks, a sign, then decimal digits or "$" and
+    // hexadecimal digits.
+    static const QRegularExpression Pattern(QStringLiteral("^ *([+-]?)(\\$[0-9A-Fa-f]+|[0-9]+)$"));
+    const QRegularExpressionMatch Match = Pattern.match(Text);
     bool Ok = false;
     qint64 Value = 0;
-    if (S.startsWith(QLatin1Char('$')))
-        Value = S.size() > 1 && !S.mid(1).contains(QLatin1Char('-')) && !S.mid(1).contains(QLatin1Char('+'))
-                    ? S.mid(1).toLongLong(&Ok, 16) : 0;
-    else if (!S.isEmpty() && S[0].isDigit())
-        Value = S.toLongLong(&Ok, 10);
-    if (Ok && Negative)
-        Value = -Value;
+    if (Match.hasMatch()) {
+        const QString Digits = Match.captured(2);
+        Value = Digits.startsWith(QLatin1Char('$')) ? Digits.mid(1).toLongLong(&Ok, 16)
+                                                    : Digits.toLongLong(&Ok, 10);
+        if (Match.captured(1) == QStringLiteral("-"))
+            Value = -Value;
+    }
     if (!Ok || Value < INT32_MIN || Value > static_cast<qint64>(UINT32_MAX))
         throw std::invalid_argument(
             QStringLiteral("'%1' is not a valid integer value").arg(Text).toStdString());

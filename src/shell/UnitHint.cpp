@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <numbers>
 
 QPointer<TFrmHint> FrmHint;
 
@@ -62,7 +63,7 @@ void TAnimate::paintEvent(QPaintEvent*)
     P.drawPath(Flap);
 
     const double Phase = static_cast<double>(FFrame) / (StopFrame + 1);
-    const double Angle = Phase * 2.0 * M_PI;
+    const double Angle = Phase * 2.0 * std::numbers::pi;
     const QPointF Centre(56 + 12 * std::cos(Angle), 22 + 8 * std::sin(Angle));
     P.setPen(QPen(QColor(64, 64, 64), 3));
     P.drawLine(Centre + QPointF(6, 6), Centre + QPointF(14, 14));

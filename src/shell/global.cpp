@@ -3,6 +3,7 @@
 #include "platform/win/IniFiles.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Module.h"
+#include "platform/win/StrToInt.h"
 
 #include <QRegularExpression>
 
@@ -27,49 +28,10 @@ int IIF(bool Cond, int A, int B)
     return Cond ? A : B;
 }
 
-namespace {
-
-// Leading blanks are skipped as the run-time's conversion does; anything after the number fails.
-QString SkipLeadingBlanks(const QString& S)
-{
-    int i = 0;
-    while (i < S.size() && S[i] == u' ')
-        ++i;
-    return S.mid(i);
-}
-
-} // namespace
-
 bool IsInteger(const QString& S)
 {
-    if (S.trimmed().isEmpty())
-        return false;
-    QString T = SkipLeadingBlanks(S);
-    bool Negative = false;
-    if (T.startsWith(u'-') || T.startsWith(u'+')) {
-        Negative = T.startsWith(u'-');
-        T.remove(0, 1);
-    }
-    int Base = 10;
-    if (T.startsWith(u'$')) {
-        Base = 16;
-        T.remove(0, 1);
-    } else if (T.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-        Base = 16;
-        T.remove(0, 2);
-    }
-    static const QRegularExpression Decimal(QStringLiteral("^[0-9]+$"));
-    static const QRegularExpression Hex(QStringLiteral("^[0-9A-Fa-f]+$"));
-    if (!(Base == 10 ? Decimal : Hex).match(T).hasMatch())
-        return false;
-    bool Ok = false;
-    if (Base == 16) {
-        T.toULongLong(&Ok, 16);
-        return Ok;
-    }
-    const QString Signed = Negative ? u'-' + T : T;
-    Signed.toLongLong(&Ok, 10);
-    return Ok;
+    qint64 V = 0;
+    return !S.trimmed().isEmpty() && TryStrToInt64(S, V);
 }
 
 bool IsFloat(const QString& S)

@@ -1,5 +1,5 @@
 #include "host/HostMainWindow.h"
-#include "shell/HostMessages.h"
+#include "platform/win/WinMessages.h"
 #include "shell/UnitBaseForm.h"
 
 #include <QAction>
@@ -28,6 +28,15 @@ struct TIdleHost : TCoorDispRefCounted<> {
     bool IsGoodsInManagedScope(const QString&, const QString&, const QString&) override { return false; }
 };
 
+// Counts the close notices the host's control receives.
+struct TClosedCounter {
+    int Count = 0;
+    explicit TClosedCounter(THostMainWindow& Window)
+    {
+        QObject::connect(Window.CloseNotice(), &THostCloseNotice::ScreenClosed, [this] { ++Count; });
+    }
+};
+
 void FlushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -39,13 +48,14 @@ void FlushDeletes()
 TEST(HostMainWindow, OpensEachScreenOfThePluginInItsPanel)
 {
     THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    TClosedCounter Closed(Window);
     Window.show();
     QString Error;
     ASSERT_TRUE(Window.LoadPlugin(QStringLiteral(QUARN_BINARY_DIR "/bin/libquarn.so"), Error))
         << Error.toStdString();
 
     for (std::size_t i = 0; i < QuarnEntries.size(); ++i) {
-        const int ClosedBefore = Window.CloseNotice()->Count();
+        const int ClosedBefore = Closed.Count;
         auto* Action = Window.findChild<QAction*>(QString::fromLatin1(QuarnEntries[i].ExportName));
         ASSERT_NE(Action, nullptr);
         EXPECT_EQ(Action->text(), QString::fromUtf8(QuarnEntries[i].ScreenName));
@@ -66,7 +76,7 @@ TEST(HostMainWindow, OpensEachScreenOfThePluginInItsPanel)
 
         Screen->close();
         FlushDeletes();
-        EXPECT_EQ(Window.CloseNotice()->Count(), ClosedBefore + 1);
+        EXPECT_EQ(Closed.Count, ClosedBefore + 1);
         EXPECT_TRUE(Screen.isNull());
     }
 }
@@ -74,6 +84,7 @@ TEST(HostMainWindow, OpensEachScreenOfThePluginInItsPanel)
 TEST(HostMainWindow, OpeningAnotherScreenClosesTheOneOpen)
 {
     THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    TClosedCounter Closed(Window);
     QString Error;
     ASSERT_TRUE(Window.LoadPlugin(QStringLiteral(QUARN_BINARY_DIR "/bin/libquarn.so"), Error));
     ASSERT_TRUE(Window.OpenScreen(0));
@@ -81,15 +92,14 @@ TEST(HostMainWindow, OpeningAnotherScreenClosesTheOneOpen)
     ASSERT_TRUE(Window.OpenScreen(5));
     FlushDeletes();
     EXPECT_TRUE(First.isNull());
-    EXPECT_EQ(Window.CloseNotice()->Count(), 1);
+    EXPECT_EQ(Closed.Count, 1);
     EXPECT_EQ(Window.Panel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 TEST(HostMainWindow, ShowsTheQueryStartInItsStatusBar)
 {
     THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
-    SendHostMessage(WidgetHandle(&Window), WM_QUERYSTART, 0, 0);
-    EXPECT_EQ(Window.QueryStartCount(), 1);
+    SendMessage(WidgetHandle(&Window), WM_QUERYSTART, 0, 0);
     EXPECT_TRUE(Window.statusBar()->currentMessage().startsWith(QStringLiteral("WM_QUERYSTART")));
 }
 

@@ -6,7 +6,7 @@
 #include <QEvent>
 #include <QWidget>
 
-#include "shell/HostMessages.h"
+#include "platform/win/WinMessages.h"
 
 struct TShellTestHost : TCoorDispRefCounted<> {
     bool OpenQuery(const QVariant&, QVariant&) override { return false; }

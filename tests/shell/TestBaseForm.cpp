@@ -94,6 +94,16 @@ TEST_F(BaseFormTest, EntryStoresTheContextAndEmbedsTheScreenSizedToThePanel)
     EXPECT_EQ(Form->PanelMain->width(), 640);
 }
 
+TEST_F(BaseFormTest, QueryStartGoesToTheHostApplicationWindow)
+{
+    TMessageCounter HostWindow(WM_QUERYSTART);
+    THostSide Side;
+    OpenQuarnScreen(WidgetHandle(&HostWindow), Side.Control, QStringLiteral("0001"), Side.Panel,
+                    Side.Host.get(), [](QWidget* Owner) { return new TFrmBase(Owner); });
+    SendQueryStart();
+    EXPECT_EQ(HostWindow.Count, 1);
+}
+
 TEST_F(BaseFormTest, EmptyOperatorCodeIsStoredEmpty)
 {
     THostSide Side;
@@ -233,7 +243,7 @@ TEST(QuarnLibrary, ExportsTheSevenEntryPointsAndEmbedsAScreen)
         ASSERT_NE(Main, nullptr);
         EXPECT_EQ(Main->size(), QSize(700, 500));
 
-        SendHostMessage(Screen.data(), WM_FORMRESIZE, 300, 640);
+        SendMessage(Screen.data(), WM_FORMRESIZE, 300, 640);
         EXPECT_EQ(Main->size(), QSize(640, 300)) << Entry.ExportName;
 
         Screen->close();

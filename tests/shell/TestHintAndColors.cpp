@@ -104,6 +104,16 @@ TEST_F(ColorOptionTest, AColourThatIsNoIntegerRaises)
     EXPECT_THROW(ApplyColorOption(Dialog.Form.get()), std::invalid_argument);
 }
 
+TEST(ColorText, ConvertsAsTheClassLibraryReadsIntegers)
+{
+    const std::pair<const char*, int> Good[] = {
+        {"15528176", 15528176}, {"$00FFEEDD", 0x00FFEEDD}, {"  12", 12}, {"-1", -1}, {"$FFFFFFFF", -1}};
+    for (const auto& [Text, Value] : Good)
+        EXPECT_EQ(ColorTextToInt(QString::fromLatin1(Text)), Value) << Text;
+    for (const char* Text : {"", "12a", "12 ", "$", "0x10", "99999999999"})
+        EXPECT_THROW(ColorTextToInt(QString::fromLatin1(Text)), std::invalid_argument) << Text;
+}
+
 TEST(WaitWindow, StaysOnTopWithoutCaptionAndShowsTheFindFolderAnimation)
 {
     QWidget Screen;

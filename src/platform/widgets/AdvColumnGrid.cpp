@@ -464,21 +464,22 @@ void TAdvColumnGrid::SetRowCount(int n)
         fModel->beginInsertRows({}, oldView, newView - 1);
     else
         fModel->beginRemoveRows({}, newView, oldView - 1);
+    // Rows from here on are new (or the footer's old place) and start empty.
+    const int firstBlank = std::max(0, oldCount - 1 - (fFooterVisible ? 1 : 0));
     fRows.resize(n - 1);
-    for (int i = std::min(oldCount, n) - 2; i < n - 1; ++i) {
-        if (i < 0)
-            continue;
+    for (int i = firstBlank; i < n - 1; ++i) {
         fRows[i].cells.assign(ColCount(), QString());
         fRows[i].colors.clear();
     }
     if (fFooterVisible)
         fRows.back() = std::move(footer);
     fRowCount = n;
+    const int firstChanged = std::min(firstBlank, n - 2);
     for (int c = 0; c < ColCount(); ++c) {
         if (!fNumbersValid[c])
             continue;
         fNumbers[c].resize(n - 1);
-        for (int i = std::max(0, std::min(oldCount, n) - 2); i < n - 1; ++i)
+        for (int i = std::max(0, firstChanged); i < n - 1; ++i)
             fNumbers[c][i] = CellNumber(c, i + 1);
     }
     if (newView > oldView)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -24,6 +25,19 @@ QString BottomTitle(const QString& caption)
 {
     const int bar = static_cast<int>(caption.indexOf(QLatin1Char('|')));
     return bar < 0 ? caption : caption.mid(bar + 1);
+}
+
+// A value the dataset refuses (text in a number field) is reported here: no exception may
+// leave a Qt event handler.
+bool WriteGuarded(QWidget* owner, const std::function<void()>& write)
+{
+    try {
+        write();
+        return true;
+    } catch (const std::exception& e) {
+        QMessageBox::critical(owner, QStringLiteral("错误"), QString::fromStdString(e.what()));
+        return false;
+    }
 }
 
 } // namespace
@@ -82,8 +96,7 @@ public:
         if (!g->CanEditColumn(index.column()) || role != Qt::EditRole)
             return false;
         TColumnEh* col = g->fColumns[index.column()];
-        g->fDataSet->SetCellValue(index.row(), col->fFieldIndex, value);
-        return true;
+        return WriteGuarded(g, [&] { g->fDataSet->SetCellValue(index.row(), col->fFieldIndex, value); });
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -825,7 +838,7 @@ void TDBGridEh::keyPressEvent(QKeyEvent* event)
     const QModelIndex cur = currentIndex();
     if (event->key() == Qt::Key_Space && cur.isValid() && cur.column() < fColumns.Count() &&
         fColumns[cur.column()]->Checkboxes()) {
-        ToggleCheck(cur.column(), cur.row());
+        WriteGuarded(this, [&] { ToggleCheck(cur.column(), cur.row()); });
         return;
     }
     QTableView::keyPressEvent(event);
@@ -837,7 +850,7 @@ void TDBGridEh::mousePressEvent(QMouseEvent* event)
     QTableView::mousePressEvent(event);
     if (idx.isValid() && idx.column() < fColumns.Count() && fColumns[idx.column()]->Checkboxes() &&
         event->button() == Qt::LeftButton)
-        ToggleCheck(idx.column(), idx.row());
+        WriteGuarded(this, [&] { ToggleCheck(idx.column(), idx.row()); });
     if (idx.isValid() && OnCellClick)
         OnCellClick();
 }

@@ -1,5 +1,6 @@
 #include "platform/win/IniFiles.h"
 
+#include "platform/win/StrToInt.h"
 #include "platform/win/TextCodec.h"
 
 #include <QFile>
@@ -15,45 +16,16 @@ bool SameName(const QString& A, const QString& B)
     return A.compare(B, Qt::CaseInsensitive) == 0;
 }
 
-// Integer text as the profile readers take it: optional sign, decimal digits or $hex.
+// Integer text as the profile readers take it: a 32-bit value, hex up to 32 bits.
 bool ParseIniInteger(const QString& Text, int& Value)
 {
-    QString S = Text.trimmed();
-    if (S.isEmpty())
+    qint64 V = 0;
+    if (!TryStrToInt64(Text.trimmed(), V))
         return false;
-    bool Negative = false;
-    if (S.startsWith(u'-') || S.startsWith(u'+')) {
-        Negative = S.startsWith(u'-');
-        S.remove(0, 1);
-    }
-    int Base = 10;
-    if (S.startsWith(u'$')) {
-        Base = 16;
-        S.remove(0, 1);
-    } else if (S.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-        Base = 16;
-        S.remove(0, 2);
-    }
-    if (S.isEmpty())
+    const bool Hex = Text.contains(u'$') || Text.contains(QLatin1String("0x"), Qt::CaseInsensitive);
+    if (Hex ? (V < -0xFFFFFFFFLL || V > 0xFFFFFFFFLL) : (V < INT_MIN || V > INT_MAX))
         return false;
-    for (QChar C : S) {
-        const char16_t U = C.unicode();
-        const bool Digit = U >= u'0' && U <= u'9';
-        const bool Hex = (U >= u'a' && U <= u'f') || (U >= u'A' && U <= u'F');
-        const bool Ok = Base == 10 ? Digit : Digit || Hex;
-        if (!Ok)
-            return false;
-    }
-    bool Ok = false;
-    const qint64 V = S.toLongLong(&Ok, Base);
-    if (!Ok)
-        return false;
-    const qint64 Signed = Negative ? -V : V;
-    if (Base == 10 && (Signed < INT_MIN || Signed > INT_MAX))
-        return false;
-    if (Base == 16 && V > 0xFFFFFFFFLL)
-        return false;
-    Value = static_cast<int>(Signed);
+    Value = static_cast<int>(V);
     return true;
 }
 

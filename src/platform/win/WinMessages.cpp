@@ -8,10 +8,13 @@ TWinMessageEvent::TWinMessageEvent(UINT AMsg, WPARAM AWParam, LPARAM ALParam)
 {
 }
 
-QEvent::Type TWinMessageEvent::EventType()
+bool ReadWindowMessage(const QEvent* Event, TMessage& Message)
 {
-    static const QEvent::Type Type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return Type;
+    if (Event->type() != TWinMessageEvent::MessageType)
+        return false;
+    const auto* M = static_cast<const TWinMessageEvent*>(Event);
+    Message = TMessage{M->Msg, M->WParam, M->LParam, M->Result};
+    return true;
 }
 
 HWND WidgetHandle(QWidget* Widget)

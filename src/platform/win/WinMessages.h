@@ -1,7 +1,8 @@
 #pragma once
 // Window messages between widgets: a handle is the WId of a QWidget, and SendMessage delivers a
 // TWinMessageEvent synchronously to the widget that has it. A widget handles the message in its
-// event() override and may set Result.
+// event() override and may set Result. The host and the plug-in are separate binaries with their
+// own copies of this code, so the event type is a fixed number, never one registered at run time.
 
 #include <QEvent>
 #include <QtGlobal>
@@ -22,13 +23,25 @@ public:
     TWinMessageEvent(UINT AMsg, WPARAM AWParam, LPARAM ALParam);
 
     // The one event type that carries window messages.
-    static QEvent::Type EventType();
+    static constexpr QEvent::Type MessageType = static_cast<QEvent::Type>(QEvent::User + 0x400);
+    static constexpr QEvent::Type EventType() { return MessageType; }
 
     UINT Msg;
     WPARAM WParam;
     LPARAM LParam;
     LRESULT Result = 0;
 };
+
+// A window message as its handler gets it.
+struct TMessage {
+    UINT Msg = 0;
+    WPARAM WParam = 0;
+    LPARAM LParam = 0;
+    LRESULT Result = 0;
+};
+
+// The message an event carries; false for any other event.
+bool ReadWindowMessage(const QEvent* Event, TMessage& Message);
 
 // The handle of a widget (creates its native window if it has none yet); 0 for null.
 HWND WidgetHandle(QWidget* Widget);

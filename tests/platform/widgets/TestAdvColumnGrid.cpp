@@ -91,6 +91,21 @@ TEST_F(GridFixture, RowCountChangesKeepTheFooterOutOfTheData)
     EXPECT_EQ(grid->Cells(1, 2), "5.00");
 }
 
+TEST(AdvColumnGridRows, RowCountWithoutFooterAddsAndCutsAtTheEnd)
+{
+    TAdvColumnGrid grid;
+    grid.SetColCount(2);
+    grid.SetRowCount(3);
+    grid.SetCells(0, 2, "last");
+    grid.SetRowCount(5);
+    EXPECT_EQ(grid.Cells(0, 2), "last");
+    EXPECT_EQ(grid.Cells(0, 4), "");
+    grid.SetRow(4);
+    grid.SetRowCount(3);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Cells(0, 2), "last");
+}
+
 TEST_F(GridFixture, FloatFormatIsChecked)
 {
     grid->SetCells(1, 1, "2");
