@@ -18,7 +18,7 @@ build-debug: setup
 	cmake --build build/debug -j $(JOBS)
 
 run: build-release
-	@bash scripts/run-host.sh build/release/bin
+	@bash scripts/run-host.sh build/release/bin $(ARGS)
 
 test: build-debug
 	cd build/debug && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

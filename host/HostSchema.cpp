@@ -68,6 +68,12 @@ create table if not exists tbspddcb(f_ddlx text, f_djh text, f_dhbm text, f_dnxh
   f_spph text default '', f_scrq text default '', f_zmbm text default '',
   primary key(f_ddlx, f_dhbm, f_djh, f_dnxh));
 create index if not exists ix_spddcb_spbm on tbspddcb(f_spbm);
+-- LIKE ignores case, so only an index of the same collation serves the code-prefix lookups.
+create index if not exists ix_spda_spbm_nocase on tbspda(f_spbm collate nocase);
+create index if not exists ix_spda_sphh_nocase on tbspda(f_sphh collate nocase);
+create index if not exists ix_sptm_sptm_nocase on tbsptm(f_sptm collate nocase);
+create index if not exists ix_csda_csbm_nocase on tbcsda(f_csbm collate nocase);
+create index if not exists ix_bmda_bmbm_nocase on tbbmda(f_bmbm collate nocase);
 create table if not exists tbckda(f_ckbm text primary key, f_ckmc text, f_jb integer, f_mj integer);
 create table if not exists tbspfzfl(f_id integer, f_flbm text, f_flmc text, f_jb integer, f_mj integer);
 create table if not exists tbtdda(f_tdbm text primary key, f_tdmc text);

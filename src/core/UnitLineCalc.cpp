@@ -1,158 +1,17 @@
 #include "core/UnitLineCalc.h"
 
-#include <QByteArray>
+#include "platform/data/NumberFormat.h"
 
 #include <cmath>
-#include <cstdio>
-
-namespace {
-
-// A non-negative finite value as 15 significant decimal digits, rounded half up on its exact
-// binary value: value = 0.Digits x 10^Exp.
-struct TDecimal15 {
-    QByteArray Digits;
-    int Exp = 0;
-};
-
-constexpr int SigDigits = 15;
-
-TDecimal15 ToDecimal15(double A)
-{
-    TDecimal15 d;
-    if (A == 0) {
-        d.Digits = QByteArray(SigDigits, '0');
-        return d;
-    }
-    // 61 digits are far more than the one decision at the 16th digit needs.
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%.60e", A);
-    const QByteArray text(buf);
-    const int e = text.indexOf('e');
-    QByteArray all = text.left(e);
-    all.remove(1, 1); // the decimal point after the first digit
-    d.Exp = text.mid(e + 1).toInt() + 1;
-    d.Digits = all.left(SigDigits);
-    if (all.at(SigDigits) >= '5') {
-        int i = SigDigits - 1;
-        while (i >= 0 && d.Digits[i] == '9')
-            d.Digits[i--] = '0';
-        if (i >= 0) {
-            d.Digits[i] = char(d.Digits[i] + 1);
-        } else {
-            d.Digits = "1" + QByteArray(SigDigits - 1, '0');
-            ++d.Exp;
-        }
-    }
-    return d;
-}
-
-// |A| in fixed notation with exactly Decimals digits after the point, the last one rounded half
-// up on the 15-digit text.
-QByteArray RoundFixed(double A, int Decimals)
-{
-    A = std::fabs(A);
-    QByteArray scaled; // the result times 10^Decimals, as digits
-    if (A != 0) {
-        const TDecimal15 d = ToDecimal15(A);
-        const int keep = d.Exp + Decimals;
-        if (keep >= SigDigits) {
-            scaled = d.Digits + QByteArray(keep - SigDigits, '0');
-        } else if (keep >= 0) {
-            scaled = d.Digits.left(keep);
-            if (d.Digits.at(keep) >= '5') {
-                int i = int(scaled.size()) - 1;
-                while (i >= 0 && scaled[i] == '9')
-                    scaled[i--] = '0';
-                if (i >= 0)
-                    scaled[i] = char(scaled[i] + 1);
-                else
-                    scaled.prepend('1');
-            }
-        }
-    }
-    // Strip leading zeros, keep at least one integer digit.
-    int lead = 0;
-    while (lead < scaled.size() && scaled[lead] == '0')
-        ++lead;
-    scaled = scaled.mid(lead);
-    if (scaled.size() < Decimals + 1)
-        scaled.prepend(QByteArray(Decimals + 1 - int(scaled.size()), '0'));
-    if (Decimals > 0)
-        scaled.insert(scaled.size() - Decimals, '.');
-    return scaled;
-}
-
-} // namespace
 
 QString FloatToStrGeneral(double Value)
 {
-    if (std::isnan(Value))
-        return QStringLiteral("NAN");
-    if (std::isinf(Value))
-        return Value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (Value == 0)
-        return QStringLiteral("0");
-    const TDecimal15 d = ToDecimal15(std::fabs(Value));
-    QByteArray digits = d.Digits;
-    while (digits.size() > 1 && digits.endsWith('0'))
-        digits.chop(1);
-    const int n = int(digits.size());
-    const int e = d.Exp;
-    QByteArray out;
-    if (e > SigDigits || e < -3) {
-        out = digits.left(1);
-        if (n > 1)
-            out += "." + digits.mid(1);
-        out += "E" + QByteArray::number(e - 1);
-    } else if (e <= 0) {
-        out = "0." + QByteArray(-e, '0') + digits;
-    } else if (n <= e) {
-        out = digits + QByteArray(e - n, '0');
-    } else {
-        out = digits.left(e) + "." + digits.mid(e);
-    }
-    if (Value < 0)
-        out.prepend('-');
-    return QString::fromLatin1(out);
+    return FloatToGeneralText(Value);
 }
 
 QString FormatFloat(const QString& Mask, double Value)
 {
-    if (std::isnan(Value))
-        return QStringLiteral("NAN");
-    if (std::isinf(Value))
-        return Value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    const qsizetype dot = Mask.indexOf(QLatin1Char('.'));
-    const QString intMask = dot < 0 ? Mask : Mask.left(dot);
-    const QString decMask = dot < 0 ? QString() : Mask.mid(dot + 1);
-    const int minInt = int(intMask.count(QLatin1Char('0')));
-    const bool thousands = intMask.contains(QLatin1Char(','));
-    const int decMin = int(decMask.count(QLatin1Char('0')));
-    const int decMax = decMin + int(decMask.count(QLatin1Char('#')));
-
-    const QByteArray fixed = RoundFixed(Value, decMax);
-    QByteArray intPart = decMax > 0 ? fixed.left(fixed.size() - decMax - 1) : fixed;
-    QByteArray frac = decMax > 0 ? fixed.right(decMax) : QByteArray();
-    const bool nonZero = fixed.contains('1') || fixed.contains('2') || fixed.contains('3')
-        || fixed.contains('4') || fixed.contains('5') || fixed.contains('6')
-        || fixed.contains('7') || fixed.contains('8') || fixed.contains('9');
-
-    while (frac.size() > decMin && frac.endsWith('0'))
-        frac.chop(1);
-    if (intPart == "0")
-        intPart.clear();
-    if (intPart.size() < minInt)
-        intPart.prepend(QByteArray(minInt - int(intPart.size()), '0'));
-    if (thousands) {
-        for (qsizetype i = intPart.size() - 3; i > 0; i -= 3)
-            intPart.insert(i, ',');
-    }
-    QByteArray out = intPart;
-    if (!frac.isEmpty())
-        out += "." + frac;
-    if (Value < 0 && nonZero)
-        out.prepend('-');
-    return QString::fromLatin1(out);
+    return FormatNumber(Mask, Value);
 }
 
 QString ZeroPadInt(int Width, bool Cut, qint64 Value)
@@ -175,7 +34,7 @@ double RoundHalfUp(quint16 Decimals, double Value)
             a += (QStringLiteral("0.") + ZeroPadInt(k, true, 0) + QStringLiteral("01")).toDouble();
         }
     }
-    const double result = RoundFixed(a, Decimals).toDouble();
+    const double result = FormatFixed(a, Decimals).toDouble();
     if (result == 0)
         return 0.0;
     return negative ? -result : result;

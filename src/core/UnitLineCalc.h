@@ -30,11 +30,12 @@ struct TLineCalcInfo {
 };
 
 // The general float-to-text conversion: up to 15 significant digits, no trailing zeros,
-// scientific notation for very large or very small magnitudes.
+// scientific notation for very large or very small magnitudes (FloatToGeneralText).
 QString FloatToStrGeneral(double Value);
 
-// Formats Value by a mask such as "0.00", "0.0000", "0.##", "0." or "0.000"; the last kept digit
-// is rounded half away from zero on the value's 15-significant-digit decimal text.
+// Formats Value by a mask such as "0.00", "0.0000", "0.##", "0." or "0.000" through the system's
+// one formatter (FormatNumber): the last kept digit is rounded half away from zero on the value's
+// 15-significant-digit decimal text.
 QString FormatFloat(const QString& Mask, double Value);
 
 double RoundHalfUp(quint16 Decimals, double Value);

@@ -3,6 +3,7 @@
 #include "core/UnitQuarnClass.h"
 
 #include "core/UnitQuarnLookupSql.h"
+#include "core/UnitQuarnSql.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/widgets/ListView.h"
 #include "platform/win/MessageBox.h"
@@ -199,10 +200,11 @@ void TQuarnClass::LookupFailed(const std::exception& E)
     FLevel = 0;
     FClosing = false;
     HideList();
-    if (FPacket.userType() == QMetaType::QStringList)
-        ShowHostErrors(OwnerWidget(), FPacket, QString());
-    else
-        ShowBox(QString::fromUtf8(E.what()), QStringLiteral("错误"), MB_ICONERROR);
+    // The host's message lines when it left some, else what went wrong on this side.
+    const QString text = FPacket.userType() == QMetaType::QStringList
+        ? ShowHostErrors(nullptr, FPacket, QString())
+        : QString::fromUtf8(E.what());
+    ShowBox(text, QStringLiteral("错误"), MB_ICONERROR);
 }
 
 // ---------------------------------------------------------------- handlers

@@ -11,7 +11,7 @@ struct TGoodsInfo {
     int Phhs = 0;   // f_phhs 1 = batch-number accounting
     int Zmqy = 0;   // f_zmqy 1 = sub-code accounting
     QString Spcd;   // f_spcd origin
-    QString Ggxh;   // f_ggxh specification
+    QString Ggxh;   // f_ggxh size and model
     double Sl = 0;  // f_sl purchase tax rate in percent
     double Xxsl = 0; // f_xxsl output tax rate in percent
     QString Jldw;   // f_jldw base unit
@@ -34,7 +34,7 @@ struct TGoodsInfo {
     double Xsdj_ = 0; // f_xsdj_ retail price of the pack
     QString Zmbm;   // f_zmbm sub-code of the chosen barcode row
     QString Zmmc;   // f_zmmc name of that sub-code
-    QString Zmgg;   // f_zmgg specification of the sub-code or barcode row
+    QString Zmgg;   // f_zmgg size and model of the sub-code or barcode row
     QString Spfl;   // f_spfl goods class
 };
 
@@ -59,7 +59,7 @@ struct TReasonInfo {
 struct TZmInfo {
     QString Zmbm; // f_zmbm sub-code
     QString Zmmc; // f_zmmc sub-code name
-    QString Ggxh; // f_ggxh specification
+    QString Ggxh; // f_ggxh size and model
 };
 
 struct TColorInfo {

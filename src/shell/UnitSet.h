@@ -19,7 +19,7 @@ public:
     double Zdkc = 0;  // f_zdkc minimum stock level
     int Kzbz = 0;     // f_kzbz control flag
     int Xskz = 0;     // f_xskz 1 = whole quantities only
-    QString Ggxh;     // f_ggxh specification and model
+    QString Ggxh;     // f_ggxh size and model
     double Mlv = 0;   // f_mlv (f_mll in the load-in packet) gross margin rate
     double Zzl = 0;   // f_zzl turnover rate
     double Jcl = 0;   // f_jcl cross rate

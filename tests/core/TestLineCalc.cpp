@@ -1,4 +1,6 @@
 #include "core/UnitLineCalc.h"
+#include "platform/data/DataTypes.h"
+#include "platform/report/ReportFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,22 @@ TEST(FormatFloat, MasksRoundTheSameWayAsRoundHalfUp)
     for (const auto& c : cases)
         EXPECT_EQ(FormatFloat(QString::fromLatin1(c.Mask), c.Value), QString::fromLatin1(c.Text))
             << c.Mask << " " << c.Value;
+}
+
+// The screens, the data grids and the reports must show a value alike: one formatter behind all.
+TEST(FormatFloat, GridsAndReportsFormatAlike)
+{
+    const char* masks[] = {"0.00", "0.0000", "0.", "0.##", "#,##0.00", "0.00;(0.00);零"};
+    const double values[] = {2.345, -2.345, 1.005, 0.125, 9.995, 0, -0.004, 1234567.891, 1e15,
+                             1.0449999999999997, 100000000000000.5};
+    for (const char* m : masks) {
+        const QString mask = QString::fromUtf8(m);
+        for (double v : values) {
+            const QString text = FormatFloat(mask, v);
+            EXPECT_EQ(FormatFloatDisplay(mask, v), text) << m << " " << v;
+            EXPECT_EQ(ReportFormatFloat(v, mask), text) << m << " " << v;
+        }
+    }
 }
 
 TEST(FormatFloat, GeneralTextHasFifteenDigitsAndNoTrailingZeros)

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -173,6 +174,38 @@ bool ParseDateTime(std::string_view s, double& out)
     return true;
 }
 
+// "-123.45": at most 15 digits, so the digits as an integer and the power of ten are both exact
+// doubles and one division rounds correctly, as from_chars would. Anything else is left to it.
+bool ParseShortDecimal(const char* p, const char* e, double& out)
+{
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = p != e && *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t m = 0;
+    int decimals = 0;
+    const char* start = p;
+    while (p != e && *p >= '0' && *p <= '9')
+        m = m * 10 + std::uint64_t(*p++ - '0');
+    const int digits = int(p - start);
+    if (digits == 0)
+        return false;
+    if (p != e && *p == '.') {
+        start = ++p;
+        while (p != e && *p >= '0' && *p <= '9')
+            m = m * 10 + std::uint64_t(*p++ - '0');
+        decimals = int(p - start);
+        if (decimals == 0)
+            return false;
+    }
+    if (p != e || digits > 15 || digits + decimals > 15)
+        return false;
+    const double x = double(m) / kPow10[decimals];
+    out = negative ? -x : x;
+    return true;
+}
+
 void StoreValue(TRecordStore& store, int row, int col, std::string_view v)
 {
     const TFieldDef& def = store.FieldDefs()[col];
@@ -194,6 +227,10 @@ void StoreValue(TRecordStore& store, int row, int col, std::string_view v)
     }
     case ftFloat: {
         double x = 0;
+        if (ParseShortDecimal(b, e, x)) {
+            store.SetNumber(row, col, x);
+            return;
+        }
         if (b != e && *b == '+')
             ++b;
         const auto r = std::from_chars(b, e, x);
@@ -224,6 +261,16 @@ void StoreValue(TRecordStore& store, int row, int col, std::string_view v)
                   .arg(QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())), def.Name)
                   .arg(row + 1)
                   .arg(QLatin1String(TypeName(def.DataType))));
+}
+
+bool SameName(const char* a, const std::string& b)
+{
+    const char* p = b.c_str();
+    while (*p && *p == *a) {
+        ++p;
+        ++a;
+    }
+    return *p == *a;
 }
 
 bool SameAsciiNoCase(const char* a, const std::string& b)
@@ -335,15 +382,16 @@ void DecodeDataPacket(const QByteArray& packet, TRecordStore& store)
     int count = 0;
     for (pugi::xml_node r = rowData.first_child(); r; r = r.next_sibling())
         ++count;
-    store.Reserve(count);
+    // All rows at once: growing twenty columns row by row costs more than the values.
+    int row = store.RowCount();
+    store.AppendNullRows(count);
     store.ReserveText(static_cast<std::size_t>(packet.size()) / 2);
 
     std::vector<std::uint8_t> taken(nf);
-    for (pugi::xml_node r = rowData.first_child(); r; r = r.next_sibling()) {
+    for (pugi::xml_node r = rowData.first_child(); r; r = r.next_sibling(), ++row) {
         if (std::strcmp(r.name(), "ROW") != 0)
             Malformed(QStringLiteral("unexpected element <%1> in ROWDATA")
                           .arg(QString::fromUtf8(r.name())));
-        const int row = store.AppendRow();
         std::fill(taken.begin(), taken.end(), 0);
         int next = 0;
         for (pugi::xml_attribute a = r.first_attribute(); a; a = a.next_attribute()) {
@@ -351,8 +399,8 @@ void DecodeDataPacket(const QByteArray& packet, TRecordStore& store)
             int col = -1;
             // Attributes come in field order: try the next field first, then search on.
             for (int k = 0; k < nf && col < 0; ++k) {
-                const int i = (next + k) % nf;
-                if (!taken[i] && std::strcmp(names[i].c_str(), an) == 0)
+                const int i = next + k < nf ? next + k : next + k - nf;
+                if (!taken[i] && SameName(an, names[i]))
                     col = i;
             }
             for (int i = 0; i < nf && col < 0; ++i)

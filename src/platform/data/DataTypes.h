@@ -43,6 +43,6 @@ QString DateTimeToText(const QDateTime& value);
 double DateTimeToNumber(const QDateTime& value);
 QDateTime NumberToDateTime(double value);
 
-// A display format of the class library's numeric kind: "0.00", "#,##0.00", "0.0000", "#.##%",
-// sections "pos;neg;zero", quoted literals. Rounds half away from zero on the decimal text.
+// A field's numeric display format ("0.00", "#,##0.00", "#.##%", sections, quoted literals), by
+// the one formatter of NumberFormat.h; no format gives the field's plain text.
 QString FormatFloatDisplay(const QString& format, double value);

@@ -56,6 +56,24 @@ int TRecordStore::AppendRow()
     return FRowCount++;
 }
 
+void TRecordStore::AppendNullRows(int n)
+{
+    if (n <= 0)
+        return;
+    const std::size_t rows = std::size_t(FRowCount) + std::size_t(n);
+    for (int i = 0; i < FieldCount(); ++i) {
+        TColumn& c = FCols[i];
+        c.Null.resize(rows, 1);
+        if (IsStringColumn(i)) {
+            c.Off.resize(rows, 0);
+            c.Len.resize(rows, 0);
+        } else {
+            c.Num.resize(rows, 0);
+        }
+    }
+    FRowCount += n;
+}
+
 void TRecordStore::InsertRow(int pos)
 {
     for (int i = 0; i < FieldCount(); ++i) {
@@ -94,15 +112,9 @@ void TRecordStore::AppendValues(const QVariantList& values)
         SetValue(row, c, values[c]);
 }
 
-void TRecordStore::SetUtf8(int row, int col, std::string_view text)
+void TRecordStore::TooMuchText()
 {
-    TColumn& c = FCols[col];
-    if (FArena.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
-        throw EDatabaseError(QStringLiteral("Too much text in one dataset"));
-    c.Off[row] = static_cast<std::uint32_t>(FArena.size());
-    c.Len[row] = static_cast<std::uint32_t>(text.size());
-    FArena.append(text);
-    c.Null[row] = 0;
+    throw EDatabaseError(QStringLiteral("Too much text in one dataset"));
 }
 
 QString TRecordStore::Text(int row, int col) const

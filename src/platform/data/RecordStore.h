@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     void ReserveText(std::size_t bytes) { FArena.reserve(bytes); }
     // A new row with every value null; returns its index.
     int AppendRow();
+    // n such rows at once, for loaders that know their row count.
+    void AppendNullRows(int n);
     void InsertRow(int pos);
     void DeleteRow(int pos);
     void AppendValues(const QVariantList& values);
@@ -51,7 +54,16 @@ public:
     QString Text(int row, int col) const;
 
     void SetNull(int row, int col) { FCols[col].Null[row] = 1; }
-    void SetUtf8(int row, int col, std::string_view text);
+    void SetUtf8(int row, int col, std::string_view text)
+    {
+        TColumn& c = FCols[col];
+        if (FArena.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
+            TooMuchText();
+        c.Off[row] = static_cast<std::uint32_t>(FArena.size());
+        c.Len[row] = static_cast<std::uint32_t>(text.size());
+        FArena.append(text);
+        c.Null[row] = 0;
+    }
     void SetNumber(int row, int col, double value)
     {
         TColumn& c = FCols[col];
@@ -62,6 +74,8 @@ public:
     void SetValue(int row, int col, const QVariant& value);
 
 private:
+    [[noreturn]] static void TooMuchText();
+
     struct TColumn {
         std::vector<std::uint8_t> Null;
         std::vector<double> Num;

@@ -4,5 +4,6 @@
 
 #include <QString>
 
-// Rounds half away from zero on the value's 15-digit decimal text, so 2.675 shows as "2.68".
+// The system's one formatter (platform/data/NumberFormat.h): rounds half away from zero on the
+// value's 15-digit decimal text, so 2.675 shows as "2.68". No format gives the 15-digit text.
 QString ReportFormatFloat(double value, const QString& format);

@@ -1,5 +1,7 @@
 #include "platform/widgets/AdvColumnGrid.h"
 
+#include "platform/data/NumberFormat.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
@@ -714,9 +716,33 @@ QString TAdvColumnGrid::FormatFloat(double value) const
 {
     // Only one floating conversion is let through to the formatter.
     static const QRegularExpression spec(QStringLiteral(R"(^([^%]*)%([-+ 0#]{0,4})(\d{0,2})(\.\d{1,2})?([fFeEgG])([^%]*)$)"));
-    const QRegularExpressionMatch m = spec.match(fFloatFormat);
-    const QString fmt = m.hasMatch() ? fFloatFormat : QStringLiteral("%.2f");
-    return QString::asprintf(fmt.toUtf8().constData(), value);
+    QRegularExpressionMatch m = spec.match(fFloatFormat);
+    if (!m.hasMatch())
+        m = spec.match(QStringLiteral("%.2f"));
+    const QString conversion = m.captured(5);
+    if (conversion.compare(QStringLiteral("f"), Qt::CaseInsensitive) != 0)
+        return QString::asprintf(fFloatFormat.toUtf8().constData(), value);
+    // Fixed decimals round half away from zero like every other amount on screen.
+    const QString flags = m.captured(2);
+    const QString precision = m.captured(4);
+    QString body = FormatFixed(value, precision.isEmpty() ? 6 : precision.mid(1).toInt());
+    if (!body.startsWith(u'-')) {
+        if (flags.contains(u'+'))
+            body.prepend(u'+');
+        else if (flags.contains(u' '))
+            body.prepend(u' ');
+    }
+    const int width = m.captured(3).toInt();
+    if (body.size() < width) {
+        if (flags.contains(u'-'))
+            body = body.leftJustified(width, u' ');
+        else if (flags.contains(u'0')) {
+            const int sign = (body.startsWith(u'-') || body.startsWith(u'+') || body.startsWith(u' ')) ? 1 : 0;
+            body.insert(sign, QString(width - body.size(), u'0'));
+        } else
+            body = body.rightJustified(width, u' ');
+    }
+    return m.captured(1) + body + m.captured(6);
 }
 
 void TAdvColumnGrid::CalcFooter(int col)

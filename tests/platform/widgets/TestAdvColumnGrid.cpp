@@ -115,6 +115,14 @@ TEST_F(GridFixture, FloatFormatIsChecked)
     grid->SetFloatFormat("%s%n");  // not a float format: the default is used
     grid->CalcFooter();
     EXPECT_EQ(grid->Cells(1, 5), "2.00");
+    // A sum on a tie rounds half away from zero, as amounts do everywhere else.
+    grid->SetCells(1, 1, "0.125");
+    grid->SetFloatFormat("%.2f");
+    grid->CalcFooter();
+    EXPECT_EQ(grid->Cells(1, 5), "0.13");
+    grid->SetFloatFormat("[%8.1f]");
+    grid->CalcFooter();
+    EXPECT_EQ(grid->Cells(1, 5), "[     0.1]");
 }
 
 TEST_F(GridFixture, HeaderRowIsTheColumnHeaderShownWithoutMarkup)

@@ -1,0 +1,409 @@
+// The goods lookups: one goods (LookupGoods) or several (LookupGoodsMulti), their stock column
+// and their picks.
+#include "core/UnitQuarnClass.h"
+
+#include "core/UnitQuarnLookupSql.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/widgets/ListView.h"
+#include "platform/win/MessageBox.h"
+
+namespace {
+
+QString Money(double V)
+{
+    QString t = QString::number(V, 'f', 2);
+    return t == QLatin1String("-0.00") ? QStringLiteral("0.00") : t;
+}
+
+// The goods fields of the current row of D, into any record with the goods' field names.
+template <class TRecord>
+void FillGoodsRecord(const TDataSet& D, TRecord& R, bool WithSubCode)
+{
+    const auto s = [&D](const char* f) { return D.FieldByName(QString::fromLatin1(f))->AsString(); };
+    const auto i = [&D](const char* f) { return D.FieldByName(QString::fromLatin1(f))->AsInteger(); };
+    const auto d = [&D](const char* f) { return D.FieldByName(QString::fromLatin1(f))->AsFloat(); };
+    TRecord g = R;
+    g.Spbm = s("f_Spbm");
+    g.Sphh = s("f_sphh");
+    g.Spmc = s("f_spmc");
+    g.Spcd = s("f_spcd");
+    g.Phhs = i("f_phhs");
+    g.Zmqy = i("f_zmqy");
+    g.Ggxh = s("f_ggxh");
+    g.Sl = d("f_sl");
+    g.Xxsl = d("f_xxsl");
+    g.Jldw = s("f_jldw");
+    g.Sccsbm = s("f_sccsbm");
+    g.Bzq = i("f_bzq");
+    g.Xsdj = d("f_xsdj");
+    g.Hyj = d("f_hyj");
+    g.Zhjj = d("f_zhjj");
+    g.Zdsj = d("f_zdsj");
+    g.Zgsj = d("f_zgsj");
+    g.Zgkc = d("f_zgkc");
+    g.Zdkc = d("f_zdkc");
+    g.Jdrq = s("f_jdrq");
+    g.Xskz = i("f_xskz");
+    g.Spfl = s("f_spfl");
+    g.Jb = i("f_jb");
+    g.Sptm = s("f_sptm");
+    if (WithSubCode) {
+        g.Zmbm = s("f_zmbm");
+        g.Zmmc = s("f_zmmc");
+        g.Zmgg = s("f_zmgg");
+    }
+    g.Xh = i("f_xh");
+    if (d("f_dwbl") > 1) {
+        g.Jldw_ = s("f_jldw_");
+        g.Dwbl = d("f_dwbl");
+        g.Xsdj_ = d("f_xsdj_");
+    } else {
+        g.Jldw_.clear();
+        g.Dwbl = 1.0;
+        g.Xsdj_ = 0;
+    }
+    R = g;
+}
+
+} // namespace
+
+double TQuarnClass::GetStockQty(const QString& CurYM, const QString& StockPrefix,
+                                const QString& GoodsCode)
+{
+    TClientDataSet stock;
+    try {
+        QVariant sql = StockQtySql(CurYM, StockPrefix, GoodsCode);
+        FPacket = QVariant();
+        FHost->OpenQuery(sql, FPacket);
+        stock.SetData(FPacket);
+        stock.First();
+        return stock.FieldByName(QStringLiteral("f_sl"))->AsFloat();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+void TQuarnClass::LookupGoods(quint8 Mode, QWidget* Parent, int Left, int Top, int Height,
+                              int Width, TColor Color, TGoodsInfo& Info, const QString& Filter,
+                              QWidget* SourceControl, QWidget* NextControl,
+                              const QString& StockPrefix, bool BaseUnitBarcodeOnly,
+                              quint8 ShowOrigin)
+{
+    GoodsLookup(false, Mode, Parent, Left, Top, Height, Width, Color, Info, Filter, SourceControl,
+                NextControl, StockPrefix, BaseUnitBarcodeOnly, ShowOrigin);
+}
+
+void TQuarnClass::LookupGoodsMulti(quint8 Mode, QWidget* Parent, int Left, int Top, int Height,
+                                   int Width, TColor Color, TGoodsInfo& Info,
+                                   const QString& Filter, QWidget* SourceControl,
+                                   QWidget* NextControl, TMultiGoodsList& GoodsList,
+                                   const QString& StockPrefix)
+{
+    if (FLevel == 0)
+        FMultiGoods = &GoodsList;
+    GoodsLookup(true, Mode, Parent, Left, Top, Height, Width, Color, Info, Filter, SourceControl,
+                NextControl, StockPrefix, false, 0);
+}
+
+TMultiGoodsItem& TQuarnClass::MultiGoodsAdd(TMultiGoodsList& List)
+{
+    return List.emplace_back();
+}
+
+int TQuarnClass::MultiGoodsCount(const TMultiGoodsList& List)
+{
+    return static_cast<int>(List.size());
+}
+
+TMultiGoodsItem& TQuarnClass::MultiGoodsItem(TMultiGoodsList& List, int Index)
+{
+    return List.at(static_cast<size_t>(Index));
+}
+
+void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left, int Top,
+                              int Height, int Width, TColor Color, TGoodsInfo& Info,
+                              const QString& Filter, QWidget* SourceControl, QWidget* NextControl,
+                              const QString& StockPrefix, bool BaseUnitBarcodeOnly,
+                              quint8 ShowOrigin)
+{
+    const bool fresh = FLevel == 0;
+    try {
+        if (fresh) {
+            FSourceControl = SourceControl;
+            FNextControl = NextControl;
+            FGoodsMode = Mode;
+            FFilter = Filter;
+            FGoodsInfo = &Info;
+            FTypeFilter.clear();
+            // Cleared first, so that no early end leaves the previous pick for the screen to read.
+            Info = TGoodsInfo{};
+            RunQuery(LookupPeriodAndStockSql());
+            bool haveYM = false;
+            QString stockFlag = QStringLiteral("0");
+            for (FData->First(); !FData->Eof(); FData->Next()) {
+                const QString name = FData->FieldByName(QStringLiteral("f_Csmc"))->AsString();
+                const QString value = FData->FieldByName(QStringLiteral("f_csz"))->AsString();
+                if (!haveYM && name.compare(QLatin1String("dqny"), Qt::CaseInsensitive) == 0) {
+                    haveYM = true;
+                    FCurYM = value;
+                } else if (name.compare(QLatin1String("lxckkc"), Qt::CaseInsensitive) == 0) {
+                    stockFlag = value;
+                }
+            }
+            if (!haveYM) {
+                ShowBox(QStringLiteral("没有可利用的系统当前年月！"), QStringLiteral("错误"), MB_ICONERROR);
+                return;
+            }
+            FShowStockQty = stockFlag;
+            FStockPrefix = StockPrefix;
+            FShowOrigin = Multi ? 0 : ShowOrigin;
+            FKind = Multi ? QStringLiteral("Multgoods") : QStringLiteral("goods");
+            if ((Mode == 0 || Mode == 2 || Mode == 3) && Filter.isEmpty())
+                return;
+            if (Mode > 3) {
+                ShowBox(QStringLiteral("没有可利用的商品联想方式！"), QStringLiteral("错误"), MB_ICONERROR);
+                return;
+            }
+            const bool stock = FShowStockQty == QLatin1String("1");
+            std::vector<TListColumn> cols;
+            int width = 0;
+            const TListColumn code{QStringLiteral("商品编码"), 15};
+            const TListColumn barcode{QStringLiteral("商品条码"), 15};
+            const TListColumn sphh{QStringLiteral("商品货号"), 15};
+            const TListColumn name{QStringLiteral("商品名称"), 25};
+            const TListColumn spec{QStringLiteral("商品规格"), 20};
+            const TListColumn price{QStringLiteral("零售单价"), 10};
+            const TListColumn maker{QStringLiteral("生产厂商"), 20};
+            const TListColumn zmbm{QStringLiteral("子码编码"), 6};
+            const TListColumn zmmc{QStringLiteral("子码名称"), 18};
+            if (!Multi) {
+                int first = 0;
+                if (Mode <= 1) {
+                    cols = {code, name, spec, price, maker};
+                    first = 114;
+                } else if (Mode == 2) {
+                    cols = {code, sphh, name, spec, price, maker};
+                    first = 129;
+                } else {
+                    cols = {code, barcode, name, zmbm, zmmc, spec, price};
+                    first = 125;
+                }
+                if (stock)
+                    cols.push_back({QStringLiteral("库存数量"), 10});
+                if (ShowOrigin != 0)
+                    cols.push_back({QStringLiteral("商品产地"), 10});
+                if (stock && ShowOrigin != 0)
+                    width = first;
+                else if (FShowStockQty != QLatin1String("0") || ShowOrigin != 0)
+                    width = first - 10;
+                else
+                    width = first - 20;
+            } else {
+                if (Mode <= 1) {
+                    cols = {code, barcode, name, spec, price, maker};
+                    width = 109;
+                } else if (Mode == 2) {
+                    cols = {code, barcode, sphh, name, spec, price, maker};
+                    width = 124;
+                } else {
+                    cols = {code, barcode, name, zmbm, zmmc, spec, price};
+                    width = 105;
+                }
+                if (stock) {
+                    cols.push_back({QStringLiteral("库存数量"), 10});
+                    width += 10;
+                }
+            }
+            SetupList(Parent, Color, cols, width, Left, Top, Height, Width);
+            if (Multi)
+                FList->SetMultiSelect(true);
+        }
+        FList->Clear();
+
+        const bool db2 = FDBType == QLatin1String("DB2");
+        if (fresh) {
+            const auto pick = [&](QString (*f)(bool, const QString&)) {
+                return DialectSql(f(false, FFilter), f(true, FFilter));
+            };
+            if (FGoodsMode == 1) {
+                RunQuery(pick(Multi ? MultiNameSql : GoodsNameSql));
+            } else if (FGoodsMode == 2) {
+                RunQuery(pick(Multi ? MultiSphhExactSql : GoodsSphhExactSql));
+                if (FData->RecordCount() != 1)
+                    RunQuery(pick(Multi ? MultiSphhPrefixSql : GoodsSphhPrefixSql));
+            } else if (FGoodsMode == 3) {
+                RunQuery(Multi ? DialectSql(MultiBarcodeSql(false, FFilter), MultiBarcodeSql(true, FFilter))
+                               : DialectSql(GoodsBarcodeSql(false, BaseUnitBarcodeOnly, FFilter),
+                                            GoodsBarcodeSql(true, BaseUnitBarcodeOnly, FFilter)));
+            } else {
+                RunQuery(GoodsMinLevelSql(FFilter));
+                FData->First();
+                TField* m = FData->FieldByName(QStringLiteral("m_jb"));
+                if (FData->IsEmpty() || m->IsNull())
+                    return;
+                const int level = m->AsInteger();
+                if (level < 1) {
+                    ShowBox(QStringLiteral("按编码联想时，取最小级别是为0！"), QStringLiteral("错误"), MB_ICONERROR);
+                    return;
+                }
+                FLevel = level;
+            }
+        }
+        if (FLevel > 0) {
+            const bool t = fresh && BaseUnitBarcodeOnly;
+            if (Multi)
+                RunQuery(FGoodsMode == 3 ? MultiBarcodeLevelSql(FLevel, FFilter)
+                                         : (FDBType == QLatin1String("SQLSERVER") ? MultiCodeLevelSql(false, FLevel, FFilter)
+                                                                                  : MultiCodeLevelSql(true, FLevel, FFilter)));
+            else
+                RunQuery(FGoodsMode == 3 ? GoodsBarcodeLevelSql(FLevel, t, FFilter) : GoodsCodeLevelSql(FLevel, FFilter));
+        }
+
+        if (FData->IsEmpty()) {
+            if (!IsListShown())
+                FLevel = 0;
+            return;
+        }
+        if (FData->RecordCount() == 1) {
+            FData->First();
+            const QString key = FData->FieldByName(FGoodsMode == 3 ? QStringLiteral("f_sptm") : QStringLiteral("f_Spbm"))->AsString();
+            if (Multi)
+                RunQuery(FGoodsMode == 3 ? MultiFillBarcodeSql(key) : DialectSql(MultiFillSql(false, key), MultiFillSql(true, key)));
+            else
+                RunQuery(FGoodsMode == 3 ? GoodsFillBarcodeSql(fresh && BaseUnitBarcodeOnly, key)
+                                         : DialectSql(GoodsFillSql(false, key), GoodsFillSql(true, key)));
+            FData->First();
+            if (!FData->IsEmpty() && FData->FieldByName(QStringLiteral("f_mj"))->AsInteger() == 1) {
+                if (Multi && FMultiGoods)
+                    FillGoodsRecord(*FData, MultiGoodsAdd(*FMultiGoods), true);
+                else if (!Multi)
+                    FillGoodsRecord(*FData, *FGoodsInfo, true);
+                SingleRowDone(true);
+                return;
+            }
+            if (FData->IsEmpty()) {
+                if (!IsListShown())
+                    FLevel = 0;
+                return;
+            }
+        }
+        Q_UNUSED(db2);
+
+        // The list, by stock from highest to lowest when the stock column shows.
+        const bool stock = FShowStockQty == QLatin1String("1");
+        std::vector<double> stocks;
+        for (FData->First(); !FData->Eof(); FData->Next()) {
+            const auto f = [this](const char* n) { return FData->FieldByName(QString::fromLatin1(n))->AsString(); };
+            const bool final = FData->FieldByName(QStringLiteral("f_mj"))->AsInteger() == 1;
+            const QString spbm = f("f_spbm");
+            const QString price = final ? Money(FData->FieldByName(QStringLiteral("f_xsdj"))->AsFloat()) : QStringLiteral("0.00");
+            QStringList subs;
+            if (!Multi) {
+                if (FGoodsMode <= 1)
+                    subs << f("f_spmc") << f("f_ggxh") << price << f("f_csmc");
+                else if (FGoodsMode == 2)
+                    subs << f("f_sphh") << f("f_spmc") << f("f_ggxh") << price << f("f_csmc");
+                else
+                    subs << f("f_sptm") << f("f_spmc") << f("f_zmbm") << f("f_zmmc") << f("f_ggxh") << price;
+            } else {
+                subs << (final ? f("f_sptm") : QString());
+                if (FGoodsMode == 2)
+                    subs << f("f_sphh");
+                subs << f("f_spmc");
+                if (FGoodsMode == 3)
+                    subs << f("f_zmbm") << f("f_zmmc");
+                subs << f("f_ggxh") << price;
+                if (FGoodsMode != 3)
+                    subs << f("f_csmc");
+            }
+            double qty = 0;
+            if (stock) {
+                const QString text = final ? Money(GetStockQty(FCurYM, FStockPrefix, spbm)) : QStringLiteral("0.00");
+                qty = text.toDouble();
+                subs << text;
+            }
+            if (FShowOrigin != 0)
+                subs << f("f_spcd");
+            int at = FList->Count();
+            if (stock && final) {
+                for (int i = 0; i < static_cast<int>(stocks.size()); ++i)
+                    if (stocks[i] < qty) {
+                        at = i;
+                        break;
+                    }
+            }
+            TListItem* item = at == FList->Count() ? FList->AddItem() : FList->InsertItem(at);
+            stocks.insert(stocks.begin() + at, qty);
+            item->SetCaption(spbm);
+            item->SetSubItems(subs);
+        }
+        ShowList();
+    } catch (const std::exception& e) {
+        LookupFailed(e);
+    }
+}
+
+void TQuarnClass::GoodsPick(TListItem* Item, bool Multi)
+{
+    const QString c = Item->Caption();
+    if (FGoodsMode == 3)
+        RunQuery(GoodsPickBarcodeSql(Item->SubItem(0), c));
+    else
+        RunQuery(DialectSql(GoodsPickSql(false, c), GoodsPickSql(true, c)));
+    if (FData->IsEmpty())
+        return;
+    FData->First();
+    if (FData->FieldByName(QStringLiteral("f_mj"))->AsInteger() == 0) {
+        FLevel = FData->FieldByName(QStringLiteral("f_jb"))->AsInteger() + 1;
+        FClosing = false;
+        FFilter = c;
+        if (Multi)
+            LookupGoodsMulti(FGoodsMode, nullptr, 0, 0, 0, 0, clWhite, *FGoodsInfo, FFilter, nullptr, nullptr,
+                             *FMultiGoods, FStockPrefix);
+        else
+            LookupGoods(FGoodsMode, nullptr, 0, 0, 0, 0, clWhite, *FGoodsInfo, FFilter, nullptr, nullptr,
+                        FStockPrefix, false, FShowOrigin);
+        return;
+    }
+    if (Multi) {
+        TMultiGoodsList& list = *FMultiGoods;
+        const QString spbm = FData->FieldByName(QStringLiteral("f_Spbm"))->AsString();
+        if (list.empty() || list.back().Spbm != spbm)
+            FillGoodsRecord(*FData, MultiGoodsAdd(list), false);
+    } else if (FGoodsInfo) {
+        FillGoodsRecord(*FData, *FGoodsInfo, false);
+    }
+}
+
+void TQuarnClass::MultiGoodsPick()
+{
+    if (!FMultiGoods)
+        return;
+    TListItem* first = FList->Selected();
+    if (!first)
+        return;
+    std::vector<TListItem*> others;
+    for (int i = 0; i < FList->Count(); ++i)
+        if (TListItem* it = FList->Item(i); it != first && it->Selected())
+            others.push_back(it);
+    TMultiGoodsList& list = *FMultiGoods;
+    for (TListItem* it : others) {
+        const QString c = it->Caption();
+        if (FGoodsMode == 3)
+            RunQuery(GoodsPickBarcodeSql(it->SubItem(0), c));
+        else
+            RunQuery(DialectSql(GoodsPickSql(false, c), GoodsPickSql(true, c)));
+        if (FData->IsEmpty())
+            continue;
+        FData->First();
+        if (FData->FieldByName(QStringLiteral("f_mj"))->AsInteger() == 0) {
+            it->SetSelected(false);
+            continue;
+        }
+        // A goods already last in the collection is skipped; the later selections still count.
+        if (!list.empty() && list.back().Spbm == FData->FieldByName(QStringLiteral("f_Spbm"))->AsString())
+            continue;
+        FillGoodsRecord(*FData, MultiGoodsAdd(list), false);
+    }
+    GoodsPick(first, true);
+}

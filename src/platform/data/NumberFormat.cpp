@@ -1,0 +1,289 @@
+#include "platform/data/NumberFormat.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr int SigDigits = 15;
+
+// A positive finite value as 15 significant digits: value = 0.Digits x 10^Exp.
+struct TDecimal15 {
+    std::array<char, SigDigits> Digits{};
+    int Exp = 0;
+};
+
+// The first precision + 1 significant digits of a, correctly rounded, and the power of ten of
+// the first one. to_chars, unlike printf, ignores the locale the application set.
+void Scientific(double a, int precision, std::string& digits, int& exp10)
+{
+    std::string buf(std::size_t(precision) + 16, '\0');
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), a,
+                                 std::chars_format::scientific, precision);
+    const std::size_t e = buf.find('e');
+    digits.assign(1, buf[0]);
+    if (e > 2)
+        digits.append(buf, 2, e - 2);
+    int x = 0;
+    const char* p = buf.data() + e + 1;
+    if (*p == '+')
+        ++p;
+    std::from_chars(p, r.ptr, x);
+    exp10 = x;
+}
+
+TDecimal15 ToDecimal15(double a)
+{
+    // 25 digits decide the 16th, unless their own rounding carried a ...4999 into a ...5000;
+    // then the exact expansion (a double has at most 767 significant digits) decides.
+    std::string all;
+    int exp10 = 0;
+    Scientific(a, 24, all, exp10);
+    if (all[SigDigits] == '5' && all.find_first_not_of('0', SigDigits + 1) == std::string::npos)
+        Scientific(a, 780, all, exp10);
+
+    TDecimal15 d;
+    std::copy_n(all.begin(), SigDigits, d.Digits.begin());
+    d.Exp = exp10 + 1;
+    if (all[SigDigits] >= '5') {
+        int i = SigDigits - 1;
+        while (i >= 0 && d.Digits[i] == '9')
+            d.Digits[i--] = '0';
+        if (i >= 0) {
+            ++d.Digits[i];
+        } else {
+            d.Digits[0] = '1';
+            ++d.Exp;
+        }
+    }
+    return d;
+}
+
+QString NonFinite(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+// |value| x 10^decimals rounded half up on the 15-digit text, as digits without leading zeros
+// (empty for zero).
+std::string ScaledDigits(double value, int decimals)
+{
+    const double a = std::fabs(value);
+    std::string scaled;
+    if (a == 0)
+        return scaled;
+    const TDecimal15 d = ToDecimal15(a);
+    const int keep = d.Exp + decimals;
+    if (keep >= SigDigits) {
+        scaled.assign(d.Digits.begin(), d.Digits.end());
+        scaled.append(std::size_t(keep - SigDigits), '0');
+    } else if (keep >= 0) {
+        scaled.assign(d.Digits.begin(), d.Digits.begin() + keep);
+        if (d.Digits[std::size_t(keep)] >= '5') {
+            int i = keep - 1;
+            while (i >= 0 && scaled[std::size_t(i)] == '9')
+                scaled[std::size_t(i--)] = '0';
+            if (i >= 0)
+                ++scaled[std::size_t(i)];
+            else
+                scaled.insert(scaled.begin(), '1');
+        }
+    }
+    const std::size_t lead = scaled.find_first_not_of('0');
+    scaled.erase(0, lead == std::string::npos ? scaled.size() : lead);
+    return scaled;
+}
+
+bool IsQuote(QChar c)
+{
+    return c == u'"' || c == u'\'';
+}
+
+// The sections of a mask, split at ";" outside quotes; quotes stay in place.
+QStringList Sections(const QString& format)
+{
+    QStringList sections;
+    QString cur;
+    QChar quote;
+    for (const QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (IsQuote(c)) {
+            quote = c;
+        } else if (c == u';') {
+            sections << cur;
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    sections << cur;
+    return sections;
+}
+
+QString FormatSection(const QString& section, double value, bool withSign)
+{
+    // Which characters are outside quotes and so count as mask characters.
+    const int n = int(section.size());
+    std::string plain(std::size_t(n), '\0'); // the character where it counts as mask, else 0
+    {
+        QChar quote;
+        for (int i = 0; i < n; ++i) {
+            const QChar c = section[i];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (IsQuote(c)) {
+                quote = c;
+            } else if (c.unicode() < 128) {
+                plain[std::size_t(i)] = char(c.unicode());
+            }
+        }
+    }
+    // Quote characters that open or close a literal are dropped; quoted text is kept.
+    const auto text = [&section](int from, int to) {
+        QString out;
+        QChar quote;
+        for (int i = from; i < to; ++i) {
+            const QChar c = section[i];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+                else
+                    out += c;
+            } else if (IsQuote(c)) {
+                quote = c;
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    };
+
+    int first = -1, last = -1;
+    for (int i = 0; i < n; ++i) {
+        if (plain[std::size_t(i)] == '0' || plain[std::size_t(i)] == '#') {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return text(0, n);
+    // The number picture: its placeholders, with a point right before (".00") or right after
+    // ("0.": no decimals) when it has none inside.
+    bool hasPoint = false;
+    for (int i = first; i <= last; ++i)
+        hasPoint = hasPoint || plain[std::size_t(i)] == '.';
+    if (!hasPoint && first > 0 && plain[std::size_t(first - 1)] == '.')
+        --first;
+    else if (!hasPoint && last + 1 < n && plain[std::size_t(last + 1)] == '.')
+        ++last;
+
+    int minInt = 0, maxFrac = 0, minFrac = 0;
+    bool thousands = false, inFrac = false;
+    for (int i = first; i <= last; ++i) {
+        const char c = plain[std::size_t(i)];
+        if (c == '.' && !inFrac) {
+            inFrac = true;
+        } else if (!inFrac) {
+            minInt += c == '0';
+            thousands = thousands || c == ',';
+        } else if (c == '0' || c == '#') {
+            ++maxFrac;
+            if (c == '0')
+                minFrac = maxFrac;
+        }
+    }
+
+    std::string digits = ScaledDigits(value, maxFrac);
+    const bool isZero = digits.empty();
+    if (int(digits.size()) < maxFrac)
+        digits.insert(0, std::size_t(maxFrac) - digits.size(), '0');
+    std::string intPart = digits.substr(0, digits.size() - std::size_t(maxFrac));
+    std::string frac = digits.substr(digits.size() - std::size_t(maxFrac));
+    while (int(frac.size()) > minFrac && frac.back() == '0')
+        frac.pop_back();
+    if (int(intPart.size()) < minInt)
+        intPart.insert(0, std::size_t(minInt) - intPart.size(), '0');
+    if (thousands) {
+        for (int i = int(intPart.size()) - 3; i > 0; i -= 3)
+            intPart.insert(std::size_t(i), 1, ',');
+    }
+    if (!frac.empty())
+        intPart += '.' + frac;
+    if (withSign && value < 0 && !isZero)
+        intPart.insert(intPart.begin(), '-');
+    return text(0, first) + QString::fromLatin1(intPart.data(), qsizetype(intPart.size()))
+        + text(last + 1, n);
+}
+
+} // namespace
+
+QString FloatToGeneralText(double value)
+{
+    if (!std::isfinite(value))
+        return NonFinite(value);
+    if (value == 0)
+        return QStringLiteral("0");
+    const TDecimal15 d = ToDecimal15(std::fabs(value));
+    std::string digits(d.Digits.begin(), d.Digits.end());
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    const int n = int(digits.size());
+    const int e = d.Exp;
+    std::string out;
+    if (value < 0)
+        out += '-';
+    if (e > SigDigits || e < -3) {
+        out += digits[0];
+        if (n > 1)
+            out.append(1, '.').append(digits, 1);
+        out.append(1, 'E').append(std::to_string(e - 1));
+    } else if (e <= 0) {
+        out.append("0.").append(std::size_t(-e), '0').append(digits);
+    } else if (n <= e) {
+        out.append(digits).append(std::size_t(e - n), '0');
+    } else {
+        out.append(digits, 0, std::size_t(e)).append(1, '.').append(digits, std::size_t(e));
+    }
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+QString FormatFixed(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return NonFinite(value);
+    decimals = std::max(decimals, 0);
+    std::string digits = ScaledDigits(value, decimals);
+    const bool isZero = digits.empty();
+    if (int(digits.size()) < decimals + 1)
+        digits.insert(0, std::size_t(decimals + 1) - digits.size(), '0');
+    if (decimals > 0)
+        digits.insert(digits.size() - std::size_t(decimals), 1, '.');
+    if (value < 0 && !isZero)
+        digits.insert(digits.begin(), '-');
+    return QString::fromLatin1(digits.data(), qsizetype(digits.size()));
+}
+
+QString FormatNumber(const QString& format, double value)
+{
+    if (!std::isfinite(value))
+        return NonFinite(value);
+    if (format.isEmpty())
+        return FloatToGeneralText(value);
+    const QStringList sections = Sections(format);
+    if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty())
+        return FormatSection(sections[2], value, false);
+    if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty())
+        return FormatSection(sections[1], value, false);
+    return FormatSection(sections[0], value, true);
+}
