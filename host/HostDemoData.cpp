@@ -106,7 +106,7 @@ void FillDemoData(TSqliteDb& db, const TDemoOptions& options)
 
     TWriteTransaction tx(db);
     for (const auto& [k, v] : QList<QPair<const char*, QString>>{
-             {"dwlx", "00"}, {"sljd", "2"}, {"dddyhs", "1"}, {"dqny", period},
+             {"qyny", "202501"}, {"dwlx", "00"}, {"sljd", "2"}, {"dddyhs", "1"}, {"dqny", period},
              {"lxckkc", "1"}, {"dybm", "01"}})
         Insert(db, "tbSysMsg", {QLatin1String(k), v});
 
@@ -222,6 +222,16 @@ void FillDemoData(TSqliteDb& db, const TDemoOptions& options)
              {{"100100001", 3, 72, false, "", 30}, {"100100001", 0, -5, false, "0001", 0}});
     AddOrder(db, prevPeriod + "000001", "1", prevDate, "01", "0201",
              {{"100100001", 1, 12, false, "", 12}});
+    // Batch and sub-code lines, for the goods summary by batch and by sub-code.
+    const QString batchBill = prevPeriod + "000002";
+    AddOrder(db, batchBill, "2", prevDate, "01", "0202",
+             {{"100100003", 0, 30, false, "", 4}, {"100100004", 0, 3, false, "", 3},
+              {"100100004", 0, 2, false, "", 0}});
+    const QString lineExtras = QStringLiteral(
+        "update tbspddcb set f_spph=?,f_scrq=?,f_zmbm=? where f_ddlx='2' and f_djh=? and f_dnxh=?");
+    db.Run(lineExtras, {"B001", "20251201", "", batchBill, 0});
+    db.Run(lineExtras, {"", "", "M", batchBill, 1});
+    db.Run(lineExtras, {"", "", "S", batchBill, 2});
 
     // Generated bulk for benchmarks: statements prepared once, reused per row.
     if (options.ExtraGoods > 0) {

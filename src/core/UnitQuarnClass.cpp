@@ -90,6 +90,16 @@ bool TQuarnClass::RunQuery(const QString& Sql)
     return ok;
 }
 
+bool TQuarnClass::TryQuery(const QString& Sql)
+{
+    FSQL = Sql;
+    FPacket = QVariant();
+    if (!FHost->OpenQuery(FSQL, FPacket))
+        return false;
+    FData->SetData(FPacket);
+    return true;
+}
+
 QString TQuarnClass::DialectSql(const QString& SqlServerText, const QString& Db2Text) const
 {
     if (FDBType == QLatin1String("SQLSERVER"))

@@ -250,6 +250,11 @@ private:
         QString Caption;
         int Units; // in widths of "a"; below 0 the list's default width
     };
+    // A fresh call's common state: where the focus goes back and on, the typed text, no type filter.
+    void StartLookup(QWidget* SourceControl, QWidget* NextControl, const QString& Filter);
+    // The query step for callers that answer a refusal themselves: false, and FData untouched,
+    // when the host refuses the statement.
+    bool TryQuery(const QString& Sql);
     // Fresh-call appearance, size and placement of the list; restores single selection.
     void SetupList(QWidget* Parent, TColor Color, const std::vector<TListColumn>& Columns,
                    int ListWidthUnits, int Left, int Top, int Height, int Width);
@@ -281,6 +286,15 @@ private:
     void TreePick(const QString& PickSql, const std::function<void()>& DrillDown,
                   const std::function<void()>& Fill, bool TakeAnyLevel = false);
     void ApplyFurtherSelection(TListItem* Item);
+    // The partner's detail columns of the current row, as both the lookup and the pick read them.
+    void ReadPartnerDetails(TManufacturerInfo& R) const;
+    // The caller's record and mode kept for a code-and-name kind; department classes and trade
+    // areas keep their own.
+    struct TCodeNameKept {
+        TCodeNameInfo*& Record;
+        quint8& Mode;
+    };
+    TCodeNameKept CodeNameKept(const QString& Kind);
     void CodeNameLookup(const QString& Kind, quint8 Mode, QWidget* Parent, int Left, int Top,
                         int Height, int Width, TColor Color, TCodeNameInfo& Info,
                         const QString& Filter, QWidget* SourceControl, QWidget* NextControl,

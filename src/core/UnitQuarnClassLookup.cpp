@@ -57,12 +57,9 @@ void TQuarnClass::LookupManufacturer(quint8 Mode, QWidget* Parent, int Left, int
 {
     try {
         if (FLevel == 0) {
-            FSourceControl = SourceControl;
-            FNextControl = NextControl;
+            StartLookup(SourceControl, NextControl, Filter);
             FManufacturerMode = Mode;
-            FFilter = Filter;
             FManufacturerInfo = &Info;
-            FTypeFilter.clear();
             // Cleared before any early end, so the screen never reads an old pick as new.
             Info.Csbm.clear();
             Info.Csmc.clear();
@@ -104,16 +101,10 @@ void TQuarnClass::LookupManufacturer(quint8 Mode, QWidget* Parent, int Left, int
             FData->FieldByName(QStringLiteral("f_mj"))->AsInteger() == 1,
             [&] {
                 TManufacturerInfo r = *FManufacturerInfo;
-                const auto s = [this](const char* f) { return FData->FieldByName(QString::fromLatin1(f))->AsString(); };
-                r.Csbm = s("f_csbm");
-                r.Csmc = s("f_csmc");
-                r.Zjf = s("f_zjf");
-                r.Kzbz = FData->FieldByName(QStringLiteral("f_kzbz"))->AsInteger();
-                r.Lxr = s("f_lxr");
-                r.Dh = s("f_dh");
-                r.Dz = s("f_dz");
-                r.Cz = s("f_cz");
-                r.Sh = s("f_sh");
+                r.Csbm = FData->FieldByName(QStringLiteral("f_csbm"))->AsString();
+                r.Csmc = FData->FieldByName(QStringLiteral("f_csmc"))->AsString();
+                ReadPartnerDetails(r);
+                r.Cz = FData->FieldByName(QStringLiteral("f_cz"))->AsString(); // only the lookup's statement has it
                 *FManufacturerInfo = r;
             },
             [&] {
@@ -129,6 +120,17 @@ void TQuarnClass::LookupManufacturer(quint8 Mode, QWidget* Parent, int Left, int
     }
 }
 
+void TQuarnClass::ReadPartnerDetails(TManufacturerInfo& R) const
+{
+    const auto s = [this](const char* f) { return FData->FieldByName(QString::fromLatin1(f))->AsString(); };
+    R.Zjf = s("f_zjf");
+    R.Kzbz = FData->FieldByName(QStringLiteral("f_kzbz"))->AsInteger();
+    R.Lxr = s("f_lxr");
+    R.Dh = s("f_dh");
+    R.Dz = s("f_dz");
+    R.Sh = s("f_sh");
+}
+
 void TQuarnClass::LookupDepartment(quint8 Mode, QWidget* Parent, int Left, int Top, int Height,
                                    int Width, TColor Color, TDepartmentInfo& Info,
                                    const QString& Filter, QWidget* SourceControl,
@@ -138,12 +140,9 @@ void TQuarnClass::LookupDepartment(quint8 Mode, QWidget* Parent, int Left, int T
 {
     try {
         if (FLevel == 0) {
-            FSourceControl = SourceControl;
-            FNextControl = NextControl;
+            StartLookup(SourceControl, NextControl, Filter);
             FDepartmentMode = Mode;
-            FFilter = Filter;
             FDepartmentInfo = &Info;
-            FTypeFilter.clear();
             FAccUnit = AccUnit;
             FInList = InList;
             Info.Bmbm.clear();
@@ -255,12 +254,9 @@ void TQuarnClass::LookupReason(quint8 Mode, QWidget* Parent, int Left, int Top, 
 {
     try {
         FLevel = 0;
-        FSourceControl = SourceControl;
-        FNextControl = NextControl;
+        StartLookup(SourceControl, NextControl, Filter);
         FReasonMode = Mode;
-        FFilter = Filter;
         FReasonInfo = &Info;
-        FTypeFilter.clear();
         FKind = QStringLiteral("reason");
         Info = TReasonInfo{};
         SetupList(Parent, Color,
@@ -288,12 +284,9 @@ void TQuarnClass::LookupSubCode(quint8 Mode, QWidget* Parent, int Left, int Top,
 {
     try {
         FLevel = 0;
-        FSourceControl = SourceControl;
-        FNextControl = NextControl;
+        StartLookup(SourceControl, NextControl, Filter);
         FZmMode = Mode;
-        FFilter = Filter;
         FZmInfo = &Info;
-        FTypeFilter.clear();
         FKind = QStringLiteral("zm");
         Info = TZmInfo{};
         SetupList(Parent, Color,

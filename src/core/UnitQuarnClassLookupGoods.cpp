@@ -129,12 +129,9 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
     const bool fresh = FLevel == 0;
     try {
         if (fresh) {
-            FSourceControl = SourceControl;
-            FNextControl = NextControl;
+            StartLookup(SourceControl, NextControl, Filter);
             FGoodsMode = Mode;
-            FFilter = Filter;
             FGoodsInfo = &Info;
-            FTypeFilter.clear();
             // Cleared first, so that no early end leaves the previous pick for the screen to read.
             Info = TGoodsInfo{};
             RunQuery(LookupPeriodAndStockSql());
@@ -220,7 +217,6 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
         }
         FList->Clear();
 
-        const bool db2 = FDBType == QLatin1String("DB2");
         if (fresh) {
             const auto pick = [&](QString (*f)(bool, const QString&)) {
                 return DialectSql(f(false, FFilter), f(true, FFilter));
@@ -287,7 +283,6 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
                 return;
             }
         }
-        Q_UNUSED(db2);
 
         // The list, by stock from highest to lowest when the stock column shows.
         const bool stock = FShowStockQty == QLatin1String("1");

@@ -19,15 +19,16 @@ struct TCodeNameKind {
     const char* NameCaption;
     int CodeUnits;
     int NameUnits;
+    bool AtLevel; // a fresh call with a level lists that level's rows
 };
 
 const TCodeNameKind CodeNameKinds[] = {
-    {"fxclientclass", "tbfxkhflda", "f_khflbm", "f_khflmc", "客户分类编码", "客户分类名称", 16, 20},
-    {"djdepartmentclass", "tbdjbmflda", "f_bmflbm", "f_bmflmc", "部门分类编码", "部门分类名称", 16, 20},
-    {"departmentclass", "tbbmflda", "f_bmflbm", "f_bmflmc", "部门分类编码", "部门分类名称", 16, 20},
-    {"sqda", "tbsqda", "f_sqbm", "f_sqmc", "商圈编码", "商圈名称", 16, 20},
-    {"Khjyzedszkh2", "tbcsda", "f_csbm", "f_csmc", "客户编码", "客户名称", 16, 20},
-    {"checkarea", "tbpdqy", "f_qybm", "f_qymc", "区域编码", "区域名称", 15, 15},
+    {"fxclientclass", "tbfxkhflda", "f_khflbm", "f_khflmc", "客户分类编码", "客户分类名称", 16, 20, false},
+    {"djdepartmentclass", "tbdjbmflda", "f_bmflbm", "f_bmflmc", "部门分类编码", "部门分类名称", 16, 20, false},
+    {"departmentclass", "tbbmflda", "f_bmflbm", "f_bmflmc", "部门分类编码", "部门分类名称", 16, 20, true},
+    {"sqda", "tbsqda", "f_sqbm", "f_sqmc", "商圈编码", "商圈名称", 16, 20, true},
+    {"Khjyzedszkh2", "tbcsda", "f_csbm", "f_csmc", "客户编码", "客户名称", 16, 20, false},
+    {"checkarea", "tbpdqy", "f_qybm", "f_qymc", "区域编码", "区域名称", 15, 15, false},
 };
 
 const TCodeNameKind* FindCodeNameKind(const QString& Kind)
@@ -45,7 +46,24 @@ QString DashedDate(const QString& D)
     return D.mid(0, 4) + QLatin1Char('-') + D.mid(4, 2) + QLatin1Char('-') + D.mid(6, 2);
 }
 
+// The goods auxiliary class of the current row.
+TGoodsAuxClassInfo AuxClassRow(const TDataSet& D)
+{
+    return TGoodsAuxClassInfo{D.FieldByName(QStringLiteral("f_flbm"))->AsString(),
+                              D.FieldByName(QStringLiteral("f_flmc"))->AsString(),
+                              D.FieldByName(QStringLiteral("f_jb"))->AsInteger()};
+}
+
 } // namespace
+
+TQuarnClass::TCodeNameKept TQuarnClass::CodeNameKept(const QString& Kind)
+{
+    if (Kind == QLatin1String("departmentclass") || Kind == QLatin1String("djdepartmentclass"))
+        return {FDeptClassInfo, FDeptClassMode};
+    if (Kind == QLatin1String("sqda"))
+        return {FTradeAreaInfo, FTradeAreaMode};
+    return {FCodeNameInfo, FCodeNameMode};
+}
 
 void TQuarnClass::CodeNameLookup(const QString& Kind, quint8 Mode, QWidget* Parent, int Left,
                                  int Top, int Height, int Width, TColor Color, TCodeNameInfo& Info,
@@ -53,19 +71,13 @@ void TQuarnClass::CodeNameLookup(const QString& Kind, quint8 Mode, QWidget* Pare
                                  QWidget* NextControl, int Level, const QString& Prefix)
 {
     const TCodeNameKind& k = *FindCodeNameKind(Kind);
-    const bool deptClass = Kind == QLatin1String("departmentclass") || Kind == QLatin1String("djdepartmentclass");
-    const bool tradeArea = Kind == QLatin1String("sqda");
-    TCodeNameInfo*& record = deptClass ? FDeptClassInfo : tradeArea ? FTradeAreaInfo : FCodeNameInfo;
-    quint8& mode = deptClass ? FDeptClassMode : tradeArea ? FTradeAreaMode : FCodeNameMode;
+    auto [record, mode] = CodeNameKept(Kind);
     try {
         const bool fresh = FLevel == 0;
         if (fresh) {
-            FSourceControl = SourceControl;
-            FNextControl = NextControl;
+            StartLookup(SourceControl, NextControl, Filter);
             mode = Mode;
-            FFilter = Filter;
             record = &Info;
-            FTypeFilter.clear();
             FKind = Kind;
             Info = TCodeNameInfo{};
             SetupList(Parent, Color, {{QString::fromUtf8(k.CodeCaption), k.CodeUnits}, {QString::fromUtf8(k.NameCaption), k.NameUnits}},
@@ -76,7 +88,7 @@ void TQuarnClass::CodeNameLookup(const QString& Kind, quint8 Mode, QWidget* Pare
         const bool customer2 = Kind == QLatin1String("Khjyzedszkh2");
         const bool checkArea = Kind == QLatin1String("checkarea");
         const bool db2 = FDBType == QLatin1String("DB2");
-        if (fresh && (deptClass || tradeArea) && Level != 0 && Kind != QLatin1String("djdepartmentclass")) {
+        if (fresh && k.AtLevel && Level != 0) {
             RunQuery(CodeNameAtLevelSql(table, code, name, Level, mode == 1, FFilter, Prefix));
         } else if (!QueryTree(
                        mode != 1,
@@ -168,12 +180,9 @@ void TQuarnClass::LookupChannelFeeItem(quint8 Mode, QWidget* Parent, int Left, i
 {
     try {
         if (FLevel == 0) {
-            FSourceControl = SourceControl;
-            FNextControl = NextControl;
+            StartLookup(SourceControl, NextControl, Filter);
             FChannelFeeMode = Mode;
-            FFilter = Filter;
             FChannelFeeInfo = &Info;
-            FTypeFilter.clear();
             Info = TChannelFeeItemInfo{};
             if (!CurrentPeriodOk())
                 return;
@@ -208,16 +217,8 @@ void TQuarnClass::LookupChannelFeeItem(quint8 Mode, QWidget* Parent, int Left, i
 bool TQuarnClass::GetSplitStorageLevel(int& CodeLen, int& Level, const QString& /*CurYM*/,
                                        QString& ErrMsg)
 {
-    const auto query = [this](const QString& Sql) {
-        FSQL = Sql;
-        FPacket = QVariant();
-        if (!FHost->OpenQuery(FSQL, FPacket))
-            return false;
-        FData->SetData(FPacket);
-        return true;
-    };
     try {
-        if (!query(SplitLevelParamSql())) {
+        if (!TryQuery(SplitLevelParamSql())) {
             ErrMsg = QStringLiteral("取得系统参数时出错！");
             return false;
         }
@@ -227,7 +228,7 @@ bool TQuarnClass::GetSplitStorageLevel(int& CodeLen, int& Level, const QString& 
         }
         FData->First();
         Level = FData->FieldByName(QStringLiteral("f_csz"))->AsString().trimmed().toInt();
-        if (!query(StorageMaxLevelSql())) {
+        if (!TryQuery(StorageMaxLevelSql())) {
             ErrMsg = QStringLiteral("取仓库档案最大级别时出错！");
             return false;
         }
@@ -237,7 +238,7 @@ bool TQuarnClass::GetSplitStorageLevel(int& CodeLen, int& Level, const QString& 
             ErrMsg = QStringLiteral("分割仓库级别应在0到") + QString::number(maxLevel) + QStringLiteral("之间(0为最末级)！");
             return false;
         }
-        if (!query(StorageCodeLenSql(Level))) {
+        if (!TryQuery(StorageCodeLenSql(Level))) {
             ErrMsg = QStringLiteral("取分割仓库级别对应的仓库编码长度时出错！");
             return false;
         }
@@ -259,12 +260,9 @@ void TQuarnClass::LookupStorage(const QString& GoodsCode, quint8 Mode, QWidget* 
         FGoodsCode = GoodsCode.trimmed();
         const bool withStock = !FGoodsCode.isEmpty();
         if (FLevel == 0) {
-            FSourceControl = SourceControl;
-            FNextControl = NextControl;
+            StartLookup(SourceControl, NextControl, Filter);
             FStorageMode = Mode;
-            FFilter = Filter;
             FStorageInfo = &Info;
-            FTypeFilter.clear();
             Info = TStorageInfo{};
             if (!CurrentPeriodOk())
                 return;
@@ -329,17 +327,14 @@ void TQuarnClass::LookupDisplayItem(const QString& Channel, quint8 Mode, QWidget
 {
     try {
         if (FLevel == 0) {
-            FSourceControl = SourceControl;
-            FNextControl = NextControl;
+            StartLookup(SourceControl, NextControl, Filter);
             FDisplayItemMode = Mode;
-            FFilter = Filter;
             FDisplayItemInfo = &Info;
             FChannel = Channel;
             FExcludeBillNo = ExcludeBillNo;
             FCurDate = CurDate;
             FAccUnit = AccUnit;
             FDeptAccUnit = DeptAccUnit;
-            FTypeFilter.clear();
             FKind = QStringLiteral("exhibit");
             const QString keep = Info.Zhjsrq;
             Info = TDisplayItemInfo{};
@@ -406,14 +401,11 @@ void TQuarnClass::LookupGoodsAuxClass(quint8 Mode, QWidget* Parent, int SchemeId
 {
     try {
         if (FList->Count() == 0 && FLevel == 0) {
-            FSourceControl = SourceControl;
-            FNextControl = NextControl;
+            StartLookup(SourceControl, NextControl, Filter);
             FAuxClassMode = Mode;
-            FFilter = Filter;
             FAuxClassInfo = &Info;
             FAuxSchemeId = SchemeId;
             FAuxLevel = Level;
-            FTypeFilter.clear();
             FKind = QStringLiteral("spfzfl");
             Info = TGoodsAuxClassInfo{};
             SetupList(Parent, Color, {{QStringLiteral("分类编码"), 10}, {QStringLiteral("分类名称"), 20}}, 30, Left, Top,
@@ -423,11 +415,7 @@ void TQuarnClass::LookupGoodsAuxClass(quint8 Mode, QWidget* Parent, int SchemeId
         RunQuery(GoodsAuxClassSql(FAuxSchemeId, FAuxLevel, FAuxClassMode != 0, FFilter));
         FinishLookup(
             true,
-            [&] {
-                *FAuxClassInfo = TGoodsAuxClassInfo{FData->FieldByName(QStringLiteral("f_flbm"))->AsString(),
-                                                    FData->FieldByName(QStringLiteral("f_flmc"))->AsString(),
-                                                    FData->FieldByName(QStringLiteral("f_jb"))->AsInteger()};
-            },
+            [&] { *FAuxClassInfo = AuxClassRow(*FData); },
             [&] { AddRowItems(QStringLiteral("f_flbm"), {QStringLiteral("f_flmc")}); });
     } catch (const std::exception& e) {
         LookupFailed(e);
@@ -468,11 +456,7 @@ void TQuarnClass::LookupGoodsAuxClassEx(quint8 Mode, QWidget* Parent, int Scheme
             return;
         FinishLookup(
             FData->FieldByName(QStringLiteral("f_Mj"))->AsInteger() == 1,
-            [&] {
-                *FAuxClassInfo = TGoodsAuxClassInfo{FData->FieldByName(QStringLiteral("f_flbm"))->AsString(),
-                                                    FData->FieldByName(QStringLiteral("f_flmc"))->AsString(),
-                                                    FData->FieldByName(QStringLiteral("f_jb"))->AsInteger()};
-            },
+            [&] { *FAuxClassInfo = AuxClassRow(*FData); },
             [&] { AddRowItems(QStringLiteral("f_flbm"), {QStringLiteral("f_flmc")}); });
     } catch (const std::exception& e) {
         LookupFailed(e);
@@ -487,10 +471,7 @@ void TQuarnClass::ApplyFurtherSelection(TListItem* Item)
         const QString pick = FKind == QLatin1String("Khjyzedszkh2") ? Customer2PickSql(c)
             : FKind == QLatin1String("checkarea")                   ? CheckAreaPickSql(c)
                                                                     : CodeNamePickSql(L1(k->Table), L1(k->Code), L1(k->Name), c);
-        const bool deptClass = FKind == QLatin1String("departmentclass") || FKind == QLatin1String("djdepartmentclass");
-        const bool tradeArea = FKind == QLatin1String("sqda");
-        TCodeNameInfo* record = deptClass ? FDeptClassInfo : tradeArea ? FTradeAreaInfo : FCodeNameInfo;
-        const quint8 mode = deptClass ? FDeptClassMode : tradeArea ? FTradeAreaMode : FCodeNameMode;
+        const auto [record, mode] = CodeNameKept(FKind);
         const QString kind = FKind;
         TreePick(
             pick,

@@ -35,6 +35,14 @@ void FocusControl(QWidget* Control)
 
 } // namespace
 
+void TQuarnClass::StartLookup(QWidget* SourceControl, QWidget* NextControl, const QString& Filter)
+{
+    FSourceControl = SourceControl;
+    FNextControl = NextControl;
+    FFilter = Filter;
+    FTypeFilter.clear();
+}
+
 void TQuarnClass::SetupList(QWidget* Parent, TColor Color, const std::vector<TListColumn>& Columns,
                             int ListWidthUnits, int Left, int Top, int Height, int Width)
 {
@@ -326,12 +334,7 @@ void TQuarnClass::ApplyListSelection(TListView* Sender)
                      TManufacturerInfo& r = *FManufacturerInfo;
                      r.Csbm = c;
                      r.Csmc = s(0);
-                     r.Zjf = str("f_zjf");
-                     r.Kzbz = FData->FieldByName(QStringLiteral("f_kzbz"))->AsInteger();
-                     r.Lxr = str("f_lxr");
-                     r.Dh = str("f_dh");
-                     r.Dz = str("f_dz");
-                     r.Sh = str("f_sh");
+                     ReadPartnerDetails(r);
                  });
     } else if (FKind == QLatin1String("department")) {
         TreePick(DeptPickSql(c),

@@ -127,22 +127,14 @@ void TQuarnClass::GetSubCodeBarcode(const QString& GoodsCode, const QString& Sub
 {
     if (SubCode.trimmed().isEmpty())
         return;
-    const auto query = [this](const QString& Sql) {
-        FSQL = Sql;
-        FPacket = QVariant();
-        if (!FHost->OpenQuery(FSQL, FPacket))
-            return false;
-        FData->SetData(FPacket);
-        return true;
-    };
-    if (!query(SubCodeBarcodeSql(GoodsCode, SubCode)))
+    if (!TryQuery(SubCodeBarcodeSql(GoodsCode, SubCode)))
         return;
     if (!FData->IsEmpty()) {
         FData->First();
         Barcode = FData->FieldByName(QStringLiteral("f_sptm"))->AsString();
         return;
     }
-    if (!query(FirstBarcodeSql(GoodsCode)))
+    if (!TryQuery(FirstBarcodeSql(GoodsCode)))
         return;
     if (FData->IsEmpty()) {
         Barcode.clear();

@@ -120,6 +120,23 @@ std::unique_ptr<TFlatDialogForm> CreateInputForm(const QString& Caption, const Q
     return Form;
 }
 
+// The box's one input control under the prompt. Setup runs before the control is sized, as its
+// height follows what it holds; Enter and Esc in it close the box.
+template <class TControl, class TSetup>
+TControl* AddInputControl(TFlatDialogForm* Form, const QString& Name, const QLabel* PromptLabel,
+                          const QSize& Units, TSetup Setup)
+{
+    auto* Control = new TControl(Form);
+    Control->setObjectName(Name);
+    Control->setFont(MakeFont(QStringLiteral("宋体"), 9));
+    Control->SetColorBorder(DialogLineColor);
+    Setup(Control);
+    Control->setGeometry(PromptLabel->x(), MulDiv(19, Units.height(), 8), MulDiv(164, Units.width(), 4),
+                         Control->sizeHint().height());
+    Control->OnKeyDown = [Form](int& Key, TShiftState) { Form->DialogKeyDown(Key); };
+    return Control;
+}
+
 void AddInputButtons(TFlatDialogForm* Form, const QSize& Units, bool Named)
 {
     const int Top = MulDiv(41, Units.height(), 8);
@@ -304,18 +321,13 @@ bool FlatInputQuery(const QString& Caption, const QString& Prompt, QString& Valu
     QLabel* PromptLabel = nullptr;
     const std::unique_ptr<TFlatDialogForm> Form = CreateInputForm(Caption, Prompt, Units, PromptLabel);
 
-    auto* Edit = new TFlatEdit(Form.get());
-    Edit->setObjectName(QStringLiteral("Edit"));
-    Edit->setFont(MakeFont(QStringLiteral("宋体"), 9));
-    Edit->SetColorBorder(DialogLineColor);
-    Edit->SetMaxLength(255);
-    Edit->SetPasswordChar(PasswordChar);
-    Edit->SetText(Value);
-    Edit->SelectAll();
-    Edit->setGeometry(PromptLabel->x(), MulDiv(19, Units.height(), 8), MulDiv(164, Units.width(), 4),
-                      Edit->sizeHint().height());
     TFlatDialogForm* F = Form.get();
-    Edit->OnKeyDown = [F](int& Key, TShiftState) { F->DialogKeyDown(Key); };
+    auto* Edit = AddInputControl<TFlatEdit>(F, QStringLiteral("Edit"), PromptLabel, Units, [&](TFlatEdit* E) {
+        E->SetMaxLength(255);
+        E->SetPasswordChar(PasswordChar);
+        E->SetText(Value);
+        E->SelectAll();
+    });
     AddInputButtons(F, Units, true);
 
     F->OnShow = [F] { InputFormShow(F); };
@@ -341,20 +353,12 @@ void FlatInputCombo(const QString& Caption, const QString& Prompt, const QString
     QLabel* PromptLabel = nullptr;
     const std::unique_ptr<TFlatDialogForm> Form = CreateInputForm(Caption, Prompt, Units, PromptLabel);
 
-    auto* Combo = new TFlatComboBox(Form.get());
-    Combo->setObjectName(QStringLiteral("Combo"));
-    Combo->setFont(MakeFont(QStringLiteral("宋体"), 9));
-    Combo->SetColorBorder(DialogLineColor);
-    if (Style == 0)
-        Combo->SetStyle(TFlatComboBox::csDropDownList);
-    else
-        Combo->SetStyle(TFlatComboBox::csDropDown);
-    Combo->SetItems(Items);
-    Combo->SetItemIndex(Items.isEmpty() ? -1 : 0);
-    Combo->setGeometry(PromptLabel->x(), MulDiv(19, Units.height(), 8), MulDiv(164, Units.width(), 4),
-                       Combo->sizeHint().height());
     TFlatDialogForm* F = Form.get();
-    Combo->OnKeyDown = [F](int& Key, TShiftState) { F->DialogKeyDown(Key); };
+    auto* Combo = AddInputControl<TFlatComboBox>(F, QStringLiteral("Combo"), PromptLabel, Units, [&](TFlatComboBox* C) {
+        C->SetStyle(Style == 0 ? TFlatComboBox::csDropDownList : TFlatComboBox::csDropDown);
+        C->SetItems(Items);
+        C->SetItemIndex(Items.isEmpty() ? -1 : 0);
+    });
     AddInputButtons(F, Units, false);
     Combo->setFocus();
 

@@ -1,17 +1,8 @@
 // The further master-data lookups and the split-storage level on the SQLite host stand-in, in
 // both dialects: a code that fills at once, a list shown and picked, and the failure paths.
-#include "core/UnitQuarnClass.h"
+#include "LookupTestFixture.h"
 
-#include "host/CoorDispHost.h"
-#include "platform/widgets/ListView.h"
 #include "support/DialogAnswerer.h"
-
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -46,67 +37,24 @@ insert into tbTdspcb values ('D1','H1','0101'),('D2','H1','0102');
 )SQL"));
 }
 
-class FurtherLookupTest : public ::testing::TestWithParam<const char*> {
+class FurtherLookupTest : public TLookupListTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(Dir.isValid());
         Open(QStringLiteral("fixture.db"));
-        Window = std::make_unique<QWidget>();
-        Window->resize(600, 400);
-        Source = new QLineEdit(Window.get());
-        Next = new QLineEdit(Window.get());
-        Window->show();
-        QCoreApplication::processEvents();
-        Q = std::make_unique<TQuarnClass>(Host.get(), 0);
+        ShowWindow(600, 400);
     }
 
     // A host and business object on a fresh fixture database of that name.
-    void Open(const QString& Name)
-    {
-        Q.reset();
-        THostOptions opt;
-        opt.DatabasePath = Dir.filePath(Name);
-        opt.DatabaseKind = QString::fromLatin1(GetParam());
-        Host = TCoorDispHost::Create(opt);
-        FillFixture(Host->Db());
-        Q = std::make_unique<TQuarnClass>(Host.get(), 0);
-    }
+    void Open(const QString& Name) { OpenHost(Name, FillFixture); }
 
-    void TearDown() override
-    {
-        Q.reset();
-        Window.reset();
-    }
-
-    TListView* List() const { return Q->List(); }
-    bool ListShown() const { return List() && List()->isVisible(); }
-    void Key(int QtKey)
-    {
-        QKeyEvent press(QEvent::KeyPress, QtKey, Qt::NoModifier);
-        QApplication::sendEvent(List(), &press);
-        QCoreApplication::processEvents();
-    }
-    QStringList Captions() const
-    {
-        QStringList c;
-        for (int i = 0; i < List()->Count(); ++i)
-            c << List()->Item(i)->Caption();
-        return c;
-    }
     void Pick(int Row)
     {
         List()->clearSelection();
         List()->Item(Row)->SetSelected(true);
         Key(Qt::Key_Return);
     }
-
-    QTemporaryDir Dir;
-    TComPtr<TCoorDispHost> Host;
-    std::unique_ptr<QWidget> Window;
-    QLineEdit* Source = nullptr;
-    QLineEdit* Next = nullptr;
-    std::unique_ptr<TQuarnClass> Q;
 };
 
 using TCodeNameCall = std::function<void(TQuarnClass&, quint8, const QString&, TCodeNameInfo&, QWidget*,

@@ -1,14 +1,9 @@
 // The business-state check and the goods queries run on the SQLite host stand-in, in both
 // dialects, against a small fixture of their own.
-#include "core/UnitQuarnClass.h"
+#include "LookupTestFixture.h"
+
 #include "core/UnitQuarnSql.h"
-
-#include "host/CoorDispHost.h"
 #include "support/DialogAnswerer.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 using namespace quarnhost;
 
@@ -41,17 +36,12 @@ insert into tbyxjjsxda(f_spbm,f_Lx,f_Bmlx,f_Bmbm) values ('G1','1',1,'01'),('G2'
 )SQL"));
 }
 
-class FixtureTest : public ::testing::TestWithParam<const char*> {
+class FixtureTest : public THostFixtureTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(Dir.isValid());
-        THostOptions opt;
-        opt.DatabasePath = Dir.filePath(QStringLiteral("fixture.db"));
-        opt.DatabaseKind = QString::fromLatin1(GetParam());
-        Host = TCoorDispHost::Create(opt);
-        Fill(Host->Db());
-        Q = std::make_unique<TQuarnClass>(Host.get(), 0);
+        OpenHost(QStringLiteral("fixture.db"), Fill);
     }
 
     QString Check(const QString& Goods, const TGoodsOperations& Ops, int KeyKind = 0,
@@ -62,10 +52,6 @@ protected:
                                                    Key1, {}, err, false);
         return ok ? QStringLiteral("OK") : err;
     }
-
-    QTemporaryDir Dir;
-    TComPtr<TCoorDispHost> Host;
-    std::unique_ptr<TQuarnClass> Q;
 };
 
 TEST_P(FixtureTest, BusinessStateAtHeadOffice)

@@ -1,20 +1,12 @@
 // The pop-up pick list on the SQLite host stand-in, in both dialects: the lookup sequence, the
 // pick and drill-down, the keys, leaving the list, placement, the wait and the failure paths.
-#include "core/UnitQuarnClass.h"
+#include "LookupTestFixture.h"
 
-#include "host/CoorDispHost.h"
-#include "platform/widgets/ListView.h"
 #include "platform/win/MessageBox.h"
 #include "support/DialogAnswerer.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTimer>
-
-#include <gtest/gtest.h>
 
 using namespace quarnhost;
 
@@ -43,22 +35,14 @@ insert into tbYyda(f_yybm,f_zjf,f_yymc) values ('01','TH','退货'),('02','SH','
 )SQL"));
 }
 
-class PickListTest : public ::testing::TestWithParam<const char*> {
+class PickListTest : public TLookupListTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(Dir.isValid());
-        THostOptions opt;
-        opt.DatabasePath = Dir.filePath(QStringLiteral("fixture.db"));
-        opt.DatabaseKind = QString::fromLatin1(GetParam());
-        Host = TCoorDispHost::Create(opt);
-        FillFixture(Host->Db());
-        Window = std::make_unique<QWidget>();
-        Window->resize(400, 300);
-        Source = new QLineEdit(Window.get());
-        Next = new QLineEdit(Window.get());
-        Next->move(0, 40);
-        Window->show();
+        OpenHost(QStringLiteral("fixture.db"), FillFixture);
+        ShowWindow(400, 300);
+        // Leaving the list closes it only while its window is the active one.
         Window->activateWindow();
         QApplication::setActiveWindow(Window.get());
         QElapsedTimer t;
@@ -67,30 +51,8 @@ protected:
             QCoreApplication::processEvents();
         Source->setFocus();
         QCoreApplication::processEvents();
-        Q = std::make_unique<TQuarnClass>(Host.get(), 0);
     }
 
-    void TearDown() override
-    {
-        Q.reset();
-        Window.reset();
-    }
-
-    TListView* List() const { return Q->List(); }
-    bool ListShown() const { return List() && List()->isVisible(); }
-    void Key(int QtKey)
-    {
-        QKeyEvent press(QEvent::KeyPress, QtKey, Qt::NoModifier);
-        QApplication::sendEvent(List(), &press);
-        QCoreApplication::processEvents();
-    }
-    QStringList Captions() const
-    {
-        QStringList c;
-        for (int i = 0; i < List()->Count(); ++i)
-            c << List()->Item(i)->Caption();
-        return c;
-    }
     void Select(int Row) { List()->SetSelected(List()->Item(Row)); }
     void Dept(quint8 Mode, const QString& Text)
     {
@@ -103,12 +65,6 @@ protected:
                        QString(), BaseOnly, 0);
     }
 
-    QTemporaryDir Dir;
-    TComPtr<TCoorDispHost> Host;
-    std::unique_ptr<QWidget> Window;
-    QLineEdit* Source = nullptr;
-    QLineEdit* Next = nullptr;
-    std::unique_ptr<TQuarnClass> Q;
     TDepartmentInfo DeptInfo;
     TGoodsInfo GoodsInfo;
 };

@@ -84,6 +84,14 @@ protected:
         dlg->btnAddLogic->click();
     }
 
+    // Adds a further rule, joined to those before by the relation chosen at the prompt.
+    void AddJoined(TDialogAnswerer& answerer, const QString& relation, const QString& field,
+                   const QString& factor, const QString& value, QStringList* offered = nullptr)
+    {
+        answerer.Do(ChooseRelation(relation, offered));
+        Add(field, factor, value);
+    }
+
     void Select(int row) { dlg->lvwLogic->SetSelected(dlg->lvwLogic->Item(row)); }
 
     void PressKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -123,14 +131,12 @@ TEST_F(QuerySetTest, RelationPromptOrderFollowsLastChoice)
     ASSERT_EQ(dlg->lvwLogic->Count(), 1);
 
     QStringList offered;
-    answerer.Do(ChooseRelation("或者", &offered));
-    Add("单据号", "等于", "2");
+    AddJoined(answerer, "或者", "单据号", "等于", "2", &offered);
     EXPECT_EQ(offered, QStringList({"并且", "或者"}));
     EXPECT_EQ(answerer.Seen().back().Caption, "选择框");
     EXPECT_EQ(dlg->LastRelationIsOr, 1);
 
-    answerer.Do(ChooseRelation("并且", &offered));
-    Add("商品名称", "部分等于", "奶");
+    AddJoined(answerer, "并且", "商品名称", "部分等于", "奶", &offered);
     EXPECT_EQ(offered, QStringList({"或者", "并且"}));
     EXPECT_EQ(dlg->LastRelationIsOr, 0);
 
@@ -149,8 +155,7 @@ TEST_F(QuerySetTest, DuplicateRules)
     Open();
     TDialogAnswerer answerer;
     Add("单据号", "等于", "1");
-    answerer.Do(ChooseRelation("并且", nullptr));
-    Add("数量", "大于", "5");
+    AddJoined(answerer, "并且", "数量", "大于", "5");
     ASSERT_EQ(dlg->lvwLogic->Count(), 3);
 
     // A duplicate of an earlier row is reported.
@@ -194,8 +199,7 @@ TEST_F(QuerySetTest, HostileStringValuesEndAsQuotedData)
     Open();
     TDialogAnswerer answerer;
     Add("单据号", "等于", "1) or (1=1");
-    answerer.Do(ChooseRelation("并且", nullptr));
-    Add("商品名称", "部分不等于", "o'k");
+    AddJoined(answerer, "并且", "商品名称", "部分不等于", "o'k");
     dlg->btnOK->click();
     EXPECT_EQ(dlg->result(), 1);
     EXPECT_EQ(dlg->memSQL->toPlainText(),
@@ -300,8 +304,7 @@ TEST_F(QuerySetTest, FilterModeWritesNotLikeInPlaceWithoutAliases)
     Open(true);
     TDialogAnswerer answerer;
     Add("商品名称", "部分不等于", "奶");
-    answerer.Do(ChooseRelation("或者", nullptr));
-    Add("单据号", "部分不等于", "9");
+    AddJoined(answerer, "或者", "单据号", "部分不等于", "9");
     dlg->btnOK->click();
     EXPECT_EQ(dlg->memSQL->toPlainText(), "( f_spmc NOT LIKE '%奶%' ) OR ( f_djh NOT LIKE '%9%' )");
 }

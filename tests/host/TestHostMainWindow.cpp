@@ -1,6 +1,7 @@
 #include "host/HostMainWindow.h"
 #include "platform/win/WinMessages.h"
 #include "shell/UnitBaseForm.h"
+#include "support/IdleHost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,24 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct TIdleHost : TCoorDispRefCounted<> {
-    bool OpenQuery(const QVariant&, QVariant&) override { return false; }
-    bool OpenRecordset(const QString&, QVariant&) override { return false; }
-    bool GetCurrentYearMonth(QVariant&) override { return false; }
-    bool GetCurrentDate(QVariant&) override { return false; }
-    bool GetCurrentDateTime(QVariant&) override { return false; }
-    bool CheckUserRight(const QString&, const QString&) override { return false; }
-    bool GetStaffRecord(int, QVariant&) override { return false; }
-    bool GetReportTemplates(const QString&, QVariant&) override { return false; }
-    QVariant GetDatabaseKind() override { return QStringLiteral("SQLSERVER"); }
-    bool GetSystemParameters(QVariant&) override { return false; }
-    bool GetDepartmentCodeStructure(QVariant&) override { return false; }
-    bool GetPartnerContact(int, QVariant&) override { return false; }
-    bool RunQueryFunction(int, QVariant&, QVariant&) override { return false; }
-    bool RunUpdateFunction(int, QVariant&, QVariant&) override { return false; }
-    bool IsGoodsInManagedScope(const QString&, const QString&, const QString&) override { return false; }
-};
 
 // Counts the close notices the host's control receives.
 struct TClosedCounter {

@@ -1,28 +1,13 @@
-#include "shell/VornaskMIS_TLB.h"
+#include "support/IdleHost.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TCountingHost : TCoorDispRefCounted<> {
+struct TCountingHost : TIdleHost {
     static inline int Alive = 0;
     TCountingHost() { ++Alive; }
     ~TCountingHost() override { --Alive; }
-    bool OpenQuery(const QVariant&, QVariant&) override { return false; }
-    bool OpenRecordset(const QString&, QVariant&) override { return false; }
-    bool GetCurrentYearMonth(QVariant&) override { return false; }
-    bool GetCurrentDate(QVariant&) override { return false; }
-    bool GetCurrentDateTime(QVariant&) override { return false; }
-    bool CheckUserRight(const QString&, const QString&) override { return false; }
-    bool GetStaffRecord(int, QVariant&) override { return false; }
-    bool GetReportTemplates(const QString&, QVariant&) override { return false; }
-    QVariant GetDatabaseKind() override { return QStringLiteral("SQLSERVER"); }
-    bool GetSystemParameters(QVariant&) override { return false; }
-    bool GetDepartmentCodeStructure(QVariant&) override { return false; }
-    bool GetPartnerContact(int, QVariant&) override { return false; }
-    bool RunQueryFunction(int, QVariant&, QVariant&) override { return false; }
-    bool RunUpdateFunction(int, QVariant&, QVariant&) override { return false; }
-    bool IsGoodsInManagedScope(const QString&, const QString&, const QString&) override { return false; }
 };
 
 } // namespace

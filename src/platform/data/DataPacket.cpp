@@ -263,29 +263,6 @@ void StoreValue(TRecordStore& store, int row, int col, std::string_view v)
                   .arg(QLatin1String(TypeName(def.DataType))));
 }
 
-bool SameName(const char* a, const std::string& b)
-{
-    const char* p = b.c_str();
-    while (*p && *p == *a) {
-        ++p;
-        ++a;
-    }
-    return *p == *a;
-}
-
-bool SameAsciiNoCase(const char* a, const std::string& b)
-{
-    std::size_t i = 0;
-    for (; a[i] && i < b.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return !a[i] && i == b.size();
-}
-
 }  // namespace
 
 QByteArray EncodeDataPacket(const TRecordStore& store)
@@ -329,28 +306,17 @@ QByteArray EncodeDataPacket(const QList<TFieldDef>& fields, const QList<QVariant
     return EncodeDataPacket(store);
 }
 
-void DecodeDataPacket(const QByteArray& packet, TRecordStore& store)
+namespace {
+
+// The FIELDS of a parsed packet into the store; the field names as they stand in the packet.
+void ReadFields(const pugi::xml_node& root, TRecordStore& store, std::vector<std::string>& names)
 {
-    if (packet.trimmed().isEmpty())
-        Malformed(QStringLiteral("the packet is empty"));
-    pugi::xml_document doc;
-    const pugi::xml_parse_result res =
-        doc.load_buffer(packet.constData(), static_cast<size_t>(packet.size()),
-                        pugi::parse_minimal | pugi::parse_escapes | pugi::parse_declaration,
-                        pugi::encoding_utf8);
-    if (!res)
-        Malformed(QStringLiteral("%1 at offset %2")
-                      .arg(QString::fromUtf8(res.description()))
-                      .arg(res.offset));
-    const pugi::xml_node root = doc.child("DATAPACKET");
-    if (!root)
-        Malformed(QStringLiteral("no DATAPACKET element"));
     const pugi::xml_node fieldsNode = root.child("METADATA").child("FIELDS");
     if (!fieldsNode)
         Malformed(QStringLiteral("no METADATA/FIELDS element"));
 
     QList<TFieldDef> defs;
-    std::vector<std::string> names;
+    names.clear();
     for (pugi::xml_node f = fieldsNode.child("FIELD"); f; f = f.next_sibling("FIELD")) {
         const char* name = f.attribute("attrname").value();
         if (!*name)
@@ -374,7 +340,79 @@ void DecodeDataPacket(const QByteArray& packet, TRecordStore& store)
         names.emplace_back(name);
     }
     store.SetFieldDefs(defs);
-    const int nf = static_cast<int>(names.size());
+}
+
+// Matches a row attribute to its field: attributes come in field order, so the next field is
+// tried first, then the others; a name that differs only in case comes last. -1: not a field.
+class TColumnMatcher {
+public:
+    explicit TColumnMatcher(const std::vector<std::string>& names)
+        : FNames(names), FTaken(names.size()) {}
+
+    void StartRow()
+    {
+        std::fill(FTaken.begin(), FTaken.end(), 0);
+        FNext = 0;
+    }
+
+    int Match(std::string_view an)
+    {
+        const int nf = static_cast<int>(FNames.size());
+        int col = -1;
+        for (int k = 0; k < nf && col < 0; ++k) {
+            const int i = FNext + k < nf ? FNext + k : FNext + k - nf;
+            if (!FTaken[i] && an == FNames[i])
+                col = i;
+        }
+        for (int i = 0; i < nf && col < 0; ++i)
+            if (!FTaken[i] && SameAsciiNoCase(an, FNames[i]))
+                col = i;
+        if (col >= 0) {
+            FTaken[col] = 1;
+            FNext = col + 1;
+        }
+        return col;
+    }
+
+private:
+    static bool SameAsciiNoCase(std::string_view a, const std::string& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            char x = a[i], y = b[i];
+            if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+            if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+            if (x != y)
+                return false;
+        }
+        return true;
+    }
+
+    const std::vector<std::string>& FNames;
+    std::vector<std::uint8_t> FTaken;
+    int FNext = 0;
+};
+
+// Through the whole parsed tree: any packet, and the exact error for a malformed one.
+void DecodeTree(const QByteArray& packet, TRecordStore& store)
+{
+    if (packet.trimmed().isEmpty())
+        Malformed(QStringLiteral("the packet is empty"));
+    pugi::xml_document doc;
+    const pugi::xml_parse_result res =
+        doc.load_buffer(packet.constData(), static_cast<size_t>(packet.size()),
+                        pugi::parse_minimal | pugi::parse_escapes | pugi::parse_declaration,
+                        pugi::encoding_utf8);
+    if (!res)
+        Malformed(QStringLiteral("%1 at offset %2")
+                      .arg(QString::fromUtf8(res.description()))
+                      .arg(res.offset));
+    const pugi::xml_node root = doc.child("DATAPACKET");
+    if (!root)
+        Malformed(QStringLiteral("no DATAPACKET element"));
+    std::vector<std::string> names;
+    ReadFields(root, store, names);
     const pugi::xml_node rowData = root.child("ROWDATA");
     if (!rowData)
         return;
@@ -387,33 +425,230 @@ void DecodeDataPacket(const QByteArray& packet, TRecordStore& store)
     store.AppendNullRows(count);
     store.ReserveText(static_cast<std::size_t>(packet.size()) / 2);
 
-    std::vector<std::uint8_t> taken(nf);
+    TColumnMatcher matcher(names);
     for (pugi::xml_node r = rowData.first_child(); r; r = r.next_sibling(), ++row) {
         if (std::strcmp(r.name(), "ROW") != 0)
             Malformed(QStringLiteral("unexpected element <%1> in ROWDATA")
                           .arg(QString::fromUtf8(r.name())));
-        std::fill(taken.begin(), taken.end(), 0);
-        int next = 0;
+        matcher.StartRow();
         for (pugi::xml_attribute a = r.first_attribute(); a; a = a.next_attribute()) {
-            const char* an = a.name();
-            int col = -1;
-            // Attributes come in field order: try the next field first, then search on.
-            for (int k = 0; k < nf && col < 0; ++k) {
-                const int i = next + k < nf ? next + k : next + k - nf;
-                if (!taken[i] && SameName(an, names[i]))
-                    col = i;
-            }
-            for (int i = 0; i < nf && col < 0; ++i)
-                if (!taken[i] && SameAsciiNoCase(an, names[i]))
-                    col = i;
+            const int col = matcher.Match(a.name());
             if (col < 0)
                 continue;  // row state and other bookkeeping attributes
-            taken[col] = 1;
-            next = col + 1;
             const char* v = a.value();
             StoreValue(store, row, col, std::string_view(v, std::strlen(v)));
         }
     }
+}
+
+constexpr std::string_view kRowDataOpen = "<ROWDATA>";
+constexpr std::string_view kRowDataClose = "</ROWDATA>";
+
+bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsNameStart(unsigned char c)
+{
+    return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+}
+bool IsNameChar(unsigned char c)
+{
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+void AppendUtf8(std::string& out, std::uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// Replaces the five named entities and character references; false on any other use of '&',
+// which is left to the full parser.
+bool Unescape(std::string_view v, std::string& out)
+{
+    out.clear();
+    std::size_t i = 0;
+    while (i < v.size()) {
+        const std::size_t amp = v.find('&', i);
+        if (amp == std::string_view::npos) {
+            out.append(v.substr(i));
+            break;
+        }
+        out.append(v.substr(i, amp - i));
+        const std::string_view rest = v.substr(amp + 1);
+        const std::size_t semi = rest.find(';');
+        if (semi == std::string_view::npos)
+            return false;
+        const std::string_view ent = rest.substr(0, semi);
+        if (ent == "amp") out += '&';
+        else if (ent == "lt") out += '<';
+        else if (ent == "gt") out += '>';
+        else if (ent == "quot") out += '"';
+        else if (ent == "apos") out += '\'';
+        else if (ent.size() >= 2 && ent[0] == '#') {
+            const bool hex = ent[1] == 'x';
+            const std::string_view digits = ent.substr(hex ? 2 : 1);
+            if (digits.empty())
+                return false;
+            std::uint32_t cp = 0;
+            for (const char c : digits) {
+                int d;
+                if (c >= '0' && c <= '9') d = c - '0';
+                else if (hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f') d = (c | 0x20) - 'a' + 10;
+                else return false;
+                cp = cp * (hex ? 16 : 10) + std::uint32_t(d);
+                if (cp > 0x10FFFF)
+                    return false;
+            }
+            if (cp == 0)
+                return false;
+            AppendUtf8(out, cp);
+        } else {
+            return false;
+        }
+        i = amp + 1 + semi + 1;
+    }
+    return true;
+}
+
+// The rows straight from the packet text, the rest through the parser. Takes only the plain
+// shape that every packet writer produces (<ROWDATA>, then <ROW a="v" .../> and white space,
+// then </ROWDATA>) and answers false on anything else, also on a bad value, so that the full
+// parse decides it and words its error.
+bool DecodeFast(const QByteArray& packet, TRecordStore& store)
+{
+    const std::string_view text(packet.constData(), static_cast<std::size_t>(packet.size()));
+    const std::size_t open = text.find(kRowDataOpen);
+    const std::size_t close = text.rfind(kRowDataClose);
+    if (open == std::string_view::npos || close == std::string_view::npos
+        || close < open + kRowDataOpen.size())
+        return false;
+    const std::size_t bodyStart = open + kRowDataOpen.size();
+
+    // Everything but the rows goes through the parser, which must find this very ROWDATA.
+    std::string rest;
+    rest.reserve(bodyStart + (text.size() - close));
+    rest.append(text.substr(0, bodyStart));
+    rest.append(text.substr(close));
+    pugi::xml_document doc;
+    if (!doc.load_buffer(rest.data(), rest.size(),
+                         pugi::parse_minimal | pugi::parse_escapes | pugi::parse_declaration,
+                         pugi::encoding_utf8))
+        return false;
+    const pugi::xml_node root = doc.child("DATAPACKET");
+    const pugi::xml_node rowData = root.child("ROWDATA");
+    if (!rowData || rowData.first_child()
+        || rowData.offset_debug() != static_cast<std::ptrdiff_t>(open + 1))
+        return false;
+
+    const char* const body = text.data() + bodyStart;
+    const char* const end = text.data() + close;
+    int count = 0;
+    for (const char* p = body; (p = static_cast<const char*>(std::memchr(p, '<', std::size_t(end - p))));) {
+        if (end - p >= 5 && std::memcmp(p, "<ROW", 4) == 0 && (IsSpace(p[4]) || p[4] == '/'))
+            ++count;
+        ++p;
+    }
+
+    // Into a store of its own, so that a packet left to the full parse leaves no trace.
+    TRecordStore rows;
+    try {
+        std::vector<std::string> names;
+        ReadFields(root, rows, names);
+        rows.AppendNullRows(count);
+        rows.ReserveText(static_cast<std::size_t>(packet.size()) / 2);
+
+        TColumnMatcher matcher(names);
+        std::string unescaped;
+        int row = 0;
+        const char* p = body;
+        for (;;) {
+            while (p != end && IsSpace(*p))
+                ++p;
+            if (p == end)
+                break;
+            if (row == count || end - p < 5 || std::memcmp(p, "<ROW", 4) != 0)
+                return false;
+            p += 4;
+            matcher.StartRow();
+            for (;;) {
+                const char* const gap = p;
+                while (p != end && IsSpace(*p))
+                    ++p;
+                if (p == end)
+                    return false;
+                if (*p == '/') {
+                    if (end - p < 2 || p[1] != '>')
+                        return false;
+                    p += 2;
+                    break;
+                }
+                if (p == gap || !IsNameStart(*p))
+                    return false;
+                const char* const name = p;
+                while (p != end && IsNameChar(*p))
+                    ++p;
+                const std::string_view an(name, std::size_t(p - name));
+                while (p != end && IsSpace(*p))
+                    ++p;
+                if (p == end || *p != '=')
+                    return false;
+                ++p;
+                while (p != end && IsSpace(*p))
+                    ++p;
+                if (p == end || (*p != '"' && *p != '\''))
+                    return false;
+                const char quote = *p++;
+                const char* const value = p;
+                bool escaped = false;
+                for (; p != end && *p != quote; ++p) {
+                    if (*p == '&')
+                        escaped = true;
+                    else if (*p == '\0')
+                        return false;
+                }
+                if (p == end)
+                    return false;
+                std::string_view v(value, std::size_t(p - value));
+                ++p;
+                const int col = matcher.Match(an);
+                if (col < 0)
+                    continue;
+                if (escaped) {
+                    if (!Unescape(v, unescaped))
+                        return false;
+                    v = unescaped;
+                }
+                StoreValue(rows, row, col, v);
+            }
+            ++row;
+        }
+        if (row != count)
+            return false;
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+    store = std::move(rows);
+    return true;
+}
+
+}  // namespace
+
+void DecodeDataPacket(const QByteArray& packet, TRecordStore& store)
+{
+    if (!DecodeFast(packet, store))
+        DecodeTree(packet, store);
 }
 
 TPacketData DecodeDataPacket(const QByteArray& packet)

@@ -597,9 +597,7 @@ void TAdvColumnGrid::SetGridLineColor(TColor c)
 void TAdvColumnGrid::SetColor(TColor c)
 {
     fColor = c;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, ColorToQColor(c));
-    setPalette(pal);
+    SetPaletteColor(this, QPalette::Base, c);
     ScheduleRepaint();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QWidget>
 
 namespace {
 
@@ -45,6 +46,13 @@ TColor QColorToColor(const QColor& color)
 QString ColorToCss(TColor color)
 {
     return ColorToQColor(color).name(QColor::HexRgb);
+}
+
+void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, TColor color)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(role, ColorToQColor(color));
+    widget->setPalette(pal);
 }
 
 void InstallFontSubstitutions()

@@ -3,7 +3,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QString>
+
+class QWidget;
 
 using TColor = int;
 
@@ -54,6 +57,8 @@ QColor ColorToQColor(TColor color);
 TColor QColorToColor(const QColor& color);
 // "#RRGGBB" of a Windows colour, for style sheets.
 QString ColorToCss(TColor color);
+// Sets one role of the widget's palette to a Windows colour.
+void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, TColor color);
 
 // Maps the system's Chinese face names ("宋体", "黑体") to the installed CJK faces.
 void InstallFontSubstitutions();

@@ -163,20 +163,16 @@ protected:
         QRect bottom = rect;
         if (twoLevels && !top.isEmpty()) {
             // The top part spans the neighbours that share it.
+            const auto sharesTop = [&](int visual) {
+                const int l = logicalIndex(visual);
+                return !isSectionHidden(l) && TopTitle(g->fColumns[l]->TitleCaption()) == top;
+            };
             int first = visualIndex(logical);
             int last = first;
-            while (first > 0) {
-                const int l = logicalIndex(first - 1);
-                if (isSectionHidden(l) || TopTitle(g->fColumns[l]->TitleCaption()) != top)
-                    break;
+            while (first > 0 && sharesTop(first - 1))
                 --first;
-            }
-            while (last + 1 < count()) {
-                const int l = logicalIndex(last + 1);
-                if (isSectionHidden(l) || TopTitle(g->fColumns[l]->TitleCaption()) != top)
-                    break;
+            while (last + 1 < count() && sharesTop(last + 1))
                 ++last;
-            }
             const int left = sectionViewportPosition(logicalIndex(first));
             const int right = sectionViewportPosition(logicalIndex(last)) + sectionSize(logicalIndex(last));
             const QRect span(left, rect.top(), right - left, rect.height() / 2);
@@ -719,9 +715,7 @@ void TDBGridEh::SetDefaultRowHeight(int h)
 void TDBGridEh::SetColor(TColor c)
 {
     fColor = c;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, ColorToQColor(c));
-    setPalette(pal);
+    SetPaletteColor(this, QPalette::Base, c);
 }
 
 void TDBGridEh::SetTitleFontColor(TColor c)

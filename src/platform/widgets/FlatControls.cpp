@@ -285,35 +285,30 @@ bool TFlatComboBox::eventFilter(QObject* watched, QEvent* event)
 
 // ---- check box, radio button ----
 
-TFlatCheckBox::TFlatCheckBox(QWidget* parent) : QCheckBox(parent)
+template <class TButton>
+TFlatToggle<TButton>::TFlatToggle(QWidget* parent) : TButton(parent)
 {
-    connect(this, &QCheckBox::clicked, this, [this] {
+    QObject::connect(this, &QAbstractButton::clicked, this, [this] {
         if (OnClick)
             OnClick();
     });
 }
 
-TFlatCheckBox::TFlatCheckBox(const QString& caption, QWidget* parent) : TFlatCheckBox(parent)
+template <class TButton>
+TFlatToggle<TButton>::TFlatToggle(const QString& caption, QWidget* parent) : TFlatToggle(parent)
 {
-    setText(caption);
+    this->setText(caption);
 }
 
-void TFlatCheckBox::SetColor(TColor c) { fColor = c; SetBackground(this, c); }
-
-TFlatRadioButton::TFlatRadioButton(QWidget* parent) : QRadioButton(parent)
+template <class TButton>
+void TFlatToggle<TButton>::SetColor(TColor c)
 {
-    connect(this, &QRadioButton::clicked, this, [this] {
-        if (OnClick)
-            OnClick();
-    });
+    fColor = c;
+    SetBackground(this, c);
 }
 
-TFlatRadioButton::TFlatRadioButton(const QString& caption, QWidget* parent) : TFlatRadioButton(parent)
-{
-    setText(caption);
-}
-
-void TFlatRadioButton::SetColor(TColor c) { fColor = c; SetBackground(this, c); }
+template class TFlatToggle<QCheckBox>;
+template class TFlatToggle<QRadioButton>;
 
 // ---- panel, group box ----
 

@@ -171,16 +171,17 @@ private:
     int fTag = 0;
 };
 
-class TFlatCheckBox : public QCheckBox {
-    Q_OBJECT
+// Check box and radio button: the same flat properties over either Qt button.
+template <class TButton>
+class TFlatToggle : public TButton {
 public:
-    explicit TFlatCheckBox(QWidget* parent = nullptr);
-    TFlatCheckBox(const QString& caption, QWidget* parent);
+    explicit TFlatToggle(QWidget* parent = nullptr);
+    TFlatToggle(const QString& caption, QWidget* parent);
 
-    bool Checked() const { return isChecked(); }
-    void SetChecked(bool c) { setChecked(c); }
-    QString Caption() const { return text(); }
-    void SetCaption(const QString& c) { setText(c); }
+    bool Checked() const { return this->isChecked(); }
+    void SetChecked(bool c) { this->setChecked(c); }
+    QString Caption() const { return this->text(); }
+    void SetCaption(const QString& c) { this->setText(c); }
     TColor Color() const { return fColor; }
     void SetColor(TColor c);
     int Tag() const { return fTag; }
@@ -193,26 +194,19 @@ private:
     int fTag = 0;
 };
 
-class TFlatRadioButton : public QRadioButton {
+extern template class TFlatToggle<QCheckBox>;
+extern template class TFlatToggle<QRadioButton>;
+
+class TFlatCheckBox : public TFlatToggle<QCheckBox> {
     Q_OBJECT
 public:
-    explicit TFlatRadioButton(QWidget* parent = nullptr);
-    TFlatRadioButton(const QString& caption, QWidget* parent);
+    using TFlatToggle::TFlatToggle;
+};
 
-    bool Checked() const { return isChecked(); }
-    void SetChecked(bool c) { setChecked(c); }
-    QString Caption() const { return text(); }
-    void SetCaption(const QString& c) { setText(c); }
-    TColor Color() const { return fColor; }
-    void SetColor(TColor c);
-    int Tag() const { return fTag; }
-    void SetTag(int t) { fTag = t; }
-
-    TNotifyEvent OnClick;
-
-private:
-    TColor fColor = clBtnFace;
-    int fTag = 0;
+class TFlatRadioButton : public TFlatToggle<QRadioButton> {
+    Q_OBJECT
+public:
+    using TFlatToggle::TFlatToggle;
 };
 
 class TFlatPanel : public QFrame {

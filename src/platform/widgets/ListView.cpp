@@ -189,12 +189,9 @@ void TListView::SetCheckboxes(bool on)
     fCheckboxes = on;
     for (int i = 0; i < Count(); ++i) {
         TListItem* item = Item(i);
-        if (on)
-            PrepareItem(item);
-        else {
+        if (!on)
             item->setData(0, Qt::CheckStateRole, QVariant());
-            PrepareItem(item);
-        }
+        PrepareItem(item);
     }
 }
 
@@ -227,9 +224,7 @@ void TListView::SetColumnClick(bool on)
 void TListView::SetColor(TColor c)
 {
     fColor = c;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, ColorToQColor(c));
-    setPalette(pal);
+    SetPaletteColor(this, QPalette::Base, c);
 }
 
 void TListView::keyPressEvent(QKeyEvent* event)

@@ -24,9 +24,7 @@ void TRopWin::SetLines(const QStringList& lines)
 void TRopWin::SetColor(TColor c)
 {
     fColor = c;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, ColorToQColor(c));
-    setPalette(pal);
+    SetPaletteColor(this, QPalette::Window, c);
     setAutoFillBackground(true);
 }
 

@@ -47,6 +47,17 @@ const QString PagedBands = QStringLiteral(
     "<Memo left=\"50\" top=\"0\" width=\"50\" height=\"5\">小计[SUM(Cdsprint.\"f_dhje\")]</Memo></Band>"
     "<Band type=\"ReportSummary\" height=\"5\"><Memo left=\"0\" top=\"0\" width=\"100\" height=\"5\">合计[SUM(cdsprint.\"F_DHJE\")]</Memo></Band>");
 
+// The paged template over the given number of detail rows, bound as "Cdsprint".
+struct TPagedReport {
+    TReportTable Rows;
+    TReport Report;
+    explicit TPagedReport(int count) : Rows(Lines(count))
+    {
+        Report.LoadFromXml(Template(PagedBands));
+        Report.SetDataSet(QStringLiteral("Cdsprint"), &Rows);
+    }
+};
+
 } // namespace
 
 TEST(ReportHex, RoundTripAndEnd)
@@ -111,10 +122,8 @@ TEST(Report, VariablesAndFieldsWithoutRegardToCase)
 
 TEST(Report, LinesPerPageBreaksAndCountsPages)
 {
-    TReport r;
-    r.LoadFromXml(Template(PagedBands));
-    TReportTable rows = Lines(45);
-    r.SetDataSet(QStringLiteral("Cdsprint"), &rows);
+    TPagedReport paged(45);
+    TReport& r = paged.Report;
     r.SetVariable(QStringLiteral("djh"), QStringLiteral("000000000007"));
     auto* band = dynamic_cast<TReportBand*>(r.FindObject(QStringLiteral("masterdata")));
     ASSERT_NE(band, nullptr);
@@ -136,12 +145,9 @@ TEST(Report, LinesPerPageBreaksAndCountsPages)
 
 TEST(Report, PageFullBreaksWithoutLineLimitAndSummaryMovesOn)
 {
-    TReport r;
-    r.LoadFromXml(Template(PagedBands));
     // 100 mm page, 5 mm header, 5 mm footer: 30 rows of 3 mm fit.
-    TReportTable rows = Lines(30);
-    r.SetDataSet(QStringLiteral("Cdsprint"), &rows);
-    const TPreparedReport p = r.Prepare();
+    const TPagedReport paged(30);
+    const TPreparedReport p = paged.Report.Prepare();
     ASSERT_EQ(p.PageCount(), 2);
     EXPECT_EQ(p.PageLines(0).size(), 1 + 30 + 1);
     // The summary did not fit under row 30: page 2 holds the header, the summary and the footer.
@@ -150,11 +156,8 @@ TEST(Report, PageFullBreaksWithoutLineLimitAndSummaryMovesOn)
 
 TEST(Report, NoDetailRowsStillPrintsOnePage)
 {
-    TReport r;
-    r.LoadFromXml(Template(PagedBands));
-    TReportTable rows = Lines(0);
-    r.SetDataSet(QStringLiteral("Cdsprint"), &rows);
-    const TPreparedReport p = r.Prepare();
+    const TPagedReport paged(0);
+    const TPreparedReport p = paged.Report.Prepare();
     ASSERT_EQ(p.PageCount(), 1);
     EXPECT_EQ(p.PageLines(0), (QStringList{QStringLiteral("单号:"), QStringLiteral("合计0.00"), QStringLiteral("第1页/共1页 | 小计0.00")}));
 }
@@ -245,10 +248,8 @@ TEST(Report, BindsClientDataSetWithDisplayFormats)
 TEST(Report, PdfAndDirectPrintWithoutPrinter)
 {
     QTemporaryDir dir;
-    TReport r;
-    r.LoadFromXml(Template(PagedBands));
-    TReportTable rows = Lines(45);
-    r.SetDataSet(QStringLiteral("Cdsprint"), &rows);
+    TPagedReport paged(45);
+    TReport& r = paged.Report;
     const QString pdf = dir.filePath(QStringLiteral("a.pdf"));
     r.ExportPdf(pdf);
     QFile f(pdf);
@@ -266,12 +267,9 @@ TEST(Report, PdfAndDirectPrintWithoutPrinter)
 
 TEST(ReportPreview, OpensAtOnePageAndNavigates)
 {
-    TReport r;
-    r.LoadFromXml(Template(PagedBands));
-    TReportTable rows = Lines(45);
-    r.SetDataSet(QStringLiteral("Cdsprint"), &rows);
-    r.FindBand(TReportBandKind::MasterData)->LinesPerPage = 20;
-    TReportPreview preview(r);
+    TPagedReport paged(45);
+    paged.Report.FindBand(TReportBandKind::MasterData)->LinesPerPage = 20;
+    TReportPreview preview(paged.Report);
     auto* label = preview.findChild<QLabel*>(QStringLiteral("lblPage"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(preview.PageCount(), 3);

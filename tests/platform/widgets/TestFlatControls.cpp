@@ -1,5 +1,7 @@
 // Colours, fonts, the flat controls, the list view and the pop-up note.
+#include "platform/widgets/AdvColumnGrid.h"
 #include "platform/widgets/Colors.h"
+#include "platform/widgets/DBGridEh.h"
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/RopWin.h"
@@ -48,6 +50,64 @@ TEST(FlatControls, ClassNamesMatchTheRecolouring)
     EXPECT_EQ(upper(button), "TFLATBUTTON");
     EXPECT_EQ(label.Color(), clBtnFace);
     EXPECT_EQ(button.cursor().shape(), Qt::PointingHandCursor);
+}
+
+// Check box and radio button share one implementation: each keeps its own class and behaviour.
+template <class Toggle>
+void ExpectToggleBehaviour(const char* className)
+{
+    QWidget host;
+    auto* box = new Toggle("含税", &host);
+    EXPECT_STREQ(box->metaObject()->className(), className);
+    EXPECT_EQ(box->Caption(), "含税");
+    EXPECT_EQ(box->Color(), clBtnFace);
+    EXPECT_FALSE(box->Checked());
+    int clicks = 0;
+    box->OnClick = [&] { ++clicks; };
+    box->click();
+    EXPECT_TRUE(box->Checked());
+    EXPECT_EQ(clicks, 1);
+    box->SetChecked(false);
+    EXPECT_FALSE(box->Checked());
+    EXPECT_EQ(clicks, 1);  // only a user click notifies
+    box->SetColor(clRed);
+    EXPECT_EQ(box->Color(), clRed);
+    EXPECT_EQ(box->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(box->palette().color(QPalette::Button), QColor(255, 0, 0));
+    EXPECT_TRUE(box->autoFillBackground());
+    box->SetTag(7);
+    box->SetCaption("免税");
+    EXPECT_EQ(box->Tag(), 7);
+    EXPECT_EQ(box->text(), "免税");
+}
+
+TEST(FlatControls, CheckBoxAndRadioButtonClickCaptionAndColour)
+{
+    ExpectToggleBehaviour<TFlatCheckBox>("TFlatCheckBox");
+    ExpectToggleBehaviour<TFlatRadioButton>("TFlatRadioButton");
+}
+
+// Grids and lists colour their cells' base; the pop-up note its window.
+TEST(FlatControls, SetColorRecoloursThePaletteRoleOfEachControl)
+{
+    TAdvColumnGrid grid;
+    TDBGridEh dbGrid;
+    TListView list;
+    TRopWin note;
+    const QColor red(255, 0, 0);
+    grid.SetColor(clRed);
+    dbGrid.SetColor(clRed);
+    list.SetColor(clRed);
+    note.SetColor(clRed);
+    EXPECT_EQ(grid.palette().color(QPalette::Base), red);
+    EXPECT_EQ(dbGrid.palette().color(QPalette::Base), red);
+    EXPECT_EQ(list.palette().color(QPalette::Base), red);
+    EXPECT_EQ(note.palette().color(QPalette::Window), red);
+    EXPECT_TRUE(note.autoFillBackground());
+    EXPECT_EQ(grid.Color(), clRed);
+    EXPECT_EQ(dbGrid.Color(), clRed);
+    EXPECT_EQ(list.Color(), clRed);
+    EXPECT_EQ(note.Color(), clRed);
 }
 
 TEST(FlatControls, ButtonModalResultClosesItsDialogUnlessOnClickClearsIt)

@@ -1,0 +1,112 @@
+#include "platform/data/DataPacket.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two fields, then whatever the case puts between <ROWDATA> and </ROWDATA>.
+QByteArray Packet(const char* rows, const char* rowDataOpen = "<ROWDATA>")
+{
+    return QByteArray("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
+                      "<FIELDS><FIELD attrname=\"a\" fieldtype=\"string\" WIDTH=\"20\"/>"
+                      "<FIELD attrname=\"b\" fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA>")
+        + rowDataOpen + rows + "</ROWDATA></DATAPACKET>";
+}
+
+QString Show(const TPacketData& d)
+{
+    QStringList rows;
+    for (const QVariantList& r : d.Rows) {
+        QStringList cells;
+        for (const QVariant& v : r)
+            cells << (v.isValid() ? v.toString() : QStringLiteral("null"));
+        rows << cells.join(u'|');
+    }
+    return rows.join(u';');
+}
+
+// Every way a writer may lay out its rows reads the same values, whatever road the rows take.
+TEST(DataPacket, RowLayoutsAndEscapesReadAsWritten)
+{
+    const struct {
+        const char* Rows;
+        const char* Expected;
+    } cases[] = {
+        {"<ROW a=\"x\" b=\"1\"/><ROW/>", "x|1;null|null"},
+        {"\r\n\t<ROW\ta = 'y'\nb\t=\t\"2\" />\n <ROW b='3'/>\n", "y|2;null|3"},
+        {"<ROW a=\"&lt;&gt;&amp;&quot;&apos;\"/>", "<>&\"'|null"},
+        {"<ROW a=\"&#65;&#x4e2d;&#x4E2D;&#128512;&#9;\"/>", "A中中\U0001F600\t|null"},
+        {"<ROW a=\"it's\" b='-4'/><ROW a='say \"hi\"'/>", "it's|-4;say \"hi\"|null"},
+        {"<ROW RowState=\"4\" B=\"5\" A=\"upper\"/>", "upper|5"},
+        {"<ROW b=\"6\" a=\"late\"/>", "late|6"},
+        {"<ROW a=\"raw < and >\"/>", "raw < and >|null"},
+        {"<ROW a=\"\"/>", "|null"},
+        // Less usual shapes: comments, end tags, stray entities, a row-like value.
+        {"<!-- a note --><ROW a=\"c\"/><![CDATA[skip]]>", "c|null"},
+        {"<ROW a=\"e\"></ROW><ROW b=\"7\">\n</ROW>", "e|null;null|7"},
+        {"<ROW a=\"&nbsp;&am;&#X41;&#;\"/>", "&nbsp;&am;&#X41;&#;|null"},
+        {"<ROW a=\"<ROW b='1'/>\" b=\"8\"/>", "<ROW b='1'/>|8"},
+    };
+    for (const auto& c : cases) {
+        const TPacketData d = DecodeDataPacket(Packet(c.Rows));
+        EXPECT_EQ(Show(d), QString::fromUtf8(c.Expected)) << c.Rows;
+    }
+    EXPECT_EQ(Show(DecodeDataPacket(Packet("<ROW a=\"s\"/>", "<ROWDATA >"))), "s|null");
+    EXPECT_EQ(Show(DecodeDataPacket(Packet("", "<!-- <ROWDATA><ROW a=\"no\"/></ROWDATA> --><ROWDATA>"))), "");
+}
+
+TEST(DataPacket, BadRowsRaiseWithTheirMessage)
+{
+    const struct {
+        const char* Rows;
+        const char* Message;
+    } cases[] = {
+        {"<ROW b=\"1\"/><ROW b=\"12x\"/>",
+         "Invalid data packet: value '12x' of field b in row 2 is not a valid i4"},
+        {"<ROW b=\"1\"/><X/>", "Invalid data packet: unexpected element <X> in ROWDATA"},
+        {"<ROW b=\"1\"/>text", "Invalid data packet: unexpected element <> in ROWDATA"},
+        {"<ROW b=\"1\" a=\"x/>", nullptr},
+        {"<ROW b=\"1\"c=\"2\"/>", nullptr},
+        {"<ROW a=\"1\"/><ROW a=\"2\"/></ROW>", nullptr},
+    };
+    for (const auto& c : cases) {
+        TRecordStore store({{"keep", ftString, 5}});
+        store.AppendValues({QStringLiteral("old")});
+        try {
+            DecodeDataPacket(Packet(c.Rows), store);
+            ADD_FAILURE() << "no error for: " << c.Rows;
+        } catch (const EDatabaseError& e) {
+            if (c.Message)
+                EXPECT_EQ(e.Message(), QString::fromUtf8(c.Message));
+            else
+                EXPECT_TRUE(e.Message().startsWith("Invalid data packet: ")) << e.what();
+        }
+        if (!c.Message) {  // the text is not even XML: nothing was touched
+            ASSERT_EQ(store.FieldCount(), 1) << c.Rows;
+            ASSERT_EQ(store.RowCount(), 1) << c.Rows;
+            EXPECT_EQ(store.Text(0, 0), "old") << c.Rows;
+        }
+    }
+}
+
+// A large packet, as the host sends for a query, reads back cell for cell.
+TEST(DataPacket, ManyRowsRoundTrip)
+{
+    const QList<TFieldDef> fields = {{"f_spbm", ftString, 13}, {"f_spmc", ftString, 40},
+                                     {"f_dhsl", ftFloat, 0}, {"f_dnxh", ftInteger, 0},
+                                     {"f_zp", ftBoolean, 0}, {"f_rq", ftDateTime, 0}};
+    QList<QVariantList> rows;
+    for (int r = 0; r < 3000; ++r)
+        rows.append({QString::number(6900000000000LL + r),
+                     r % 7 ? QVariant(QStringLiteral("纯牛奶 & <%1> \"q\"").arg(r)) : QVariant(),
+                     r * 0.01 - 5, r - 1500, r % 2 == 0,
+                     QDateTime(QDate(2024, 1, 1).addDays(r % 400), QTime(r % 24, r % 60, r % 60, r % 1000))});
+    const TPacketData back = DecodeDataPacket(EncodeDataPacket(fields, rows));
+    ASSERT_EQ(back.Rows.size(), rows.size());
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < fields.size(); ++c)
+            ASSERT_EQ(back.Rows[r][c], rows[r][c].isValid() && c == 3 ? QVariant::fromValue<qlonglong>(rows[r][c].toInt()) : rows[r][c])
+                << "row " << r << " field " << c;
+}
+
+}  // namespace
