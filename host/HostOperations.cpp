@@ -106,7 +106,8 @@ bool TCoorDispHost::qfNavigate(int FuncNo, const QStringList& p, QVariant& Data)
 }
 
 // Stock summed over the department's warehouses; margin from the goods' prices; turnover =
-// month's sales / stock; cross rate = margin × turnover. Statements are prepared once per reader.
+// month's sales / stock; cross rate = margin × turnover. The rates are fractions: the screens
+// show them times 100 with "%". Statements are prepared once per reader.
 class TStockReader {
 public:
     TStockReader(TSqliteDb& db, const QString& period)
@@ -128,14 +129,14 @@ public:
             FStock->BindAll({goods, int(dept.size()), dept});
             if (FStock->Step()) {
                 r.Kcsl = FStock->Number(0);
-                r.Zzl = r.Kcsl > 0 ? RoundTo(FStock->Number(1) / r.Kcsl * 100, 2) : 0;
+                r.Zzl = r.Kcsl > 0 ? RoundTo(FStock->Number(1) / r.Kcsl, 4) : 0;
             }
         }
         FGoods->Reset();
         FGoods->Bind(1, goods);
         if (FGoods->Step() && FGoods->Number(0) > 0)
-            r.Mlv = RoundTo((FGoods->Number(0) - FGoods->Number(1)) / FGoods->Number(0) * 100, 2);
-        r.Jcl = RoundTo(r.Mlv * r.Zzl / 100, 2);
+            r.Mlv = RoundTo((FGoods->Number(0) - FGoods->Number(1)) / FGoods->Number(0), 4);
+        r.Jcl = RoundTo(r.Mlv * r.Zzl, 4);
         return r;
     }
 
@@ -155,7 +156,9 @@ bool TCoorDispHost::qfLoadBill(const QStringList& p, QVariant& Data)
     const QString dept = Field(p, 1), bill = Field(p, 3);
     const bool withStock = Field(p, 4) == QLatin1String("1");
     const bool withRates = Field(p, 5) == QLatin1String("1");
-    const bool extra = withStock || withRates;
+    // A request with the stock and rate fields gets the four columns even when both are "0":
+    // the change screen reads them from every bill it loads.
+    const bool extra = p.size() >= 6;
     // The four figures come as typed placeholders and are filled in below.
     TRecordStore rows = SelectBoundStore(QStringLiteral(
         "select zb.f_ddlx f_Ddlx,zb.f_djh f_Djh,zb.f_dhbm,dh.f_bmmc f_dhbmmc,zb.f_chbm,"
@@ -228,8 +231,10 @@ bool TCoorDispHost::qfJxcList(const QStringList& p, QVariant& Data, QVariant& Pa
     double opening = 0, moved = 0, stock = 0;
     if (!rows.Rows.isEmpty()) {
         const QVariantList& first = rows.Rows.first();
+        // The first day's closing stock less its purchases and gains, plus its sales and
+        // transfers out.
         opening = first.at(6).toDouble() - first.at(1).toDouble() + first.at(2).toDouble()
-            + first.at(3).toDouble();
+            + first.at(3).toDouble() - first.at(5).toDouble();
         for (const QVariantList& r : rows.Rows)
             moved += r.at(2).toDouble() + r.at(3).toDouble();
         stock = StockRates(Field(p, 0), dept, goods).Kcsl / ratio;
@@ -328,9 +333,12 @@ bool TCoorDispHost::ufSaveBill(bool isNew, QVariant& Data)
             return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(bill));
         if (state.toString() != QLatin1String("0"))
             return Refuse(Data, QStringLiteral("直配订单 %1 不是待确认状态，不能修改").arg(bill));
+        // The operator who saves the change becomes the order's maker.
         FDb->Run(QStringLiteral("update tbspddzb set f_chbm=?,f_rhbm=?,f_dhrq=?,f_yxrq=?,"
-                                "f_zbdhbz=? where f_ddlx='2' and f_djh=? and f_dhbm=?"),
+                                "f_zdrbm=?,f_zdrmc=?,f_zbdhbz=? where f_ddlx='2' and f_djh=? "
+                                "and f_dhbm=?"),
                  {supplier, receiver, CellText(lines, 0, "f_dhrq"), CellText(lines, 0, "f_yxrq"),
+                  CellText(lines, 0, "f_zdrbm"), CellText(lines, 0, "f_zdrmc"),
                   CellText(lines, 0, "f_zbdhbz"), bill, orderer});
         FDb->Run(QStringLiteral("delete from tbspddcb where f_ddlx='2' and f_djh=? and f_dhbm=?"),
                  {bill, orderer});
@@ -368,8 +376,10 @@ bool TCoorDispHost::ufSaveBill(bool isNew, QVariant& Data)
         const double dj = num("f_dhdj", 0);
         const double hsdj = num("f_dhhsdj", RoundTo(dj * (1 + sl / 100), 4));
         const double je = num("f_dhje", RoundTo(qty * dj, 2));
-        const double hsje = num("f_dhhsje", RoundTo(qty * hsdj, 2));
-        const double sj = num("f_dhsj", RoundTo(hsje - je, 2));
+        // The screens send the tax computed from the unrounded price with tax; the amount with
+        // tax is the amount plus that tax, so the three always agree.
+        const double sj = num("f_dhsj", RoundTo(RoundTo(qty * dj * (1 + sl / 100), 2) - je, 2));
+        const double hsje = num("f_dhhsje", RoundTo(je + sj, 2));
         const double lsdj = num("f_lsdj", goods.Number(1));
         const double lsje = num("f_lsje", RoundTo(qty * lsdj, 2));
         const QString zpbz = CellText(lines, r, "f_zpbz");
@@ -391,14 +401,16 @@ bool TCoorDispHost::ufDeleteBill(const QStringList& p, QVariant& Data)
 {
     const QString dept = Field(p, 0), bill = Field(p, 2);
     TWriteTransaction tx(*FDb);
+    // The change screen sends its ordering-department filter, which is empty: any department.
+    const QVariantList key{bill, dept, dept};
     const QVariant state = FDb->Scalar(QStringLiteral("select f_ddzt from tbspddzb where f_ddlx='2' "
-                                                      "and f_djh=? and f_dhbm=?"), {bill, dept});
+                                                      "and f_djh=? and (?='' or f_dhbm=?)"), key);
     if (!state.isValid())
         return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(bill));
     if (state.toString() != QLatin1String("0"))
         return Refuse(Data, QStringLiteral("直配订单 %1 不是待确认状态，不能删除").arg(bill));
-    FDb->Run(QStringLiteral("delete from tbspddcb where f_ddlx='2' and f_djh=? and f_dhbm=?"), {bill, dept});
-    FDb->Run(QStringLiteral("delete from tbspddzb where f_ddlx='2' and f_djh=? and f_dhbm=?"), {bill, dept});
+    FDb->Run(QStringLiteral("delete from tbspddcb where f_ddlx='2' and f_djh=? and (?='' or f_dhbm=?)"), key);
+    FDb->Run(QStringLiteral("delete from tbspddzb where f_ddlx='2' and f_djh=? and (?='' or f_dhbm=?)"), key);
     tx.Commit();
     Data = true;
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/data/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 QString FloatToStrGeneral(double Value)
@@ -18,7 +19,7 @@ QString ZeroPadInt(int Width, bool Cut, qint64 Value)
 {
     const QString text = QString::number(Value);
     if (text.size() > Width)
-        return Cut ? text.right(Width) : text;
+        return Cut ? text.right(std::max(Width, 0)) : text;
     return QString(Width - text.size(), QLatin1Char('0')) + text;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/widgets/ListView.h"
 #include "platform/win/MessageBox.h"
+#include "shell/UnitBaseForm.h"
 #include "shell/global.h"
 
 #include <QWidget>
@@ -32,7 +33,8 @@ TQuarnClass::TQuarnClass(ICoorDisp* Host, HWND OwnerHandle)
     FHost = ICoorDispPtr(Host);
     FClosing = false;
     FData = std::make_unique<TClientDataSet>();
-    FOwnerHandle = OwnerHandle;
+    // Without a window of the caller's, the boxes belong to the application window.
+    FOwnerHandle = OwnerHandle != 0 ? OwnerHandle : ApplicationHandle;
     try {
         if (!FHost)
             throw EOleException(QStringLiteral("no host object"));

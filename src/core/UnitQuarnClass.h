@@ -282,9 +282,10 @@ private:
                      bool BaseUnitBarcodeOnly, quint8 ShowOrigin);
     void GoodsPick(TListItem* Item, bool Multi);
     void MultiGoodsPick();
-    // A tree kind's pick: re-reads the row; a non-final row drills down, else Fill runs.
+    // A tree kind's pick: re-reads the row; a non-final row drills down, else Fill runs. A row of
+    // FillLevel (when not 0) is filled whether final or not.
     void TreePick(const QString& PickSql, const std::function<void()>& DrillDown,
-                  const std::function<void()>& Fill, bool TakeAnyLevel = false);
+                  const std::function<void()>& Fill, int FillLevel = 0);
     void ApplyFurtherSelection(TListItem* Item);
     // The partner's detail columns of the current row, as both the lookup and the pick read them.
     void ReadPartnerDetails(TManufacturerInfo& R) const;

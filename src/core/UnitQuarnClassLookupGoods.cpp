@@ -155,6 +155,7 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
             FStockPrefix = StockPrefix;
             FShowOrigin = Multi ? 0 : ShowOrigin;
             FKind = Multi ? QStringLiteral("Multgoods") : QStringLiteral("goods");
+            FList->SetMultiSelect(Multi);
             if ((Mode == 0 || Mode == 2 || Mode == 3) && Filter.isEmpty())
                 return;
             if (Mode > 3) {
@@ -212,8 +213,7 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
                 }
             }
             SetupList(Parent, Color, cols, width, Left, Top, Height, Width);
-            if (Multi)
-                FList->SetMultiSelect(true);
+            FList->SetMultiSelect(Multi);
         }
         FList->Clear();
 

@@ -400,7 +400,9 @@ void TQuarnClass::LookupGoodsAuxClass(quint8 Mode, QWidget* Parent, int SchemeId
                                       QWidget* SourceControl, QWidget* NextControl)
 {
     try {
-        if (FList->Count() == 0 && FLevel == 0) {
+        // Only a pick's drill-down comes in at a level; any other call is fresh, even when an
+        // earlier lookup left its rows in the hidden list (their record would be stale).
+        if (FLevel == 0) {
             StartLookup(SourceControl, NextControl, Filter);
             FAuxClassMode = Mode;
             FAuxClassInfo = &Info;
@@ -498,7 +500,7 @@ void TQuarnClass::ApplyFurtherSelection(TListItem* Item)
             [&] {
                 *FStorageInfo = TStorageInfo{c, s0, FList->ColumnCount() > 2 ? Item->SubItem(1).toDouble() : 0.0};
             },
-            FSplitStorage && FSplitLevel > 0);
+            FSplitStorage ? FSplitLevel : 0);
     } else if (FKind == QLatin1String("exhibit")) {
         TreePick(
             DisplayItemPickSql(c),
@@ -522,7 +524,7 @@ void TQuarnClass::ApplyFurtherSelection(TListItem* Item)
             GoodsAuxClassPickSql(c),
             [&] {
                 FFilter = c;
-                LookupGoodsAuxClass(0, nullptr, FAuxSchemeId, FAuxLevel, 0, 0, 0, 0, clWhite, *FAuxClassInfo, FFilter,
+                LookupGoodsAuxClass(FAuxClassMode, nullptr, FAuxSchemeId, FAuxLevel, 0, 0, 0, 0, clWhite, *FAuxClassInfo, FFilter,
                                     nullptr, nullptr);
             },
             [&] {

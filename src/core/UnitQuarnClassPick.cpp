@@ -46,7 +46,8 @@ void TQuarnClass::StartLookup(QWidget* SourceControl, QWidget* NextControl, cons
 void TQuarnClass::SetupList(QWidget* Parent, TColor Color, const std::vector<TListColumn>& Columns,
                             int ListWidthUnits, int Left, int Top, int Height, int Width)
 {
-    // Only the multi-goods lookup selects several rows, and only while its list is open.
+    // Only the multi-goods lookup selects several rows: a later list of another kind must not
+    // let a single pick take whichever of several rows happens to be first.
     FList->SetMultiSelect(false);
     if (Parent && FList->parentWidget() != Parent)
         FList->setParent(Parent);
@@ -294,7 +295,7 @@ void TQuarnClass::ListPick(bool SpaceAccept)
 }
 
 void TQuarnClass::TreePick(const QString& PickSql, const std::function<void()>& DrillDown,
-                           const std::function<void()>& Fill, bool TakeAnyLevel)
+                           const std::function<void()>& Fill, int FillLevel)
 {
     RunQuery(PickSql);
     if (FData->IsEmpty())
@@ -302,7 +303,7 @@ void TQuarnClass::TreePick(const QString& PickSql, const std::function<void()>& 
     FData->First();
     const int mj = FData->FieldByName(QStringLiteral("f_mj"))->AsInteger();
     const int jb = FData->FieldByName(QStringLiteral("f_jb"))->AsInteger();
-    if (mj == 0 && !TakeAnyLevel) {
+    if (mj == 0 && (FillLevel == 0 || jb != FillLevel)) {
         FLevel = jb + 1;
         FClosing = false;
         DrillDown();

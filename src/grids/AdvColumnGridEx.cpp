@@ -101,6 +101,7 @@ void TAdvColumnGridEx::LoadColumnLayout(const QString& IniFile, const QString& S
         }
         item->SetVisible(value.Flag == QLatin1String("1"));
         if (IsInt(value.Width) && value.Width != QLatin1String("0")) {
+            // A hidden column stays 0 wide, or it would show while counted as hidden.
             if (item->Visible())
                 item->SetWidth(value.Width.toInt());
         }

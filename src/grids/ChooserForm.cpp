@@ -3,7 +3,9 @@
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/ListView.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 namespace {
 
@@ -16,6 +18,15 @@ TFlatButton* MakeButton(QWidget* Parent, const char* Name, const QString& Captio
     b->setAutoDefault(false);
     b->setCursor(Qt::PointingHandCursor);
     return b;
+}
+
+void CentreOnScreen(QWidget* Form)
+{
+    if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
+        QRect Frame = Form->frameGeometry();
+        Frame.moveCenter(Screen->geometry().center());
+        Form->move(Frame.topLeft());
+    }
 }
 
 } // namespace
@@ -81,6 +92,13 @@ void TChooserForm::keyPressEvent(QKeyEvent* Event)
         return;
     }
     QDialog::keyPressEvent(Event);
+}
+
+void TChooserForm::showEvent(QShowEvent* Event)
+{
+    // The choosers open in the middle of the screen, not over the grid that owns them.
+    QDialog::showEvent(Event);
+    CentreOnScreen(this);
 }
 
 void TChooserForm::reject()

@@ -25,6 +25,7 @@ public:
 protected:
     TChooserForm(QWidget* Owner, const char* Name, const char* ShapeName);
     void keyPressEvent(QKeyEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
     virtual void btnOKClick() = 0;
 
     TShape* FShape = nullptr;

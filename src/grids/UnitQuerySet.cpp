@@ -9,9 +9,11 @@
 #include "shell/global.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 
 namespace {
 
@@ -36,6 +38,15 @@ TLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Caption, int
     l->SetTransparent(true);
     l->adjustSize();
     return l;
+}
+
+void CentreOnScreen(QWidget* Form)
+{
+    if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
+        QRect Frame = Form->frameGeometry();
+        Frame.moveCenter(Screen->geometry().center());
+        Form->move(Frame.topLeft());
+    }
 }
 
 } // namespace
@@ -237,6 +248,8 @@ void TFrmQuerySet::FormShow()
 void TFrmQuerySet::showEvent(QShowEvent* Event)
 {
     QDialog::showEvent(Event);
+    // Removing the caption bar fixed the position; the dialog still opens mid-screen.
+    CentreOnScreen(this);
     FormShow();
 }
 

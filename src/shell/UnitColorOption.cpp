@@ -31,14 +31,17 @@ int ColorTextToInt(const QString& Text)
     const QRegularExpressionMatch Match = Pattern.match(Text);
     bool Ok = false;
     qint64 Value = 0;
+    bool Hex = false;
     if (Match.hasMatch()) {
         const QString Digits = Match.captured(2);
-        Value = Digits.startsWith(QLatin1Char('$')) ? Digits.mid(1).toLongLong(&Ok, 16)
-                                                    : Digits.toLongLong(&Ok, 10);
+        Hex = Digits.startsWith(QLatin1Char('$'));
+        Value = Hex ? Digits.mid(1).toLongLong(&Ok, 16) : Digits.toLongLong(&Ok, 10);
         if (Match.captured(1) == QStringLiteral("-"))
             Value = -Value;
     }
-    if (!Ok || Value < INT32_MIN || Value > static_cast<qint64>(UINT32_MAX))
+    // Hex digits may fill all 32 bits; a decimal value must fit a signed 32-bit integer.
+    const qint64 Highest = Hex ? static_cast<qint64>(UINT32_MAX) : INT32_MAX;
+    if (!Ok || Value < INT32_MIN || Value > Highest)
         throw std::invalid_argument(
             QStringLiteral("'%1' is not a valid integer value").arg(Text).toStdString());
     return static_cast<int>(static_cast<quint32>(Value));

@@ -2,6 +2,8 @@
 
 #include "shell/global.h"
 
+#include "platform/data/NumberFormat.h"
+
 #include <climits>
 #include <cmath>
 
@@ -9,11 +11,10 @@ namespace {
 
 const QString Tab = QStringLiteral("\t");
 
-// The decimal text of a number as the host reads it: no exponent for ordinary ratios, no
-// trailing zeros.
+// The decimal text of a number as the run-time writes it: 15 digits, no trailing zeros.
 QString DecimalText(double Value)
 {
-    return QString::number(Value, 'g', 15);
+    return FloatToGeneralText(Value);
 }
 
 } // namespace

@@ -39,7 +39,7 @@ bool IsFloat(const QString& S)
     if (S.trimmed().isEmpty())
         return false;
     static const QRegularExpression Number(
-        QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?\\s*$"));
+        QStringLiteral("^ *[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)? *$"));
     if (!Number.match(S).hasMatch())
         return false;
     bool Ok = false;
@@ -61,11 +61,22 @@ QString ShowHostErrors(QWidget* Wnd, const QVariant& Errors, const QString& Pref
     QString Text;
     if (!Prefix.isEmpty())
         Text = Prefix + CrLf;
+    const QString Unknown = QStringLiteral("未知错误！") + CrLf;
     if (Errors.typeId() == QMetaType::QStringList) {
         for (const QString& Line : Errors.toStringList())
             Text += Line + CrLf;
+    } else if (Errors.typeId() == QMetaType::QVariantList) {
+        // An array of variants: an unassigned element is an empty line; at an element that is no
+        // text the joining stops, keeping the lines before it.
+        for (const QVariant& Line : Errors.toList()) {
+            if (Line.isValid() && !Line.canConvert<QString>()) {
+                Text += Unknown;
+                break;
+            }
+            Text += Line.toString() + CrLf;
+        }
     } else {
-        Text += QStringLiteral("未知错误！") + CrLf;
+        Text += Unknown;
     }
     Text.chop(2);
     if (Wnd)

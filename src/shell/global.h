@@ -22,9 +22,9 @@ bool IsFloat(const QString& S);
 // characters when Cut, else kept.
 QString ZeroPad(int Width, bool Cut, qint64 Value);
 
-// Joins the message lines a failed host call left in Errors (a QStringList) with CR LF, after
-// Prefix and its own line when Prefix is not empty; anything else adds "未知错误！". Shows the text
-// in an "错误" box owned by Wnd unless Wnd is null, and returns it.
+// Joins the message lines a failed host call left in Errors (a QStringList or a list of variants)
+// with CR LF, after Prefix and its own line when Prefix is not empty; anything else adds
+// "未知错误！". Shows the text in an "错误" box owned by Wnd unless Wnd is null, and returns it.
 QString ShowHostErrors(QWidget* Wnd, const QVariant& Errors, const QString& Prefix);
 
 // The recordset the host's OpenRecordset left in V; throws std::runtime_error when V holds none.

@@ -261,6 +261,52 @@ TEST_P(FurtherLookupTest, GoodsAuxClassesByLevel)
     EXPECT_EQ(ex.Jb, 2);
 }
 
+TEST_P(FurtherLookupTest, GoodsAuxClassAfterAnotherListIsAFreshCall)
+{
+    TCodeNameInfo other;
+    Q->LookupCustomerClass(0, Window.get(), 0, 0, 0, 0, clWhite, other, QStringLiteral("0"), Source, Next);
+    ASSERT_TRUE(ListShown());
+    Key(Qt::Key_Escape); // the rows stay in the hidden list
+    ASSERT_GT(List()->Count(), 0);
+
+    TGoodsAuxClassInfo info{QStringLiteral("old"), QStringLiteral("old"), 9};
+    Q->LookupGoodsAuxClass(1, Window.get(), 7, 2, 0, 0, 0, 0, clWhite, info, QStringLiteral("糖"), Source, Next);
+    EXPECT_EQ(Q->Kind(), "spfzfl");
+    EXPECT_EQ(info.Flbm, "0102");
+    EXPECT_EQ(info.Flmc, "糖果");
+    EXPECT_EQ(info.Jb, 2);
+    EXPECT_EQ(other.Code, ""); // the other lookup's record is left alone
+}
+
+// The split-storage switch, which nothing in the order screens turns on.
+class TSplitStorageQuarn : public TQuarnClass {
+public:
+    using TQuarnClass::TQuarnClass;
+    void SplitOn() { FSplitStorage = true; }
+};
+
+TEST_P(FurtherLookupTest, SplitStorageFillsOnlyRowsOfTheSplitLevelAtOnce)
+{
+    Host->Db().Exec(QStringLiteral("update tbckda set f_mj=0 where f_ckbm='0101';"
+                                   "insert into tbckda values ('010101','一号库甲',3,1);"
+                                   "insert into tbSysMsg values ('fgckjb','2')"));
+    auto split = std::make_unique<TSplitStorageQuarn>(Host.get(), 0);
+    split->SplitOn();
+    Q = std::move(split);
+    TStorageInfo info;
+    Q->LookupStorage(QString(), 0, Window.get(), 0, 0, 0, 0, clWhite, info, QStringLiteral("0"), Source, Next);
+    ASSERT_TRUE(ListShown());
+    ASSERT_EQ(Captions(), (QStringList{"01", "02"}));
+    Pick(0); // level 1, above the split level: drills down
+    ASSERT_TRUE(ListShown());
+    ASSERT_EQ(Captions(), (QStringList{"0101", "0102"}));
+    Pick(0); // the split level: taken although it has children
+    EXPECT_FALSE(ListShown());
+    EXPECT_EQ(info.Ckbm, "0101");
+    EXPECT_EQ(info.Ckmc, "一号库");
+    EXPECT_EQ(Q->Level(), 0);
+}
+
 struct TSplitCase {
     const char* Name;
     const char* Setup;

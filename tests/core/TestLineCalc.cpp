@@ -92,6 +92,8 @@ TEST(ZeroPadInt, PadsAndCutsLikeZeroPad)
     EXPECT_EQ(ZeroPadInt(3, true, 12345), "345");
     EXPECT_EQ(ZeroPadInt(3, false, 12345), "12345");
     EXPECT_EQ(ZeroPadInt(4, true, 0), "0000");
+    EXPECT_EQ(ZeroPadInt(-1, true, 5), "");
+    EXPECT_EQ(ZeroPadInt(-1, false, 5), "5");
 }
 
 TEST(TaxPrice, AddsAndRemovesTheRate)

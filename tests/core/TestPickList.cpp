@@ -430,9 +430,80 @@ TEST_P(PickListTest, MultiGoodsSkipsADuplicateAndGoesOn)
     EXPECT_EQ(TQuarnClass::MultiGoodsItem(goods, 2).Spbm, "0102");
     EXPECT_EQ(TQuarnClass::MultiGoodsItem(goods, 2).Sptm, "6903");
     EXPECT_EQ(GoodsInfo.Spbm, "");
-    // A later single lookup has single selection again.
+}
+
+TEST_P(PickListTest, EveryFreshListOfAnotherKindHasSingleSelection)
+{
+    TMultiGoodsList goods;
+    // Switched on even when an empty code ends the lookup early.
+    Q->LookupGoodsMulti(0, Window.get(), 0, 0, 0, 0, clWhite, GoodsInfo, QString(), Source, Next, goods, QString());
+    EXPECT_TRUE(List()->MultiSelect());
     Dept(0, QStringLiteral("0"));
+    ASSERT_TRUE(ListShown());
     EXPECT_FALSE(List()->MultiSelect());
+    Key(Qt::Key_Escape);
+    Goods(1, QStringLiteral("水"));
+    ASSERT_TRUE(ListShown());
+    EXPECT_FALSE(List()->MultiSelect());
+}
+
+TEST_P(PickListTest, MultiGoodsSingleFinalRowIsAppended)
+{
+    TMultiGoodsList goods;
+    const auto multi = [&](quint8 Mode, const QString& Text) {
+        Q->LookupGoodsMulti(Mode, Window.get(), 0, 0, 0, 0, clWhite, GoodsInfo, Text, Source, Next, goods, QString());
+    };
+    multi(0, QStringLiteral("0102")); // its barcode row with a sub-code
+    EXPECT_FALSE(ListShown());
+    ASSERT_EQ(TQuarnClass::MultiGoodsCount(goods), 1);
+    const TMultiGoodsItem& a = TQuarnClass::MultiGoodsItem(goods, 0);
+    EXPECT_EQ(a.Spbm, "0102");
+    EXPECT_EQ(a.Spmc, "可乐水");
+    EXPECT_EQ(a.Sptm, "6903");
+    EXPECT_EQ(a.Xh, 1);
+    EXPECT_EQ(a.Zmbm, "Z1");
+    EXPECT_EQ(a.Zmmc, "红色");
+    EXPECT_EQ(a.Zmgg, "大");
+    EXPECT_DOUBLE_EQ(a.Xsdj, 3);
+    EXPECT_TRUE(Next->hasFocus());
+    EXPECT_EQ(Q->Level(), 0);
+
+    Source->setFocus();
+    multi(0, QStringLiteral("0101")); // no barcode row with a sub-code
+    ASSERT_EQ(TQuarnClass::MultiGoodsCount(goods), 2);
+    const TMultiGoodsItem& b = TQuarnClass::MultiGoodsItem(goods, 1);
+    EXPECT_EQ(b.Spbm, "0101");
+    EXPECT_EQ(b.Sptm, "");
+    EXPECT_EQ(b.Xh, 0);
+    EXPECT_DOUBLE_EQ(b.Dwbl, 1.0);
+    EXPECT_EQ(GoodsInfo.Spbm, ""); // the record stays reset
+    EXPECT_TRUE(Next->hasFocus());
+}
+
+TEST_P(PickListTest, MultiGoodsDrillsIntoAFirstNonFinalRowAfterTheOthers)
+{
+    Host->Db().Exec(QStringLiteral("update tbSysMsg set f_csz='0' where f_csmc='lxckkc'"));
+    TMultiGoodsList goods;
+    Q->LookupGoodsMulti(0, Window.get(), 0, 0, 0, 0, clWhite, GoodsInfo, QStringLiteral("0"), Source, Next, goods,
+                        QString());
+    ASSERT_TRUE(ListShown());
+    ASSERT_EQ(Captions(), (QStringList{"01", "02"}));
+    List()->Item(0)->SetSelected(true);
+    List()->Item(1)->SetSelected(true);
+    Key(Qt::Key_Return);
+    ASSERT_EQ(TQuarnClass::MultiGoodsCount(goods), 1);
+    EXPECT_EQ(TQuarnClass::MultiGoodsItem(goods, 0).Spbm, "02");
+    ASSERT_TRUE(ListShown());
+    EXPECT_EQ(Captions(), (QStringList{"0101", "0102", "0103"}));
+    EXPECT_EQ(Q->Level(), 2);
+    // A non-final row among final ones is deselected and adds nothing.
+    for (int i = 0; i < 3; ++i)
+        List()->Item(i)->SetSelected(true);
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(ListShown());
+    ASSERT_EQ(TQuarnClass::MultiGoodsCount(goods), 3);
+    EXPECT_EQ(TQuarnClass::MultiGoodsItem(goods, 1).Spbm, "0102");
+    EXPECT_EQ(TQuarnClass::MultiGoodsItem(goods, 2).Spbm, "0101");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, PickListTest, ::testing::Values("SQLSERVER", "DB2"));

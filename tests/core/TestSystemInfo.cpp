@@ -1,6 +1,8 @@
 #include "core/UnitQuarnClass.h"
 
 #include "platform/widgets/ListView.h"
+#include "platform/win/WinMessages.h"
+#include "shell/UnitBaseForm.h"
 #include "support/DialogAnswerer.h"
 #include "support/ScriptedHost.h"
 
@@ -227,6 +229,31 @@ TEST(QuarnClassCreate, DatabaseKindDecidesTheDialectAndAFailureWarnsOnce)
     EXPECT_EQ(answerer.Text(), "获取数据库类型失败!");
     EXPECT_FALSE(q.List()->isVisible());
     EXPECT_EQ(q.DeptCodeLen(), 0);
+}
+
+TEST(QuarnClassCreate, WithoutAnOwnerTheBoxesBelongToTheApplicationWindow)
+{
+    QWidget appWindow;
+    const HWND savedApp = ApplicationHandle;
+    ApplicationHandle = WidgetHandle(&appWindow);
+    auto host = MakeCom<TScriptedHost>();
+    host->On(QStringLiteral("GetDatabaseKind"), THostAnswer::Raise(QStringLiteral("gone")));
+    QWidget* owner = nullptr;
+    TDialogAnswerer answerer;
+    answerer.Do([&owner](QWidget* Dialog) {
+        owner = Dialog->parentWidget();
+        Dialog->close();
+    });
+    TQuarnClass q(host.get(), 0);
+    ApplicationHandle = savedApp;
+    EXPECT_EQ(q.OwnerHandle(), WidgetHandle(&appWindow));
+    ASSERT_EQ(answerer.Answered(), 1);
+    EXPECT_EQ(owner, &appWindow);
+
+    // A window of the caller's own stays the owner.
+    QWidget screen;
+    EXPECT_EQ(TQuarnClass(MakeCom<TScriptedHost>().get(), WidgetHandle(&screen)).OwnerHandle(),
+              WidgetHandle(&screen));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,7 @@ TEST_F(ColumnGridTest, LayoutValuesFromFile)
         {"<none>", true, 77},  // missing key: kept as it is
         {"1,120", true, 120},  {"0,0", false, 0},   {"1,0", true, 77},  {"1,abc", true, 77},
         {"80", false, 0},      {"1,", true, 77},
+        {"0,120", false, 0},  // a hidden column stays 0 wide whatever width the file holds
     };
     for (const Case& c : cases) {
         TAdvColumnGridEx g;
@@ -251,6 +253,10 @@ TEST_F(ColumnGridTest, ChooserListsTicksAndApplies)
     answerer.Do([&](QWidget* dialog) {
         auto* form = qobject_cast<TFrmChooseFields*>(dialog);
         ASSERT_NE(form, nullptr);
+        // Centred on the screen, not over the grid.
+        EXPECT_LE((form->frameGeometry().center() - QGuiApplication::primaryScreen()->geometry().center())
+                      .manhattanLength(),
+                  1);
         for (int i = 0; i < form->ltvChoose->Count(); ++i) {
             captions << form->ltvChoose->Item(i)->Caption();
             ticks << form->ltvChoose->Item(i)->Checked();

@@ -13,7 +13,9 @@
 #include "support/DialogAnswerer.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -312,6 +314,9 @@ TEST_F(DBGridTest, ChooserRefusesTooFewColumns)
     answerer.Do([&captions](QWidget* dialog) {
         auto* form = qobject_cast<TFrmChooseDBFields*>(dialog);
         ASSERT_NE(form, nullptr);
+        EXPECT_LE((form->frameGeometry().center() - QGuiApplication::primaryScreen()->geometry().center())
+                      .manhattanLength(),
+                  1);
         for (int i = 0; i < form->ltvChoose->Count(); ++i)
             captions << form->ltvChoose->Item(i)->Caption();
         EXPECT_FALSE(form->ltvChoose->Item(1)->Checked());

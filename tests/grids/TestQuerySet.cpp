@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -107,6 +108,10 @@ protected:
 TEST_F(QuerySetTest, ModesSetCaptionsFieldsAndHelp)
 {
     Open();
+    // Centred on the screen, not left where the caption bar was taken off.
+    EXPECT_LE((dlg->frameGeometry().center() - QGuiApplication::primaryScreen()->geometry().center())
+                  .manhattanLength(),
+              1);
     EXPECT_EQ(dlg->btnOK->text(), "查  询(&O)");
     EXPECT_EQ(dlg->gbxGoodsInfo->title(), "查询过滤条件设置：");
     EXPECT_EQ(dlg->HelpText, "字段名称值的要求:\r\n赠品: 1 是;0 否");

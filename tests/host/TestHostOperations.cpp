@@ -302,3 +302,84 @@ TEST_F(HostFixture, RecordsetTemplatesAndDb2Kind)
 
     EXPECT_EQ(OpenHost("DB2")->GetDatabaseKind().toString(), "DB2");
 }
+
+TEST_F(HostFixture, ChangeScreenDeletesWithItsEmptyDepartmentFilter)
+{
+    // The change screen sends its ordering-department filter, which is empty.
+    QVariant data;
+    EXPECT_FALSE(Update(1, data, {"", "2", Bill(2)})); // confirmed: refused
+    EXPECT_FALSE(data.toStringList().isEmpty());
+    EXPECT_EQ(Scalar("select count(*) from tbspddzb where f_djh='" + Bill(2) + "'"), "1");
+    data = QVariant();
+    ASSERT_TRUE(Update(1, data, {"", "2", Bill(1)})) << data.toStringList().join("|").toStdString();
+    EXPECT_EQ(Scalar("select count(*) from tbspddzb where f_djh='" + Bill(1) + "'"), "0");
+    EXPECT_EQ(Scalar("select count(*) from tbspddcb where f_djh='" + Bill(1) + "'"), "0");
+}
+
+TEST_F(HostFixture, SavedChangeMakesTheSavingOperatorTheMakerAndKeepsAmountsConsistent)
+{
+    // A line as the screens send it: amount and tax computed by the screen, no amount with tax.
+    const QByteArray packet = EncodeDataPacket(
+        {{"f_ddlx", ftString, 2}, {"f_djh", ftString, 12}, {"f_dhbm", ftString, 15},
+         {"f_chbm", ftString, 15}, {"f_rhbm", ftString, 15}, {"f_dhrq", ftString, 8},
+         {"f_yxrq", ftString, 8}, {"f_zdrbm", ftString, 15}, {"f_zdrmc", ftString, 50},
+         {"f_dnxh", ftInteger, 0}, {"f_spbm", ftString, 15}, {"f_jldwlx", ftInteger, 0},
+         {"f_dhsl", ftFloat, 0}, {"f_dhdj", ftFloat, 0}, {"f_dhje", ftFloat, 0},
+         {"f_dhsj", ftFloat, 0}, {"f_sl", ftFloat, 0}, {"f_zpbz", ftString, 1}},
+        {{"2", Bill(1), "01", "01", "0201", "20260115", "20260125", "0002", QStringLiteral("张三"),
+          0, "100100002", 0, 1000.0, 1.23456, 1234.56, 160.49, 13.0, "0"}});
+    QVariant data = packet, params; // Params unassigned, as the change screen sends it
+    ASSERT_TRUE(FHost->RunUpdateFunction(2, data, params)) << data.toStringList().join("|").toStdString();
+    EXPECT_EQ(Scalar("select f_zdrbm||f_zdrmc||f_yxrq from tbspddzb where f_djh='" + Bill(1) + "'"),
+              QStringLiteral("0002张三20260125"));
+    EXPECT_EQ(Scalar("select f_dhje||'/'||f_dhsj||'/'||f_dhhsje from tbspddcb where f_djh='"
+                     + Bill(1) + "'"),
+              "1234.56/160.49/1395.05");
+}
+
+TEST_F(HostFixture, RatesAreFractionsAndTheChangeScreenAlwaysGetsItsFourColumns)
+{
+    // Goods 100100001 in department 02: stock 2 × 120, sales 2 × 30; retail 2.0, cost 1.2.
+    const TPacketData rates = DecodeDataPacket(
+        Query(14, {kPeriod, "02", "100100001", "2", "1", "1", "0", "0", "0", "0", "1", "", "", "", ""})
+            .toByteArray());
+    EXPECT_EQ(Cell0(rates, "f_kcsl"), "240");
+    EXPECT_EQ(Cell0(rates, "f_mlv"), "0.4");
+    EXPECT_EQ(Cell0(rates, "f_zzl"), "0.25");
+    EXPECT_EQ(Cell0(rates, "f_jcl"), "0.1");
+
+    // CalcKcl and Calcbv both "0": the columns are there all the same.
+    const TPacketData bill =
+        DecodeDataPacket(Query(5, {kPeriod, "", "2", Bill(1), "0", "0"}).toByteArray());
+    ASSERT_EQ(bill.Rows.size(), 2);
+    for (const char* name : {"f_kcsl", "f_mlv", "f_zzl", "f_jcl"})
+        EXPECT_NE(Cell0(bill, name), "<no field>") << name;
+    const TPacketData asked =
+        DecodeDataPacket(Query(5, {kPeriod, "", "2", Bill(5), "0", "1"}).toByteArray());
+    EXPECT_EQ(Cell0(asked, "f_kcsl"), "");
+    EXPECT_EQ(Cell0(asked, "f_mlv"), "0.4");
+
+    QVariant data;
+    ASSERT_TRUE(Update(43, data, {"2", "20260115", "(f_bmbm='02')", "01", "", "0001", "1", "0", "1", "1", "1"}));
+    const TPacketData goods = DecodeDataPacket(data.toByteArray());
+    int r = 0;
+    while (r < goods.Rows.size() && Cell0(goods, "f_spbm", r) != "100100001")
+        ++r;
+    ASSERT_LT(r, goods.Rows.size());
+    EXPECT_EQ(Cell0(goods, "f_mll", r), "0.4");
+    EXPECT_EQ(Cell0(goods, "f_zzl", r), "0.25");
+    EXPECT_EQ(Cell0(goods, "f_kcl", r), "240");
+}
+
+TEST_F(HostFixture, JxcOpeningStockTakesOutTheFirstDaysGains)
+{
+    FHost->Db().Run("insert into tbhost_dailyjxc values('02','100100002','20260110',10,3,2,5,-1,104)");
+    FHost->Db().Run("insert into tbhost_dailyjxc values('02','100100002','20260111',0,4,0,4,0,100)");
+    QVariant data;
+    QVariant params = QStringList{kPeriod, "100100002", "1", "02", "20260110", "20260111"}.join('\t');
+    ASSERT_TRUE(FHost->RunQueryFunction(13, data, params));
+    const QStringList figures = params.toString().split('\t');
+    ASSERT_EQ(figures.size(), 3);
+    EXPECT_EQ(figures[0], "100"); // 104 - 10 + 3 + 2 - (-1)
+    EXPECT_EQ(figures[1], "4.5"); // (3 + 2 + 4) / 2 days
+}

@@ -34,6 +34,7 @@ TEST(Global, IsIntegerAndIsFloat)
         {".", false, false},       {"1,5", false, false},    {"$1F", true, false},
         {"9223372036854775807", true, true}, {"9223372036854775808", false, true},
         {"-9223372036854775808", true, true}, {"000123", true, true},
+        {"\t12", false, false},   {"1.5\t", false, false},
     };
     for (const TCase& C : Cases) {
         EXPECT_EQ(IsInteger(QString::fromUtf8(C.S)), C.Integer) << '"' << C.S << '"';
@@ -98,6 +99,10 @@ TEST(Global, ShowHostErrorsWithoutWindowOnlyJoins)
     EXPECT_EQ(ShowHostErrors(nullptr, QVariant("x"), ""), "未知错误！");
     EXPECT_EQ(ShowHostErrors(nullptr, QVariant(), "P"), "P\r\n未知错误！");
     EXPECT_EQ(ShowHostErrors(nullptr, QStringList{}, ""), "");
+    // An array of variants is an array too; an element that is no text ends the lines there.
+    EXPECT_EQ(ShowHostErrors(nullptr, QVariantList{"x", 7}, ""), "x\r\n7");
+    EXPECT_EQ(ShowHostErrors(nullptr, QVariantList{"x", QVariantList{"y"}, "z"}, ""),
+              "x\r\n未知错误！");
 }
 
 TEST(Global, ShowHostErrorsShowsAnErrorBox)

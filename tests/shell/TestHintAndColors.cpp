@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -107,10 +108,11 @@ TEST_F(ColorOptionTest, AColourThatIsNoIntegerRaises)
 TEST(ColorText, ConvertsAsTheClassLibraryReadsIntegers)
 {
     const std::pair<const char*, int> Good[] = {
-        {"15528176", 15528176}, {"$00FFEEDD", 0x00FFEEDD}, {"  12", 12}, {"-1", -1}, {"$FFFFFFFF", -1}};
+        {"15528176", 15528176}, {"$00FFEEDD", 0x00FFEEDD}, {"  12", 12}, {"-1", -1}, {"$FFFFFFFF", -1},
+        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}};
     for (const auto& [Text, Value] : Good)
         EXPECT_EQ(ColorTextToInt(QString::fromLatin1(Text)), Value) << Text;
-    for (const char* Text : {"", "12a", "12 ", "$", "0x10", "99999999999"})
+    for (const char* Text : {"", "12a", "12 ", "$", "0x10", "99999999999", "4294967295", "2147483648"})
         EXPECT_THROW(ColorTextToInt(QString::fromLatin1(Text)), std::invalid_argument) << Text;
 }
 

@@ -5,8 +5,10 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/widgets/DBGridEh.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 
 #include <xlsxwriter.h>
 
@@ -20,7 +22,9 @@ constexpr double PageMargin = 3.8; // millimetres
 constexpr double NoWidth = 10;     // the row-number column
 constexpr double TitleRow = 6;     // one level of column titles
 constexpr double DataRow = 5.5;
-constexpr double TitleHeight = 10; // the report title line
+// The title line: the header heights the screens give (condition lines x 18 + 28 pixels) leave
+// it 28 pixels and each condition line 18.
+constexpr double TitleHeight = 28 * MmPerPixel;
 const QString GridSource = QStringLiteral("Grid");
 
 QString TopTitle(const QString& title)
@@ -228,7 +232,10 @@ void TGridReport::Preview(QWidget* parent)
 {
     TReportPreview preview(BuildReport(), parent);
     preview.AddExportFormat(QStringLiteral("CSV 文件 (*.csv)"), [this](const QString& f) { ExportCsv(f); });
-    preview.AddExportFormat(QStringLiteral("Excel 文件 (*.xlsx)"), [this](const QString& f) { ExportXlsx(f); });
+    preview.AddExportFormat(QStringLiteral("Excel 文件 (*.xlsx)"), [this](const QString& f) {
+        ExportXlsx(f);
+        QDesktopServices::openUrl(QUrl::fromLocalFile(f)); // the workbook opens once written
+    });
     preview.exec();
 }
 

@@ -569,6 +569,16 @@ private:
         return {};
     }
 
+    // A format written as "[name]" is the format the variable of that name holds (the order
+    // screens hand the quantity mask over as "numformat").
+    QString FormatOf(const TReportMemo& memo) const
+    {
+        const QString& f = memo.DisplayFormat;
+        if (f.size() > 2 && f.startsWith(QLatin1Char('[')) && f.endsWith(QLatin1Char(']')))
+            return R.FVariables.value(f.mid(1, f.size() - 2).trimmed().toLower()).toString();
+        return f;
+    }
+
     void PlaceBand(const TReportBand& band)
     {
         const int pageIndex = Out.PageCount() - 1;
@@ -586,8 +596,9 @@ private:
             std::optional<double> number;
             if (c.Segments.size() == 1) {
                 item.Text = Evaluate(c.Segments.front(), number, needTotal);
-                if (number && !m->DisplayFormat.isEmpty() && c.Segments.front().Kind != TSegment::Literal)
-                    item.Text = ReportFormatFloat(*number, m->DisplayFormat);
+                const QString format = FormatOf(*m);
+                if (number && !format.isEmpty() && c.Segments.front().Kind != TSegment::Literal)
+                    item.Text = ReportFormatFloat(*number, format);
             } else {
                 for (const TSegment& seg : c.Segments) {
                     std::optional<double> ignored;

@@ -50,7 +50,8 @@ public:
     int Frame = frNone;
     double FrameWidth = 0.2;
     bool WordWrap = false;
-    // Applied when the whole text is one expression with a numeric value.
+    // Applied when the whole text is one expression with a numeric value; "[name]" takes the
+    // format from the variable of that name.
     QString DisplayFormat;
 };
 

@@ -792,6 +792,7 @@ bool TAdvColumnGrid::MoveCurrent(int col, int row)
         HideInplaceEdit();
     fCol = col;
     fRow = row;
+    ++fMoves;
     SyncCurrentIndex();
     return true;
 }
@@ -816,12 +817,12 @@ bool TAdvColumnGrid::CanEditCell(int col, int row)
 {
     if (col < 0 || col >= ColCount() || !IsDataRow(row))
         return false;
-    const bool readOnly = fColumns[col]->ReadOnly();
-    bool canEdit = fEditing && !readOnly;
+    // The column's ReadOnly is the starting decision; the event decides on top of it, so a
+    // screen may open a read-only column for some lines. A hidden column never edits.
+    bool canEdit = fEditing && !fColumns[col]->ReadOnly();
     if (OnCanEditCell)
         OnCanEditCell(row, col, canEdit);
-    // The column's ReadOnly and the editing option always win.
-    return canEdit && fEditing && !readOnly;
+    return canEdit && fEditing && fColumns[col]->Width() > 0;
 }
 
 bool TAdvColumnGrid::EditorMode() const
@@ -969,6 +970,22 @@ void TAdvColumnGrid::KeyUp(int& Key, TShiftState Shift)
         OnKeyUp(Key, Shift);
 }
 
+bool TAdvColumnGrid::RunKeyDown(int key, const std::function<void()>& keyDown)
+{
+    if (key != vk::Return) {
+        keyDown();
+        return false;
+    }
+    // An Enter whose handler placed the cursor itself or waited for the user (a pick list, a
+    // message box) has been dealt with: the grid's own Enter handling would act on the wrong
+    // cell. A queued call runs only if an event loop ran inside the handler.
+    const int moves = fMoves;
+    auto waited = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(this, [waited] { *waited = true; }, Qt::QueuedConnection);
+    keyDown();
+    return fMoves != moves || *waited;
+}
+
 void TAdvColumnGrid::HandleEnter()
 {
     if (Navigation.AdvanceOnEnter) {
@@ -1052,10 +1069,8 @@ bool TAdvColumnGrid::EditorKeyPress(QKeyEvent* event)
         return true;
     }
     if (key != 0 && OnKeyDown) {
-        OnKeyDown(key, shift);
-        if (!self)
-            return true;
-        if (key == 0)
+        const bool dealtWith = RunKeyDown(key, [&] { OnKeyDown(key, shift); });
+        if (!self || key == 0 || dealtWith)
             return true;
     }
     const QChar original = CharOf(event);
@@ -1079,8 +1094,8 @@ void TAdvColumnGrid::keyPressEvent(QKeyEvent* event)
     QPointer<TAdvColumnGrid> self(this);
     int key = QtKeyToVK(event->key());
     if (key != 0) {
-        KeyDown(key, event->modifiers());
-        if (!self || key == 0)
+        const bool dealtWith = RunKeyDown(key, [&] { KeyDown(key, event->modifiers()); });
+        if (!self || key == 0 || dealtWith)
             return;
     }
     QChar ch = CharOf(event);

@@ -152,7 +152,8 @@ public:
     bool ColumnSizing() const { return fColumnSizing; }
     void SetColumnSizing(bool on);
     TGridNavigation Navigation;
-    // The decision: not for the header or footer, never in a ReadOnly column, then OnCanEditCell.
+    // The decision: not for the header or footer; the column's ReadOnly, then OnCanEditCell on
+    // top of it; never in a hidden (0 wide) column or with editing off.
     bool CanEditCell(int col, int row);
     // EditorMode := True tries to open the editor in the current cell; EditorMode() tells
     // whether it is actually open.
@@ -181,6 +182,11 @@ public:
 
     // ---- key handling, in the platform's order; subclasses extend these and call the base.
     // KeyDown fires OnKeyDown, then moves the cursor unless the key was consumed.
+    // Enter: OnKeyDown sees the cell where it was pressed (an open editor's text is already in
+    // the cell); unless the key was consumed, or the handler moved the cursor or waited in an
+    // event loop (a pick list, a message box), OnKeyPress('\r') and then the grid's own Enter
+    // follow: advance when Navigation.AdvanceOnEnter is on at that moment, else open/close the
+    // editor.
     virtual void KeyDown(int& Key, TShiftState Shift);
     // KeyPress fires OnKeyPress, then handles Enter and typing into a cell.
     virtual void KeyPress(QChar& Key);
@@ -219,6 +225,8 @@ private:
     // Editor keys: true when the grid handled (or swallowed) the key.
     bool EditorKeyPress(QKeyEvent* event);
     void EditorTextEdited(const QString& text);
+    // Runs a key-down handler; true when an Enter was dealt with by it (see KeyDown).
+    bool RunKeyDown(int key, const std::function<void()>& keyDown);
     void HandleEnter();
     void Advance();
     void NavigateByKey(int key, TShiftState shift);
@@ -262,6 +270,7 @@ private:
     bool fRepaintPending = false;
     bool fSyncing = false;
     bool fEditorOpen = false;
+    int fMoves = 0;  // cursor moves so far
     bool fRefocusing = false;  // focus coming back from the editor
     QString fEditorOriginal;
     TGridModel* fModel = nullptr;

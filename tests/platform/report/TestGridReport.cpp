@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -108,6 +109,27 @@ TEST_F(GridFixture, TotalsOnlyAndEmptyCondition)
                                            QStringLiteral("数量 | 金额"), QStringLiteral("共3张 | 2525.000 | 6312.50"),
                                            QStringLiteral("打印日期:20240105  打印时间:10:20:30"), QStringLiteral("操 作 员:张三"),
                                            QStringLiteral("页    数:第1页/共1页")}));
+}
+
+TEST_F(GridFixture, ConditionLinesFitTheHeaderHeightTheScreenGives)
+{
+    // The screens give the header condition lines x 18 + 28 pixels; every line must show whole.
+    Fill(1);
+    for (int lines : {1, 2, 4}) {
+        QStringList condi;
+        for (int i = 0; i < lines; ++i)
+            condi << QStringLiteral("条件%1").arg(i + 1);
+        Report.SetVariable(QStringLiteral("Condi"), condi.join(QLatin1Char('\n')));
+        Report.PageHeaderHeight = lines * 18 + 28;
+        const TPreparedReport p = Report.Prepare();
+        const auto item = std::find_if(p.Pages[0].Items.begin(), p.Pages[0].Items.end(),
+                                       [&](const TPreparedItem& i) { return i.Text == condi.join(QLatin1Char('\n')); });
+        ASSERT_NE(item, p.Pages[0].Items.end()) << lines;
+        QFont font = p.Fonts.at(item->Font).ToQFont();
+        font.setPixelSize(12); // 9 points at 96 dpi
+        const double lineMm = QFontMetricsF(font).lineSpacing() * 25.4 / 96;
+        EXPECT_GE(item->Rect.height() + 1e-6, lines * lineMm) << lines;
+    }
 }
 
 TEST_F(GridFixture, WideGridIsNarrowedToThePage)

@@ -1,5 +1,6 @@
 // The order templates the host seeds: they load from their stored form and print the order.
 
+#include "platform/data/ClientDataSet.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportHex.h"
 
@@ -76,4 +77,85 @@ TEST(OrderTemplate, EveryTemplatePrintsTheOrder)
         EXPECT_TRUE(text.contains(QStringLiteral("5085.00"))); // 45 x 113.00
         EXPECT_TRUE(p.PageLines(2).join(QLatin1Char('\n')).contains(QStringLiteral("90.00"))); // 45 x 2
     }
+}
+
+namespace {
+
+// The print dataset with the screens' field definitions and one line whose every text is unique.
+struct TFullOrder {
+    TClientDataSet Cds;
+    std::vector<std::pair<QString, QString>> Expected; // field or variable, the text it prints
+
+    TFullOrder()
+    {
+        const std::pair<const char*, int> texts[] = {
+            {"f_spbm", 15}, {"f_sphh", 15}, {"f_spmc", 50}, {"f_sptm", 15}, {"f_spcd", 50}, {"f_ggxh", 30},
+            {"f_dhbm", 12}, {"f_dhmc", 50}, {"f_zdrbm", 15}, {"f_zdrmc", 50}, {"f_bzjldw", 4}, {"f_yxrq", 10},
+            {"f_djh", 12}, {"f_dhrq", 10}, {"f_dhbz", 50}, {"f_thyybm", 15}, {"f_yymc", 50}, {"f_rhbm", 12},
+            {"f_rhmc", 50}, {"f_bdbm", 15}, {"f_bdmc", 50}, {"f_jldw", 10}, {"f_bzsptm", 15}, {"f_spph", 30},
+            {"f_scrq", 12}, {"f_zmbm", 4}, {"f_zmmc", 30}};
+        const std::pair<const char*, double> numbers[] = {{"f_dhsl", 2.5},    {"f_dhdj", 12.3456}, {"f_dhhsdj", 13.95},
+                                                          {"f_dhje", 31.86},  {"f_dhhsje", 34.87}, {"f_dhsj", 3.01},
+                                                          {"f_sl", 88},       {"f_dwbl", 777}};
+        for (const auto& [name, size] : texts)
+            Cds.FieldDefs().Add(QString::fromLatin1(name), ftString, size);
+        for (const auto& [name, value] : numbers)
+            Cds.FieldDefs().Add(QString::fromLatin1(name), ftFloat);
+        Cds.CreateDataSet();
+        Cds.FieldByName(QStringLiteral("f_dhsl"))->SetDisplayFormat(QStringLiteral("0.00"));
+        Cds.Append();
+        int n = 0;
+        for (const auto& [name, size] : texts) {
+            const QString v = QStringLiteral("Q%1").arg(++n, 2, 10, QLatin1Char('0'));
+            Cds.FieldByName(QString::fromLatin1(name))->SetAsString(v);
+            Expected.emplace_back(QString::fromLatin1(name), v);
+        }
+        for (const auto& [name, value] : numbers)
+            Cds.FieldByName(QString::fromLatin1(name))->SetAsFloat(value);
+        Cds.Post();
+        // Quantities show with the "numformat" variable, the other numbers with the templates' own.
+        for (const auto& [name, text] : {std::pair{"f_dhsl", "2.500"}, {"f_dhdj", "12.3456"}, {"f_dhhsdj", "13.95"}, {"f_dhje", "31.86"},
+                                         {"f_dhhsje", "34.87"}, {"f_dhsj", "3.01"}, {"f_sl", "88"}, {"f_dwbl", "777"}})
+            Expected.emplace_back(QString::fromLatin1(name), QString::fromLatin1(text));
+    }
+};
+
+} // namespace
+
+TEST(OrderTemplate, EveryTemplatePrintsEveryVariableAndField)
+{
+    const char* variables[] = {"dhrq",  "yxrq",      "djh",  "zbdhbz", "rhbm",  "rhmc",    "chbm",   "chmc",   "dhbm",
+                               "dhmc",  "zdrbm",     "zdrmc", "PrintFlag", "dz", "lxdh",    "cz",     "shdwlxr", "shdwdh",
+                               "shdwcz", "qrrmc"};
+    for (const char* name : {"zpdd.xml", "zpdd_detail.xml"}) {
+        SCOPED_TRACE(name);
+        TReport r;
+        ASSERT_NO_THROW(r.LoadFromHex(ReportTextToHex(TemplateFile(name))));
+        TFullOrder order;
+        r.SetDataSet(QStringLiteral("cdsPrint"), static_cast<const TDataSet*>(&order.Cds));
+        int n = 0;
+        for (const char* v : variables) {
+            const QString text = QStringLiteral("V%1").arg(++n, 2, 10, QLatin1Char('0'));
+            r.SetVariable(QString::fromLatin1(v), text);
+            order.Expected.emplace_back(QString::fromLatin1(v), text);
+        }
+        r.SetVariable(QStringLiteral("numformat"), QStringLiteral("0.000"));
+        const TPreparedReport p = r.Prepare();
+        ASSERT_EQ(p.PageCount(), 1);
+        const QString text = p.ToText();
+        for (const auto& [what, value] : order.Expected)
+            EXPECT_TRUE(text.contains(value)) << what.toStdString() << " = " << value.toStdString();
+    }
+}
+
+TEST(OrderTemplate, TemplatesAreStoredUnderNamesOfTheirOwn)
+{
+    // The host stores a template under its title: two equal titles would hide one of them.
+    TReport portrait, landscape;
+    portrait.LoadFromHex(ReportTextToHex(TemplateFile("zpdd.xml")));
+    landscape.LoadFromHex(ReportTextToHex(TemplateFile("zpdd_detail.xml")));
+    EXPECT_EQ(portrait.Title, QStringLiteral("直配订单"));
+    EXPECT_EQ(landscape.Title, QStringLiteral("直配订单(横向明细)"));
+    EXPECT_FALSE(portrait.Landscape);
+    EXPECT_TRUE(landscape.Landscape);
 }

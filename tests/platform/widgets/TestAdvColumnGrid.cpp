@@ -158,14 +158,15 @@ TEST_F(GridFixture, RefusedSelectionKeepsTheCursor)
     EXPECT_FALSE(grid->MoveCurrent(2, grid->FooterRow()));
 }
 
-TEST_F(GridFixture, EditorNeverOpensInReadOnlyColumnOrWhereTheEventRefuses)
+TEST_F(GridFixture, EditorOpensOnlyWhereTheColumnAndTheEventAllowIt)
 {
     grid->Columns()[0]->SetReadOnly(true);
+    grid->Columns()[3]->SetReadOnly(true);
     int asked = 0;
     grid->OnCanEditCell = [&](int row, int col, bool& canEdit) {
         ++asked;
-        if (col == 0)
-            canEdit = true;  // cannot overrule the column
+        if (col == 3 && row == 2)
+            canEdit = true;  // a read-only column opened for one line (the return reason)
         if (col == 2 && row == 1)
             canEdit = false;
     };
@@ -176,6 +177,15 @@ TEST_F(GridFixture, EditorNeverOpensInReadOnlyColumnOrWhereTheEventRefuses)
     Type("7");
     EXPECT_FALSE(grid->EditorMode());
     EXPECT_EQ(grid->Cells(0, 1), "");
+
+    grid->SetCol(3);
+    EXPECT_FALSE(grid->ShowInplaceEdit());
+    grid->SetRow(2);
+    EXPECT_TRUE(grid->ShowInplaceEdit());
+    grid->HideInplaceEdit();
+    grid->Columns()[3]->SetWidth(0);  // a hidden column never edits, whatever the event says
+    EXPECT_FALSE(grid->ShowInplaceEdit());
+    grid->SetRow(1);
 
     grid->SetCol(2);
     EXPECT_FALSE(grid->ShowInplaceEdit());
@@ -246,6 +256,41 @@ TEST_F(GridFixture, EnterAdvancesOnlyWhenSwitchedOn)
     Key(Qt::Key_Return);  // past the last column: next row
     EXPECT_EQ(grid->Col(), 0);
     EXPECT_EQ(grid->Row(), 2);
+}
+
+TEST_F(GridFixture, EnterDealtWithByTheKeyDownHandlerIsNotAdvancedAgain)
+{
+    grid->Navigation.AdvanceOnEnter = true;
+    grid->SetCol(0);
+    // A handler that places the cursor itself (a pick putting it in the quantity column).
+    grid->OnKeyDown = [&](int& key, TShiftState) {
+        if (key == vk::Return && grid->Col() == 0) {
+            grid->Navigation.AdvanceOnEnter = false;
+            grid->SetCol(2);
+            grid->Navigation.AdvanceOnEnter = true;
+        }
+    };
+    Type("5");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->Cells(0, 1), "5");
+
+    // A handler that waits for the user (a message box) and leaves the cursor where it is.
+    grid->OnKeyDown = [&](int& key, TShiftState) {
+        if (key == vk::Return && grid->Col() == 2)
+            QApplication::processEvents();
+    };
+    Type("6");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->Row(), 1);
+
+    // A handler that does nothing: the grid's own advance.
+    grid->SetCol(1);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->Col(), 2);
+    Key(Qt::Key_Return);  // the waiting handler again, from the grid without an editor
+    EXPECT_EQ(grid->Col(), 2);
 }
 
 TEST_F(GridFixture, CursorKeysLeaveTheEditorOnlyWhenSwitchedOn)
