@@ -2,10 +2,11 @@
 
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/ScreenPosition.h"
 
-#include <QGuiApplication>
+
 #include <QKeyEvent>
-#include <QScreen>
+
 
 namespace {
 
@@ -18,15 +19,6 @@ TFlatButton* MakeButton(QWidget* Parent, const char* Name, const QString& Captio
     b->setAutoDefault(false);
     b->setCursor(Qt::PointingHandCursor);
     return b;
-}
-
-void CentreOnScreen(QWidget* Form)
-{
-    if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
-        QRect Frame = Form->frameGeometry();
-        Frame.moveCenter(Screen->geometry().center());
-        Form->move(Frame.topLeft());
-    }
 }
 
 } // namespace

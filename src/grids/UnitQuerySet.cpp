@@ -3,17 +3,18 @@
 #include "platform/data/DataSet.h"
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/ScreenPosition.h"
 #include "shell/FlatDialog.h"
 #include "shell/UnitColorOption.h"
 #include "shell/UnitHint.h"
 #include "shell/global.h"
 
 #include <QAction>
-#include <QGuiApplication>
+
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QScreen>
+
 
 namespace {
 
@@ -38,15 +39,6 @@ TLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Caption, int
     l->SetTransparent(true);
     l->adjustSize();
     return l;
-}
-
-void CentreOnScreen(QWidget* Form)
-{
-    if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
-        QRect Frame = Form->frameGeometry();
-        Frame.moveCenter(Screen->geometry().center());
-        Form->move(Frame.topLeft());
-    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "shell/FlatDialog.h"
 
 #include "platform/widgets/FlatControls.h"
+#include "platform/widgets/ScreenPosition.h"
 #include "shell/UnitColorOption.h"
 #include "shell/global.h"
 
@@ -64,12 +65,6 @@ void Paint(QWidget* Form, TColor Color)
     Palette.setColor(QPalette::Window, ColorToQColor(Color));
     Form->setPalette(Palette);
     Form->setAutoFillBackground(true);
-}
-
-void CentreOnScreen(QWidget* Form)
-{
-    if (const QScreen* Screen = QGuiApplication::primaryScreen())
-        Form->move(Screen->geometry().center() - Form->rect().center());
 }
 
 // A Tag of 1 to 8 becomes the box's result; a Tag of 0 keeps the box open.
