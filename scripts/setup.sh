@@ -7,8 +7,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libsqlite3-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
   fonts-arphic-uming fonts-wqy-zenhei fontconfig
-  xvfb xauth tigervnc-standalone-server tigervnc-tools
-  poppler-utils
+  tigervnc-standalone-server tigervnc-tools
+  unzip
 )
 
 missing=()

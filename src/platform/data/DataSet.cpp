@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -107,7 +108,14 @@ qint64 TField::AsLargeInt() const
     throw EDatabaseError(QStringLiteral("Cannot access field '%1' as type Integer").arg(FName));
 }
 
-int TField::AsInteger() const { return static_cast<int>(AsLargeInt()); }
+int TField::AsInteger() const
+{
+    const qint64 v = AsLargeInt();
+    // A text beyond 32 bits is no Integer; cutting it would read a different number.
+    if (FType == ftString && (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()))
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(Value().toString()));
+    return static_cast<int>(v);
+}
 
 double TField::AsFloat() const
 {
@@ -463,6 +471,8 @@ void TDataSet::SetRecNo(int recNo)
 
 bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options)
 {
+    // Persistent fields outlive the rows: a closed dataset has nothing to search.
+    CheckActive();
     CheckBrowseMode();
     const QStringList names = keyFields.split(u';', Qt::SkipEmptyParts);
     if (names.isEmpty())

@@ -350,15 +350,7 @@ private:
                 t.Text = v;
             } else if (c.isDigit() || (c == u'.' && i + 1 < s.size() && s[i + 1].isDigit())) {
                 const int b = i;
-                while (i < s.size() && (s[i].isDigit() || s[i] == u'.'))
-                    ++i;
-                if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
-                    ++i;
-                    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-                        ++i;
-                    while (i < s.size() && s[i].isDigit())
-                        ++i;
-                }
+                i = NumberEnd(s, i);
                 t.Kind = TTok::Number;
                 t.Text = s.mid(b, i - b);
             } else if (c.isLetter() || c == u'_' || c == u'[') {
@@ -397,10 +389,11 @@ private:
                 t.Kind = TTok::Op;
                 t.Text = op;
             } else if (c == u'-' || c == u'+') {
-                // A signed number.
+                // A signed number, as the condition builder writes any value that reads as one
+                // ("-1e5", "+.5").
                 const int b = i++;
-                while (i < s.size() && (s[i].isDigit() || s[i] == u'.'))
-                    ++i;
+                if (i < s.size() && (s[i].isDigit() || s[i] == u'.'))
+                    i = NumberEnd(s, i);
                 t.Kind = TTok::Number;
                 t.Text = s.mid(b, i - b);
                 if (t.Text.size() == 1) {
@@ -420,6 +413,21 @@ private:
         end.Pos = static_cast<int>(s.size());
         FTokens.push_back(end);
         FPos = 0;
+    }
+
+    // End of the digits, point and exponent of a number that starts at i.
+    static int NumberEnd(const QString& s, int i)
+    {
+        while (i < s.size() && (s[i].isDigit() || s[i] == u'.'))
+            ++i;
+        if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+            ++i;
+            if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+                ++i;
+            while (i < s.size() && s[i].isDigit())
+                ++i;
+        }
+        return i;
     }
 
     const TToken& Peek() const { return FTokens[FPos]; }

@@ -193,6 +193,19 @@ TEST(ClientDataSet, ConversionsAndTheirFailures)
     // Reading a text field as a number.
     cds.FieldByName("s")->SetAsString("x1");
     EXPECT_THROW(cds.FieldByName("s")->AsFloat(), EDatabaseError);
+    {
+        // A parameter text beyond 32 bits is refused, not wrapped round.
+        TClientDataSet p;
+        p.SetData(EncodeDataPacket({{"f_csz", ftString, 20}}, {{"2147483648"}, {"-2147483648"}}));
+        try {
+            p.FieldByName("f_csz")->AsInteger();
+            ADD_FAILURE();
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message(), QString("'2147483648' is not a valid integer value"));
+        }
+        p.Next();
+        EXPECT_EQ(p.FieldByName("f_csz")->AsInteger(), -2147483647 - 1);
+    }
     cds.Post();
     EXPECT_EQ(cds.RecordCount(), 1);
     // Assigning outside edit mode is refused.
@@ -297,6 +310,12 @@ TEST(ClientDataSet, FilterGrammar)
         {"f_spbm<>'temp@temp@temp' and (f_spbm<>'001' and f_spbm<>'004')", "002,003,005"},
         {"f_rq >= '2024-02-01'", "001"},
         {"f_dnxh = '3'", "003"},
+        // Texts as the condition builder writes them: numbers in every form it accepts as one.
+        {"( f_dhsl > -1e5 )", "001,002,003,004,005"},
+        {"( f_dhsl >= +2.5E0 ) And ( f_dhsl < 6. )", "002,004"},
+        {"( f_dnxh > -1E-1 ) And ( f_dnxh < .5E1 ) OR ( f_dhsl >  9 )", "001,002,003,004"},
+        {"( f_spbm = '001' Or f_spbm Between '003' And '004' )", "001,003,004"},
+        {"( f_spmc NOT LIKE '%奶%' ) OR ( f_spbm = '004' )", "002,003,004,005"},
     };
     for (const Case& c : cases) {
         Goods g(SampleRows());
@@ -380,6 +399,7 @@ TEST(ClientDataSet, PersistentFieldsBindByName)
     cds.Close();
     EXPECT_EQ(cds.Fields(0), mc) << "kept across close";
     EXPECT_EQ(mc->DisplayLabel(), "商品名称");
+    EXPECT_THROW(cds.Locate("f_spmc", "纯牛奶"), EDatabaseError) << "nothing to search while closed";
     EXPECT_THROW(cds.SetData(EncodeDataPacket({{"other", ftString, 5}}, {})), EDatabaseError);
     EXPECT_FALSE(cds.Active());
 }
