@@ -125,14 +125,14 @@ TFrmOrderSet::TFrmOrderSet(QWidget* Owner, int AMode, const QString& CurDate,
     CombePsCenter = new TFlatComboBox(PanelTop);
     CombePsCenter->setObjectName(QStringLiteral("CombePsCenter"));
     CombePsCenter->SetStyle(TFlatComboBox::csDropDownList);
-    CombePsCenter->setGeometry(90, 17, 138, 20);
+    CombePsCenter->setGeometry(94, 17, 134, 20);
     lblLoadSort = MakeLabel(PanelTop, "lblLoadSort", QStringLiteral("调入排序:"), 8, 41);
-    Radio1 = MakeToggle<TFlatRadioButton>(PanelTop, "Radio1", QStringLiteral("商品编码"), {90, 38, 70, 20});
-    Radio2 = MakeToggle<TFlatRadioButton>(PanelTop, "Radio2", QStringLiteral("录入先后"), {160, 38, 70, 20});
+    Radio1 = MakeToggle<TFlatRadioButton>(PanelTop, "Radio1", QStringLiteral("商品编码"), {94, 38, 68, 20});
+    Radio2 = MakeToggle<TFlatRadioButton>(PanelTop, "Radio2", QStringLiteral("录入先后"), {162, 38, 68, 20});
     lblbmfw = MakeLabel(PanelTop, "lblbmfw", QStringLiteral("门店部门范围:"), 8, 61);
     edtbmfw = new TFlatEdit(PanelTop);
     edtbmfw->setObjectName(QStringLiteral("edtbmfw"));
-    edtbmfw->setGeometry(90, 57, 138, 20);
+    edtbmfw->setGeometry(94, 57, 134, 20);
 
     PanelBottom = new TFlatPanel(GroupBox1);
     PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
