@@ -1,6 +1,7 @@
-// The host stand-in end to end on the demo database: members, numbered operations, statements.
+// The host stand-in end to end on the fixture database: members, numbered operations, statements.
 #include "host/CoorDispHost.h"
-#include "HostTestUtil.h"
+#include "support/QtPrinters.h"
+#include "support/fixture/HostFixture.h"
 
 #include "platform/data/Recordset.h"
 
@@ -14,15 +15,15 @@ using namespace quarnhost;
 
 namespace {
 
-const QString kPeriod = QStringLiteral("202601");
-QString Bill(int n) { return kPeriod + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
+const QString kPeriod = FixturePeriod;
+QString Bill(int n) { return FixtureBill(n); }
 
 class HostFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FPath = FDir.filePath("demo.db");
-        TCoorDispHost::CreateDemoDatabase(FPath, TDemoOptions{});
+        FPath = FDir.filePath("fixture.db");
+        CreateHostFixture(FPath);
         FHost = OpenHost("SQLSERVER");
     }
     TComPtr<TCoorDispHost> OpenHost(const QString& kind)
@@ -30,7 +31,7 @@ protected:
         THostOptions o;
         o.DatabasePath = FPath;
         o.OperatorCode = "0001";
-        o.Clock = QDateTime(QDate(2026, 1, 15), QTime(10, 20, 30));
+        o.Clock = FixtureClock();
         o.DatabaseKind = kind;
         return TCoorDispHost::Create(o);
     }
