@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 
@@ -120,6 +121,19 @@ TEST_F(OrderSetTest, EndBeforeBeginWarnsAndWritesNothing)
     EXPECT_EQ(answerer.Text(), QStringLiteral("结束日期不能小于起始日期!"));
     EXPECT_EQ(dlg.result(), 0);
     EXPECT_EQ(FileBytes(), QByteArray("<no file>"));
+}
+
+TEST_F(OrderSetTest, AFileThatCannotBeWrittenKeepsTheDialogOpenSilently)
+{
+    // A folder in the file's place: every write fails.
+    ASSERT_TRUE(QDir().mkpath(IniFile()));
+    TFrmOrderSet dlg(nullptr, 7, QStringLiteral("20240310"), nullptr);
+    TDialogAnswerer answerer(300);
+    answerer.PressButton(QStringLiteral("btnOK"));
+    dlg.BtnOk->click();
+    EXPECT_EQ(answerer.Answered(), 0);
+    EXPECT_EQ(dlg.result(), 0);
+    ASSERT_TRUE(QDir(IniFile()).removeRecursively());
 }
 
 TEST_F(OrderSetTest, CancelEscAndCloseBoxWriteNothing)
