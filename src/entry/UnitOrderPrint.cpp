@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -318,16 +319,16 @@ TBillPrintResult TOrderPrint::PrintBill(bool Direct, const TIndentRecords& Lines
 
     // The whole report is laid out before anything goes to the printer, so a report that cannot
     // be made prints nothing.
-    try {
-        if (Direct) {
+    if (Direct) {
+        try {
             const TPreparedReport prepared = Rrt.Prepare();
             result.PdfFile = PrintPreparedDirect(prepared, Rrt.PdfFolder, FOwner);
-            result.Status = TBillPrintStatus::Printed;
+        } catch (const EReportError& e) {
+            ShowError(FOwner, name + QStringLiteral("报表打印失败：\r\n") + e.Message());
+            result.Status = TBillPrintStatus::Failed;
             return result;
         }
-    } catch (const EReportError& e) {
-        ShowError(FOwner, name + QStringLiteral("报表打印失败：\r\n") + e.Message());
-        result.Status = TBillPrintStatus::Failed;
+        result.Status = TBillPrintStatus::Printed;
         return result;
     }
     std::unique_ptr<TReportPreview> preview;

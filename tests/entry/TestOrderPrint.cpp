@@ -278,4 +278,20 @@ TEST_P(OrderPrintTest, NoLinesAndUnknownPartners)
     EXPECT_EQ(Print->Rrt.Variable(QStringLiteral("dz")).toString(), QString());
 }
 
+TEST_P(OrderPrintTest, APrintThatCannotBeWrittenSaysSo)
+{
+    if (HavePrinter())
+        GTEST_SKIP() << "a printer is installed";
+    AddLines(2);
+    QFile blocker(Dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Print->Rrt.PdfFolder = Dir.filePath(QStringLiteral("file/prints"));
+    TDialogAnswerer answerer;
+    answerer.PressButton(QStringLiteral("btnOK"));
+    EXPECT_EQ(Run(true, TBillPrintRules::Entry(), QStringLiteral("Test Order")).Status, TBillPrintStatus::Failed);
+    EXPECT_EQ(answerer.Caption(), QStringLiteral("错误"));
+    EXPECT_TRUE(answerer.Text().startsWith(QStringLiteral("Test Order报表打印失败："))) << answerer.Text().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, OrderPrintTest, ::testing::Values("SQLSERVER", "DB2"));
