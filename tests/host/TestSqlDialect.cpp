@@ -2,7 +2,7 @@
 #include "host/HostSchema.h"
 #include "host/SqlDialect.h"
 #include "host/SqliteDb.h"
-#include "HostTestUtil.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
