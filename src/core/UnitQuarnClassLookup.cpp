@@ -91,8 +91,7 @@ void TQuarnClass::LookupManufacturer(quint8 Mode, QWidget* Parent, int Left, int
         if (!QueryTree(
                 match == 0,
                 [&] {
-                    return DialectSql(PartnerNameSql(false, match == 2, FTypeFilter, FFilter),
-                                      PartnerNameSql(true, match == 2, FTypeFilter, FFilter));
+                    return PartnerNameSql(FDbKind, match == 2, FTypeFilter, FFilter);
                 },
                 [&] { return PartnerMinLevelSql(FTypeFilter, FFilter); },
                 [&](int L) { return PartnerLevelSql(FTypeFilter, L, FFilter); }))
@@ -149,7 +148,7 @@ void TQuarnClass::LookupDepartment(quint8 Mode, QWidget* Parent, int Left, int T
             Info.Bmmc.clear();
             if (!CurrentPeriodOk())
                 return;
-            RunQuery(DeptCodeLenSql(FDBType == QLatin1String("SQLSERVER") ? FDBType : QStringLiteral("DB2")));
+            RunQuery(DeptCodeLenSql(FDbKind));
             if (!FData->IsEmpty()) {
                 FData->First();
                 FDeptCodeLen = FData->FieldByName(QStringLiteral("f_len"))->AsInteger();
@@ -171,8 +170,7 @@ void TQuarnClass::LookupDepartment(quint8 Mode, QWidget* Parent, int Left, int T
         if (!QueryTree(
                 FDepartmentMode % 2 == 0,
                 [&] {
-                    return DialectSql(DeptNameSql(false, FTypeFilter, FFilter, conds),
-                                      DeptNameSql(true, FTypeFilter, FFilter, conds));
+                    return DeptNameSql(FDbKind, FTypeFilter, FFilter, conds);
                 },
                 [&] { return DeptMinLevelSql(FTypeFilter, FFilter, conds); },
                 [&](int L) { return DeptLevelSql(FTypeFilter, L, FFilter, conds); }))

@@ -218,9 +218,7 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
         FList->Clear();
 
         if (fresh) {
-            const auto pick = [&](QString (*f)(bool, const QString&)) {
-                return DialectSql(f(false, FFilter), f(true, FFilter));
-            };
+            const auto pick = [&](QString (*f)(TDbKind, const QString&)) { return f(FDbKind, FFilter); };
             if (FGoodsMode == 1) {
                 RunQuery(pick(Multi ? MultiNameSql : GoodsNameSql));
             } else if (FGoodsMode == 2) {
@@ -228,9 +226,7 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
                 if (FData->RecordCount() != 1)
                     RunQuery(pick(Multi ? MultiSphhPrefixSql : GoodsSphhPrefixSql));
             } else if (FGoodsMode == 3) {
-                RunQuery(Multi ? DialectSql(MultiBarcodeSql(false, FFilter), MultiBarcodeSql(true, FFilter))
-                               : DialectSql(GoodsBarcodeSql(false, BaseUnitBarcodeOnly, FFilter),
-                                            GoodsBarcodeSql(true, BaseUnitBarcodeOnly, FFilter)));
+                RunQuery(Multi ? MultiBarcodeSql(FDbKind, FFilter) : GoodsBarcodeSql(FDbKind, BaseUnitBarcodeOnly, FFilter));
             } else {
                 RunQuery(GoodsMinLevelSql(FFilter));
                 FData->First();
@@ -249,8 +245,7 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
             const bool t = fresh && BaseUnitBarcodeOnly;
             if (Multi)
                 RunQuery(FGoodsMode == 3 ? MultiBarcodeLevelSql(FLevel, FFilter)
-                                         : (FDBType == QLatin1String("SQLSERVER") ? MultiCodeLevelSql(false, FLevel, FFilter)
-                                                                                  : MultiCodeLevelSql(true, FLevel, FFilter)));
+                                         : MultiCodeLevelSql(FDbKind, FLevel, FFilter));
             else
                 RunQuery(FGoodsMode == 3 ? GoodsBarcodeLevelSql(FLevel, t, FFilter) : GoodsCodeLevelSql(FLevel, FFilter));
         }
@@ -264,10 +259,10 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
             FData->First();
             const QString key = FData->FieldByName(FGoodsMode == 3 ? QStringLiteral("f_sptm") : QStringLiteral("f_Spbm"))->AsString();
             if (Multi)
-                RunQuery(FGoodsMode == 3 ? MultiFillBarcodeSql(key) : DialectSql(MultiFillSql(false, key), MultiFillSql(true, key)));
+                RunQuery(FGoodsMode == 3 ? MultiFillBarcodeSql(key) : MultiFillSql(FDbKind, key));
             else
                 RunQuery(FGoodsMode == 3 ? GoodsFillBarcodeSql(fresh && BaseUnitBarcodeOnly, key)
-                                         : DialectSql(GoodsFillSql(false, key), GoodsFillSql(true, key)));
+                                         : GoodsFillSql(FDbKind, key));
             FData->First();
             if (!FData->IsEmpty() && FData->FieldByName(QStringLiteral("f_mj"))->AsInteger() == 1) {
                 if (Multi && FMultiGoods)
@@ -344,7 +339,7 @@ void TQuarnClass::GoodsPick(TListItem* Item, bool Multi)
     if (FGoodsMode == 3)
         RunQuery(GoodsPickBarcodeSql(Item->SubItem(0), c));
     else
-        RunQuery(DialectSql(GoodsPickSql(false, c), GoodsPickSql(true, c)));
+        RunQuery(GoodsPickSql(FDbKind, c));
     if (FData->IsEmpty())
         return;
     FData->First();
@@ -387,7 +382,7 @@ void TQuarnClass::MultiGoodsPick()
         if (FGoodsMode == 3)
             RunQuery(GoodsPickBarcodeSql(it->SubItem(0), c));
         else
-            RunQuery(DialectSql(GoodsPickSql(false, c), GoodsPickSql(true, c)));
+            RunQuery(GoodsPickSql(FDbKind, c));
         if (FData->IsEmpty())
             continue;
         FData->First();

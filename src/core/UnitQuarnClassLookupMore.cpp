@@ -87,7 +87,6 @@ void TQuarnClass::CodeNameLookup(const QString& Kind, quint8 Mode, QWidget* Pare
         const QString table = L1(k.Table), code = L1(k.Code), name = L1(k.Name);
         const bool customer2 = Kind == QLatin1String("Khjyzedszkh2");
         const bool checkArea = Kind == QLatin1String("checkarea");
-        const bool db2 = FDBType == QLatin1String("DB2");
         if (fresh && k.AtLevel && Level != 0) {
             RunQuery(CodeNameAtLevelSql(table, code, name, Level, mode == 1, FFilter, Prefix));
         } else if (!QueryTree(
@@ -96,9 +95,8 @@ void TQuarnClass::CodeNameLookup(const QString& Kind, quint8 Mode, QWidget* Pare
                            if (customer2)
                                return Customer2NameSql(FFilter);
                            if (checkArea)
-                               return CheckAreaNameSql(db2, FFilter);
-                           return DialectSql(CodeNameNameSql(false, table, code, name, FFilter),
-                                             CodeNameNameSql(true, table, code, name, FFilter));
+                               return CheckAreaNameSql(FDbKind, FFilter);
+                           return CodeNameNameSql(FDbKind, table, code, name, FFilter);
                        },
                        [&] { return customer2 ? Customer2MinSql(FFilter) : CodeNameMinSql(table, code, FFilter); },
                        [&](int L) {
@@ -197,7 +195,7 @@ void TQuarnClass::LookupChannelFeeItem(quint8 Mode, QWidget* Parent, int Left, i
         FList->Clear();
         if (!QueryTree(
                 FChannelFeeMode == 0,
-                [&] { return DialectSql(ChannelFeeNameSql(false, FFilter), ChannelFeeNameSql(true, FFilter)); },
+                [&] { return ChannelFeeNameSql(FDbKind, FFilter); },
                 [&] { return ChannelFeeMinSql(FFilter); },
                 [&](int L) { return ChannelFeeLevelSql(L, FFilter); }))
             return;
@@ -287,7 +285,7 @@ void TQuarnClass::LookupStorage(const QString& GoodsCode, quint8 Mode, QWidget* 
         const int split = FSplitStorage ? FSplitLevel : 0;
         if (!QueryTree(
                 FStorageMode != 1,
-                [&] { return DialectSql(StorageNameSql(false, FFilter, split), StorageNameSql(true, FFilter, split)); },
+                [&] { return StorageNameSql(FDbKind, FFilter, split); },
                 [&] { return StorageMinSql(FFilter, split); },
                 [&](int L) {
                     return withStock ? StorageStockLevelSql(FCurYM, FGoodsCode, L, FFilter, split)
@@ -349,8 +347,7 @@ void TQuarnClass::LookupDisplayItem(const QString& Channel, quint8 Mode, QWidget
         if (!QueryTree(
                 FDisplayItemMode != 1,
                 [&] {
-                    return DialectSql(DisplayItemNameSql(false, FChannel, FExcludeBillNo, FFilter, conds),
-                                      DisplayItemNameSql(true, FChannel, FExcludeBillNo, FFilter, conds));
+                    return DisplayItemNameSql(FDbKind, FChannel, FExcludeBillNo, FFilter, conds);
                 },
                 [&] { return DisplayItemMinSql(FChannel, FFilter, conds); },
                 [&](int L) { return DisplayItemLevelSql(FChannel, FExcludeBillNo, L, FFilter, conds); }))
