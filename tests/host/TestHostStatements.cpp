@@ -1,12 +1,16 @@
 // The plug-in's SELECT texts, in both dialects, run on the demo database through OpenQuery and
 // OpenRecordset. A corpus row holds one statement's SQL Server and DB2 texts (nullptr where that
 // kind has no text of its own) and optionally a value checked in the first row. The order-line
-// query and batch screen texts are composed from their pieces, as the screens compose them.
+// query and batch screen statements come from their composers and are checked against the
+// golden texts in tests/data/statements.golden before they run.
 #include "host/CoorDispHost.h"
 #include "HostTestUtil.h"
 
+#include "core/UnitOrderQuerySql.h"
+#include "grids/ConditionText.h"
 #include "platform/data/Recordset.h"
 
+#include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -473,41 +477,83 @@ protected:
     static inline std::unique_ptr<QTemporaryDir> FDir;
 };
 
-// ---- The order-line query's texts. ----
+// ---- Golden texts: a "# key" line, then the one line of its statement. ----
 
-QString StateList(const QString& states)
-{
-    QStringList codes;
-    for (QChar c : states)
-        codes << QStringLiteral("'%1'").arg(c);
-    return QStringLiteral("(") + codes.join(QLatin1Char(',')) + QStringLiteral(")");
-}
+// With QUARN_WRITE_GOLDEN set in the environment the run writes the texts it composed into the
+// file (keeping the keys it did not reach) instead of comparing them.
+class TGoldenTexts {
+public:
+    explicit TGoldenTexts(QString Path) : FPath(std::move(Path)), FWrite(qEnvironmentVariableIsSet("QUARN_WRITE_GOLDEN"))
+    {
+        QFile f(FPath);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return;
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            if (!lines[i].startsWith(QStringLiteral("# ")))
+                continue;
+            FKeys << lines[i].mid(2);
+            FTexts.insert(lines[i].mid(2), lines[i + 1]);
+        }
+    }
+    ~TGoldenTexts()
+    {
+        if (!FWrite)
+            return;
+        QFile f(FPath);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            return;
+        for (const QString& key : FKeys)
+            f.write((QStringLiteral("# ") + key + QLatin1Char('\n') + FTexts.value(key) + QLatin1Char('\n')).toUtf8());
+    }
+    TGoldenTexts(const TGoldenTexts&) = delete;
+    TGoldenTexts& operator=(const TGoldenTexts&) = delete;
 
-// Whole packs and loose units of a quantity, by the goods' largest pack ratio.
-QString SplitHead(bool db2)
-{
-    return db2 ? QStringLiteral("case when round(IsNull(sptm.f_dwbl,1),3) = 1 then ")
-               : QStringLiteral("case round(IsNull(sptm.f_dwbl,1),3) when 1 then ");
-}
-QString Packs(bool db2, const QString& q)
-{
-    return SplitHead(db2) + QStringLiteral("0 else floor(cast(") + q
-        + QStringLiteral("/IsNull(sptm.f_dwbl,1) as int)) end");
-}
-QString Loose(bool db2, const QString& thenValue, const QString& q)
-{
-    return SplitHead(db2) + thenValue + QStringLiteral(" else ") + q + QStringLiteral("-floor(cast(") + q
-        + QStringLiteral("/IsNull(sptm.f_dwbl,1) as int))*IsNull(sptm.f_dwbl,1) end");
-}
+    void Check(const QString& Key, const QString& Actual)
+    {
+        if (FWrite) {
+            if (!FTexts.contains(Key))
+                FKeys << Key;
+            FTexts.insert(Key, Actual);
+            return;
+        }
+        ASSERT_TRUE(FTexts.contains(Key)) << "no golden text for " << Key.toStdString();
+        const QString expected = FTexts.value(Key);
+        int i = 0;
+        while (i < Actual.size() && i < expected.size() && Actual[i] == expected[i])
+            ++i;
+        EXPECT_TRUE(Actual == expected) << Key.toStdString() << " differs at " << i << ":\n  got      ..."
+                                        << Actual.mid(qMax(0, i - 30), 80).toStdString() << "\n  expected ..."
+                                        << expected.mid(qMax(0, i - 30), 80).toStdString();
+    }
 
-const char* const kOrderType =
-    "case zb.f_ddlx when '1' then '采购订单' when '2' then '直配订单' when '3' then '配送订单' when '4' then '要配订单' when '5' then '销售订单' end f_ddlx";
-const char* const kOrderState =
-    "case zb.f_ddzt when '0' then '待确定' when '1' then '确定' when '2' then '终止' when '3' then '中止' end f_ddzt";
-const char* const kLargestPackSqlServer =
-    "and f_Xh=(select f_xh from (Select top 1 f_Xh,f_Dwbl from tbSptm where f_Spbm=Spda.f_Spbm order by f_Dwbl Desc) ll) ";
-const char* const kLargestPackDb2Tail =
-    " and  f_xh = (select f_Xh from tbsptm where f_Spbm = A.f_spbm order by f_Dwbl desc fetch first 1 rows only)) Sptm on spda.f_Spbm = Sptm.f_Spbm ";
+private:
+    QString FPath;
+    bool FWrite;
+    QStringList FKeys;
+    QMap<QString, QString> FTexts;
+};
+
+class TComposedStatements : public THostStatements {
+protected:
+    static void SetUpTestSuite()
+    {
+        THostStatements::SetUpTestSuite();
+        FGolden = std::make_unique<TGoldenTexts>(QStringLiteral(QUARN_SOURCE_DIR "/tests/data/statements.golden"));
+    }
+    static void TearDownTestSuite()
+    {
+        FGolden.reset();
+        THostStatements::TearDownTestSuite();
+    }
+    static QString KindText(TDbKind Kind) { return Kind == TDbKind::Db2 ? QStringLiteral("DB2") : QStringLiteral("SQLSERVER"); }
+
+    static inline std::unique_ptr<TGoldenTexts> FGolden;
+};
+
+constexpr TDbKind kDialects[] = {TDbKind::SqlServer, TDbKind::Db2};
+
+// ---- The order-line query. ----
 
 struct TOrderLineQuery {
     int View;
@@ -519,182 +565,21 @@ struct TOrderLineQuery {
     bool BySubCode;
 };
 
-// The view-0 item of each of the 54 columns.
-QList<QPair<QString, QString>> DetailItems(bool db2)
+TOrderStates StatesOf(const char* Codes)
 {
-    return {
-        {"f_djh", "zb.f_djh"}, {"f_ddlx", kOrderType}, {"f_spbm", "cb.f_spbm"},
-        {"f_sphh", "spda.f_sphh"}, {"f_sppp", "spda.f_sppp"}, {"f_sptm", "cb.f_sptm"},
-        {"f_spmc", "spda.f_spmc"}, {"f_ggxh", "spda.f_ggxh"}, {"f_zbdhbz", "zb.f_zbdhbz"},
-        {"f_dhbmbm", "zb.f_dhbm f_dhbmbm"}, {"f_dhbmmc", "bmda.f_bmmc f_dhbmmc"},
-        {"f_bdbm", "zb.f_chbm f_bdbm"}, {"f_rhbm", "zb.f_rhbm"}, {"f_rhmc", "rhda.f_bmmc f_rhmc"},
-        {"f_bdmc", "csda.f_csmc f_bdmc"}, {"f_dhrq", "zb.f_dhrq"}, {"f_ddyxrq", "zb.f_yxrq f_ddyxrq"},
-        {"f_zdrbm", "zb.f_zdrbm"}, {"f_zdrmc", "zb.f_zdrmc"}, {"f_qrrbm", "zb.f_qrrbm"},
-        {"f_qrrmc", "zb.f_qrrmc"}, {"f_ddzt", kOrderState}, {"f_zzrbm", "zb.f_zzrbm"},
-        {"f_zzrmc", "zb.f_zzrmc"}, {"f_zzbz", "zb.f_zzbz"}, {"f_jldw", "spda.f_jldw"},
-        {"f_dwbl", "IsNull(sptm.f_dwbl,1) f_dwbl"},
-        {"f_dhzjsl", Packs(db2, "cb.f_dhsl") + " f_dhzjsl"},
-        {"f_dhltsl", Loose(db2, "cb.f_dhsl", "cb.f_dhsl") + " f_dhltsl"},
-        {"f_sllxl", "cb.f_lxsl/cb.f_dhsl*100 f_sllxl"},
-        {"f_phhs", "case spda.f_phhs when 1 then '是'  else '否' end f_phhs"},
-        {"f_zmqy", "case spda.f_zmqy when 1 then '是'  else '否' end f_zmqy"},
-        {"f_spph", "cb.f_spph"}, {"f_scrq", "cb.f_scrq"}, {"f_zmbm", "cb.f_zmbm"},
-        {"f_zmmc", "zmda.f_zmmc"}, {"f_dhsl", "cb.f_dhsl"}, {"f_dhdj", "cb.f_dhdj"},
-        {"f_dhje", "cb.f_dhje"}, {"f_hsdj", "cb.f_dhdj*(1+cb.f_sl/100) f_hsdj"},
-        {"f_hsje", "cb.f_dhje+cb.f_dhsj f_hsje"}, {"f_sl", "cb.f_sl"}, {"f_lsdj", "cb.f_lsdj"},
-        {"f_lsje", "cb.f_lsje"}, {"f_dhbz", "cb.f_dhbz"},
-        {"f_lxzjsl", Packs(db2, "cb.f_lxsl") + " f_lxzjsl"},
-        {"f_lxltsl", Loose(db2, "cb.f_lxsl", "cb.f_lxsl") + " f_lxltsl"},
-        {"f_lxsl", "cb.f_lxsl"}, {"f_lxrq", "cb.f_zhlxrq f_lxrq"}, {"f_ysdh", "cb.f_zhysdh f_ysdh"},
-        {"f_ysbz", "cb.f_ysbz"}, {"f_thyybm", "cb.f_thyybm"}, {"f_yymc", "yyda.f_yymc"},
-        {"f_zpbz", "case cb.f_zpbz when'1' then '是' else '否' end f_zpbz"},
-    };
+    const QString codes = QString::fromLatin1(Codes);
+    TOrderStates s;
+    s.Pending = codes.contains(QLatin1Char('0'));
+    s.Confirmed = codes.contains(QLatin1Char('1'));
+    s.Terminated = codes.contains(QLatin1Char('2'));
+    s.Suspended = codes.contains(QLatin1Char('3'));
+    return s;
 }
 
-// The 44 columns that are not sums, in the order of the summary views' outer list.
-const QStringList kSummaryColumns = QStringLiteral(
-    "f_djh,f_ddlx,f_spbm,f_sphh,f_sppp,f_sptm,f_spmc,f_ggxh,f_zbdhbz,f_dhbmbm,f_dhbmmc,f_rhbm,f_rhmc,"
-    "f_bdbm,f_bdmc,f_dhrq,f_ddyxrq,f_zdrbm,f_zdrmc,f_qrrbm,f_qrrmc,f_ddzt,f_zzrbm,f_zzrmc,f_zzbz,f_jldw,"
-    "f_dwbl,f_lsdj,f_sl,f_dhdj,f_hsdj,f_ysbz,f_thyybm,f_yymc,f_dhbz,f_lxrq,f_ysdh,f_zpbz,f_phhs,f_zmqy,"
-    "f_spph,f_scrq,f_zmbm,f_zmmc").split(QLatin1Char(','));
-const QStringList kNumberConstants = {"f_dwbl", "f_lsdj", "f_sl", "f_dhdj", "f_hsdj"};
-const QStringList kSums = {"f_sllxl", "f_dhzjsl", "f_dhltsl", "f_dhsl", "f_dhje",
-                           "f_hsje", "f_lxzjsl", "f_lxltsl", "f_lxsl", "f_lsje"};
-const QStringList kBatchColumns = {"f_phhs", "f_spph", "f_scrq"};
-const QStringList kSubCodeColumns = {"f_zmqy", "f_zmbm", "f_zmmc"};
-
-QStringList GroupColumns(int view)
+QString Compose(TDbKind Kind, const TOrderLineQuery& q)
 {
-    switch (view) {
-    case 1:
-        return QStringLiteral("f_djh,f_ddlx,f_zbdhbz,f_dhbmbm,f_dhbmmc,f_rhbm,f_rhmc,f_bdbm,f_bdmc,f_dhrq,"
-                              "f_ddyxrq,f_zdrbm,f_zdrmc,f_qrrbm,f_qrrmc,f_ddzt,f_zzrbm,f_zzrmc,f_zzbz")
-            .split(QLatin1Char(','));
-    case 2:
-        return {"f_spbm", "f_sphh", "f_sppp", "f_sptm", "f_spmc", "f_ggxh", "f_jldw", "f_dwbl"};
-    case 3:
-        return {"f_sppp"};
-    case 4:
-        return {"f_bdbm", "f_bdmc"};
-    default:
-        return {"f_dhrq"};
-    }
-}
-
-QString OuterList(const TOrderLineQuery& q)
-{
-    const QStringList group = GroupColumns(q.View);
-    QStringList items;
-    for (const QString& c : kSummaryColumns) {
-        if (q.View == 2 && (kBatchColumns.contains(c) || kSubCodeColumns.contains(c)))
-            continue;
-        items << (group.contains(c) ? c : (kNumberConstants.contains(c) ? "0.00 " : "'' ") + c);
-    }
-    QString list = items.join(QLatin1Char(','));
-    if (q.View == 2) {
-        list += q.ByBatch ? QStringLiteral(",f_Phhs,f_spph,f_scrq") : QStringLiteral(",'' f_phhs,'' f_spph,'' f_scrq ");
-        list += q.BySubCode ? QStringLiteral(",f_zmqy,f_zmbm,f_zmmc") : QStringLiteral(",'' f_zmqy,'' f_zmbm,'' f_zmmc ");
-    }
-    QStringList sums;
-    for (const QString& s : kSums)
-        sums << QStringLiteral("sum(%1) %1").arg(s);
-    return QStringLiteral("select ") + list + QStringLiteral(", ") + sums.join(QLatin1Char(','))
-        + QStringLiteral(" from (");
-}
-
-QString InnerList(const TOrderLineQuery& q, bool db2)
-{
-    QMap<QString, QString> detail;
-    for (const auto& [name, item] : DetailItems(db2))
-        detail.insert(name, item);
-    const QStringList group = GroupColumns(q.View);
-    QStringList items;
-    for (const QString& c : kSummaryColumns) {
-        if (q.View == 2 && (kBatchColumns.contains(c) || kSubCodeColumns.contains(c)))
-            continue;
-        items << (group.contains(c) ? detail.value(c) : (kNumberConstants.contains(c) ? "0.00 " : "'' ") + c);
-    }
-    QString list = items.join(QLatin1Char(',')) + QLatin1Char(',');
-    if (q.View == 2) {
-        list += q.ByBatch ? QStringLiteral("case spda.f_phhs when 1 then '是' else '否' end f_phhs,cb.f_spph,cb.f_scrq ")
-                          : QStringLiteral("'' f_phhs,'' f_spph,'' f_scrq ");
-        list += q.BySubCode ? QStringLiteral(",case spda.f_zmqy when 1 then '是' else '否' end f_zmqy,cb.f_zmbm,zmda.f_zmmc, ")
-                            : QStringLiteral(",'' f_zmqy,'' f_zmbm,'' f_zmmc, ");
-    }
-    const QStringList sums = {
-        "sum(cb.f_lxsl)/sum(cb.f_dhsl)*100 f_sllxl",
-        "sum(" + Packs(db2, "cb.f_dhsl") + ") f_dhzjsl",
-        "sum(" + Loose(db2, "cb.f_dhsl", "cb.f_dhsl") + ") f_dhltsl",
-        "sum(cb.f_dhsl) f_dhsl", "sum(cb.f_dhje) f_dhje", "sum(cb.f_dhje+cb.f_dhsj) f_hsje",
-        "sum(" + Packs(db2, "cb.f_lxsl") + ") f_lxzjsl",
-        "sum(" + Loose(db2, "cb.f_lxsl", "cb.f_lxsl") + ") f_lxltsl",
-        "sum(cb.f_lxsl) f_lxsl", "sum(cb.f_lsje) f_lsje"};
-    return list + sums.join(QLatin1Char(','));
-}
-
-QString GroupByAndTail(const TOrderLineQuery& q)
-{
-    switch (q.View) {
-    case 1:
-        return {QStringLiteral(
-            "Group by zb.f_ddlx,zb.f_dhbm,zb.f_rhbm,zb.f_zbdhbz,zb.f_djh,zb.f_chbm,zb.f_dhrq,zb.f_yxrq,zb.f_zdrbm,"
-            "zb.f_zdrmc,zb.f_qrrbm,zb.f_qrrmc,zb.f_ddzt,zb.f_zzrbm,zb.f_zzrmc,zb.f_zzbz,bmda.f_bmmc,csda.f_csmc,rhda.f_bmmc"
-            ") stemp Group by stemp.f_djh,stemp.f_ddlx,stemp.f_dhbmbm,stemp.f_zbdhbz,stemp.f_dhbmmc,stemp.f_rhbm,stemp.f_rhmc,stemp.f_bdbm,"
-            "stemp.f_bdmc,stemp.f_dhrq,stemp.f_ddyxrq,stemp.f_zdrbm,stemp.f_zdrmc,stemp.f_qrrbm,stemp.f_qrrmc,stemp.f_ddzt,"
-            "stemp.f_zzrbm,stemp.f_zzrmc,stemp.f_zzbz "
-            "order by stemp.f_djh")};
-    case 2:
-        return QStringLiteral("Group by cb.f_spbm,cb.f_sptm,spda.f_spmc,spda.f_sphh,spda.f_ggxh,spda.f_sppp")
-            + (q.ByBatch ? QStringLiteral(",spda.f_phhs,cb.f_spph,cb.f_scrq ") : QString())
-            + (q.BySubCode ? QStringLiteral(",spda.f_zmqy,cb.f_zmbm,zmda.f_zmmc ") : QString())
-            + QStringLiteral(",spda.f_jldw,sptm.f_dwbl")
-            + QStringLiteral(") stemp Group by stemp.f_spbm,stemp.f_sppp,stemp.f_sptm,stemp.f_sphh,stemp.f_spmc,stemp.f_ggxh,stemp.f_jldw,stemp.f_dwbl ")
-            + (q.ByBatch ? QStringLiteral(",stemp.f_phhs,stemp.f_spph,stemp.f_scrq ") : QString())
-            + (q.BySubCode ? QStringLiteral(",stemp.f_zmqy,stemp.f_zmbm,stemp.f_zmmc ") : QString())
-            + QStringLiteral("order by stemp.f_spbm")
-            + (q.ByBatch ? QStringLiteral(",stemp.f_spph,stemp.f_scrq") : QString())
-            + (q.BySubCode ? QStringLiteral(",stemp.f_zmbm") : QString());
-    case 3:
-        return QStringLiteral("Group by spda.f_sppp) stemp Group by stemp.f_sppp order by stemp.f_sppp");
-    case 4:
-        return QStringLiteral("Group by zb.f_chbm,csda.f_csmc) stemp Group by stemp.f_bdbm,stemp.f_bdmc order by stemp.f_bdbm");
-    default:
-        return QStringLiteral("Group by zb.f_dhrq) stemp Group by stemp.f_dhrq order by stemp.f_dhrq");
-    }
-}
-
-QString OrderLineQuery(bool db2, const TOrderLineQuery& q)
-{
-    const QString states = StateList(QString::fromLatin1(q.States));
-    QString from = QStringLiteral(
-        "from tbspddzb zb left join tbcsda csda on csda.f_csbm=zb.f_chbm,"
-        "tbspddcb cb left join tbyyda yyda on cb.f_thyybm=yyda.f_yybm "
-        " left join tbzmda zmda on cb.f_spbm=zmda.f_spbm and cb.f_zmbm=zmda.f_zmbm "
-        "left join tbbmda bmda on (cb.f_dhbm=bmda.f_bmbm),tbbmda rhda,"
-        "tbspda spda ");
-    if (db2)
-        from += QStringLiteral(" left join (Select * from tbsptm a where "
-                               " f_spbm in (select f_spbm from tbspddzb ddzb,tbspddcb ddcb "
-                               "where ddzb.f_ddlx='2' and ddzb.f_ddlx=ddcb.f_ddlx and ddzb.f_djh=ddcb.f_djh and ddzb.f_dhbm=ddcb.f_dhbm and ddzb.f_ddzt in ")
-            + states + QStringLiteral(" ) ") + QString::fromUtf8(kLargestPackDb2Tail);
-    else
-        from += QStringLiteral(" left join tbsptm sptm on spda.f_spbm=sptm.f_spbm ")
-            + QString::fromUtf8(kLargestPackSqlServer);
-    const QString where = QStringLiteral(
-        "where zb.f_djh=cb.f_djh and zb.f_dhbm=cb.f_dhbm and zb.f_ddlx=cb.f_ddlx and zb.f_ddlx='2' and zb.f_rhbm=rhda.f_bmbm and cb.f_spbm=spda.f_spbm and zb.f_ddzt in ")
-        + states + QStringLiteral("and zb.f_dhrq>='") + q.Begin + QStringLiteral("' and zb.f_dhrq<='") + q.End
-        + QStringLiteral("' ");
-    const QString condition = QString::fromUtf8(q.Condition);
-    const QString c = condition.trimmed().isEmpty() ? QString() : QStringLiteral("and (") + condition + QStringLiteral(")");
-    if (q.View == 0) {
-        QStringList items;
-        for (const auto& item : DetailItems(db2))
-            items << item.second;
-        return QStringLiteral("select * from (select ") + items.join(QLatin1Char(',')) + QLatin1Char(' ') + from
-            + where + c + QStringLiteral(") stemp order by f_dhrq,f_djh");
-    }
-    return OuterList(q) + QStringLiteral("select ") + InnerList(q, db2) + QLatin1Char(' ') + from + where + c
-        + QLatin1Char(' ') + GroupByAndTail(q);
+    return ComposeOrderLineQuery(Kind, static_cast<TOrderLineView>(q.View), StatesOf(q.States), QString::fromLatin1(q.Begin),
+                                 QString::fromLatin1(q.End), QString::fromUtf8(q.Condition), q.ByBatch, q.BySubCode);
 }
 
 struct TOrderLineCase {
@@ -739,40 +624,6 @@ const TOrderLineCase kOrderLineCases[] = {
      2, {{"f_dhrq", "20251215"}, {"f_dhsl", "12"}, {"f_lxsl", "12"}, {"f_sllxl", "100"}}},
 };
 
-// ---- The batch screen's list: one row per order of one state. ----
-
-QString BatchList(bool db2, char state, const char* begin, const char* end, const char* ownBillOf,
-                  const char* condition)
-{
-    const QString st = QString(QLatin1Char(state));
-    QString s = QStringLiteral("select '0' f_cz,") + kOrderType
-        + QStringLiteral(",zb.f_dhbm f_dhbmbm,zb.f_rhbm,zb.f_zbdhbz,zb.f_djh,zb.f_chbm f_bdbm,zb.f_dhrq,zb.f_yxrq,bmda.f_bmmc f_dhbmmc,csda.f_csmc f_bdmc,rhda.f_bmmc f_rhmc,zb.f_zdrbm,zb.f_zdrmc,zb.f_qrrbm,zb.f_qrrmc,")
-        + kOrderState + QStringLiteral(",zb.f_zzrbm,zb.f_zzrmc,zb.f_zzbz,zb.f_ddrbm,")
-        + "sum(" + Packs(db2, "cb.f_dhsl") + ") f_dhzjsl,sum(" + Loose(db2, "f_dhsl", "cb.f_dhsl")
-        + ") f_dhltsl,sum(cb.f_dhsl) f_dhsl,sum(cb.f_dhje) f_dhje,sum(cb.f_dhje+cb.f_dhsj) f_hsje,sum(cb.f_dhsj) f_dhsj,"
-        + "sum(" + Packs(db2, "cb.f_lxsl") + ") f_lxzjsl,sum(" + Loose(db2, "f_lxsl", "cb.f_lxsl")
-        + ") f_lxltsl,sum(cb.f_lxsl) f_lxsl from tbspddzb zb left join tbcsda csda on csda.f_csbm=zb.f_chbm left join tbbmda bmda on (zb.f_dhbm=bmda.f_bmbm),tbbmda rhda,tbspddcb cb,tbspda spda";
-    if (db2)
-        s += QStringLiteral(" left join (Select * from tbsptm a where  f_spbm in (select f_spbm from tbspddzb ddzb,tbspddcb ddcb where ddzb.f_ddlx='2' and ddzb.f_ddlx=ddcb.f_ddlx and ddzb.f_djh=ddcb.f_djh and ddzb.f_dhbm=ddcb.f_dhbm and ddzb.f_ddzt='")
-            + st + QStringLiteral("' ) ") + QString::fromUtf8(kLargestPackDb2Tail);
-    else
-        s += QStringLiteral(" left join tbsptm sptm on spda.f_spbm=sptm.f_spbm ") + QString::fromUtf8(kLargestPackSqlServer);
-    QString w = QStringLiteral("where zb.f_djh=cb.f_djh and zb.f_dhbm=cb.f_dhbm and zb.f_ddlx=cb.f_ddlx and zb.f_ddlx='2' and zb.f_rhbm=rhda.f_bmbm and cb.f_spbm=spda.f_spbm and zb.f_ddzt='")
-        + st + QStringLiteral("'") + QStringLiteral("and zb.f_dhrq>='") + begin + QStringLiteral("' and zb.f_dhrq<='") + end
-        + QStringLiteral("' ");
-    if (ownBillOf)
-        w += QStringLiteral("and zb.f_zdrbm='") + ownBillOf + QStringLiteral("' ");
-    QString c = QString::fromUtf8(condition).trimmed().isEmpty()
-        ? QString() : QStringLiteral("and (") + QString::fromUtf8(condition) + QStringLiteral(")");
-    c += QStringLiteral(" Group by zb.f_ddlx,zb.f_dhbm,zb.f_zbdhbz,zb.f_rhbm,zb.f_chbm,zb.f_ddrbm,zb.f_djh,zb.f_dhrq,zb.f_yxrq,zb.f_zdrbm,"
-                        "zb.f_zdrmc,zb.f_qrrbm,zb.f_qrrmc,zb.f_ddzt,zb.f_zzrbm,zb.f_zzrmc,zb.f_zzbz,bmda.f_bmmc,csda.f_csmc,rhda.f_bmmc");
-    return QStringLiteral("select f_cz,f_ddlx,f_dhbmbm,f_rhbm,f_djh,f_bdbm,f_dhrq,f_yxrq,f_dhbmmc,f_zbdhbz,f_bdmc,f_rhmc,f_zdrbm,f_zdrmc,f_qrrbm,f_qrrmc,f_ddzt,f_zzrbm,f_zzrmc,f_zzbz,f_ddrbm,sum(f_dhzjsl) f_dhzjsl,sum(f_dhltsl) f_dhltsl,sum(f_dhsl) f_dhsl,sum(f_dhje) f_dhje,sum(f_hsje) f_hsje,sum(f_dhsj) f_dhsj,sum(f_lxzjsl) f_lxzjsl,sum(f_lxltsl) f_lxltsl,sum(f_lxsl) f_lxsl from (")
-        + s + w + c
-        + QStringLiteral(") stemp Group by stemp.f_cz,stemp.f_ddlx,stemp.f_dhbmbm,stemp.f_zbdhbz,stemp.f_rhbm,stemp.f_djh,"
-                         "stemp.f_bdbm,stemp.f_dhrq,stemp.f_yxrq,stemp.f_dhbmmc,stemp.f_bdmc,stemp.f_rhmc,stemp.f_zdrbm,"
-                         "stemp.f_zdrmc,stemp.f_qrrbm,stemp.f_qrrmc,stemp.f_ddzt,stemp.f_zzrbm,stemp.f_zzrmc,stemp.f_zzbz,stemp.f_ddrbm "
-                         "order by stemp.f_djh");
-}
 
 } // namespace
 
@@ -789,12 +640,15 @@ TEST_F(THostStatements, CorpusRunsInBothDialects)
     }
 }
 
-TEST_F(THostStatements, OrderLineQueryViewsRunAsRecordsets)
+
+TEST_F(TComposedStatements, OrderLineQueryViewsMatchTheirGoldenTextsAndRun)
 {
     for (const TOrderLineCase& t : kOrderLineCases) {
-        for (bool db2 : {false, true}) {
-            const std::string what = std::string(t.Name) + (db2 ? " DB2" : " SQLSERVER");
-            const TResult r = Run(db2 ? "DB2" : "SQLSERVER", OrderLineQuery(db2, t.Query), TVia::Recordset, what);
+        for (TDbKind kind : kDialects) {
+            const std::string what = std::string(t.Name) + " " + KindText(kind).toStdString();
+            const QString sql = Compose(kind, t.Query);
+            FGolden->Check(QStringLiteral("order-line | %1 | %2").arg(QString::fromUtf8(t.Name), KindText(kind)), sql);
+            const TResult r = Run(KindText(kind), sql, TVia::Recordset, what);
             ASSERT_EQ(r.Rows.size(), t.Rows) << what;
             EXPECT_EQ(r.Names.size(), 54) << what;
             for (const auto& [column, value] : t.FirstRow)
@@ -803,21 +657,81 @@ TEST_F(THostStatements, OrderLineQueryViewsRunAsRecordsets)
     }
 }
 
-TEST_F(THostStatements, OrderLineQuerySummaryTextsKeepTheirWholeForm)
+TEST_F(TComposedStatements, OrderLineQueryKeepsTheSystemsFormAndGuardsTheRate)
 {
     // The one outer list given whole, and the blank-free state list before "and".
-    EXPECT_EQ(OuterList({1, "1", "", "", "", false, false}),
-              QStringLiteral("select f_djh,f_ddlx,'' f_spbm,'' f_sphh,'' f_sppp,'' f_sptm,'' f_spmc,'' f_ggxh,f_zbdhbz,f_dhbmbm,f_dhbmmc,f_rhbm,f_rhmc,f_bdbm,f_bdmc,f_dhrq,f_ddyxrq,f_zdrbm,f_zdrmc,f_qrrbm,f_qrrmc,f_ddzt,f_zzrbm,f_zzrmc,f_zzbz,'' f_jldw,0.00 f_dwbl,0.00 f_lsdj,0.00 f_sl,0.00 f_dhdj,0.00 f_hsdj,'' f_ysbz,'' f_thyybm,'' f_yymc,'' f_dhbz,'' f_lxrq,'' f_ysdh,'' f_zpbz,'' f_phhs,'' f_zmqy,'' f_spph,'' f_scrq,'' f_zmbm,'' f_zmmc, sum(f_sllxl) f_sllxl,sum(f_dhzjsl) f_dhzjsl,sum(f_dhltsl) f_dhltsl,sum(f_dhsl) f_dhsl,sum(f_dhje) f_dhje,sum(f_hsje) f_hsje,sum(f_lxzjsl) f_lxzjsl,sum(f_lxltsl) f_lxltsl,sum(f_lxsl) f_lxsl,sum(f_lsje) f_lsje from ("));
-    const QString all = OrderLineQuery(true, {5, "0123", "20260101", "20260131", "", false, false});
+    EXPECT_TRUE(Compose(TDbKind::SqlServer, {1, "1", "20260101", "20260101", "", false, false}).startsWith(
+        QStringLiteral("select f_djh,f_ddlx,'' f_spbm,'' f_sphh,'' f_sppp,'' f_sptm,'' f_spmc,'' f_ggxh,f_zbdhbz,f_dhbmbm,f_dhbmmc,f_rhbm,f_rhmc,f_bdbm,f_bdmc,f_dhrq,f_ddyxrq,f_zdrbm,f_zdrmc,f_qrrbm,f_qrrmc,f_ddzt,f_zzrbm,f_zzrmc,f_zzbz,'' f_jldw,0.00 f_dwbl,0.00 f_lsdj,0.00 f_sl,0.00 f_dhdj,0.00 f_hsdj,'' f_ysbz,'' f_thyybm,'' f_yymc,'' f_dhbz,'' f_lxrq,'' f_ysdh,'' f_zpbz,'' f_phhs,'' f_zmqy,'' f_spph,'' f_scrq,'' f_zmbm,'' f_zmmc, sum(f_sllxl) f_sllxl,sum(f_dhzjsl) f_dhzjsl,sum(f_dhltsl) f_dhltsl,sum(f_dhsl) f_dhsl,sum(f_dhje) f_dhje,sum(f_hsje) f_hsje,sum(f_lxzjsl) f_lxzjsl,sum(f_lxltsl) f_lxltsl,sum(f_lxsl) f_lxsl,sum(f_lsje) f_lsje from (select ")));
+    const QString all = Compose(TDbKind::Db2, {5, "0123", "20260101", "20260131", "", false, false});
     EXPECT_EQ(all.count(QStringLiteral("in ('0','1','2','3')")), 2);
     EXPECT_TRUE(all.contains(QStringLiteral("zb.f_ddzt in ('0','1','2','3')and zb.f_dhrq>='20260101' and zb.f_dhrq<='20260131'  Group by zb.f_dhrq)")));
+    // A line or a group ordered in quantity 0 has no rate, rather than a division by zero that
+    // SQL Server and DB2 refuse.
+    for (TDbKind kind : kDialects) {
+        EXPECT_TRUE(Compose(kind, {0, "1", "20260101", "20260131", "", false, false}).contains(QStringLiteral("cb.f_lxsl/NULLIF(cb.f_dhsl,0)*100 f_sllxl")));
+        for (int view = 1; view <= 5; ++view)
+            EXPECT_TRUE(Compose(kind, {view, "1", "20260101", "20260131", "", false, false})
+                            .contains(QStringLiteral("sum(cb.f_lxsl)/NULLIF(sum(cb.f_dhsl),0)*100 f_sllxl")))
+                << view;
+    }
 }
 
-TEST_F(THostStatements, BatchScreenListsOneRowPerOrder)
+TEST_F(TComposedStatements, AnotherDatabaseKindGetsNoStatement)
+{
+    EXPECT_THROW(Compose(TDbKind::Other, {0, "1", "20260101", "20260131", "", false, false}), EUnsupportedDbKind);
+    EXPECT_THROW(Compose(TDbKind::Other, {2, "1", "20260101", "20260131", "", true, true}), EUnsupportedDbKind);
+    EXPECT_THROW(ComposeBatchOrderQuery(TDbKind::Other, 0, "20260101", "20260131", false, QString(), QString()), EUnsupportedDbKind);
+}
+
+TEST_F(TComposedStatements, MalformedArgumentsComposeNothing)
+{
+    EXPECT_THROW(Compose(TDbKind::SqlServer, {0, "", "20260101", "20260131", "", false, false}), std::invalid_argument);
+    EXPECT_THROW(Compose(TDbKind::SqlServer, {0, "1", "2026-01-01", "20260131", "", false, false}), std::invalid_argument);
+    EXPECT_THROW(Compose(TDbKind::Db2, {1, "1", "20260101", "20260131' or '1'='1", "", false, false}), std::invalid_argument);
+    EXPECT_THROW(ComposeBatchOrderQuery(TDbKind::SqlServer, 2, "20260101", "20260131", false, QString(), QString()), std::invalid_argument);
+    EXPECT_THROW(ComposeBatchOrderQuery(TDbKind::Db2, 1, "20260101", "2026013", false, QString(), QString()), std::invalid_argument);
+}
+
+TEST_F(TComposedStatements, AConditionOnEveryColumnFieldRuns)
+{
+    // The condition dialog writes each field with the alias of its prefix or through the field
+    // map; the sums, splits and renamed line columns are no column of the statement's tables.
+    const QStringList computed = QStringLiteral("f_dhzjsl,f_dhltsl,f_hsdj,f_hsje,f_lxzjsl,f_lxltsl,f_sllxl,f_lxrq,f_ysdh")
+                                     .split(QLatin1Char(','));
+    TQueryFields fields;
+    for (const TOrderLineField& f : OrderLineQueryFields())
+        fields << TQueryField{QString::fromLatin1(f.Name), QString::fromUtf8(f.Label), f.Prefix,
+                              f.Type == TOrderLineFieldType::Text, !f.Hidden};
+    ASSERT_EQ(fields.size(), 54);
+    const QStringList map = OrderLineQueryFieldMap().split(QLatin1Char(';'));
+    for (const TQueryField& f : fields) {
+        if (computed.contains(f.FieldName, Qt::CaseInsensitive))
+            continue;
+        const TLogicRows rows{TLogicRow::Condition(f.DisplayName, FactorTexts().at(0), f.IsString ? QStringLiteral("L") : QStringLiteral("0"))};
+        const QString condition = BuildWhereText(rows, fields, OrderLineQueryPrefixes(), map);
+        for (TDbKind kind : kDialects) {
+            const std::string what = f.FieldName.toStdString() + " (" + condition.toStdString() + ") " + KindText(kind).toStdString();
+            Run(KindText(kind), Compose(kind, {0, "0123", "20251201", "20260131", condition.toUtf8().constData(), false, false}),
+                TVia::Recordset, what);
+        }
+    }
+    // The sub-code condition selects the lines of that sub-code.
+    const TLogicRows rows{TLogicRow::Condition(QStringLiteral("子码编码"), FactorTexts().at(0), QStringLiteral("M"))};
+    const QString condition = BuildWhereText(rows, fields, OrderLineQueryPrefixes(), map);
+    EXPECT_TRUE(condition.contains(QStringLiteral("cb.f_zmbm = 'M'"))) << condition.toStdString();
+    for (TDbKind kind : kDialects) {
+        const TResult r = Run(KindText(kind), Compose(kind, {0, "0123", "20251201", "20260131", condition.toUtf8().constData(), false, false}),
+                              TVia::Recordset, "sub-code M");
+        ASSERT_EQ(r.Rows.size(), 1);
+        ExpectCell(r, "f_zmmc", "尺码M", "sub-code M");
+    }
+}
+
+TEST_F(TComposedStatements, BatchScreenListsOneRowPerOrder)
 {
     struct TCase {
         const char* Name;
-        char State;
+        int State;
         const char* Begin;
         const char* End;
         const char* OwnBillOf;
@@ -828,17 +742,20 @@ TEST_F(THostStatements, BatchScreenListsOneRowPerOrder)
         const char* Dhsl;
     };
     const TCase cases[] = {
-        {"confirmed of the month", '1', "20260101", "20260131", nullptr, "", 2, "202601000002", "1", "30"},
-        {"pending, own bills", '0', "20260115", "20260115", "0001", "", 1, "202601000001", "2", "58"},
-        {"own bills of another maker", '0', "20260115", "20260115", "0002", "", 0, nullptr, nullptr, nullptr},
-        {"with a condition", '1', "20251201", "20260131", nullptr, "zb.f_rhbm='0301'", 1, "202601000005", "3", "67"},
+        {"confirmed of the month", 1, "20260101", "20260131", nullptr, "", 2, "202601000002", "1", "30"},
+        {"pending, own bills", 0, "20260115", "20260115", "0001", "", 1, "202601000001", "2", "58"},
+        {"own bills of another maker", 0, "20260115", "20260115", "0002", "", 0, nullptr, nullptr, nullptr},
+        {"own bills of a maker with an apostrophe", 0, "20260115", "20260115", "00'1", "", 0, nullptr, nullptr, nullptr},
+        {"with a condition", 1, "20251201", "20260131", nullptr, "zb.f_rhbm='0301'", 1, "202601000005", "3", "67"},
     };
     for (const TCase& c : cases) {
-        for (bool db2 : {false, true}) {
-            const std::string what = std::string(c.Name) + (db2 ? " DB2" : " SQLSERVER");
-            const TResult r = Run(db2 ? "DB2" : "SQLSERVER",
-                                  BatchList(db2, c.State, c.Begin, c.End, c.OwnBillOf, c.Condition),
-                                  TVia::Recordset, what);
+        for (TDbKind kind : kDialects) {
+            const std::string what = std::string(c.Name) + " " + KindText(kind).toStdString();
+            const QString sql = ComposeBatchOrderQuery(kind, c.State, QString::fromLatin1(c.Begin), QString::fromLatin1(c.End),
+                                                       c.OwnBillOf != nullptr, QString::fromLatin1(c.OwnBillOf),
+                                                       QString::fromUtf8(c.Condition));
+            FGolden->Check(QStringLiteral("batch | %1 | %2").arg(QString::fromUtf8(c.Name), KindText(kind)), sql);
+            const TResult r = Run(KindText(kind), sql, TVia::Recordset, what);
             ASSERT_EQ(r.Rows.size(), c.Rows) << what;
             if (!c.Djh)
                 continue;
@@ -871,3 +788,4 @@ TEST_F(THostStatements, OpenQueryAcceptsOneReadOnlyStatement)
     EXPECT_EQ(p.Fields[1].Name, "F_SPMC");
     EXPECT_EQ(p.Fields[2].Name, "f_spmc_1");
 }
+
