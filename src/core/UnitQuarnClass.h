@@ -239,6 +239,13 @@ private:
     };
     // A fresh call's common state: where the focus goes back and on, the typed text, no type filter.
     void StartLookup(QWidget* SourceControl, QWidget* NextControl, const QString& Filter);
+    // Whether a call of lookup Kind is the drill-down of its own open list. A list of another
+    // kind still open at a level is closed first, so that the call starts fresh rather than
+    // running on the other kind's conditions.
+    bool IsDrillDown(const QString& Kind);
+    // The typed text of a fresh call: refused with a message, and no list left open, when it
+    // holds a NUL character, which would cut the statement short on the database side.
+    bool TypedTextAccepted();
     // The query step for callers that answer a refusal themselves: false, and FData untouched,
     // when the host refuses the statement.
     bool TryQuery(const QString& Sql);

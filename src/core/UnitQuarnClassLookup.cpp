@@ -56,7 +56,7 @@ void TQuarnClass::LookupManufacturer(quint8 Mode, QWidget* Parent, int Left, int
                                      QWidget* NextControl)
 {
     try {
-        if (FLevel == 0) {
+        if (!IsDrillDown(QStringLiteral("manufacturer"))) {
             StartLookup(SourceControl, NextControl, Filter);
             FManufacturerMode = Mode;
             FManufacturerInfo = &Info;
@@ -64,6 +64,8 @@ void TQuarnClass::LookupManufacturer(quint8 Mode, QWidget* Parent, int Left, int
             Info.Csbm.clear();
             Info.Csmc.clear();
             Info.Zjf.clear();
+            if (!TypedTextAccepted())
+                return;
             if (!CurrentPeriodOk())
                 return;
             FKind = QStringLiteral("manufacturer");
@@ -138,7 +140,7 @@ void TQuarnClass::LookupDepartment(quint8 Mode, QWidget* Parent, int Left, int T
                                    const QString& InList)
 {
     try {
-        if (FLevel == 0) {
+        if (!IsDrillDown(QStringLiteral("department"))) {
             StartLookup(SourceControl, NextControl, Filter);
             FDepartmentMode = Mode;
             FDepartmentInfo = &Info;
@@ -146,6 +148,8 @@ void TQuarnClass::LookupDepartment(quint8 Mode, QWidget* Parent, int Left, int T
             FInList = InList;
             Info.Bmbm.clear();
             Info.Bmmc.clear();
+            if (!TypedTextAccepted())
+                return;
             if (!CurrentPeriodOk())
                 return;
             RunQuery(DeptCodeLenSql(FDbKind));
@@ -257,6 +261,8 @@ void TQuarnClass::LookupReason(quint8 Mode, QWidget* Parent, int Left, int Top, 
         FReasonInfo = &Info;
         FKind = QStringLiteral("reason");
         Info = TReasonInfo{};
+        if (!TypedTextAccepted())
+            return;
         SetupList(Parent, Color,
                   {{QStringLiteral("原因编码"), 10}, {QStringLiteral("助记符"), 8}, {QStringLiteral("原因内容"), 20}},
                   40, Left, Top, Height, Width);
@@ -287,6 +293,8 @@ void TQuarnClass::LookupSubCode(quint8 Mode, QWidget* Parent, int Left, int Top,
         FZmInfo = &Info;
         FKind = QStringLiteral("zm");
         Info = TZmInfo{};
+        if (!TypedTextAccepted())
+            return;
         SetupList(Parent, Color,
                   {{QStringLiteral("子码编码"), 14}, {QStringLiteral("子码名称"), 20}, {QStringLiteral("规格型号"), 20}},
                   58, Left, Top, Height, Width);

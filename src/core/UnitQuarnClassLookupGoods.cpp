@@ -99,7 +99,7 @@ void TQuarnClass::LookupGoodsMulti(quint8 Mode, QWidget* Parent, int Left, int T
                                    QWidget* NextControl, TMultiGoodsList& GoodsList,
                                    const QString& StockPrefix)
 {
-    if (FLevel == 0)
+    if (!IsDrillDown(QStringLiteral("Multgoods")))
         FMultiGoods = &GoodsList;
     GoodsLookup(true, Mode, Parent, Left, Top, Height, Width, Color, Info, Filter, SourceControl,
                 NextControl, StockPrefix, false, 0);
@@ -126,7 +126,7 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
                               const QString& StockPrefix, bool BaseUnitBarcodeOnly,
                               quint8 ShowOrigin)
 {
-    const bool fresh = FLevel == 0;
+    const bool fresh = !IsDrillDown(Multi ? QStringLiteral("Multgoods") : QStringLiteral("goods"));
     try {
         if (fresh) {
             StartLookup(SourceControl, NextControl, Filter);
@@ -134,6 +134,8 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
             FGoodsInfo = &Info;
             // Cleared first, so that no early end leaves the previous pick for the screen to read.
             Info = TGoodsInfo{};
+            if (!TypedTextAccepted())
+                return;
             RunQuery(LookupPeriodAndStockSql());
             bool haveYM = false;
             QString stockFlag = QStringLiteral("0");

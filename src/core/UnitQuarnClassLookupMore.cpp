@@ -73,13 +73,15 @@ void TQuarnClass::CodeNameLookup(const QString& Kind, quint8 Mode, QWidget* Pare
     const TCodeNameKind& k = *FindCodeNameKind(Kind);
     auto [record, mode] = CodeNameKept(Kind);
     try {
-        const bool fresh = FLevel == 0;
+        const bool fresh = !IsDrillDown(Kind);
         if (fresh) {
             StartLookup(SourceControl, NextControl, Filter);
             mode = Mode;
             record = &Info;
             FKind = Kind;
             Info = TCodeNameInfo{};
+            if (!TypedTextAccepted())
+                return;
             SetupList(Parent, Color, {{QString::fromUtf8(k.CodeCaption), k.CodeUnits}, {QString::fromUtf8(k.NameCaption), k.NameUnits}},
                       40, Left, Top, Height, Width);
         }
@@ -177,11 +179,13 @@ void TQuarnClass::LookupChannelFeeItem(quint8 Mode, QWidget* Parent, int Left, i
                                        QWidget* SourceControl, QWidget* NextControl)
 {
     try {
-        if (FLevel == 0) {
+        if (!IsDrillDown(QStringLiteral("tdclxm"))) {
             StartLookup(SourceControl, NextControl, Filter);
             FChannelFeeMode = Mode;
             FChannelFeeInfo = &Info;
             Info = TChannelFeeItemInfo{};
+            if (!TypedTextAccepted())
+                return;
             if (!CurrentPeriodOk())
                 return;
             FKind = QStringLiteral("tdclxm");
@@ -257,11 +261,13 @@ void TQuarnClass::LookupStorage(const QString& GoodsCode, quint8 Mode, QWidget* 
     try {
         FGoodsCode = GoodsCode.trimmed();
         const bool withStock = !FGoodsCode.isEmpty();
-        if (FLevel == 0) {
+        if (!IsDrillDown(QStringLiteral("storage"))) {
             StartLookup(SourceControl, NextControl, Filter);
             FStorageMode = Mode;
             FStorageInfo = &Info;
             Info = TStorageInfo{};
+            if (!TypedTextAccepted())
+                return;
             if (!CurrentPeriodOk())
                 return;
             FKind = QStringLiteral("storage");
@@ -324,7 +330,7 @@ void TQuarnClass::LookupDisplayItem(const QString& Channel, quint8 Mode, QWidget
                                     QWidget* SourceControl, QWidget* NextControl)
 {
     try {
-        if (FLevel == 0) {
+        if (!IsDrillDown(QStringLiteral("exhibit"))) {
             StartLookup(SourceControl, NextControl, Filter);
             FDisplayItemMode = Mode;
             FDisplayItemInfo = &Info;
@@ -337,6 +343,8 @@ void TQuarnClass::LookupDisplayItem(const QString& Channel, quint8 Mode, QWidget
             const QString keep = Info.Zhjsrq;
             Info = TDisplayItemInfo{};
             Info.Zhjsrq = keep;
+            if (!TypedTextAccepted())
+                return;
             SetupList(Parent, Color,
                       {{QStringLiteral("陈列项目编码"), 14}, {QStringLiteral("陈列项目名称"), 20}, {QStringLiteral("核算单位"), 20},
                        {QStringLiteral("项目属性"), 10}, {QStringLiteral("状态"), -1}, {QStringLiteral("最后结束日期"), 12}},
@@ -399,7 +407,7 @@ void TQuarnClass::LookupGoodsAuxClass(quint8 Mode, QWidget* Parent, int SchemeId
     try {
         // Only a pick's drill-down comes in at a level; any other call is fresh, even when an
         // earlier lookup left its rows in the hidden list (their record would be stale).
-        if (FLevel == 0) {
+        if (!IsDrillDown(QStringLiteral("spfzfl"))) {
             StartLookup(SourceControl, NextControl, Filter);
             FAuxClassMode = Mode;
             FAuxClassInfo = &Info;
@@ -407,6 +415,8 @@ void TQuarnClass::LookupGoodsAuxClass(quint8 Mode, QWidget* Parent, int SchemeId
             FAuxLevel = Level;
             FKind = QStringLiteral("spfzfl");
             Info = TGoodsAuxClassInfo{};
+            if (!TypedTextAccepted())
+                return;
             SetupList(Parent, Color, {{QStringLiteral("分类编码"), 10}, {QStringLiteral("分类名称"), 20}}, 30, Left, Top,
                       Height, Width);
         }
@@ -427,7 +437,7 @@ void TQuarnClass::LookupGoodsAuxClassEx(quint8 Mode, QWidget* Parent, int Scheme
                                         QWidget* SourceControl, QWidget* NextControl)
 {
     try {
-        const bool fresh = FLevel == 0;
+        const bool fresh = !IsDrillDown(QStringLiteral("spfzflex"));
         FSourceControl = SourceControl;
         FNextControl = NextControl;
         FAuxClassMode = Mode;
@@ -439,6 +449,8 @@ void TQuarnClass::LookupGoodsAuxClassEx(quint8 Mode, QWidget* Parent, int Scheme
         FTypeFilter.clear();
         FKind = QStringLiteral("spfzflex");
         Info = TGoodsAuxClassInfo{};
+        if (fresh && !TypedTextAccepted())
+            return;
         // Setting the list up hides it, and the focus leaving it ends the open level: a
         // drill-down keeps the level it was called for.
         const int level = FLevel;
