@@ -1,6 +1,6 @@
 #pragma once
-// Unit global: small routines every unit uses, INI access, and the one quoting routine for values
-// put into SQL text.
+// Unit global: small routines every unit uses, INI access, and the ground of every SQL text: the
+// database kind with its two choosers and statement fragments, and the one quoting routine.
 
 #include "platform/data/Recordset.h"
 

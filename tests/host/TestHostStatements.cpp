@@ -497,6 +497,11 @@ TEST_F(TComposedStatements, OrderLineQueryKeepsTheSystemsFormAndGuardsTheRate)
     const QString all = Compose(TDbKind::Db2, {5, "0123", "20260101", "20260131", "", false, false});
     EXPECT_EQ(all.count(QStringLiteral("in ('0','1','2','3')")), 2);
     EXPECT_TRUE(all.contains(QStringLiteral("zb.f_ddzt in ('0','1','2','3')and zb.f_dhrq>='20260101' and zb.f_dhrq<='20260131'  Group by zb.f_dhrq)")));
+    // The batch and sub-code switches belong to the per-goods view alone.
+    for (int view : {0, 1, 3, 4, 5})
+        EXPECT_EQ(Compose(TDbKind::SqlServer, {view, "01", "20260101", "20260131", "", true, true}),
+                  Compose(TDbKind::SqlServer, {view, "01", "20260101", "20260131", "", false, false}))
+            << view;
     // A line or a group ordered in quantity 0 has no rate, rather than a division by zero that
     // SQL Server and DB2 refuse.
     for (TDbKind kind : kDialects) {
