@@ -23,14 +23,14 @@ QString BaseUnitInfoSql(TDbKind Kind, const QString& GoodsCode)
     const QString g = SqlEscape(GoodsCode);
     return PairOrRefuse(Kind,
         QStringLiteral("Select top 1 da.f_spbm,isnull(tm.f_sptm,'') f_sptm,isnull(f_xh,1) f_xh,"
-                              "isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,da.f_xsdj f_xsdj_,"
-                              "da.f_bzq,da.f_spbz from tbspda da left join tbsptm tm on "
-                              "da.f_spbm=tm.f_spbm and f_dwbl=1 where da.f_spbm='")
+                       "isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,da.f_xsdj f_xsdj_,"
+                       "da.f_bzq,da.f_spbz from tbspda da left join tbsptm tm on "
+                       "da.f_spbm=tm.f_spbm and f_dwbl=1 where da.f_spbm='")
             + g + "'",
         QStringLiteral("Select da.f_spbm,isnull(tm.f_sptm,'') f_sptm,isnull(f_xh,1) f_xh,"
-                              "isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,da.f_xsdj f_xsdj_,"
-                              "da.f_bzq,da.f_spbz from tbspda da left join tbsptm tm on "
-                              "da.f_spbm=tm.f_spbm and f_dwbl=1 where da.f_spbm='")
+                       "isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,da.f_xsdj f_xsdj_,"
+                       "da.f_bzq,da.f_spbz from tbspda da left join tbsptm tm on "
+                       "da.f_spbm=tm.f_spbm and f_dwbl=1 where da.f_spbm='")
             + g + "' fetch first 1 row only");
 }
 
@@ -39,10 +39,10 @@ QString LargestPackUnitSql(TDbKind Kind, const QString& GoodsCode)
     const QString g = SqlEscape(GoodsCode);
     return PairOrRefuse(Kind,
         QStringLiteral("Select top 1 f_spbm,f_sptm,f_xh,f_jldw f_jldw_,f_dwbl from tbsptm where "
-                              "f_dwbl=(select max(f_dwbl) from tbsptm where f_dwbl>1 and f_spbm='")
+                       "f_dwbl=(select max(f_dwbl) from tbsptm where f_dwbl>1 and f_spbm='")
             + g + "') and f_spbm='" + g + "'",
         QStringLiteral("Select f_spbm,f_sptm,f_xh,f_jldw f_jldw_,f_dwbl from tbsptm where "
-                              "f_dwbl=(select max(f_dwbl) from tbsptm where f_dwbl>1 and f_spbm='")
+                       "f_dwbl=(select max(f_dwbl) from tbsptm where f_dwbl>1 and f_spbm='")
             + g + "') and f_spbm='" + g + "' fetch first 1 row only");
 }
 
