@@ -200,6 +200,12 @@ TBrowseResult TBillBrowse::LoadBill(const QString& BillNo, const QString& DeptCo
     FContext.BillNo = BillNo;
     FMaker = FHead.Zdrbm;
     FContext.SuspendNote.clear();
+    // The viewer's state list shows the bill's state, and browsing goes on in that state.
+    const bool Viewer = FKind == TBrowseKind::ViewerEmbedded || FKind == TBrowseKind::ViewerModal;
+    bool StateOk = false;
+    const int StateIndex = FHead.Ddzt.toInt(&StateOk);
+    if (Viewer && StateOk && StateIndex >= 0 && StateIndex <= 3)
+        SetStateFilter(StateIndex);
     TBrowseResult R;
     R.Status = TBrowseStatus::Done;
     R.Loaded = true;

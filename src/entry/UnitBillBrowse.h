@@ -134,8 +134,9 @@ public:
     // Search by the number typed in the number box: a number is padded to 12 digits; one of more
     // than 12 digits is refused; the change screen finds only pending orders.
     TBrowseResult FindBill(const QString& Typed);
-    // Loads one bill of the context's period; on success it becomes the current bill. The
-    // screen shows its wait window around the call.
+    // Loads one bill of the context's period; on success it becomes the current bill, and in the
+    // viewer its state the state filter (the state list shows it). The screen shows its wait
+    // window around the call.
     TBrowseResult LoadBill(const QString& BillNo, const QString& DeptCode);
     // Empties the shown bill: lines, the shown number, supplier, receiving department and note.
     // The current bill number, dates, maker and state stay.

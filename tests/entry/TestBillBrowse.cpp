@@ -120,6 +120,13 @@ TEST_F(BillBrowseTest, NavigationStopsAtBothEndsWithTheirTexts)
     EXPECT_TRUE(None.Cleared);
     EXPECT_EQ(Lines.Count(), 0);
     EXPECT_EQ(V.Context().BillNo, FixtureBill(4)); // still the number box's default
+
+    // The modal display browses in the state of the bill it was opened for.
+    TBillBrowse& M = Open(TBrowseKind::ViewerModal);
+    M.SetDeptFilter(QStringLiteral("01"));
+    ASSERT_TRUE(M.LoadBill(FixtureBill(3), QStringLiteral("01")).Loaded);
+    EXPECT_EQ(M.Context().StateFilter, QStringLiteral("2"));
+    EXPECT_EQ(M.Navigate(TBrowseMove::Next).Box.Text, Last);
 }
 
 TEST_F(BillBrowseTest, SearchByNumberOnTheHost)
