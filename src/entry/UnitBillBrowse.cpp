@@ -150,6 +150,7 @@ TBrowseResult TBillBrowse::FindBill(const QString& Typed)
 
 TBrowseResult TBillBrowse::LoadBill(const QString& BillNo, const QString& DeptCode)
 {
+    const std::shared_ptr<void> Wait = FWaitWindow ? FWaitWindow() : nullptr;
     const bool Change = FKind == TBrowseKind::Change;
     const THostParams P =
         Change ? LoadBillModifyParams(FContext.Period, DeptCode, BillNo, FCalcKcl, FCalcbv,

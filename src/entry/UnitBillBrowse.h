@@ -17,9 +17,11 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+#include "shell/VornaskMIS_TLB.h"
 
-class ICoorDisp;
+#include <functional>
+#include <memory>
+
 class TIndentRecord;
 class TIndentRecords;
 class TQuarnClass;
@@ -121,6 +123,10 @@ public:
     void SetStateFilter(int StateIndex);
     // The change screen's options of section headquarterszp ("1" on): stock and rate columns.
     void SetCalcOptions(const QString& CalcKcl, const QString& Calcbv);
+    // Shows the screen's wait window for the length of each load: the factory shows it and
+    // answers a token that closes it when dropped.
+    using TWaitWindow = std::function<std::shared_ptr<void>()>;
+    void SetWaitWindow(TWaitWindow Factory) { FWaitWindow = std::move(Factory); }
 
     const TIndentRecords& Lines() const { return FLines; }
     const TBillHead& Head() const { return FHead; }
@@ -135,8 +141,7 @@ public:
     // than 12 digits is refused; the change screen finds only pending orders.
     TBrowseResult FindBill(const QString& Typed);
     // Loads one bill of the context's period; on success it becomes the current bill, and in the
-    // viewer its state the state filter (the state list shows it). The screen shows its wait
-    // window around the call.
+    // viewer its state the state filter (the state list shows it).
     TBrowseResult LoadBill(const QString& BillNo, const QString& DeptCode);
     // Empties the shown bill: lines, the shown number, supplier, receiving department and note.
     // The current bill number, dates, maker and state stay.
@@ -175,7 +180,7 @@ private:
     bool AuxAccounting() const;
 
     TBrowseKind FKind;
-    ICoorDisp* FHost;
+    ICoorDispPtr FHost;
     TQuarnClass& FQuarn;
     const TsysmsgInfo& FInfo;
     TIndentRecords& FLines;
@@ -184,4 +189,5 @@ private:
     QString FMaker;
     QString FCalcKcl = QStringLiteral("0");
     QString FCalcbv = QStringLiteral("0");
+    TWaitWindow FWaitWindow;
 };

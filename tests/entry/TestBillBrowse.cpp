@@ -282,6 +282,15 @@ TEST_F(BillBrowseTest, FailedLoadKeepsThePreviousBill)
     Host->Db().Run(QStringLiteral("update tbspddzb set f_yxrq='20261301' where f_djh=?"),
                    {FixtureBill(5)});
     TBillBrowse& B = Open(TBrowseKind::Over);
+    // The wait window shows for each load and is gone afterwards, whatever the outcome.
+    int Shown = 0;
+    std::weak_ptr<void> Window;
+    B.SetWaitWindow([&] {
+        ++Shown;
+        auto Token = std::make_shared<int>(0);
+        Window = Token;
+        return Token;
+    });
     ASSERT_TRUE(B.FindBill(FixtureBill(2)).Loaded);
     B.SetSuspendNote(QStringLiteral("缺货"));
 
@@ -301,6 +310,8 @@ TEST_F(BillBrowseTest, FailedLoadKeepsThePreviousBill)
     ASSERT_EQ(Lines.Count(), 2);
     EXPECT_EQ(Lines.Items(0)->Djh, FixtureBill(2));
     EXPECT_EQ(B.SuspendNote(), QStringLiteral("缺货"));
+    EXPECT_EQ(Shown, 3);
+    EXPECT_TRUE(Window.expired());
 
     // A load that works replaces all and forgets the note.
     ASSERT_TRUE(B.Navigate(TBrowseMove::Last).Box.Text.contains(QStringLiteral("not a valid date")));
