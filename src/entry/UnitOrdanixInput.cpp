@@ -2,6 +2,9 @@
 
 #include "core/UnitFZHSClass.h"
 #include "core/UnitLineCalc.h"
+#include "entry/UnitJxcListShow.h"
+#include "entry/UnitOrderPrint.h"
+#include "entry/UnitOrderSet.h"
 #include "platform/data/DataPacket.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/RopWin.h"
@@ -287,6 +290,9 @@ void TFrmOrdanixInput::FormClose(QObject* Sender, TCloseAction& Action)
 {
     // An open cell editor would write into the grid after it is gone.
     sgdInput->HideInplaceEdit();
+    if (FrmJxcListshow && JxcShowing)
+        delete FrmJxcListshow.data();
+    FrmJxcListshow = nullptr;
     WriteIni(IniName, IniSection(), QStringLiteral("MorePack"),
              Cbpack->Checked() ? QStringLiteral("1") : QStringLiteral("0"), QString());
     WriteIni(IniName, OptionSection, QStringLiteral("DateBegin"), QString(), QString());
@@ -465,7 +471,10 @@ void TFrmOrdanixInput::btnSetClick()
 {
     QStringList departments;
     Quarn->ListDepartmentsOfType(QStringLiteral("00"), departments);
-    // The options dialog reads and writes section headquarterszp; its values apply from here on.
+    {
+        TFrmOrderSet dialog(this, 7, SysInfo.Dqrq, &departments);
+        dialog.exec();
+    }
     ReadOptions();
 }
 
@@ -1074,7 +1083,7 @@ void TFrmOrdanixInput::sgdInputSelectCell(int ACol, int ARow, bool& CanSelect)
     if (isVisible() && Quarn) {
         const TIndentRecord* target = LineOfRow(ARow);
         btnpresent->SetDown(target && target->Zpbz);
-        if (ARow != g.Row() && RowHasLine(g.Row()) && !ValidateRow(g.Row())) {
+        if (ARow != g.Row() && RowHasLine(g.Row()) && !FInternalMove && !ValidateRow(g.Row())) {
             CanSelect = false;
             return;
         }
@@ -1149,9 +1158,77 @@ void TFrmOrdanixInput::ShowStockRates(int Row, bool Extended)
     }
 }
 
+bool TFrmOrdanixInput::JxcWithAux(const TIndentRecord& Line) const
+{
+    // A batch line without its batch data is asked about as a plain goods.
+    const bool aux = FZHSClass && (FZHSClass->FZmqy || FZHSClass->FYpphqy);
+    const bool batchLacking = FZHSClass && FZHSClass->FYpphqy && Line.Phhs == 1
+        && (Line.Spph.isEmpty() || Line.Scrq.isEmpty());
+    return aux && !batchLacking;
+}
+
 void TFrmOrdanixInput::BtnJxcClick()
 {
-    // The purchase, sales and stock pop-up is not part of this screen yet.
+    const int r = sgdInput->Row();
+    const TIndentRecord* line = LineOfRow(r);
+    if (Lines.Count() == 0 || !line)
+        return;
+    if (FrmJxcListshow && JxcShowing)
+        return;
+    FrmJxcListshow = nullptr;
+    int kind = 0;
+    if (JxcWithAux(*line)) {
+        if (FZHSClass->FZmqy && line->Zmqy == 1 && line->Zmbm.isEmpty()) {
+            MessageBox(this, QStringLiteral("该商品是颜色尺码核算，请先录入尺码颜色"), QStringLiteral("提示："),
+                       MB_OK | MB_ICONINFORMATION);
+            return;
+        }
+        kind = 1;
+    }
+    FrmJxcListshow = new TFrmJxcListshow(this, 7, QtyMask(), kind);
+    FrmJxcListshow->show();
+    ShowJxcData(r);
+}
+
+void TFrmOrdanixInput::ShowJxcData(int Row)
+{
+    if (!FrmJxcListshow || !JxcShowing)
+        return;
+    QString from = ReadIni(IniName, OptionSection, QStringLiteral("DateBegin"), QString(), QString());
+    QString to = ReadIni(IniName, OptionSection, QStringLiteral("DateEnd"), QString(), QString());
+    if (from.isEmpty()) {
+        const QDate today = QDate::fromString(SysInfo.Dqrq, QStringLiteral("yyyyMMdd"));
+        from = today.addDays(-8).toString(QStringLiteral("yyyyMMdd"));
+        to = today.addDays(-1).toString(QStringLiteral("yyyyMMdd"));
+    }
+    const TIndentRecord* line = LineOfRow(Row);
+    if (from.isEmpty() || to.isEmpty() || !line)
+        return;
+    TJxcLine jxc;
+    jxc.GoodsCode = line->Spbm;
+    jxc.Dwbl = line->Dwbl;
+    jxc.Phhs = line->Phhs;
+    jxc.Spph = line->Spph;
+    jxc.Scrq = line->Scrq;
+    jxc.Zmbm = line->Zmbm;
+    const THostParams params = JxcListParams(SysInfo.Dqny, jxc, Department.Bmbm, from, to,
+                                             FZHSClass && FZHSClass->FZmqy,
+                                             FZHSClass && FZHSClass->FYpphqy);
+    if (!params.Ok()) {
+        MessageBox(this, params.Error(), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+        return;
+    }
+    QVariant data, p = params.Value();
+    if (!HostIntf->RunQueryFunction(qfJxcList, data, p)) {
+        ShowHostErrors(this, data, QString());
+        return;
+    }
+    TJxcFigures figures;
+    ReadJxcFigures(p, figures);
+    if (FrmJxcListshow)
+        FrmJxcListshow->ShowGoods(data, line->Spbm + QLatin1Char(' ') + line->Spmc, figures.Opening,
+                                  figures.DailyAverage, figures.Stock, SysInfo.Dqrq, line->Spph,
+                                  line->Scrq, line->Zmbm, 0, 0);
 }
 
 // ---------------------------------------------------------------- validation and amounts
@@ -1341,6 +1418,8 @@ void TFrmOrdanixInput::ShowRowInfo(int Row)
         return;
     }
     TAdvColumnGridEx& g = *sgdInput;
+    if (Row != g.Row())
+        ShowJxcData(Row);
     g.SetCells(Spbm, Row, line->Spbm);
     g.SetCells(Sphh, Row, line->Sphh);
     g.SetCells(Sptm, Row, line->Sptm);
@@ -1365,10 +1444,14 @@ void TFrmOrdanixInput::btnInsertClick()
     const int row = g.Row();
     if (!ValidateRow(row))
         return;
+    CurLine = Lines.Insert(row - 1);
     g.InsertRows(row);
     SetRowColor(row, RowColor);
-    CurLine = Lines.Insert(row - 1);
     PendingInsert = true;
+    // The grid keeps the cursor on the line that moved down: back to the new row, unchecked.
+    FInternalMove = true;
+    g.MoveCurrent(g.Col(), row);
+    FInternalMove = false;
     ShowRowInfo(row);
     GotoNextEditableCell(g, 0);
 }
@@ -1412,6 +1495,25 @@ void TFrmOrdanixInput::btnDeleteClick()
 }
 
 // ---------------------------------------------------------------- saving
+
+TBillPrintHead TFrmOrdanixInput::PrintHead() const
+{
+    TBillPrintHead head;
+    const QString order = edtddrq->Text();
+    head.Djh = edtdjh->Text().trimmed();
+    head.Dhrq = order.mid(0, 4) + order.mid(5, 2) + order.mid(8, 2);
+    head.Yxrq = pickddyxrq->Date().toString(QStringLiteral("yyyyMMdd"));
+    head.Dhbm = OrderDept.Bmbm;
+    head.Dhmc = OrderDept.Bmmc;
+    head.Rhbm = Department.Bmbm;
+    head.Rhmc = Department.Bmmc;
+    head.Chbm = Supplier.Csbm;
+    head.Chmc = Supplier.Csmc;
+    head.Zdrbm = OperatorCode;
+    head.Zdrmc = SysInfo.Zymc;
+    head.Note = edtdhbz->Text();
+    return head;
+}
 
 QByteArray TFrmOrdanixInput::SavePacket() const
 {
@@ -1547,9 +1649,20 @@ void TFrmOrdanixInput::btnSaveBillClick()
     if (ChkTemplate->ItemIndex() >= 0
         && MessageBox(this, QStringLiteral("是否打印该单据？"), QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
             == IDYES) {
-        if (ChkTemplate->Text().trimmed().isEmpty())
+        if (ChkTemplate->Text().trimmed().isEmpty()) {
             MessageBox(this, QStringLiteral("未选择报表模板！"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
-        // Printing comes with the order print routine.
+        } else {
+            // The order is saved whatever happens here; the user is told when it did not print.
+            try {
+                TOrderPrint print(HostIntf.get(), *Quarn, this);
+                print.PrintBill(true, Lines, PrintHead(), TBillPrintRules::Entry(), SysInfo,
+                                ChkTemplate->Text(), *CdsTemplate);
+            } catch (...) {
+                if (self)
+                    MessageBox(this, QStringLiteral("订单已保存，但打印失败：") + DescribeException(std::current_exception()),
+                               QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+            }
+        }
     }
     if (!self)
         return;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 class QCalendarWidget;
+struct TBillPrintHead;
 class TRopWin;
 
 class TFrmOrdanixInput : public TFrmOrderFrame {
@@ -86,6 +87,7 @@ public:
     void ShowStockRates(int Row, bool Extended);
     bool LookupSubcodeBarcode(int Index);
     void BtnJxcClick();
+    void ShowJxcData(int Row);
 
     bool ValidateRow(int Row);
     bool CalcRow();
@@ -118,6 +120,8 @@ private:
     void PackUnitPick();
     void ReasonPick(int Col);
     void NextCellOnEnter(int& Key);
+    bool JxcWithAux(const TIndentRecord& Line) const;
+    TBillPrintHead PrintHead() const;
     bool AskNewBillNo();
     bool MultiPack() const;
     int QuantityCol(const TIndentRecord& Line) const;
@@ -135,4 +139,5 @@ private:
     void Warn(const QString& Text);
 
     int FPickCol = 0;
+    bool FInternalMove = false;
 };

@@ -467,13 +467,10 @@ bool TFrmOrderFrame::eventFilter(QObject* Watched, QEvent* Event)
     }
     if (Event->type() == QEvent::KeyPress && Watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(Watched);
-        if (w != this && !isAncestorOf(w))
+        // A key is previewed once, where it arrives (the focus widget), not again as it travels up.
+        QWidget* focus = QApplication::focusWidget();
+        if (w != (focus ? focus : this) || (w != this && !isAncestorOf(w)))
             return TFrmBase::eventFilter(Watched, Event);
-        // A key is previewed once, at its first receiver, not again as it travels up.
-        if (Event == FPreviewEvent && FPreviewReceiver && w->isAncestorOf(FPreviewReceiver))
-            return false;
-        FPreviewEvent = Event;
-        FPreviewReceiver = w;
         auto* key = static_cast<QKeyEvent*>(Event);
         int vkKey = QtKeyToVK(key->key());
         if (vkKey == 0)

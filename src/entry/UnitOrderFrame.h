@@ -140,9 +140,6 @@ private:
     TOrderScreenKind FKind;
     QHBoxLayout* FToolLayout = nullptr;
     bool FShown = false;
-    // The key event last previewed and where, so that its propagation is previewed once.
-    const QEvent* FPreviewEvent = nullptr;
-    QPointer<QWidget> FPreviewReceiver;
 };
 
 // A department or date text yyyymmdd of a date; the order date edit's "yyyy-mm-dd" back to a date.

@@ -22,6 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& S, std::ostream* Os) { *Os << S.toStdString(); }
 
 inline const QString EntryIni = QStringLiteral("Vornaskpos.ini");
 
@@ -150,6 +154,9 @@ protected:
     // A key to the widget with the focus (the grid's open editor counts).
     void Key(int QtKey, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& Text = {})
     {
+        // The offscreen platform does not give the activation back after a box closes.
+        if (Panel && QApplication::activeWindow() != Panel.get())
+            QApplication::setActiveWindow(Panel.get());
         QWidget* w = QApplication::focusWidget();
         if (!w)
             w = Screen;
