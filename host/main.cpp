@@ -3,6 +3,7 @@
 #include "host/CoorDispHost.h"
 #include "host/HostMainWindow.h"
 #include "platform/widgets/Colors.h"
+#include "platform/win/EventGuard.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -32,6 +33,21 @@ QString FindTemplates(const QString& BinDir)
             return QDir(Dir).canonicalPath();
     return QString();
 }
+
+// The last net: an exception that some event let escape is shown like any other, and the
+// program goes on.
+class THostApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* Receiver, QEvent* Event) override
+    {
+        auto* Widget = qobject_cast<QWidget*>(Receiver);
+        bool Result = false;
+        GuardEvent(Widget ? Widget->window() : nullptr, [&] { Result = QApplication::notify(Receiver, Event); });
+        return Result;
+    }
+};
 
 } // namespace
 
@@ -93,7 +109,7 @@ int main(int argc, char** argv)
         }
     }
 
-    QApplication App(argc, argv);
+    THostApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quarn-host"));
     InstallFontSubstitutions();
     try {

@@ -1,6 +1,6 @@
 #include "shell/UnitBaseForm.h"
 
-#include "shell/EventGuard.h"
+#include "platform/win/EventGuard.h"
 #include "shell/UnitColorOption.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "ShellTestHost.h"
 
-#include "shell/EventGuard.h"
+#include "platform/win/EventGuard.h"
 #include "shell/QuarnEntry.h"
 #include "shell/UnitBaseForm.h"
 #include "support/DialogAnswerer.h"
