@@ -182,7 +182,8 @@ TEST_F(FlatDialogTest, UnreadableColoursGiveTheDefaultsAndTheBoxStillShows)
 
     DialogLineColor = clGreen;
     Answerer.PressButton(QStringLiteral("确认"));
-    FlatInputCombo(QStringLiteral("选择框"), QStringLiteral("请选择一个逻辑关系："), {QStringLiteral("并且")}, 0, Value);
+    FlatInputCombo(QStringLiteral("选择框"), QStringLiteral("请选择一个逻辑关系："), {QStringLiteral("并且")}, 0,
+                   Value);
     EXPECT_EQ(Value, QStringLiteral("并且"));
     EXPECT_EQ(DialogLineColor, 12349763);
     EXPECT_EQ(Answerer.Answered(), 3);

@@ -316,7 +316,7 @@ TAdvColumnGrid::~TAdvColumnGrid()
 {
     // The editor goes first, while the grid is whole, and a grid on its way out reports no focus
     // change: the handlers may belong to a screen that is half gone itself.
-    fDestroying = true;
+    FDestroying = true;
     fEditorOpen = false;
     delete fEditor;
     fEditor = nullptr;
@@ -1162,14 +1162,16 @@ void TAdvColumnGrid::mouseMoveEvent(QMouseEvent*)
 void TAdvColumnGrid::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
-    if (!fRefocusing && !fDestroying && event->reason() != Qt::PopupFocusReason)
+    if (!fRefocusing && !FDestroying && event->reason() != Qt::PopupFocusReason)
         OnEnter();
 }
 
 void TAdvColumnGrid::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
-    if (fDestroying || QApplication::focusWidget() == fEditor || event->reason() == Qt::PopupFocusReason)
+    if (FDestroying || QApplication::focusWidget() == fEditor)
+        return;
+    if (event->reason() == Qt::PopupFocusReason)
         return;
     OnExit();
 }

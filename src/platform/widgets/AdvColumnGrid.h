@@ -173,7 +173,8 @@ public:
     TEvent<void(int ACol, int ARow, bool& CanSelect)> OnSelectCell{this};
     TEvent<void(int ARow, int ACol, bool& CanEdit)> OnCanEditCell{this};
     TEvent<void(int ACol, int ARow)> OnCellsChanged{this};
-    TEvent<void(int ARow, int ACol, TAlignment& HAlign, TVAlignment& VAlign)> OnGetAlignment{this, TEventTime::Paint};
+    TEvent<void(int ARow, int ACol, TAlignment& HAlign, TVAlignment& VAlign)> OnGetAlignment{
+        this, TEventTime::Paint};
     TEvent<void(int ARow, int ACol, TColor& ABrush, QFont& AFont)> OnGetCellColor{this, TEventTime::Paint};
     TKeyEvent OnKeyDown{this};
     TKeyPressEvent OnKeyPress{this};
@@ -274,7 +275,7 @@ private:
     bool fEditorOpen = false;
     int fMoves = 0;  // cursor moves so far
     bool fRefocusing = false;  // focus coming back from the editor
-    bool fDestroying = false;
+    bool FDestroying = false;
     QString fEditorOriginal;
     TGridModel* fModel = nullptr;
     TGridFooter* fFooter = nullptr;

@@ -164,7 +164,8 @@ public:
 
     // ---- events
     // Background and font of a cell; RecNo is the 1-based record number of the painted row.
-    TEvent<void(TColumnEh* Column, int RecNo, TColor& Background, QFont& Font)> OnGetCellParams{this, TEventTime::Paint};
+    TEvent<void(TColumnEh* Column, int RecNo, TColor& Background, QFont& Font)> OnGetCellParams{
+        this, TEventTime::Paint};
     TEvent<void(TColumnEh* Column)> OnTitleBtnClick{this};
     TNotifyEvent OnSortMarkingChanged{this};
     TNotifyEvent OnDblClick{this};
