@@ -26,6 +26,28 @@ bool Refuse(QVariant& Data, const QString& message)
     return false;
 }
 
+bool Refuse(QVariant& Data, const QStringList& lines)
+{
+    Data = lines;
+    return false;
+}
+
+const QString kReadFailed = QStringLiteral("读取数据失败。");
+
+// What a failed numbered write did not do, in the user's words.
+QString UpdateFailure(int FuncNo)
+{
+    switch (FuncNo) {
+    case 0: case 2: return QStringLiteral("直配订单没有保存。");
+    case 1: return QStringLiteral("直配订单没有删除。");
+    case 8: return QStringLiteral("直配订单没有确认。");
+    case 9: return QStringLiteral("直配订单没有终止。");
+    case 10: return QStringLiteral("直配订单没有中止。");
+    case 43: return QStringLiteral("商品没有载入。");
+    default: return QStringLiteral("操作没有完成。");
+    }
+}
+
 bool IsDigits(const QString& s, int length)
 {
     if (s.size() != length)
@@ -149,6 +171,15 @@ TComPtr<TCoorDispHost> TCoorDispHost::Create(const THostOptions& options)
 void TCoorDispHost::CreateDemoDatabase(const QString& path, const TDemoOptions& options)
 {
     if (path != QLatin1String(":memory:")) {
+        // Only a database (or an empty file) is replaced: a mistyped path must not cost a file.
+        QFile file(path);
+        if (file.exists() && file.size() > 0) {
+            static const QByteArray kHeader("SQLite format 3\0", 16);
+            if (!file.open(QIODevice::ReadOnly) || file.read(16) != kHeader)
+                throw EHostSqlError(
+                    QStringLiteral("文件 %1 不是 SQLite 数据库，不能用演示数据库替换它").arg(path));
+        }
+        file.close();
         QFile::remove(path);
         QFile::remove(path + QStringLiteral("-journal"));
     }
@@ -166,7 +197,7 @@ TPacketData TCoorDispHost::Select(const QString& sql) { return StoreToRows(Selec
 TRecordStore TCoorDispHost::SelectStore(const QString& sql)
 {
     const TAdaptedSql a = AdaptSql(sql);
-    TSqliteStmt st(*FDb, a.Sql);
+    TSqliteStmt st(*FDb, a.Sql, TSqliteStmt::TKind::Query);
     // Exactly one statement: nothing but blanks or ";" may follow it.
     for (QChar c : st.Tail())
         if (!c.isSpace() && c != QLatin1Char(';'))
@@ -194,7 +225,7 @@ bool TCoorDispHost::OpenQuery(const QVariant& Sql, QVariant& Data)
         Data = EncodeDataPacket(SelectStore(Sql.toString()));
         return true;
     } catch (const EHostSqlError& e) {
-        return Refuse(Data, QStringLiteral("执行SQL语句出错: ") + e.Message());
+        return Refuse(Data, e.Lines(QStringLiteral("执行SQL语句出错。")));
     }
 }
 
@@ -206,7 +237,7 @@ bool TCoorDispHost::OpenRecordset(const QString& Sql, QVariant& Data)
         Data = RecordsetToVariant(rs);
         return true;
     } catch (const EHostSqlError& e) {
-        return Refuse(Data, QStringLiteral("执行SQL语句出错: ") + e.Message());
+        return Refuse(Data, e.Lines(QStringLiteral("执行SQL语句出错。")));
     } catch (const EDatabaseError& e) {
         return Refuse(Data, e.Message());
     }
@@ -226,7 +257,7 @@ bool TCoorDispHost::GetCurrentYearMonth(QVariant& Value)
         Value = p;
         return true;
     } catch (const EHostSqlError& e) {
-        return Refuse(Value, e.Message());
+        return Refuse(Value, e.Lines(kReadFailed));
     }
 }
 
@@ -262,11 +293,11 @@ bool TCoorDispHost::GetStaffRecord(int Selector, QVariant& Data)
         const TPacketData p = SelectBound(
             QStringLiteral("select f_zybm,f_zymc from tbhost_staff where f_zybm=?"), {Data.toString()});
         if (p.Rows.isEmpty())
-            return Refuse(Data, QStringLiteral("没有该职员: ") + Data.toString());
+            return Refuse(Data, QStringLiteral("没有该职员: ") + EchoText(Data.toString()));
         Data = EncodeDataPacket(p.Fields, p.Rows);
         return true;
     } catch (const EHostSqlError& e) {
-        return Refuse(Data, e.Message());
+        return Refuse(Data, e.Lines(kReadFailed));
     }
 }
 
@@ -280,7 +311,7 @@ bool TCoorDispHost::GetReportTemplates(const QString& ReportName, QVariant& Data
         Data = EncodeDataPacket(p.Fields, p.Rows);
         return true;
     } catch (const EHostSqlError& e) {
-        return Refuse(Data, e.Message());
+        return Refuse(Data, e.Lines(kReadFailed));
     }
 }
 
@@ -293,7 +324,7 @@ bool TCoorDispHost::GetSystemParameters(QVariant& Data)
         Data = EncodeDataPacket(p.Fields, p.Rows);
         return true;
     } catch (const EHostSqlError& e) {
-        return Refuse(Data, e.Message());
+        return Refuse(Data, e.Lines(kReadFailed));
     }
 }
 
@@ -317,7 +348,7 @@ bool TCoorDispHost::GetDepartmentCodeStructure(QVariant& Value)
         Value = s;
         return true;
     } catch (const EHostSqlError& e) {
-        return Refuse(Value, e.Message());
+        return Refuse(Value, e.Lines(kReadFailed));
     }
 }
 
@@ -329,11 +360,11 @@ bool TCoorDispHost::GetPartnerContact(int Selector, QVariant& Data)
         const TPacketData p = SelectBound(
             QStringLiteral("select f_lxr,f_dh,f_cz from tbcsda where f_csbm=?"), {Data.toString()});
         if (p.Rows.isEmpty())
-            return Refuse(Data, QStringLiteral("没有该往来单位: ") + Data.toString());
+            return Refuse(Data, QStringLiteral("没有该往来单位: ") + EchoText(Data.toString()));
         Data = EncodeDataPacket(p.Fields, p.Rows);
         return true;
     } catch (const EHostSqlError& e) {
-        return Refuse(Data, e.Message());
+        return Refuse(Data, e.Lines(kReadFailed));
     }
 }
 
@@ -374,7 +405,7 @@ bool TCoorDispHost::RunQueryFunction(int FuncNo, QVariant& Data, QVariant& Param
         default: return Refuse(Data, QStringLiteral("不支持的查询功能号 %1").arg(FuncNo));
         }
     } catch (const EHostSqlError& e) {
-        return Refuse(Data, e.Message());
+        return Refuse(Data, e.Lines(kReadFailed));
     } catch (const EDatabaseError& e) {
         return Refuse(Data, e.Message());
     }
@@ -393,7 +424,7 @@ bool TCoorDispHost::RunUpdateFunction(int FuncNo, QVariant& Data, QVariant& Para
         default: return Refuse(Data, QStringLiteral("不支持的更新功能号 %1").arg(FuncNo));
         }
     } catch (const EHostSqlError& e) {
-        return Refuse(Data, e.Message());
+        return Refuse(Data, e.Lines(UpdateFailure(FuncNo)));
     } catch (const EDatabaseError& e) {
         return Refuse(Data, e.Message());
     }

@@ -38,7 +38,8 @@ public:
     ~TCoorDispHost() override;
 
     static TComPtr<TCoorDispHost> Create(const THostOptions& options);
-    // Deletes the file when it exists and writes the demo database anew.
+    // Replaces the file (a SQLite database or an empty file; anything else is refused with
+    // EHostSqlError) by a new demo database.
     static void CreateDemoDatabase(const QString& path, const TDemoOptions& options);
 
     bool OpenQuery(const QVariant& Sql, QVariant& Data) override;

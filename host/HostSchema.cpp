@@ -103,7 +103,7 @@ QString StockTableName(const QString& period)
 {
     static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
     if (!sixDigits.match(period).hasMatch())
-        throw EHostSqlError(QStringLiteral("会计期间\"%1\"不是六位数字").arg(period));
+        throw EHostSqlError(QStringLiteral("会计期间\"%1\"不是六位数字").arg(EchoText(period)));
     return QStringLiteral("tb%1_ckslyhj").arg(period);
 }
 
