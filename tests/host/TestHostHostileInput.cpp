@@ -1,7 +1,7 @@
 // The host stand-in against input no screen of ours sends: stray bill numbers, numbers that are
 // no numbers, statements that are no queries, huge values, a database it cannot write.
 #include "host/CoorDispHost.h"
-#include "HostTestUtil.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -207,7 +207,7 @@ TEST_F(HostileFixture, StorageFailuresSayWhatWasNotDone)
 
     QVariant data;
     ASSERT_FALSE(FHost->OpenQuery("select f_x from nowhere", data));
-    EXPECT_EQ(data.toStringList().value(0), QStringLiteral("执行SQL语句出错。"));
+    EXPECT_EQ(data.toStringList().value(0), QStringLiteral("执行SQL语句出错："));
     EXPECT_TRUE(data.toStringList().value(1).contains("no such"));
 }
 

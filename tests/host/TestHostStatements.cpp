@@ -1,9 +1,10 @@
-// The plug-in's SELECT texts, in both dialects, run on the demo database through OpenQuery and
+// The plug-in's SELECT texts, in both dialects, run on the fixture database through OpenQuery and
 // OpenRecordset. A corpus row holds one statement's SQL Server and DB2 texts (nullptr where that
 // kind has no text of its own) and optionally a value checked in the first row. The order-line
 // query and batch screen texts are composed from their pieces, as the screens compose them.
 #include "host/CoorDispHost.h"
-#include "HostTestUtil.h"
+#include "support/QtPrinters.h"
+#include "support/fixture/HostFixture.h"
 
 #include "platform/data/Recordset.h"
 
@@ -415,7 +416,7 @@ protected:
     static void SetUpTestSuite()
     {
         FDir = std::make_unique<QTemporaryDir>();
-        TCoorDispHost::CreateDemoDatabase(Path(), TDemoOptions{});
+        CreateHostFixture(Path());
     }
     static void TearDownTestSuite() { FDir.reset(); }
     static QString Path() { return FDir->filePath(QStringLiteral("corpus.db")); }
@@ -704,7 +705,7 @@ struct TOrderLineCase {
     QList<QPair<const char*, const char*>> FirstRow;
 };
 
-// Demo orders of 20260115: 000001 pending, 000002 and 000005 confirmed, 000003 terminated,
+// Fixture orders of 20260115: 000001 pending, 000002 and 000005 confirmed, 000003 terminated,
 // 000004 suspended; of 20251215: 202512000001 confirmed, 202512000002 terminated (batch and
 // sub-code lines). Largest packs: 24 for 100100001 and 100100002, 12 for 100100003, none for 100100004.
 const TOrderLineCase kOrderLineCases[] = {
@@ -855,7 +856,7 @@ TEST_F(THostStatements, OpenQueryAcceptsOneReadOnlyStatement)
     QTemporaryDir dir;
     THostOptions o;
     o.DatabasePath = dir.filePath("q.db");
-    TCoorDispHost::CreateDemoDatabase(o.DatabasePath, TDemoOptions{});
+    CreateHostFixture(o.DatabasePath);
     auto host = TCoorDispHost::Create(o);
     for (const char* bad : {"delete from tbspda", "select 1; delete from tbspda",
                             "select * from tbnothing", "select top 1 a from t union select 1"}) {

@@ -1,7 +1,7 @@
 // The dialect adapter: one table of texts and what SQLite gets, then the refusals.
 #include "host/SqlDialect.h"
 #include "host/SqliteDb.h"
-#include "HostTestUtil.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
