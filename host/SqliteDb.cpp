@@ -77,7 +77,7 @@ TSqliteDb::TSqliteDb(const QString& path, int busyTimeoutMs) : FPath(path)
                                    nullptr);
     FDb.reset(raw);
     if (rc != SQLITE_OK)
-        throw EHostSqlError(QStringLiteral("无法打开数据库 %1: %2").arg(path, ErrorText()));
+        throw EHostSqlError(QStringLiteral("无法打开数据库 %1。\n%2").arg(path, ErrorText()));
     sqlite3_busy_timeout(raw, busyTimeoutMs);
     sqlite3_create_function(raw, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlLen,
                             nullptr, nullptr);

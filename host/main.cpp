@@ -138,6 +138,10 @@ int main(int argc, char** argv)
             Fail(QStringLiteral("不能建立数据文件夹 %1。").arg(DbFile.absolutePath()));
             return 1;
         }
+        if (!QFileInfo(DbFile.absolutePath()).isDir()) {
+            Fail(QStringLiteral("数据库所在的文件夹 %1 不存在。").arg(DbFile.absolutePath()));
+            return 1;
+        }
         // A missing or empty file becomes the demo database.
         if (Parser.isSet(RecreateOpt) || !DbFile.exists() || DbFile.size() == 0) {
             quarnhost::TDemoOptions Demo;
@@ -164,12 +168,14 @@ int main(int argc, char** argv)
         const QString Plugin = BinDir + QStringLiteral("/libquarn.so");
         QString Error;
         if (!Window.LoadPlugin(Plugin, Error))
-            Fail(QStringLiteral("不能装入插件 %1：%2").arg(Plugin, Error));
+            Fail(QStringLiteral("不能装入插件 %1。\n%2").arg(Plugin, Error));
         // Without a window manager a window has no frame to be moved or sized by: cover the
         // screen. A window manager maximizes it.
         if (const QScreen* Screen = QGuiApplication::primaryScreen())
             Window.setGeometry(Screen->availableGeometry());
         Window.showMaximized();
+        // Nor is there anyone to give it the keyboard: take it, so Ctrl+Q works at once.
+        Window.activateWindow();
         return App.exec();
     } catch (const std::exception& E) {
         Fail(QString::fromUtf8(E.what()));
