@@ -471,7 +471,7 @@ bool TCoorDispHost::HandleChangeState(int FuncNo, const QStringList& p, QVariant
 bool TCoorDispHost::HandleLoadGoods(const QStringList& p, QVariant& Data)
 {
     // The condition is only read, never run: it must be exactly "(f_bmbm='<code>')".
-    static const QRegularExpression cond(QStringLiteral("^\\(f_bmbm='([0-9A-Za-z]*)'\\)$"));
+    static const QRegularExpression cond(QStringLiteral("^\\(f_bmbm='([0-9A-Za-z]*)'\\)\\z"));
     const auto m = cond.match(Field(p, 2));
     if (!m.hasMatch())
         return Refuse(Data, QStringLiteral("不能识别的部门条件: %1").arg(EchoText(Field(p, 2))));

@@ -15,7 +15,8 @@ QString T(bool BaseUnitOnly) { return BaseUnitOnly ? QStringLiteral(" and tm.f_d
 // A period names a monthly table, so it must be six digits.
 QString CheckedPeriod(const QString& CurYM)
 {
-    static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
+    // Anchored to the whole text: a plain "$" also matches before a final line break.
+    static const QRegularExpression sixDigits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{6}")));
     if (!sixDigits.match(CurYM).hasMatch())
         throw std::invalid_argument("period is not yyyymm");
     return CurYM;

@@ -27,7 +27,7 @@ int ColorTextToInt(const QString& Text)
 {
     // As the class library reads integers: leading blanks, a sign, then decimal digits or "$" and
     // hexadecimal digits.
-    static const QRegularExpression Pattern(QStringLiteral("^ *([+-]?)(\\$[0-9A-Fa-f]+|[0-9]+)$"));
+    static const QRegularExpression Pattern(QStringLiteral("^ *([+-]?)(\\$[0-9A-Fa-f]+|[0-9]+)\\z"));
     const QRegularExpressionMatch Match = Pattern.match(Text);
     bool Ok = false;
     qint64 Value = 0;

@@ -30,8 +30,9 @@ bool IsFloat(const QString& S)
 {
     if (S.trimmed().isEmpty())
         return false;
-    static const QRegularExpression Number(
-        QStringLiteral("^ *[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)? *$"));
+    // Anchored to the whole text: a plain "$" also matches before a final line break.
+    static const QRegularExpression Number(QRegularExpression::anchoredPattern(
+        QStringLiteral(" *[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)? *")));
     if (!Number.match(S).hasMatch())
         return false;
     bool Ok = false;

@@ -102,6 +102,7 @@ TEST(LookupSql, GoodsStatements)
     // The period names a table, so it is checked, never quoted.
     EXPECT_THROW(StockQtySql(QStringLiteral("2024'3"), F, C), std::invalid_argument);
     EXPECT_THROW(StockQtySql(QStringLiteral("20243"), F, C), std::invalid_argument);
+    EXPECT_THROW(StockQtySql(QStringLiteral("202403\n"), F, C), std::invalid_argument);
 }
 
 TEST(LookupSql, MultiGoodsStatements)

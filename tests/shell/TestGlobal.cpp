@@ -34,7 +34,8 @@ TEST(Global, IsIntegerAndIsFloat)
         {".", false, false},       {"1,5", false, false},    {"$1F", true, false},
         {"9223372036854775807", true, true}, {"9223372036854775808", false, true},
         {"-9223372036854775808", true, true}, {"000123", true, true},
-        {"\t12", false, false},   {"1.5\t", false, false},
+        {"\t12", false, false},   {"1.5\t", false, false},   {"1.5\n", false, false},
+        {"12\n", false, false},
     };
     for (const TCase& C : Cases) {
         EXPECT_EQ(IsInteger(QString::fromUtf8(C.S)), C.Integer) << '"' << C.S << '"';
