@@ -9,8 +9,8 @@
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/RopWin.h"
 #include "platform/win/StrToInt.h"
+#include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
-#include "shell/EventGuard.h"
 #include "shell/UnitHint.h"
 #include "shell/UnitHostRequests.h"
 #include "shell/global.h"
@@ -113,7 +113,7 @@ void TFrmOrdanixInput::BuildToolbar()
     Toolbar->resize(Toolbar->width(), 30);
 
     const auto guard = [this](void (TFrmOrdanixInput::*Handler)()) {
-        return [this, Handler] { GuardEvent(this, [&] { (this->*Handler)(); }); };
+        return [this, Handler] { (this->*Handler)(); };
     };
     btnInsert->OnClick = guard(&TFrmOrdanixInput::btnInsertClick);
     btnDelete->OnClick = guard(&TFrmOrdanixInput::btnDeleteClick);
@@ -122,7 +122,7 @@ void TFrmOrdanixInput::BuildToolbar()
     BtnJxc->OnClick = guard(&TFrmOrdanixInput::BtnJxcClick);
     btnhand->OnClick = guard(&TFrmOrdanixInput::btnhandClick);
     btnExit->OnClick = guard(&TFrmOrdanixInput::btnExitClick);
-    btnYy->OnClick = [this] { GuardEvent(this, [this] { btnYyClick(); }); };
+    btnYy->OnClick = [this] { btnYyClick(); };
 
     RopHelp = new TRopWin(this);
     RopHelp->setObjectName(QStringLiteral("RopHelp"));
@@ -157,12 +157,10 @@ void TFrmOrdanixInput::BuildHead()
     edtchbmmc = HeadEdit(pnlLeft, "edtchbmmc", 292, 52, 200);
 
     for (TFlatEdit* e : {edtrhbmbm, edtrhbmmc, edtchbmbm, edtchbmmc}) {
-        e->OnKeyDown = [this, e](int& Key, TShiftState Shift) {
-            GuardEvent(this, [&] { HeadKeyDown(e, Key, Shift); });
-        };
-        e->OnKeyPress = [this, e](QChar& Key) { GuardEvent(this, [&] { HeadKeyPress(e, Key); }); };
-        e->OnEnter = [this] { GuardEvent(this, [this] { HeadRefresh(); }); };
-        e->OnExit = [this] { GuardEvent(this, [this] { HeadRefresh(); }); };
+        e->OnKeyDown = [this, e](int& Key, TShiftState Shift) { HeadKeyDown(e, Key, Shift); };
+        e->OnKeyPress = [this, e](QChar& Key) { HeadKeyPress(e, Key); };
+        e->OnEnter = [this] { HeadRefresh(); };
+        e->OnExit = [this] { HeadRefresh(); };
     }
     setTabOrder(edtrhbmbm, edtrhbmmc);
     setTabOrder(edtrhbmmc, edtchbmbm);
@@ -190,30 +188,20 @@ void TFrmOrdanixInput::BuildHead()
     btnSelect->setObjectName(QStringLiteral("btnSelect"));
     btnSelect->setGeometry(146, 198, 80, 22);
     Pnldhbzdatetime->hide();
-    btndhbzselect->OnClick = [this] { GuardEvent(this, [this] { btndhbzselectClick(); }); };
-    btnSelect->OnClick = [this] { GuardEvent(this, [this] { btnSelectClick(); }); };
+    btndhbzselect->OnClick = [this] { btndhbzselectClick(); };
+    btnSelect->OnClick = [this] { btnSelectClick(); };
 }
 
 void TFrmOrdanixInput::WireGrid()
 {
     TAdvColumnGridEx& g = *sgdInput;
     g.Navigation.AdvanceOnEnter = true;
-    g.OnKeyDown = [this](int& Key, TShiftState Shift) {
-        GuardEvent(this, [&] { sgdInputKeyDown(Key, Shift); });
-    };
-    g.OnKeyPress = [this](QChar& Key) { GuardEvent(this, [&] { sgdInputKeyPress(Key); }); };
-    g.OnCanEditCell = [this](int ARow, int ACol, bool& CanEdit) {
-        GuardEvent(this, [&] { sgdInputCanEditCell(ARow, ACol, CanEdit); });
-    };
-    g.OnSelectCell = [this](int ACol, int ARow, bool& CanSelect) {
-        if (!GuardEvent(this, [&] { sgdInputSelectCell(ACol, ARow, CanSelect); }))
-            CanSelect = false;
-    };
-    g.OnCellsChanged = [this](int ACol, int ARow) {
-        GuardEvent(this, [&] { sgdInputCellsChanged(ACol, ARow); });
-    };
-    g.OnEnter = [this] { GuardEvent(this, [this] { sgdInputEnter(); }); };
-    g.OnGetCellColor = nullptr;
+    g.OnKeyDown = [this](int& Key, TShiftState Shift) { sgdInputKeyDown(Key, Shift); };
+    g.OnKeyPress = [this](QChar& Key) { sgdInputKeyPress(Key); };
+    g.OnCanEditCell = [this](int ARow, int ACol, bool& CanEdit) { sgdInputCanEditCell(ARow, ACol, CanEdit); };
+    g.OnSelectCell = [this](int ACol, int ARow, bool& CanSelect) { sgdInputSelectCell(ACol, ARow, CanSelect); };
+    g.OnCellsChanged = [this](int ACol, int ARow) { sgdInputCellsChanged(ACol, ARow); };
+    g.OnEnter = [this] { sgdInputEnter(); };
 }
 
 // ---------------------------------------------------------------- start-up and close

@@ -5,7 +5,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/StrToInt.h"
-#include "shell/EventGuard.h"
+#include "platform/win/EventGuard.h"
 #include "shell/UnitColorOption.h"
 #include "shell/global.h"
 
@@ -500,10 +500,5 @@ void TFrmOrderFrame::showEvent(QShowEvent* Event)
         }, Qt::QueuedConnection);
         return;
     }
-    GuardEvent(this, [this] { FormShow(); });
-}
-
-void TFrmOrderFrame::resizeEvent(QResizeEvent* Event)
-{
-    TFrmBase::resizeEvent(Event);
+    FormShow();
 }

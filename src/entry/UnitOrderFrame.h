@@ -128,7 +128,6 @@ protected:
 
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
-    void resizeEvent(QResizeEvent* Event) override;
 
 private:
     void BuildLayout();

@@ -3,6 +3,8 @@
 // driven by keys as a user drives it.
 #include "entry/UnitOrdanixInput.h"
 
+#include "EntryFixtureData.h"
+
 #include "support/DialogAnswerer.h"
 #include "host/CoorDispHost.h"
 #include "platform/widgets/Colors.h"
@@ -115,8 +117,13 @@ protected:
             }
         });
         Watchdog.start();
-        DbPath = Dir.filePath(QStringLiteral("demo.db"));
-        quarnhost::TCoorDispHost::CreateDemoDatabase(DbPath, quarnhost::TDemoOptions());
+        quarnhost::THostOptions opt;
+        opt.DatabasePath = Dir.filePath(QStringLiteral("entry.db"));
+        QFile::remove(opt.DatabasePath);
+        opt.OperatorCode = QStringLiteral("0001");
+        opt.Clock = QDateTime(QDate(2026, 1, 15), QTime(9, 0));
+        SqlHost = quarnhost::TCoorDispHost::Create(opt);
+        FillEntryFixture(SqlHost->Db(), QStringLiteral("20260115"), TemplateDir);
     }
 
     void TearDown() override
@@ -127,19 +134,14 @@ protected:
         }
         Panel.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SqlHost.reset();
     }
 
     // The host on the demo database, or the given host.
     void OpenScreen(ICoorDisp* Host = nullptr)
     {
-        if (!Host) {
-            quarnhost::THostOptions opt;
-            opt.DatabasePath = DbPath;
-            opt.OperatorCode = QStringLiteral("0001");
-            opt.Clock = QDateTime(QDate(2026, 1, 15), QTime(9, 0));
-            SqlHost = quarnhost::TCoorDispHost::Create(opt);
+        if (!Host)
             Host = SqlHost.get();
-        }
         Panel = std::make_unique<QWidget>();
         Panel->resize(1180, 640);
         Panel->show();
@@ -214,7 +216,7 @@ protected:
     QPointer<QWidget> WatchedBox;
     int WatchedMs = 0;
     QTemporaryDir Dir;
-    QString DbPath;
+    QString TemplateDir; // report templates for the database, set before SetUp runs
     TComPtr<quarnhost::TCoorDispHost> SqlHost;
     std::unique_ptr<QWidget> Panel;
     QPointer<TFrmOrdanixInput> Screen;

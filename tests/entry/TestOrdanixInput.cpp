@@ -10,7 +10,7 @@ TEST_F(TEntryScreenTest, StartsWithTheFrameAndANewBill)
     OpenScreen();
     ASSERT_TRUE(Screen);
     EXPECT_FALSE(Screen->StartFailed);
-    EXPECT_EQ(Screen->edtdjh->Text(), "202601000006");
+    EXPECT_EQ(Screen->edtdjh->Text(), "202601000001");
     EXPECT_EQ(Screen->edtddrq->Text(), "2026-01-15");
     EXPECT_EQ(Screen->pickddyxrq->Date(), QDate(2026, 1, 22));
     EXPECT_EQ(Screen->edtzdr->Text(), "管理员");
@@ -119,12 +119,12 @@ TEST_F(TEntryScreenTest, EntersGoodsByCodeBarcodeArticleAndNameAndSaves)
 
     Screen->edtdhbz->SetText(" 早送 ");
     Key(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(Screen->edtdjh->Text(), "202601000007");
+    EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
     EXPECT_EQ(Screen->Lines.Count(), 0);
     EXPECT_TRUE(Screen->edtrhbmbm->Text().isEmpty());
 
     quarnhost::TSqliteDb& db = SqlHost->Db();
-    const QString bill = QStringLiteral("202601000006");
+    const QString bill = QStringLiteral("202601000001");
     EXPECT_EQ(db.Scalar("select f_chbm||'|'||f_rhbm||'|'||f_dhrq||'|'||f_yxrq||'|'||f_zdrbm||'|'||"
                         "f_zdrmc||'|'||f_zbdhbz||'|'||f_ddzt from tbspddzb where f_djh=?", {bill})
                   .toString(),

@@ -71,7 +71,7 @@ TEST_F(TEntryScreenTest, LeavingARowAppliesTheLineRulesInOrder)
         TearDown();
         SetUp();
         if (*c.Sql)
-            quarnhost::TCoorDispHost::Create({DbPath, {}, {}, {}})->Db().Run(QString::fromUtf8(c.Sql));
+            SqlHost->Db().Run(QString::fromUtf8(c.Sql));
         OpenScreen();
         PickDepartmentAndSupplier();
         if (*c.First) {
@@ -111,7 +111,7 @@ TEST_F(TEntryScreenTest, ReturnLineTakesItsReasonAndIsStored)
     EXPECT_EQ(Cell(Yymc, 1), "质量问题");
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(SqlHost->Db()
-                  .Scalar("select f_dhsl||'|'||f_thyybm||'|'||f_dhje from tbspddcb where f_djh='202601000006'")
+                  .Scalar("select f_dhsl||'|'||f_thyybm||'|'||f_dhje from tbspddcb where f_djh='202601000001'")
                   .toString(),
               "-4.0|0001|-9.6");
 }
@@ -153,10 +153,6 @@ TEST_F(TEntryScreenTest, InsertAndDeleteKeepOneEntryRowWithoutOldCells)
 
 TEST_F(TEntryScreenTest, SavePacketCarriesTheFieldsInOrderAndStaysRepeatable)
 {
-    quarnhost::THostOptions opt;
-    opt.DatabasePath = DbPath;
-    opt.Clock = QDateTime(QDate(2026, 1, 15), QTime(9, 0));
-    SqlHost = quarnhost::TCoorDispHost::Create(opt);
     auto host = MakeCom<TInterceptHost>(SqlHost.get());
     OpenScreen(host.get());
     PickDepartmentAndSupplier();
@@ -195,7 +191,7 @@ TEST_F(TEntryScreenTest, SavePacketCarriesTheFieldsInOrderAndStaysRepeatable)
     const auto value = [&](int Row, const char* Name) {
         return sent.Rows[Row].at(names.indexOf(QLatin1String(Name))).toString();
     };
-    EXPECT_EQ(value(0, "f_djh"), "202601000006");
+    EXPECT_EQ(value(0, "f_djh"), "202601000001");
     EXPECT_EQ(value(0, "f_dhje"), "3.6");
     EXPECT_EQ(value(0, "f_dhsj"), "0.47");
     EXPECT_EQ(value(1, "f_zpbz"), "1");
@@ -203,15 +199,11 @@ TEST_F(TEntryScreenTest, SavePacketCarriesTheFieldsInOrderAndStaysRepeatable)
     EXPECT_EQ(value(1, "f_zhjj"), "1.2");
     EXPECT_EQ(value(1, "f_dnxh"), "1");
     EXPECT_FALSE(sent.Rows[0].at(names.indexOf(QLatin1String("f_spmc"))).isValid());
-    EXPECT_EQ(Screen->edtdjh->Text(), "202601000007");
+    EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
 }
 
 TEST_F(TEntryScreenTest, SaveRefusesAnOrderWithoutQuantitiesAndADateBeforeTheOrder)
 {
-    quarnhost::THostOptions opt;
-    opt.DatabasePath = DbPath;
-    opt.Clock = QDateTime(QDate(2026, 1, 15), QTime(9, 0));
-    SqlHost = quarnhost::TCoorDispHost::Create(opt);
     auto host = MakeCom<TInterceptHost>(SqlHost.get());
     OpenScreen(host.get());
     PickDepartmentAndSupplier();
@@ -239,10 +231,6 @@ TEST_F(TEntryScreenTest, SaveRefusesAnOrderWithoutQuantitiesAndADateBeforeTheOrd
 
 TEST_F(TEntryScreenTest, AFailedLastPriceRestoresTheLinePickedAgain)
 {
-    quarnhost::THostOptions opt;
-    opt.DatabasePath = DbPath;
-    opt.Clock = QDateTime(QDate(2026, 1, 15), QTime(9, 0));
-    SqlHost = quarnhost::TCoorDispHost::Create(opt);
     auto host = MakeCom<TInterceptHost>(SqlHost.get());
     OpenScreen(host.get());
     PickDepartmentAndSupplier();
@@ -294,11 +282,8 @@ TEST_F(TEntryScreenTest, ClosingWithAnOpenEditorWritesTheSettings)
 
 TEST_F(TEntryScreenTest, WithoutThePriceRightThePriceColumnsAreHidden)
 {
-    {
-        auto db = quarnhost::TCoorDispHost::Create({DbPath, {}, {}, {}});
-        db->Db().Run("insert into tbSysMsg values('jjkz','1')");
-        db->Db().Run("delete from tbhost_right");
-    }
+    SqlHost->Db().Run("insert into tbSysMsg values('jjkz','1')");
+    SqlHost->Db().Run("delete from tbhost_right");
     OpenScreen();
     EXPECT_FALSE(Screen->PriceRight);
     for (int c : {Dhdj, Dhje, Dhhsdj, Dhhsje}) {
