@@ -178,6 +178,8 @@ void TFrmOrdanixInput::BuildHead()
     McDhbz = new QCalendarWidget(Pnldhbzdatetime);
     McDhbz->setObjectName(QStringLiteral("McDhbz"));
     McDhbz->setGeometry(6, 22, 224, 168);
+    McDhbz->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    McDhbz->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     HeadLabel(Pnldhbzdatetime, QStringLiteral("时间:"), 6, 198, 36);
     Fdtdhbz = new TFlatDateTimePicker(Pnldhbzdatetime);
     Fdtdhbz->setObjectName(QStringLiteral("Fdtdhbz"));

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLocale>
 
 namespace {
 
@@ -94,6 +95,8 @@ TFrmOrderFrame::TFrmOrderFrame(QWidget* Owner, TOrderScreenKind Kind) : TFrmBase
 {
     const QString caption = QString::fromUtf8(Traits().Caption);
     setWindowTitle(caption);
+    // Calendars and pickers speak the screens' language.
+    setLocale(QLocale(QLocale::Chinese, QLocale::China));
     CdsTemplate = std::make_unique<TClientDataSet>();
     BuildLayout();
     BuildColumns();

@@ -59,7 +59,13 @@ public:
     QVariant GetDatabaseKind() override { return FInner->GetDatabaseKind(); }
     bool GetSystemParameters(QVariant& D) override { return FInner->GetSystemParameters(D); }
     bool GetDepartmentCodeStructure(QVariant& V) override { return FInner->GetDepartmentCodeStructure(V); }
-    bool GetPartnerContact(int S, QVariant& D) override { return FInner->GetPartnerContact(S, D); }
+    bool GetPartnerContact(int S, QVariant& D) override
+    {
+        if (RaiseOnContact)
+            throw EOleException(QStringLiteral("打印机脱机"));
+        return FInner->GetPartnerContact(S, D);
+    }
+    bool RaiseOnContact = false;
     bool IsGoodsInManagedScope(const QString& D, const QString& S, const QString& G) override
     {
         return FInner->IsGoodsInManagedScope(D, S, G);

@@ -1,7 +1,10 @@
 #include "EntryTestFixture.h"
 
+#include "core/UnitLineCalc.h"
 #include "platform/data/DataPacket.h"
 #include "shell/HostProtocol.h"
+
+#include <QDir>
 
 using namespace ordercol;
 
@@ -200,6 +203,28 @@ TEST_F(TEntryScreenTest, SavePacketCarriesTheFieldsInOrderAndStaysRepeatable)
     EXPECT_EQ(value(1, "f_dnxh"), "1");
     EXPECT_FALSE(sent.Rows[0].at(names.indexOf(QLatin1String("f_spmc"))).isValid());
     EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
+
+    QHash<int, QString> params;
+    for (const auto& call : host->Queries)
+        params.insert(call.FuncNo, call.Params.toString());
+    EXPECT_EQ(params.value(qfNewBillNo), "202601\t01\t2");
+    EXPECT_EQ(params.value(qfCheckSupplierGoods), "202601\t100100001\t01\t0201");
+    EXPECT_EQ(params.value(qfLastPurchasePrice), "202601\t100100001\t01\t0201");
+    EXPECT_EQ(params.value(qfStockRates), "202601\t0201\t100100001\t2\t0\t0\t0\t0\t0\t0\t1\t\t\t\t");
+}
+
+TEST_F(TEntryScreenTest, StockAndRatesShowWhenTheOptionsAskForThem)
+{
+    WriteIni(EntryIni, "headquarterszp", "CalcKcl", "1", "");
+    WriteIni(EntryIni, "headquarterszp", "Calcbv", "1", "");
+    OpenScreen();
+    PickDepartmentAndSupplier();
+    EnterCell(Spbm, "100100001");
+    const TIndentRecord& line = *Screen->Lines.Items(0);
+    EXPECT_GT(line.Kcsl, 0);
+    EXPECT_EQ(Cell(Kcsl, 1), FormatFloat("0.00", line.Kcsl));
+    EXPECT_EQ(Cell(Mlv, 1), "40%"); // (2.0 - 1.2) / 2.0
+    EXPECT_EQ(Cell(Jcl, 1), FormatFloat("0.##", line.Jcl) + "%");
 }
 
 TEST_F(TEntryScreenTest, SaveRefusesAnOrderWithoutQuantitiesAndADateBeforeTheOrder)
@@ -298,4 +323,54 @@ TEST_F(TEntryScreenTest, WithoutThePriceRightThePriceColumnsAreHidden)
     Key(Qt::Key_Down);
     EXPECT_DOUBLE_EQ(Screen->Lines.Items(0)->Dhje, 3.6);
     EXPECT_DOUBLE_EQ(Screen->Lines.Items(0)->Dhhsje, 4.07);
+}
+
+class TEntryPrintTest : public TEntryScreenTest {
+protected:
+    void SetUp() override
+    {
+        TemplateDir = QStringLiteral(QUARN_SOURCE_DIR "/host/templates");
+        TEntryScreenTest::SetUp();
+        WriteIni(EntryIni, "Report", "PdfFolder", PdfDir.path() + QLatin1Char('/'), "");
+    }
+    void EnterOneLine()
+    {
+        PickDepartmentAndSupplier();
+        EnterCell(Spbm, "100100001");
+        EnterCell(Loose, "5");
+    }
+    QTemporaryDir PdfDir;
+};
+
+TEST_F(TEntryPrintTest, SavedOrderIsPrintedAndTheNextBillStarts)
+{
+    WriteIni(EntryIni, "HeadOrdanixInput", "PrintTemplate", "x", "");
+    OpenScreen();
+    ASSERT_GT(Screen->ChkTemplate->count(), 0);
+    EXPECT_EQ(Screen->ChkTemplate->ItemIndex(), 0); // not a number: the first template
+    EnterOneLine();
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnYes"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Answerer.Caption(), "提问");
+    EXPECT_EQ(Answerer.Text(), "是否打印该单据？");
+    EXPECT_EQ(QDir(PdfDir.path()).entryList({"*.pdf"}).size(), 1);
+    EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
+}
+
+TEST_F(TEntryPrintTest, APrintFailureIsToldAndTheOrderStaysSaved)
+{
+    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    host->RaiseOnContact = true;
+    OpenScreen(host.get());
+    EnterOneLine();
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(Answerer.Answered(), 2);
+    EXPECT_EQ(Answerer.Seen()[1].Caption, "错误");
+    EXPECT_TRUE(Answerer.Seen()[1].Text.startsWith("订单已保存，但打印失败")) << Answerer.Seen()[1].Text.toStdString();
+    EXPECT_EQ(SqlHost->Db().Scalar("select count(*) from tbspddcb where f_djh='202601000001'").toInt(), 1);
+    EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
+    EXPECT_EQ(Screen->Lines.Count(), 0);
 }
