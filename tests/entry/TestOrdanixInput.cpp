@@ -1,5 +1,7 @@
 #include "EntryTestFixture.h"
 
+#include <QMouseEvent>
+
 #include "platform/data/DataPacket.h"
 
 using namespace ordercol;
@@ -23,6 +25,26 @@ TEST_F(TEntryScreenTest, StartsWithTheFrameAndANewBill)
     EXPECT_TRUE(ColumnVisible(g.Columns()[Dhdj]));
     EXPECT_FALSE(ColumnVisible(g.Columns()[8]));
     EXPECT_EQ(QApplication::focusWidget(), Screen->edtrhbmbm);
+}
+
+TEST_F(TEntryScreenTest, AClickBelowTheLinesGoesToTheFirstFreeRow)
+{
+    OpenScreen();
+    PickDepartmentAndSupplier();
+    EnterCell(Spbm, "100100001");
+    EnterCell(Loose, "5");
+    TAdvColumnGridEx& g = *Screen->sgdInput;
+    const QPoint at = g.visualRect(g.model()->index(8, Spmc)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, g.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, g.viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &release);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), Spbm);
+    EXPECT_EQ(Screen->Lines.Items(0)->Dhsl, 5);
 }
 
 TEST_F(TEntryScreenTest, PicksDepartmentAndSupplierByCodeAndByName)

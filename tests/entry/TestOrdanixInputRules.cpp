@@ -1,5 +1,6 @@
 #include "EntryTestFixture.h"
 
+#include "core/UnitFZHSClass.h"
 #include "core/UnitLineCalc.h"
 #include "platform/data/DataPacket.h"
 #include "shell/HostProtocol.h"
@@ -358,6 +359,21 @@ TEST_F(TEntryPrintTest, SavedOrderIsPrintedAndTheNextBillStarts)
     EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
 }
 
+TEST_F(TEntryPrintTest, ABlankTemplateNameIsToldAndTheNextBillStillStarts)
+{
+    SqlHost->Db().Run("insert into tbhost_report(f_bbmc,f_reportname,f_reportinfo) values('直配订单',' ','#')");
+    OpenScreen();
+    Screen->ChkTemplate->SetItemIndex(Screen->ChkTemplate->count() - 1);
+    EnterOneLine();
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(Answerer.Answered(), 2);
+    EXPECT_EQ(Answerer.Seen()[1].Text, "未选择报表模板！");
+    EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
+    EXPECT_EQ(Screen->Lines.Count(), 0);
+}
+
 TEST_F(TEntryPrintTest, APrintFailureIsToldAndTheOrderStaysSaved)
 {
     auto host = MakeCom<TInterceptHost>(SqlHost.get());
@@ -373,4 +389,42 @@ TEST_F(TEntryPrintTest, APrintFailureIsToldAndTheOrderStaysSaved)
     EXPECT_EQ(SqlHost->Db().Scalar("select count(*) from tbspddcb where f_djh='202601000001'").toInt(), 1);
     EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
     EXPECT_EQ(Screen->Lines.Count(), 0);
+}
+
+TEST_F(TEntryScreenTest, SubCodeLinesTakeTheirBarcodeAndRefuseTheSameSubCodeTwice)
+{
+    SqlHost->Db().Run("insert into tbSysMsg values('zmqy','1')");
+    OpenScreen();
+    ASSERT_TRUE(FZHSClass && FZHSClass->FZmqy);
+    EXPECT_TRUE(ColumnVisible(Screen->sgdInput->Columns()[Zmbm]));
+    PickDepartmentAndSupplier();
+
+    // A sub-code goods goes on to the sub-code column; its pick brings the sub-code's barcode.
+    EnterCell(Spbm, "100100004");
+    EXPECT_EQ(Screen->sgdInput->Col(), Zmbm);
+    EnterCell(Zmbm, "M");
+    EXPECT_EQ(Screen->Lines.Items(0)->Zmbm, "M");
+    EXPECT_EQ(Cell(Zmmc, 1), "尺码M");
+    EXPECT_EQ(Cell(Sptm, 1), "6900000000901");
+    EnterCell(Loose, "2");
+    Key(Qt::Key_Down);
+
+    // The same goods without its sub-code is refused when the row is left.
+    EnterCell(Spbm, "100100004");
+    EnterCell(Loose, "1");
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnOK"));
+        Key(Qt::Key_Down);
+        EXPECT_TRUE(Answerer.Text().endsWith("已经启用了\"子码核算\",却未输入子码信息!"));
+    }
+    // ... and with the same sub-code it is a duplicate, whose line goes.
+    EnterCell(Zmbm, "M");
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnOK"));
+        Key(Qt::Key_Down);
+        EXPECT_EQ(Answerer.Text(), "商品重复，请重新输入");
+    }
+    EXPECT_EQ(Screen->Lines.Count(), 1);
 }
