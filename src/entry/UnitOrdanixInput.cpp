@@ -455,6 +455,8 @@ void TFrmOrdanixInput::NewBill()
     Supplier = TManufacturerInfo();
     for (TFlatEdit* e : {edtrhbmbm, edtrhbmmc, edtchbmbm, edtchbmmc, edtdhbz})
         e->clear();
+    // The next bill starts with its head: the receiving department first.
+    edtrhbmbm->setFocus();
 }
 
 void TFrmOrdanixInput::btnSetClick()

@@ -141,5 +141,5 @@ private:
     bool FShown = false;
 };
 
-// A department or date text yyyymmdd of a date; the order date edit's "yyyy-mm-dd" back to a date.
+// The order date as the screens show it ("yyyy-mm-dd", or "yyyymmdd") read back as a date.
 QDate OrderDateFromText(const QString& Text);

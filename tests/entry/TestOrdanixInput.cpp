@@ -144,6 +144,7 @@ TEST_F(TEntryScreenTest, EntersGoodsByCodeBarcodeArticleAndNameAndSaves)
     EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
     EXPECT_EQ(Screen->Lines.Count(), 0);
     EXPECT_TRUE(Screen->edtrhbmbm->Text().isEmpty());
+    EXPECT_EQ(Panel->focusWidget(), Screen->edtrhbmbm);
 
     quarnhost::TSqliteDb& db = SqlHost->Db();
     const QString bill = QStringLiteral("202601000001");
