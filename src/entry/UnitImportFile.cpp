@@ -86,6 +86,10 @@ void TImportFile::Log(const QString& Text) const
 void TImportFile::ImportFile(const QString& FileName, TIndentRecords& Lines)
 {
     Log(QStringLiteral("正在加载数据........."));
+    FInBill.clear();
+    for (int i = 0; i < Lines.Count(); ++i)
+        if (!Lines.Items(i)->Zpbz)
+            FInBill.insert(Lines.Items(i)->Spbm);
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly)) {
         Log(QStringLiteral("文件") + FileName + QStringLiteral("不能打开，不能导入"));
@@ -110,7 +114,7 @@ bool TImportFile::ImportLine(const QString& Text, TIndentRecords& Lines)
     if (Code.isEmpty())
         return true;
     const QString Refused = GoodsText + Code;
-    if (GoodsInBill(Lines, Code, false)) {
+    if (FInBill.contains(Code)) {
         Log(Refused + QStringLiteral("已经存在，不允许录入"));
         return true;
     }
@@ -198,6 +202,7 @@ bool TImportFile::AddImportLine(TIndentRecords& Lines, const TDataSet& Goods, do
         return false;
     }
     TIndentRecord& Line = *Lines.Add();
+    FInBill.insert(Code);
     Line.Spbm = Code;
     Line.Spmc = Text(Goods, "f_spmc");
     Line.Sphh = Text(Goods, "f_sphh");

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -49,17 +50,19 @@ public:
     // Accepted goods are appended to Lines. A goods query the host refuses shows the host's
     // errors and ends the import there.
     void ImportFile(const QString& FileName, TIndentRecords& Lines);
-    // One line of the file; false when the import cannot go on.
-    bool ImportLine(const QString& Text, TIndentRecords& Lines);
     // AddImportLine: the business state for the quantity's direction, then the line from the
     // current row of Goods (and of SubCode when given). False when the state refused it.
     bool AddImportLine(TIndentRecords& Lines, const TDataSet& Goods, double Qty,
                        const TDataSet* SubCode);
 
 private:
+    // One line of the file; false when the import cannot go on.
+    bool ImportLine(const QString& Text, TIndentRecords& Lines);
     void Log(const QString& Text) const;
 
     TOrderInputContext FContext;
+    // The goods codes of the non-gift lines (GoodsInBill over Lines, kept as lines are added).
+    QSet<QString> FInBill;
 };
 
 // The log panel pnlInfo: title "批录入数据加载", the log listInfo, a progress gauge that stays at 0,
