@@ -20,7 +20,9 @@ using namespace quarnhost;
 
 namespace {
 
-constexpr int kGoods = 5000;
+// QUARN_BENCH_GOODS sets another count (a smaller one for a profiler run).
+const int kGoods = qEnvironmentVariableIsSet("QUARN_BENCH_GOODS")
+    ? qEnvironmentVariableIntValue("QUARN_BENCH_GOODS") : 5000;
 
 QString Code(int i) { return QStringLiteral("G%1").arg(i, 5, 10, QLatin1Char('0')); }
 

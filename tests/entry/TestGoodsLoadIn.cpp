@@ -114,6 +114,22 @@ TEST_P(LoadInTest, SubCodeGoodsPassTheBusinessStateToo)
     EXPECT_EQ(r.Skipped, 2);
 }
 
+TEST_P(LoadInTest, ProposedZeroStaysZero)
+{
+    // The stores' warehouses already hold the maximum.
+    Context.RecvDept = QStringLiteral("0201");
+    Context.SubCodeOption = false;
+    ASSERT_EQ(Load().End, TLoadInEnd::Loaded);
+    ASSERT_EQ(Lines.Count(), 4);
+    EXPECT_EQ(Lines.Items(0)->Dhsl, 0);
+    EXPECT_EQ(Lines.Items(0)->Dhje, 0);
+    EXPECT_EQ(LineGridCells(*Lines.Items(0), "0.00", "0", "0").mid(11, 3),
+              QStringList({"0.00", "个", "0.00"}));
+    EXPECT_TRUE(GoodsInBill(Lines, "100100001", false));
+    EXPECT_FALSE(GoodsInBill(Lines, "100100001", true));
+    EXPECT_FALSE(GoodsInBill(Lines, "100100005", false));
+}
+
 TEST_P(LoadInTest, RefusalsLeaveNoLines)
 {
     // A code structure without a digit cannot cut the department.

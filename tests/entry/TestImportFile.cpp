@@ -37,6 +37,7 @@ protected:
         QStringList log;
         TImportFile Importer(Context);
         Importer.OnLog = [&log](const QString& Text) { log << Text; };
+        Importer.ErrorOwner = &Screen;
         Importer.ImportFile(Path, Lines);
         EXPECT_EQ(log.value(0), Start);
         EXPECT_EQ(log.mid(log.size() - 2), QStringList({QString(), Done}));
@@ -54,6 +55,7 @@ protected:
     }
 
     TIndentRecords Lines;
+    QWidget Screen;
 };
 
 struct TImportCase {
@@ -182,6 +184,18 @@ TEST_P(ImportTest, AKindWithoutStatementStopsTheImport)
               QStringList({"商品100100001信息读取失败，导入中止"}));
     EXPECT_EQ(Answerer.Answered(), 1);
     EXPECT_EQ(Answerer.Caption(), QStringLiteral("错误"));
+}
+
+TEST_P(ImportTest, AGoodsQueryTheHostRefusesStopsTheImport)
+{
+    Exec("drop table tbsptm");
+    TDialogAnswerer Answerer;
+    Answerer.PressButton("btnOK");
+    EXPECT_EQ(Import("100100001,1\n100100002,1\n"),
+              QStringList({"商品100100001信息读取失败，导入中止"}));
+    EXPECT_EQ(Answerer.Answered(), 1);
+    EXPECT_TRUE(Answerer.Text().contains("tbsptm")) << Answerer.Text().toStdString();
+    EXPECT_EQ(Lines.Count(), 0);
 }
 
 TEST_P(ImportTest, MissingFileIsLogged)
