@@ -6,7 +6,6 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/TextCodec.h"
-#include "shell/EventGuard.h"
 #include "shell/UnitSet.h"
 #include "shell/VornaskMIS_TLB.h"
 #include "shell/global.h"
@@ -257,7 +256,7 @@ TImportLogPanel::TImportLogPanel(QWidget* Parent) : TFlatPanel(Parent)
     FlatButton1 = new TFlatButton(QStringLiteral("确  定"), this);
     FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
     FlatButton1->setGeometry((width() - 80) / 2, height() - 34, 80, 26);
-    FlatButton1->OnClick = [this] { GuardEvent(this, [this] { FlatButton1Click(FlatButton1); }); };
+    FlatButton1->OnClick = [this] { FlatButton1Click(FlatButton1); };
     hide();
 }
 

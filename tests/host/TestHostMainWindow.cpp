@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
@@ -98,4 +99,18 @@ TEST(HostMainWindow, ALibraryThatIsMissingLeavesTheButtonsDisabled)
         }
     }
     EXPECT_FALSE(Window.OpenScreen(0));
+}
+
+TEST(HostMainWindow, FileExitClosesTheWindowWithoutATitleBar)
+{
+    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    Window.show();
+    auto* Exit = Window.findChild<QAction*>(QStringLiteral("actExit"));
+    ASSERT_NE(Exit, nullptr);
+    EXPECT_EQ(Exit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    auto* File = Window.findChild<QMenu*>(QStringLiteral("mnuFile"));
+    ASSERT_NE(File, nullptr);
+    EXPECT_TRUE(File->actions().contains(Exit));
+    Exit->trigger();
+    EXPECT_FALSE(Window.isVisible());
 }
