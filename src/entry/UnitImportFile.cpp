@@ -4,7 +4,7 @@
 #include "core/UnitQuarnClass.h"
 #include "core/UnitQuarnSql.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/win/MessageBox.h"
+#include "platform/win/EventGuard.h"
 #include "platform/win/TextCodec.h"
 #include "shell/UnitSet.h"
 #include "shell/VornaskMIS_TLB.h"
@@ -98,9 +98,17 @@ void TImportFile::ImportFile(const QString& FileName, TIndentRecords& Lines)
         if (!DecodeImportText(File.readAll(), Texts, Error))
             Log(Error);
         File.close();
-        for (const QString& Text : Texts)
-            if (!ImportLine(Text, Lines))
+        for (int i = 0; i < Texts.size(); ++i) {
+            // An error ends the import; the lines added so far stay for the grid.
+            try {
+                if (!ImportLine(Texts[i], Lines))
+                    break;
+            } catch (...) {
+                ShowEventError(ErrorOwner, std::current_exception());
+                Log(QStringLiteral("文件第%1行处理出错，导入中止").arg(i + 1));
                 break;
+            }
+        }
     }
     Log(QString());
     Log(QStringLiteral("加载完毕......"));
@@ -127,19 +135,13 @@ bool TImportFile::ImportLine(const QString& Text, TIndentRecords& Lines)
 
     TQuarnClass& Quarn = *FContext.Quarn;
     TClientDataSet CdsMain;
-    try {
-        QVariant Data;
-        if (!FContext.Host->OpenQuery(ImportGoodsSql(Quarn.DbKind(), Code, Qty), Data)) {
-            ShowHostErrors(ErrorOwner, Data, QString());
-            Log(Refused + QStringLiteral("信息读取失败，导入中止"));
-            return false;
-        }
-        CdsMain.SetData(Data);
-    } catch (const EUnsupportedDbKind& E) {
-        MessageBox(ErrorOwner, E.Message(), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+    QVariant Data;
+    if (!FContext.Host->OpenQuery(ImportGoodsSql(Quarn.DbKind(), Code, Qty), Data)) {
+        ShowHostErrors(ErrorOwner, Data, QString());
         Log(Refused + QStringLiteral("信息读取失败，导入中止"));
         return false;
     }
+    CdsMain.SetData(Data);
     if (CdsMain.IsEmpty()) {
         Log(QStringLiteral("没有商品为") + Code + QStringLiteral("信息，不允许录入"));
         return true;

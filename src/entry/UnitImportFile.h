@@ -43,12 +43,14 @@ public:
 
     // Receives each log line in order.
     std::function<void(const QString& Text)> OnLog;
-    // Owner of the box that shows a failed goods query's host errors.
+    // The screen: owns the boxes of a failed goods query (without it the host's errors are
+    // only logged).
     QPointer<QWidget> ErrorOwner;
 
     // "正在加载数据.........", every line of FileName, then an empty line and "加载完毕......".
     // Accepted goods are appended to Lines. A goods query the host refuses shows the host's
-    // errors and ends the import there.
+    // errors, and any other error its message, in a box owned by ErrorOwner; either ends the
+    // import there.
     void ImportFile(const QString& FileName, TIndentRecords& Lines);
     // AddImportLine: the business state for the quantity's direction, then the line from the
     // current row of Goods (and of SubCode when given). False when the state refused it.

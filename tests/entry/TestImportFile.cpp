@@ -181,9 +181,10 @@ TEST_P(ImportTest, AKindWithoutStatementStopsTheImport)
     TDialogAnswerer Answerer;
     Answerer.PressButton("btnOK");
     EXPECT_EQ(Import("100100001,1\n100100002,1\n"),
-              QStringList({"商品100100001信息读取失败，导入中止"}));
+              QStringList({"文件第1行处理出错，导入中止"}));
     EXPECT_EQ(Answerer.Answered(), 1);
     EXPECT_EQ(Answerer.Caption(), QStringLiteral("错误"));
+    EXPECT_EQ(Answerer.Text(), QStringLiteral("不支持的数据库类型！"));
 }
 
 TEST_P(ImportTest, AGoodsQueryTheHostRefusesStopsTheImport)
