@@ -98,7 +98,8 @@ void Import(benchmark::State& state)
         TImportFile importer(s.Context);
         int logged = 0;
         importer.OnLog = [&logged](const QString&) { ++logged; };
-        importer.ImportFile(s.ImportPath, lines);
+        QString err;
+        importer.ImportFile(s.ImportPath, lines, err);
         if (lines.Count() != kGoods + kGoods / 10)
             state.SkipWithError("unexpected line count");
     }

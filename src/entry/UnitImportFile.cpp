@@ -82,8 +82,9 @@ void TImportFile::Log(const QString& Text) const
         OnLog(Text);
 }
 
-void TImportFile::ImportFile(const QString& FileName, TIndentRecords& Lines)
+bool TImportFile::ImportFile(const QString& FileName, TIndentRecords& Lines, QString& ErrMsg)
 {
+    bool Finished = true;
     Log(QStringLiteral("正在加载数据........."));
     FInBill.clear();
     for (int i = 0; i < Lines.Count(); ++i)
@@ -104,14 +105,16 @@ void TImportFile::ImportFile(const QString& FileName, TIndentRecords& Lines)
                 if (!ImportLine(Texts[i], Lines))
                     break;
             } catch (...) {
-                ShowEventError(ErrorOwner, std::current_exception());
+                ErrMsg = DescribeException(std::current_exception());
                 Log(QStringLiteral("文件第%1行处理出错，导入中止").arg(i + 1));
+                Finished = false;
                 break;
             }
         }
     }
     Log(QString());
     Log(QStringLiteral("加载完毕......"));
+    return Finished;
 }
 
 bool TImportFile::ImportLine(const QString& Text, TIndentRecords& Lines)

@@ -49,9 +49,10 @@ public:
 
     // "正在加载数据.........", every line of FileName, then an empty line and "加载完毕......".
     // Accepted goods are appended to Lines. A goods query the host refuses shows the host's
-    // errors, and any other error its message, in a box owned by ErrorOwner; either ends the
-    // import there.
-    void ImportFile(const QString& FileName, TIndentRecords& Lines);
+    // errors (box owned by ErrorOwner) and ends the import there. False when an error ended it:
+    // ErrMsg says why, for the screen to show ("错误") once it has filled its grid with the
+    // lines added so far.
+    bool ImportFile(const QString& FileName, TIndentRecords& Lines, QString& ErrMsg);
     // AddImportLine: the business state for the quantity's direction, then the line from the
     // current row of Goods (and of SubCode when given). False when the state refused it.
     bool AddImportLine(TIndentRecords& Lines, const TDataSet& Goods, double Qty,

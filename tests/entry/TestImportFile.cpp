@@ -38,7 +38,8 @@ protected:
         TImportFile Importer(Context);
         Importer.OnLog = [&log](const QString& Text) { log << Text; };
         Importer.ErrorOwner = &Screen;
-        Importer.ImportFile(Path, Lines);
+        LastError.clear();
+        Finished = Importer.ImportFile(Path, Lines, LastError);
         EXPECT_EQ(log.value(0), Start);
         EXPECT_EQ(log.mid(log.size() - 2), QStringList({QString(), Done}));
         return log.mid(1, log.size() - 3);
@@ -56,6 +57,8 @@ protected:
 
     TIndentRecords Lines;
     QWidget Screen;
+    bool Finished = true;
+    QString LastError;
 };
 
 struct TImportCase {
@@ -178,13 +181,10 @@ TEST_P(ImportTest, FailedChecksAreRefusals)
 TEST_P(ImportTest, AKindWithoutStatementStopsTheImport)
 {
     Open(QStringLiteral("ORACLE"));
-    TDialogAnswerer Answerer;
-    Answerer.PressButton("btnOK");
     EXPECT_EQ(Import("100100001,1\n100100002,1\n"),
               QStringList({"文件第1行处理出错，导入中止"}));
-    EXPECT_EQ(Answerer.Answered(), 1);
-    EXPECT_EQ(Answerer.Caption(), QStringLiteral("错误"));
-    EXPECT_EQ(Answerer.Text(), QStringLiteral("不支持的数据库类型！"));
+    EXPECT_FALSE(Finished);
+    EXPECT_EQ(LastError, QStringLiteral("不支持的数据库类型！"));
 }
 
 TEST_P(ImportTest, AGoodsQueryTheHostRefusesStopsTheImport)
@@ -204,7 +204,8 @@ TEST_P(ImportTest, MissingFileIsLogged)
     QStringList log;
     TImportFile Importer(Context);
     Importer.OnLog = [&log](const QString& Text) { log << Text; };
-    Importer.ImportFile(Dir.filePath(QStringLiteral("none.txt")), Lines);
+    QString err;
+    EXPECT_TRUE(Importer.ImportFile(Dir.filePath(QStringLiteral("none.txt")), Lines, err));
     ASSERT_EQ(log.size(), 4);
     EXPECT_TRUE(log[1].endsWith(QStringLiteral("none.txt不能打开，不能导入")));
 }
