@@ -1,6 +1,7 @@
 // The library's main module: the exported entry points.
 #include "shell/QuarnEntry.h"
 #include "entry/UnitOrdanixInput.h"
+#include "entry/UnitOrdanixModify.h"
 #include "shell/UnitBaseForm.h"
 
 #include <type_traits>
@@ -41,7 +42,8 @@ QUARN_EXPORT void GetQuarnFormSearch(quintptr AppHandle, QWidget* HostCtl, const
 QUARN_EXPORT void GetQuarnFormModify(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
                                      QWidget* ParentPanel, ICoorDisp* Host)
 {
-    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单修改", false));
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host,
+                    [](QWidget* Owner) -> TFrmBase* { return new TFrmOrdanixModify(Owner); });
 }
 
 QUARN_EXPORT void GetQuarnFormOver(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,

@@ -85,6 +85,12 @@ TFrmOrdanixInput::TFrmOrdanixInput(QWidget* Owner) : TFrmOrderFrame(Owner, TOrde
     FormCreate(this);
 }
 
+TFrmOrdanixInput::TFrmOrdanixInput(QWidget* Owner, TOrderScreenKind Kind) : TFrmOrderFrame(Owner, Kind)
+{
+    BuildHead();
+    WireGrid();
+}
+
 void TFrmOrdanixInput::BuildToolbar()
 {
     btnInsert = AddToolButton(QStringLiteral("btnInsert"), QStringLiteral("插  行"), QStringLiteral("插入一行 Ctrl+I"));
@@ -652,7 +658,7 @@ void TFrmOrdanixInput::sgdInputKeyDown(int& Key, TShiftState)
         SubCodePick(col);
     } else if (col == PackUnit) {
         PackUnitPick();
-    } else if (col == Loose) {
+    } else if (col == Loose && QuantityCheckOnEnter()) {
         TIndentRecord* line = LineOfRow(row);
         if (!line || PendingInsert)
             return;
@@ -1295,7 +1301,7 @@ bool TFrmOrdanixInput::CalcRow()
             info.Dhdj = line->Dhdj;
         if (info.EditedField != 3)
             info.Dhhsdj = line->Dhhsdj;
-        if (SysInfo.Jjkz && line->Lsdj != 0) {
+        if (SysInfo.Jjkz && line->Lsdj != 0 && ControlledPriceOnEdit()) {
             if (EditedCol == Dhdj)
                 info.Dhdj = line->Zhjj;
             if (info.EditedField == 3)
@@ -1527,7 +1533,7 @@ TBillPrintHead TFrmOrdanixInput::PrintHead() const
     return head;
 }
 
-QByteArray TFrmOrdanixInput::SavePacket() const
+const QList<TFieldDef>& TFrmOrdanixInput::SaveFields()
 {
     static const QList<TFieldDef> Fields = {
         {"f_ddlx", ftString, 2},    {"f_djh", ftString, 12},    {"f_dhbm", ftString, 15},
@@ -1551,7 +1557,13 @@ QByteArray TFrmOrdanixInput::SavePacket() const
         {"f_zpbz", ftString, 1},    {"f_zhjj", ftFloat, 0},     {"f_zbdhbz", ftString, 255},
         {"f_spph", ftString, 30},   {"f_scrq", ftString, 12},   {"f_ysbm", ftString, 4},
         {"f_zmbm", ftString, 20}};
-    const auto col = [](const char* Name) {
+    return Fields;
+}
+
+QByteArray TFrmOrdanixInput::SavePacket() const
+{
+    const QList<TFieldDef>& Fields = SaveFields();
+    const auto col = [&Fields](const char* Name) {
         for (int i = 0; i < Fields.size(); ++i)
             if (Fields.at(i).Name == QLatin1String(Name))
                 return i;

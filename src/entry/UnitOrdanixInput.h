@@ -4,7 +4,10 @@
 #include "entry/UnitOrderFrame.h"
 #include "core/UnitQuarnLookupTypes.h"
 
+#include "platform/data/DataTypes.h"
+
 #include <QByteArray>
+#include <QList>
 
 class QCalendarWidget;
 struct TBillPrintHead;
@@ -66,7 +69,7 @@ public:
     void HeadKeyDown(QObject* Sender, int& Key, TShiftState Shift);
     void HeadKeyPress(QObject* Sender, QChar& Key);
     void HeadRefresh();
-    void sgdInputEnter();
+    virtual void sgdInputEnter();
     void NewBill();
     void ReadOptions();
     void btnSetClick();
@@ -89,7 +92,7 @@ public:
     void BtnJxcClick();
     void ShowJxcData(int Row);
 
-    bool ValidateRow(int Row);
+    virtual bool ValidateRow(int Row);
     bool CalcRow();
     bool RecalcQuantity(int Row, bool& SignChanged, bool WholeCheck);
     void ShowRowInfo(int Row);
@@ -102,6 +105,12 @@ public:
     QDate OrderDate() const { return OrderDateFromText(edtddrq->Text()); }
 
 protected:
+    // The change screen: the frame of its kind, the head and grid events; no tool bar, no start-up.
+    TFrmOrdanixInput(QWidget* Owner, TOrderScreenKind Kind);
+    // Whether an edited price under price control falls back to the last purchase price.
+    virtual bool ControlledPriceOnEdit() const { return true; }
+    // Whether Enter in the loose-quantity cell checks the quantity.
+    virtual bool QuantityCheckOnEnter() const { return true; }
     void StartupDates() override;
     bool StartupBill() override;
     void StartupAfterTemplates() override;
@@ -109,7 +118,6 @@ protected:
     bool HotKeysEnabled() const override;
     void FormShow() override;
 
-private:
     void BuildHead();
     void BuildToolbar();
     void WireGrid();
@@ -137,7 +145,12 @@ private:
     int ListTop() const;
     QString QtyMask() const;
     void Warn(const QString& Text);
+    // The fields of the save packet.
+    static const QList<TFieldDef>& SaveFields();
 
-    int FPickCol = 0;
+    // A move of the cursor by the screen itself: the row left is not validated.
     bool FInternalMove = false;
+
+private:
+    int FPickCol = 0;
 };

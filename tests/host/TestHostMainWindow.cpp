@@ -44,9 +44,9 @@ TEST(HostMainWindow, OpensEachScreenOfThePluginInItsPanel)
         auto* Action = Window.findChild<QAction*>(QString::fromLatin1(QuarnEntries[i].ExportName));
         ASSERT_NE(Action, nullptr);
         EXPECT_EQ(Action->text(), QString::fromUtf8(QuarnEntries[i].ScreenName));
-        // The idle host refuses the entry screen's start-up: one box to answer.
+        // The idle host refuses the entry and change screens' start-up: one box to answer.
         TDialogAnswerer Answerer;
-        if (i == 0)
+        if (i <= 1)
             Answerer.PressButton(QStringLiteral("btnOK"));
         Action->trigger();
 

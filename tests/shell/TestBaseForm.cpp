@@ -246,8 +246,9 @@ TEST(QuarnLibrary, ExportsTheSevenEntryPointsAndEmbedsAScreen)
         auto Open = reinterpret_cast<TGetQuarnForm>(Library.resolve(Entry.ExportName));
         ASSERT_NE(Open, nullptr);
         const int Before = Side.Control->Count;
-        // The entry screen starts up on the host, which refuses it here: one box.
-        const bool Entry_ = QByteArray(Entry.ExportName) == "GetQuarnFormInput";
+        // The entry and change screens start up on the host, which refuses them here: one box.
+        const bool Entry_ = QByteArray(Entry.ExportName) == "GetQuarnFormInput"
+            || QByteArray(Entry.ExportName) == "GetQuarnFormModify";
         TDialogAnswerer Answerer;
         if (Entry_)
             Answerer.PressButton(QStringLiteral("btnOK"));
