@@ -2,6 +2,8 @@
 
 #include "core/UnitFZHSClass.h"
 #include "core/UnitLineCalc.h"
+#include "entry/UnitGoodsLoadIn.h"
+#include "entry/UnitImportFile.h"
 #include "entry/UnitJxcListShow.h"
 #include "entry/UnitOrderPrint.h"
 #include "entry/UnitOrderSet.h"
@@ -16,6 +18,7 @@
 #include "shell/global.h"
 
 #include <QCalendarWidget>
+#include <QFileDialog>
 #include <QLabel>
 
 #include <cmath>
@@ -119,6 +122,8 @@ void TFrmOrdanixInput::BuildToolbar()
     btnDelete->OnClick = guard(&TFrmOrdanixInput::btnDeleteClick);
     btnSaveBill->OnClick = guard(&TFrmOrdanixInput::btnSaveBillClick);
     btnSet->OnClick = guard(&TFrmOrdanixInput::btnSetClick);
+    btnspload->OnClick = guard(&TFrmOrdanixInput::btnsploadClick);
+    btnLoadIn->OnClick = guard(&TFrmOrdanixInput::btnLoadInClick);
     BtnJxc->OnClick = guard(&TFrmOrdanixInput::BtnJxcClick);
     btnhand->OnClick = guard(&TFrmOrdanixInput::btnhandClick);
     btnExit->OnClick = guard(&TFrmOrdanixInput::btnExitClick);
@@ -1504,6 +1509,118 @@ void TFrmOrdanixInput::btnDeleteClick()
     g.CalcFooter();
     btnpresent->SetDown(LineOfRow(g.Row()) && LineOfRow(g.Row())->Zpbz);
     ShowRowInfo(g.Row());
+}
+
+// ---------------------------------------------------------------- load-in and import
+
+TOrderInputContext TFrmOrdanixInput::InputContext() const
+{
+    TOrderInputContext context;
+    context.Host = HostIntf.get();
+    context.Quarn = Quarn.get();
+    context.CurDate = SysInfo.Dqrq;
+    context.StaffCode = SysInfo.Zybm;
+    context.RecvDept = Department.Bmbm;
+    context.SupplierCode = Supplier.Csbm;
+    context.SubCodeOption = FZHSClass && FZHSClass->FZmqy;
+    return context;
+}
+
+void TFrmOrdanixInput::ClearLines()
+{
+    Lines.Clear();
+    CurLine = nullptr;
+    PendingInsert = false;
+    EditedCol = -1;
+    ClearGrid();
+    sgdInput->MoveCurrent(sgdInput->Col(), 1);
+    GotoNextEditableCell(*sgdInput, 0);
+    SetFooterSums();
+    ClearDetailPanel();
+}
+
+void TFrmOrdanixInput::FillGridFromLines()
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    for (int i = 0; i < Lines.Count(); ++i) {
+        // At least two empty rows stay between the last line and the footer.
+        if (i >= g.RowCount() - 3)
+            g.AppendRow();
+        const TIndentRecord& line = *Lines.Items(i);
+        const QStringList cells = LineGridCells(line, QtyMask(), CalcKcl, Calcbv);
+        for (int c = 0; c < cells.size() && c < g.ColCount(); ++c)
+            g.SetCells(c, i + 1, cells.at(c));
+        if (line.Zpbz)
+            SetRowColor(i + 1, GiftColor);
+    }
+    ShowJxcData(g.Row());
+    SetFooterSums();
+    g.setFocus();
+}
+
+void TFrmOrdanixInput::btnsploadClick()
+{
+    if (Department.Bmbm.isEmpty() || Supplier.Csbm.isEmpty())
+        return;
+    LoadingIn = true;
+    const bool gifts = btnpresent->Down();
+    ClearLines();
+    const QPointer<TFrmOrdanixInput> self(this);
+    auto hint = std::make_unique<TFrmHint>(this);
+    hint->Label1->setText(QStringLiteral("正在调入，请稍候..."));
+    hint->Label1->adjustSize();
+    hint->show();
+    hint->Refresh();
+    TGoodsLoadIn loader(InputContext());
+    loader.OnProgress = [&hint](const QString& Text) {
+        hint->Label1->setText(Text);
+        hint->Label1->adjustSize();
+        hint->Refresh();
+    };
+    TLoadInOptions options;
+    options.DeptCodeStructure = DeptCodeStructure;
+    options.FirstGys = FirstGys;
+    options.CalcKcl = CalcKcl;
+    options.Calcbv = Calcbv;
+    options.AllGifts = gifts;
+    const TLoadInResult result = loader.LoadGoods(options, Lines);
+    if (!self)
+        return;
+    if (result.End != TLoadInEnd::Loaded) {
+        hint->hide();
+        if (result.End == TLoadInEnd::HostRefused)
+            ShowHostErrors(this, result.HostErrors, QString());
+        else
+            MessageBox(this, result.Message, QStringLiteral("错误"), MB_OK | MB_ICONWARNING);
+        hint->show();
+    }
+    FillGridFromLines();
+}
+
+void TFrmOrdanixInput::btnLoadInClick()
+{
+    const TImportHeadCheck head = CheckImportHead(Department.Bmbm, Supplier.Csbm);
+    if (!head.Ok()) {
+        MessageBox(this, head.Message, QStringLiteral("错误"), MB_OK | MB_ICONINFORMATION);
+        (head.Focus == TImportHeadFocus::RecvDept ? edtrhbmbm : edtchbmbm)->setFocus();
+        return;
+    }
+    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                      QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
+    if (file.isEmpty())
+        return;
+    ClearLines();
+    if (!FLogPanel)
+        FLogPanel = new TImportLogPanel(PanelMain);
+    FLogPanel->ShowIn(PanelMain);
+    TImportFile import(InputContext());
+    import.OnLog = [this](const QString& Text) { FLogPanel->Add(Text); };
+    import.ErrorOwner = this;
+    QString error;
+    const bool done = import.ImportFile(file, Lines, error);
+    FillGridFromLines();
+    if (!done)
+        MessageBox(this, error, QStringLiteral("错误"), MB_OK | MB_ICONWARNING);
 }
 
 // ---------------------------------------------------------------- saving

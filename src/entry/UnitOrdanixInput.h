@@ -7,6 +7,8 @@
 #include <QByteArray>
 
 class QCalendarWidget;
+class TImportLogPanel;
+struct TOrderInputContext;
 struct TBillPrintHead;
 class TRopWin;
 
@@ -87,6 +89,10 @@ public:
     void ShowStockRates(int Row, bool Extended);
     bool LookupSubcodeBarcode(int Index);
     void BtnJxcClick();
+    void btnsploadClick();
+    void btnLoadInClick();
+    // All lines gone and the grid empty, as for a load-in or an import.
+    void ClearLines();
     void ShowJxcData(int Row);
 
     bool ValidateRow(int Row);
@@ -122,6 +128,8 @@ private:
     void NextCellOnEnter(int& Key);
     bool JxcWithAux(const TIndentRecord& Line) const;
     TBillPrintHead PrintHead() const;
+    TOrderInputContext InputContext() const;
+    void FillGridFromLines();
     bool AskNewBillNo();
     bool MultiPack() const;
     int QuantityCol(const TIndentRecord& Line) const;
@@ -140,4 +148,5 @@ private:
 
     int FPickCol = 0;
     bool FInternalMove = false;
+    QPointer<TImportLogPanel> FLogPanel;
 };

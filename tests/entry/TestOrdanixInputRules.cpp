@@ -428,3 +428,24 @@ TEST_F(TEntryScreenTest, SubCodeLinesTakeTheirBarcodeAndRefuseTheSameSubCodeTwic
     }
     EXPECT_EQ(Screen->Lines.Count(), 1);
 }
+
+TEST_F(TEntryScreenTest, LoadedLinesAreSavedWithRoundedAmounts)
+{
+    SqlHost->Db().Run("update tbgysdz set f_jj=1.23456 where f_gysbm='01' and f_spbm='100100002'");
+    SqlHost->Db().Run("update tbspda set f_zgkc=480 where f_spbm='100100002'"); // 240 to order
+    OpenScreen();
+    PickDepartmentAndSupplier();
+    Screen->btnspload->click();
+    ASSERT_GE(Screen->Lines.Count(), 2);
+    EXPECT_TRUE(Screen->LoadingIn);
+    EXPECT_EQ(Cell(Spbm, 2), "100100002");
+    EXPECT_DOUBLE_EQ(Screen->Lines.Items(1)->Dhje, 1.23456 * 240);
+    Screen->sgdInput->MoveCurrent(Spbm, 1);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Screen->LoadingIn);
+    EXPECT_EQ(SqlHost->Db()
+                  .Scalar("select f_dhsl||'|'||f_dhje||'|'||f_dhsj from tbspddcb where "
+                          "f_djh='202601000001' and f_spbm='100100002'")
+                  .toString(),
+              "240.0|296.29|38.52");
+}
