@@ -2,6 +2,7 @@
 // Unit UnitOrdanixInput: the entry screen of a new direct-delivery order ("直配订单录入").
 
 #include "entry/UnitOrderFrame.h"
+#include "entry/UnitOrderSet.h"
 #include "core/UnitQuarnLookupTypes.h"
 
 #include <QByteArray>
@@ -16,6 +17,9 @@ class TFrmOrdanixInput : public TFrmOrderFrame {
     Q_OBJECT
 public:
     explicit TFrmOrdanixInput(QWidget* Owner);
+
+    // The option mode of the options dialog and the stock pop-up (their INI section).
+    static constexpr int OptionMode = 7;
 
     // --- head
     TFlatEdit* edtddrq = nullptr;
@@ -144,6 +148,7 @@ private:
     int ListLeft(int LastCol) const;
     int ListTop() const;
     QString QtyMask() const;
+    static QString OptionSection() { return OrderOptionSection(OptionMode); }
     void Warn(const QString& Text);
 
     int FPickCol = 0;
