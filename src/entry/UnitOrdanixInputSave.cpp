@@ -62,6 +62,7 @@ void TFrmOrdanixInput::FillGridFromLines()
         if (line.Zpbz)
             SetRowColor(i + 1, GiftColor);
     }
+    ShowRowInfo(g.Row());
     ShowJxcData(g.Row());
     SetFooterSums();
     g.setFocus();
