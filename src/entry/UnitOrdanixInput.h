@@ -155,3 +155,6 @@ private:
     bool FInternalMove = false;
     QPointer<TImportLogPanel> FLogPanel;
 };
+
+// The barcode rows of a line's goods and sub-code, read after the sub-code changed.
+QString LineSubCodeBarcodeSql(const QString& GoodsCode, const QString& SubCode);

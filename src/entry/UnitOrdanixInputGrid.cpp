@@ -52,6 +52,13 @@ double CellNumber(const QString& Text)
 
 } // namespace
 
+QString LineSubCodeBarcodeSql(const QString& GoodsCode, const QString& SubCode)
+{
+    // The same text for every database kind.
+    return QStringLiteral("Select * from tbsptm where f_spbm='") + SqlEscape(GoodsCode)
+        + QStringLiteral("' and f_zmbm='") + SqlEscape(SubCode) + QStringLiteral("' ");
+}
+
 // ---------------------------------------------------------------- grid helpers
 
 bool TFrmOrdanixInput::MultiPack() const
@@ -464,8 +471,7 @@ bool TFrmOrdanixInput::LookupSubcodeBarcode(int Index)
     TIndentRecord* line = Lines.Items(Index);
     const int row = Index + 1;
     QVariant data;
-    const QString sql = QStringLiteral("Select * from tbsptm where f_spbm='") + SqlEscape(line->Spbm)
-        + QStringLiteral("' and f_zmbm='") + SqlEscape(line->Zmbm) + QStringLiteral("' ");
+    const QString sql = LineSubCodeBarcodeSql(line->Spbm, line->Zmbm);
     if (!HostIntf->OpenQuery(sql, data)) {
         ShowHostErrors(this, data, QString());
         return false;

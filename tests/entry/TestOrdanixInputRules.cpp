@@ -449,3 +449,19 @@ TEST_F(TEntryScreenTest, LoadedLinesAreSavedWithRoundedAmounts)
                   .toString(),
               "240.0|296.29|38.52");
 }
+
+TEST_F(TEntryScreenTest, SubCodeBarcodeStatementRunsInBothDialects)
+{
+    const QString sql = LineSubCodeBarcodeSql("100100004", "M'");
+    EXPECT_EQ(sql, "Select * from tbsptm where f_spbm='100100004' and f_zmbm='M''' ");
+    for (const char* kind : {"SQLSERVER", "DB2"}) {
+        quarnhost::THostOptions opt;
+        opt.DatabasePath = Dir.filePath(QStringLiteral("entry.db"));
+        opt.DatabaseKind = QString::fromLatin1(kind);
+        auto host = quarnhost::TCoorDispHost::Create(opt);
+        QVariant data;
+        ASSERT_TRUE(host->OpenQuery(LineSubCodeBarcodeSql("100100004", "M"), data)) << kind;
+        const TPacketData rows = DecodeDataPacket(data.toByteArray());
+        ASSERT_EQ(rows.Rows.size(), 1) << kind;
+    }
+}
