@@ -2,6 +2,7 @@
 // Unit UnitOrdanixInput: the entry screen of a new direct-delivery order ("直配订单录入").
 
 #include "entry/UnitOrderFrame.h"
+#include "entry/UnitOrderSet.h"
 #include "core/UnitQuarnLookupTypes.h"
 
 #include "platform/data/DataTypes.h"
@@ -10,6 +11,8 @@
 #include <QList>
 
 class QCalendarWidget;
+class TImportLogPanel;
+struct TOrderInputContext;
 struct TBillPrintHead;
 class TRopWin;
 
@@ -17,6 +20,9 @@ class TFrmOrdanixInput : public TFrmOrderFrame {
     Q_OBJECT
 public:
     explicit TFrmOrdanixInput(QWidget* Owner);
+
+    // The option mode of the options dialog and the stock pop-up (their INI section).
+    static constexpr int OptionMode = 7;
 
     // --- head
     TFlatEdit* edtddrq = nullptr;
@@ -90,6 +96,10 @@ public:
     void ShowStockRates(int Row, bool Extended);
     bool LookupSubcodeBarcode(int Index);
     void BtnJxcClick();
+    void btnsploadClick();
+    void btnLoadInClick();
+    // All lines gone and the grid empty, as for a load-in or an import.
+    void ClearLines();
     void ShowJxcData(int Row);
 
     virtual bool ValidateRow(int Row);
@@ -130,6 +140,8 @@ protected:
     void NextCellOnEnter(int& Key);
     bool JxcWithAux(const TIndentRecord& Line) const;
     TBillPrintHead PrintHead() const;
+    TOrderInputContext InputContext() const;
+    void FillGridFromLines();
     bool AskNewBillNo();
     bool MultiPack() const;
     int QuantityCol(const TIndentRecord& Line) const;
@@ -144,6 +156,7 @@ protected:
     int ListLeft(int LastCol) const;
     int ListTop() const;
     QString QtyMask() const;
+    static QString OptionSection() { return OrderOptionSection(OptionMode); }
     void Warn(const QString& Text);
     // The fields of the save packet.
     static const QList<TFieldDef>& SaveFields();
@@ -153,4 +166,8 @@ protected:
 
 private:
     int FPickCol = 0;
+    QPointer<TImportLogPanel> FLogPanel;
 };
+
+// The barcode rows of a line's goods and sub-code, read after the sub-code changed.
+QString LineSubCodeBarcodeSql(const QString& GoodsCode, const QString& SubCode);

@@ -25,7 +25,6 @@ using namespace ordercol;
 namespace {
 
 const QString IniName = QStringLiteral("Vornaskpos.ini");
-const QString OptionSection = QStringLiteral("headquarterszp");
 
 double CellNumber(const QString& Text)
 {
@@ -161,8 +160,8 @@ void TFrmOrdanixModify::StartupDates()
 
 bool TFrmOrdanixModify::StartupBill()
 {
-    WriteIni(IniName, OptionSection, QStringLiteral("DateBegin"), QString(), QString());
-    WriteIni(IniName, OptionSection, QStringLiteral("DateEnd"), QString(), QString());
+    WriteIni(IniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
+    WriteIni(IniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
     Browse = std::make_unique<TBillBrowse>(TBrowseKind::Change, HostIntf.get(), *Quarn, SysInfo, Lines);
     Browse->SetPeriod(SysInfo.Dqny);
     Browse->SetWaitWindow([this]() -> std::shared_ptr<void> {
@@ -186,8 +185,8 @@ void TFrmOrdanixModify::StartupAfterTemplates()
 
 void TFrmOrdanixModify::LoadCalcOptions()
 {
-    CalcKcl = ReadIni(IniName, OptionSection, QStringLiteral("CalcKcl"), QStringLiteral("0"), QString());
-    Calcbv = ReadIni(IniName, OptionSection, QStringLiteral("Calcbv"), QStringLiteral("0"), QString());
+    CalcKcl = ReadIni(IniName, OptionSection(), QStringLiteral("CalcKcl"), QStringLiteral("0"), QString());
+    Calcbv = ReadIni(IniName, OptionSection(), QStringLiteral("Calcbv"), QStringLiteral("0"), QString());
     if (Browse)
         Browse->SetCalcOptions(CalcKcl, Calcbv);
 }
@@ -212,8 +211,8 @@ void TFrmOrdanixModify::FormClose(QObject* Sender, TCloseAction& Action)
     FrmJxcListshow = nullptr;
     WriteIni(IniName, IniSection(), QStringLiteral("MorePack"),
              Cbpack->Checked() ? QStringLiteral("1") : QStringLiteral("0"), QString());
-    WriteIni(IniName, OptionSection, QStringLiteral("DateBegin"), QString(), QString());
-    WriteIni(IniName, OptionSection, QStringLiteral("DateEnd"), QString(), QString());
+    WriteIni(IniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
+    WriteIni(IniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
     // The browsing core holds the business object that the frame frees.
     Browse.reset();
     CloseFrame();
@@ -291,7 +290,7 @@ void TFrmOrdanixModify::btnSetClick()
     QStringList departments;
     Quarn->ListDepartmentsOfType(QStringLiteral("00"), departments);
     {
-        TFrmOrderSet dialog(this, 7, SysInfo.Dqrq, &departments);
+        TFrmOrderSet dialog(this, OptionMode, SysInfo.Dqrq, &departments);
         dialog.exec();
     }
     LoadCalcOptions();
