@@ -25,6 +25,8 @@
 
 namespace quarnhost {
 
+class TResultTyper;
+
 struct THostOptions {
     QString DatabasePath;
     QString OperatorCode;
@@ -95,6 +97,7 @@ private:
 
     THostOptions FOptions;
     std::unique_ptr<TSqliteDb> FDb;
+    std::unique_ptr<TResultTyper> FTyper;
 };
 
 } // namespace quarnhost

@@ -31,6 +31,8 @@ create table if not exists tbsptm(f_spbm text, f_xh integer, f_sptm text default
   f_jldw text default '', f_dwbl real default 1, f_zmbm text default '', f_ggxh text default '',
   primary key(f_spbm, f_xh));
 create index if not exists ix_sptm_sptm on tbsptm(f_sptm);
+-- The largest pack of a goods: its first entry from the top.
+create index if not exists ix_sptm_spbm_dwbl on tbsptm(f_spbm, f_dwbl);
 create table if not exists tbzmda(f_spbm text, f_zmbm text, f_zmmc text, f_ggxh text default '',
   primary key(f_spbm, f_zmbm));
 create table if not exists tbspjyztda(f_jyztbm text primary key, f_jyztmc text,

@@ -206,61 +206,81 @@ bool ParseShortDecimal(const char* p, const char* e, double& out)
     return true;
 }
 
-void StoreValue(TRecordStore& store, int row, int col, std::string_view v)
+// The number of a value of a non-text field; false when it does not read as its type.
+bool ReadNumber(TFieldType type, std::string_view v, double& out)
 {
-    const TFieldDef& def = store.FieldDefs()[col];
     const char* b = v.data();
     const char* e = b + v.size();
-    switch (def.DataType) {
+    switch (type) {
     case ftString:
-        store.SetUtf8(row, col, v);
-        return;
+        return false;
     case ftInteger: {
         long long x = 0;
         if (b != e && *b == '+')
             ++b;
         const auto r = std::from_chars(b, e, x);
         if (r.ec != std::errc() || r.ptr != e || b == e)
-            break;
-        store.SetNumber(row, col, static_cast<double>(x));
-        return;
+            return false;
+        out = static_cast<double>(x);
+        return true;
     }
     case ftFloat: {
-        double x = 0;
-        if (ParseShortDecimal(b, e, x)) {
-            store.SetNumber(row, col, x);
-            return;
-        }
+        if (ParseShortDecimal(b, e, out))
+            return true;
         if (b != e && *b == '+')
             ++b;
-        const auto r = std::from_chars(b, e, x);
-        if (r.ec != std::errc() || r.ptr != e || b == e)
-            break;
-        store.SetNumber(row, col, x);
-        return;
+        const auto r = std::from_chars(b, e, out);
+        return r.ec == std::errc() && r.ptr == e && b != e;
     }
     case ftBoolean:
         if (v == "TRUE" || v == "true" || v == "True" || v == "1") {
-            store.SetNumber(row, col, 1);
-            return;
+            out = 1;
+            return true;
         }
         if (v == "FALSE" || v == "false" || v == "False" || v == "0") {
-            store.SetNumber(row, col, 0);
-            return;
+            out = 0;
+            return true;
         }
-        break;
-    case ftDateTime: {
-        double x = 0;
-        if (!ParseDateTime(v, x))
-            break;
-        store.SetNumber(row, col, x);
-        return;
+        return false;
+    case ftDateTime:
+        return ParseDateTime(v, out);
     }
-    }
+    return false;
+}
+
+[[noreturn]] void BadValue(const TFieldDef& def, int row, std::string_view v)
+{
     Malformed(QStringLiteral("value '%1' of field %2 in row %3 is not a valid %4")
                   .arg(QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())), def.Name)
                   .arg(row + 1)
                   .arg(QLatin1String(TypeName(def.DataType))));
+}
+
+void StoreValue(TRecordStore& store, int row, int col, std::string_view v)
+{
+    const TFieldDef& def = store.FieldDefs()[col];
+    if (def.DataType == ftString) {
+        store.SetUtf8(row, col, v);
+        return;
+    }
+    double x = 0;
+    if (!ReadNumber(def.DataType, v, x))
+        BadValue(def, row, v);
+    store.SetNumber(row, col, x);
+}
+
+// The same for the next row's cell, appended.
+void PushValue(TRecordStore& store, int col, std::string_view v)
+{
+    const TFieldDef& def = store.FieldDefs()[col];
+    if (def.DataType == ftString) {
+        store.PushUtf8(col, v);
+        return;
+    }
+    double x = 0;
+    if (!ReadNumber(def.DataType, v, x))
+        BadValue(def, store.RowCount(), v);
+    store.PushNumber(col, x);
 }
 
 }  // namespace
@@ -566,11 +586,16 @@ bool DecodeFast(const QByteArray& packet, TRecordStore& store)
     try {
         std::vector<std::string> names;
         ReadFields(root, rows, names);
-        rows.AppendNullRows(count);
+        // Appended row by row into reserved columns: filling them first would cost as much
+        // again as the values.
+        rows.Reserve(count);
         rows.ReserveText(static_cast<std::size_t>(packet.size()) / 2);
 
         TColumnMatcher matcher(names);
-        std::string unescaped;
+        const std::size_t nf = names.size();
+        std::vector<std::string_view> cells(nf);
+        std::vector<std::uint8_t> present(nf);
+        std::vector<std::string> unescaped(nf);
         int row = 0;
         const char* p = body;
         for (;;) {
@@ -582,6 +607,7 @@ bool DecodeFast(const QByteArray& packet, TRecordStore& store)
                 return false;
             p += 4;
             matcher.StartRow();
+            std::fill(present.begin(), present.end(), 0);
             for (;;) {
                 const char* const gap = p;
                 while (p != end && IsSpace(*p))
@@ -626,12 +652,20 @@ bool DecodeFast(const QByteArray& packet, TRecordStore& store)
                 if (col < 0)
                     continue;
                 if (escaped) {
-                    if (!Unescape(v, unescaped))
+                    if (!Unescape(v, unescaped[col]))
                         return false;
-                    v = unescaped;
+                    v = unescaped[col];
                 }
-                StoreValue(rows, row, col, v);
+                cells[col] = v;
+                present[col] = 1;
             }
+            for (std::size_t c = 0; c < nf; ++c) {
+                if (present[c])
+                    PushValue(rows, int(c), cells[c]);
+                else
+                    rows.PushNull(int(c));
+            }
+            rows.EndRow();
             ++row;
         }
         if (row != count)

@@ -202,10 +202,22 @@ void TDataSet::CheckInactive() const
 
 TField* TDataSet::FindField(const QString& name) const
 {
-    for (const auto& f : FFields)
-        if (f->FName.compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    return nullptr;
+    // Built on first use after the fields change; the first field of a name wins.
+    if (FFieldIndex.isEmpty() && !FFields.empty()) {
+        FFieldIndex.reserve(qsizetype(FFields.size()));
+        for (const auto& f : FFields) {
+            const QString key = f->FName.toCaseFolded();
+            if (!FFieldIndex.contains(key))
+                FFieldIndex.insert(key, f.get());
+        }
+    }
+    return FFieldIndex.value(name.toCaseFolded(), nullptr);
+}
+
+void TDataSet::ClearFieldList()
+{
+    FFields.clear();
+    FFieldIndex.clear();
 }
 
 TField* TDataSet::FieldByName(const QString& name) const
@@ -219,18 +231,19 @@ TField* TDataSet::AddField(const QString& name, TFieldType type, int size)
 {
     CheckInactive();
     if (!FPersistent)
-        FFields.clear();
+        ClearFieldList();
     FPersistent = true;
     auto f = std::make_unique<TField>(this, name, type, size);
     f->FIndex = static_cast<int>(FFields.size());
     FFields.push_back(std::move(f));
+    FFieldIndex.clear();
     return FFields.back().get();
 }
 
 void TDataSet::ClearFields()
 {
     CheckInactive();
-    FFields.clear();
+    ClearFieldList();
     FPersistent = false;
 }
 
@@ -253,13 +266,14 @@ void TDataSet::BindFields()
         }
         return;
     }
-    FFields.clear();
+    ClearFieldList();
     for (int c = 0; c < s.FieldCount(); ++c) {
         const TFieldDef& d = s.FieldDefs()[c];
         auto f = std::make_unique<TField>(this, d.Name, d.DataType, d.Size);
         f->FIndex = c;
         f->FFieldNo = c;
         FFields.push_back(std::move(f));
+        FFieldIndex.clear();
     }
 }
 
@@ -285,7 +299,7 @@ void TDataSet::Open()
         for (auto& f : FFields)
             f->FFieldNo = -1;
         if (!FPersistent)
-            FFields.clear();
+            ClearFieldList();
         throw;
     }
     FCur = 0;
@@ -311,7 +325,7 @@ void TDataSet::Close()
         for (auto& f : FFields)
             f->FFieldNo = -1;
     } else {
-        FFields.clear();
+        ClearFieldList();
     }
     DataClosed();
     emit StateChanged();

@@ -15,6 +15,7 @@
 #include "platform/data/DataTypes.h"
 #include "platform/data/Recordset.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -223,9 +224,11 @@ private:
     void Notify(void (TDataSet::*signal)(int), int row);
     void NotifyLayout();
     int PhysicalRow() const { return FOrder.empty() ? -1 : FOrder[FCur]; }
+    void ClearFieldList();
 
     TFieldDefs FFieldDefs;
     std::vector<std::unique_ptr<TField>> FFields;
+    mutable QHash<QString, TField*> FFieldIndex; // case-folded name -> field; empty: to build
     bool FPersistent = false;
     RecordsetPtr FRows;
     std::vector<int> FOrder;  // view position -> store row
