@@ -1,8 +1,10 @@
-// Speed of the grids: filling the column grid, its footer after one edit, and opening, sorting
+// Speed of the grids: filling the column grid as the screens do, its footer after one edit, and opening, sorting
 // and filtering a large dataset in the data grid (each timed to the first paint).
 #include "platform/data/ADODataSet.h"
 #include "platform/widgets/AdvColumnGrid.h"
 #include "platform/widgets/DBGridEh.h"
+
+#include "BenchGrid.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -39,19 +41,28 @@ void FillGrid(TAdvColumnGrid& grid)
             grid.SetCells(c, r, QString::number(r * 0.25 + c));
 }
 
-void BM_ColumnGridFill10k(benchmark::State& state)
+// The screens' path: one appended row per line, texts and formatted numbers, colours, first paint.
+void BM_ColumnGridFill10k_Warm(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto grid = MakeOrderGrid();
+        auto grid = benchgrid::MakeOrderGrid();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
-        FillGrid(*grid);
-        benchmark::DoNotOptimize(grid->Cells(3, kGridRows));
+        grid->BeginUpdate();
+        for (int r = 0; r < kGridRows; ++r) {
+            auto text = [&](int c) { return c == 17 ? QString(QLatin1Char(r % 50 ? '0' : '1')) : QStringLiteral("%1-%2").arg(c).arg(r); };
+            auto number = [&](int c) { return (r % 97 == 0 && c == 7) ? -1.0 : r * 0.25 + c; };
+            benchgrid::AppendLine(*grid, text, number);
+        }
+        grid->EndUpdate();
+        grid->CalcFooter();
+        benchmark::DoNotOptimize(grid->grab());
     }
 }
-BENCHMARK(BM_ColumnGridFill10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColumnGridFill10k_Warm)->Unit(benchmark::kMillisecond);
 
-void BM_ColumnGridFooterAfterEdit(benchmark::State& state)
+void BM_ColumnGridFooterAfterEdit_Warm(benchmark::State& state)
 {
     auto grid = MakeOrderGrid();
     FillGrid(*grid);
@@ -63,7 +74,7 @@ void BM_ColumnGridFooterAfterEdit(benchmark::State& state)
         row = row % kGridRows + 1;
     }
 }
-BENCHMARK(BM_ColumnGridFooterAfterEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColumnGridFooterAfterEdit_Warm)->Unit(benchmark::kMillisecond);
 
 RecordsetPtr BigRecordset()
 {
@@ -97,7 +108,7 @@ struct DataGridSetup {
     void Paint() { benchmark::DoNotOptimize(grid.grab()); }
 };
 
-void BM_DataGridOpenAndPaint200k(benchmark::State& state)
+void BM_DataGridOpenAndPaint200k_Warm(benchmark::State& state)
 {
     const RecordsetPtr rs = BigRecordset();
     DataGridSetup s;
@@ -109,9 +120,9 @@ void BM_DataGridOpenAndPaint200k(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DataGridOpenAndPaint200k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataGridOpenAndPaint200k_Warm)->Unit(benchmark::kMillisecond);
 
-void BM_DataGridTitleSort200k(benchmark::State& state)
+void BM_DataGridTitleSort200k_Warm(benchmark::State& state)
 {
     DataGridSetup s;
     s.ds.SetRecordset(BigRecordset());
@@ -128,9 +139,9 @@ void BM_DataGridTitleSort200k(benchmark::State& state)
         s.Paint();
     }
 }
-BENCHMARK(BM_DataGridTitleSort200k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataGridTitleSort200k_Warm)->Unit(benchmark::kMillisecond);
 
-void BM_DataGridFilter200k(benchmark::State& state)
+void BM_DataGridFilter200k_Warm(benchmark::State& state)
 {
     DataGridSetup s;
     s.ds.SetRecordset(BigRecordset());
@@ -144,7 +155,7 @@ void BM_DataGridFilter200k(benchmark::State& state)
         s.Paint();
     }
 }
-BENCHMARK(BM_DataGridFilter200k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataGridFilter200k_Warm)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
