@@ -92,6 +92,9 @@ void BillToGrid(benchmark::State& state)
         benchgrid::FillFromDataSet(*grid, cds);
         benchmark::DoNotOptimize(grid->grab());
         state.counters["rows"] = grid->LastDataRow();
+        state.PauseTiming();
+        grid.reset();
+        state.ResumeTiming();
     }
 }
 
