@@ -20,14 +20,9 @@ namespace quarnhost {
 namespace {
 
 const QString kTab = QStringLiteral("\t");
+const QString kStatementError = QStringLiteral("执行SQL语句出错: ");
 
 QStringList Fields(const QVariant& params) { return params.toString().split(kTab); }
-
-bool Refuse(QVariant& Data, const QString& message)
-{
-    Data = QStringList{message};
-    return false;
-}
 
 bool IsDigits(const QString& s, int length)
 {
@@ -218,26 +213,20 @@ TRecordStore TCoorDispHost::SelectBoundStore(const QString& sql, const QVariantL
 
 bool TCoorDispHost::OpenQuery(const QVariant& Sql, QVariant& Data)
 {
-    try {
+    return GuardMember(Data, [&] {
         Data = EncodeDataPacket(SelectStore(Sql.toString()));
         return true;
-    } catch (const EHostSqlError& e) {
-        return Refuse(Data, QStringLiteral("执行SQL语句出错: ") + e.Message());
-    }
+    }, kStatementError);
 }
 
 bool TCoorDispHost::OpenRecordset(const QString& Sql, QVariant& Data)
 {
-    try {
+    return GuardMember(Data, [&] {
         auto rs = std::make_shared<TMemoryRecordset>();
         rs->Store() = SelectStore(Sql);
         Data = RecordsetToVariant(rs);
         return true;
-    } catch (const EHostSqlError& e) {
-        return Refuse(Data, QStringLiteral("执行SQL语句出错: ") + e.Message());
-    } catch (const EDatabaseError& e) {
-        return Refuse(Data, e.Message());
-    }
+    }, kStatementError);
 }
 
 QString TCoorDispHost::CurrentPeriod()
@@ -247,15 +236,13 @@ QString TCoorDispHost::CurrentPeriod()
 
 bool TCoorDispHost::GetCurrentYearMonth(QVariant& Value)
 {
-    try {
+    return GuardMember(Value, [&] {
         const QString p = CurrentPeriod();
         if (!IsDigits(p, 6))
             return Refuse(Value, QStringLiteral("没有可利用的系统当前年月！"));
         Value = p;
         return true;
-    } catch (const EHostSqlError& e) {
-        return Refuse(Value, e.Message());
-    }
+    });
 }
 
 bool TCoorDispHost::GetCurrentDate(QVariant& Value)
@@ -272,63 +259,56 @@ bool TCoorDispHost::GetCurrentDateTime(QVariant& Value)
 
 bool TCoorDispHost::CheckUserRight(const QString& StaffCode, const QString& RightCode)
 {
-    try {
+    QVariant lines; // the member answers no lines: a failed check is no right
+    return GuardMember(lines, [&] {
         return FDb->Scalar(QStringLiteral("select count(*) from tbhost_right where f_zybm=? and f_qxbm=?"),
                            {StaffCode, RightCode})
                    .toInt()
             > 0;
-    } catch (const EHostSqlError&) {
-        return false;
-    }
+    });
 }
 
 bool TCoorDispHost::GetStaffRecord(int Selector, QVariant& Data)
 {
-    if (Selector != 1)
-        return Refuse(Data, QStringLiteral("不支持的职员查询方式"));
-    try {
+    return GuardMember(Data, [&] {
+        if (Selector != 1)
+            return Refuse(Data, QStringLiteral("不支持的职员查询方式"));
         const TPacketData p = SelectBound(
             QStringLiteral("select f_zybm,f_zymc from tbhost_staff where f_zybm=?"), {Data.toString()});
         if (p.Rows.isEmpty())
             return Refuse(Data, QStringLiteral("没有该职员: ") + Data.toString());
         Data = EncodeDataPacket(p.Fields, p.Rows);
         return true;
-    } catch (const EHostSqlError& e) {
-        return Refuse(Data, e.Message());
-    }
+    });
 }
 
 bool TCoorDispHost::GetReportTemplates(const QString& ReportName, QVariant& Data)
 {
-    try {
+    return GuardMember(Data, [&] {
         const TPacketData p = SelectBound(
             QStringLiteral("select f_reportname,f_reportinfo from tbhost_report where f_bbmc=? "
                            "order by rowid"),
             {ReportName});
         Data = EncodeDataPacket(p.Fields, p.Rows);
         return true;
-    } catch (const EHostSqlError& e) {
-        return Refuse(Data, e.Message());
-    }
+    });
 }
 
 QVariant TCoorDispHost::GetDatabaseKind() { return FOptions.DatabaseKind; }
 
 bool TCoorDispHost::GetSystemParameters(QVariant& Data)
 {
-    try {
+    return GuardMember(Data, [&] {
         const TPacketData p = SelectBound(QStringLiteral("select f_csmc f_Csmc,f_csz from tbSysMsg"), {});
         Data = EncodeDataPacket(p.Fields, p.Rows);
         return true;
-    } catch (const EHostSqlError& e) {
-        return Refuse(Data, e.Message());
-    }
+    });
 }
 
 bool TCoorDispHost::GetDepartmentCodeStructure(QVariant& Value)
 {
     // One digit per level: the code length of that level, read from the department tree.
-    try {
+    return GuardMember(Value, [&] {
         const TPacketData p = SelectBound(
             QStringLiteral("select f_jb,min(length(f_bmbm)) from tbbmda group by f_jb order by f_jb"), {});
         QString s;
@@ -344,25 +324,21 @@ bool TCoorDispHost::GetDepartmentCodeStructure(QVariant& Value)
         s[0] = QChar('0' + std::clamp(p.Rows.first().at(1).toInt(), 0, 9));
         Value = s;
         return true;
-    } catch (const EHostSqlError& e) {
-        return Refuse(Value, e.Message());
-    }
+    });
 }
 
 bool TCoorDispHost::GetPartnerContact(int Selector, QVariant& Data)
 {
-    if (Selector != 1)
-        return Refuse(Data, QStringLiteral("不支持的往来单位查询方式"));
-    try {
+    return GuardMember(Data, [&] {
+        if (Selector != 1)
+            return Refuse(Data, QStringLiteral("不支持的往来单位查询方式"));
         const TPacketData p = SelectBound(
             QStringLiteral("select f_lxr,f_dh,f_cz from tbcsda where f_csbm=?"), {Data.toString()});
         if (p.Rows.isEmpty())
             return Refuse(Data, QStringLiteral("没有该往来单位: ") + Data.toString());
         Data = EncodeDataPacket(p.Fields, p.Rows);
         return true;
-    } catch (const EHostSqlError& e) {
-        return Refuse(Data, e.Message());
-    }
+    });
 }
 
 bool TCoorDispHost::IsGoodsInManagedScope(const QString& DeptCode, const QString& StaffCode,
@@ -370,7 +346,8 @@ bool TCoorDispHost::IsGoodsInManagedScope(const QString& DeptCode, const QString
 {
     // A staff member without scope rows manages everything; otherwise the goods code must start
     // with a managed goods prefix for a department that the given one starts with.
-    try {
+    QVariant lines; // the member answers no lines: a failed check is outside the scope
+    return GuardMember(lines, [&] {
         TSqliteStmt st(*FDb, QStringLiteral("select f_bmbm,f_spbm from tbhost_scope where f_zybm=?"));
         st.Bind(1, StaffCode);
         bool any = false;
@@ -380,51 +357,46 @@ bool TCoorDispHost::IsGoodsInManagedScope(const QString& DeptCode, const QString
                 return true;
         }
         return !any;
-    } catch (const EHostSqlError&) {
-        return false;
-    }
+    });
 }
 
 bool TCoorDispHost::RunQueryFunction(int FuncNo, QVariant& Data, QVariant& Params)
 {
-    const QStringList p = Fields(Params);
-    try {
+    return GuardMember(Data, [&] {
+        const QStringList p = Fields(Params);
         switch (FuncNo) {
-        case 0: return qfNewBillNo(p, Data);
-        case 1: case 2: case 3: case 4: return qfNavigate(FuncNo, p, Data);
-        case 5: return qfLoadBill(p, Data);
-        case 13: return qfJxcList(p, Data, Params);
-        case 14: return qfStockRates(p, Data);
-        case 28: return true;
-        case 31: return qfFindBill(p, Data);
-        case 59: return qfCheckSupplierGoods(p, Data);
-        case 60: return qfLastPurchasePrice(p, Data);
+        case qfNewBillNo: return HandleNewBillNo(p, Data);
+        case qfFirstBill:
+        case qfPriorBill:
+        case qfNextBill:
+        case qfLastBill: return HandleNavigate(FuncNo, p, Data);
+        case qfLoadBill: return HandleLoadBill(p, Data);
+        case qfJxcList: return HandleJxcList(p, Data, Params);
+        case qfStockRates: return HandleStockRates(p, Data);
+        case qfQueryScreenOpen: return true;
+        case qfFindBill: return HandleFindBill(p, Data);
+        case qfCheckSupplierGoods: return HandleCheckSupplierGoods(p, Data);
+        case qfLastPurchasePrice: return HandleLastPurchasePrice(p, Data);
         default: return Refuse(Data, QStringLiteral("不支持的查询功能号 %1").arg(FuncNo));
         }
-    } catch (const EHostSqlError& e) {
-        return Refuse(Data, e.Message());
-    } catch (const EDatabaseError& e) {
-        return Refuse(Data, e.Message());
-    }
+    });
 }
 
 bool TCoorDispHost::RunUpdateFunction(int FuncNo, QVariant& Data, QVariant& Params)
 {
-    const QStringList p = Fields(Params);
-    try {
+    return GuardMember(Data, [&] {
+        const QStringList p = Fields(Params);
         switch (FuncNo) {
-        case 0: return ufSaveBill(true, Data);
-        case 1: return ufDeleteBill(p, Data);
-        case 2: return ufSaveBill(false, Data);
-        case 8: case 9: case 10: return ufChangeState(FuncNo, p, Data);
-        case 43: return ufLoadGoods(p, Data);
+        case ufSaveNewBill: return HandleSaveBill(true, Data);
+        case ufDeleteBill: return HandleDeleteBill(p, Data);
+        case ufSaveBill: return HandleSaveBill(false, Data);
+        case ufConfirmBill:
+        case ufTerminateBill:
+        case ufSuspendBill: return HandleChangeState(FuncNo, p, Data);
+        case ufLoadGoods: return HandleLoadGoods(p, Data);
         default: return Refuse(Data, QStringLiteral("不支持的更新功能号 %1").arg(FuncNo));
         }
-    } catch (const EHostSqlError& e) {
-        return Refuse(Data, e.Message());
-    } catch (const EDatabaseError& e) {
-        return Refuse(Data, e.Message());
-    }
+    });
 }
 
 } // namespace quarnhost

@@ -11,21 +11,49 @@
 //   TCoorDispHost::CreateDemoDatabase(path, demoOptions);  // (re)creates the demo database
 //
 // SELECT texts pass through the dialect adapter (SqlDialect.h). Every write is one transaction;
-// a refused or failed call answers false with its message lines (QStringList) in Data.
+// a refused or failed call answers false with its message lines (QStringList) in Data: every
+// member runs its work through GuardMember, so no exception leaves the host object.
 
 #include "host/HostSchema.h"
 #include "host/SqliteDb.h"
+#include "shell/HostProtocol.h"
 #include "shell/VornaskMIS_TLB.h"
 
 #include "platform/data/DataPacket.h"
 
 #include <QDateTime>
+#include <QStringList>
 
+#include <exception>
 #include <memory>
 
 namespace quarnhost {
 
 class TResultTyper;
+
+// A refusal: the message as the one line of Data, and false.
+inline bool Refuse(QVariant& Data, const QString& message)
+{
+    Data = QStringList{message};
+    return false;
+}
+
+// The one error path of the host's members: runs Work and answers its result; any exception
+// it throws becomes the answer false with its message (after Prefix) as the lines of Data.
+template <class TWork>
+bool GuardMember(QVariant& Data, TWork&& Work, const QString& Prefix = QString())
+{
+    QString message;
+    try {
+        return Work();
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    if (message.isEmpty())
+        message = QStringLiteral("主机执行出错");
+    return Refuse(Data, Prefix + message);
+}
 
 struct THostOptions {
     QString DatabasePath;
@@ -72,18 +100,19 @@ private:
     TRecordStore SelectBoundStore(const QString& sql, const QVariantList& args);
     QString CurrentPeriod();
 
-    bool qfNewBillNo(const QStringList& p, QVariant& Data);
-    bool qfNavigate(int FuncNo, const QStringList& p, QVariant& Data);
-    bool qfLoadBill(const QStringList& p, QVariant& Data);
-    bool qfJxcList(const QStringList& p, QVariant& Data, QVariant& Params);
-    bool qfStockRates(const QStringList& p, QVariant& Data);
-    bool qfFindBill(const QStringList& p, QVariant& Data);
-    bool qfCheckSupplierGoods(const QStringList& p, QVariant& Data);
-    bool qfLastPurchasePrice(const QStringList& p, QVariant& Data);
-    bool ufSaveBill(bool isNew, QVariant& Data);
-    bool ufDeleteBill(const QStringList& p, QVariant& Data);
-    bool ufChangeState(int FuncNo, const QStringList& p, QVariant& Data);
-    bool ufLoadGoods(const QStringList& p, QVariant& Data);
+    // The numbered operations (HostProtocol.h), one handler each.
+    bool HandleNewBillNo(const QStringList& p, QVariant& Data);
+    bool HandleNavigate(int FuncNo, const QStringList& p, QVariant& Data);
+    bool HandleLoadBill(const QStringList& p, QVariant& Data);
+    bool HandleJxcList(const QStringList& p, QVariant& Data, QVariant& Params);
+    bool HandleStockRates(const QStringList& p, QVariant& Data);
+    bool HandleFindBill(const QStringList& p, QVariant& Data);
+    bool HandleCheckSupplierGoods(const QStringList& p, QVariant& Data);
+    bool HandleLastPurchasePrice(const QStringList& p, QVariant& Data);
+    bool HandleSaveBill(bool isNew, QVariant& Data);
+    bool HandleDeleteBill(const QStringList& p, QVariant& Data);
+    bool HandleChangeState(int FuncNo, const QStringList& p, QVariant& Data);
+    bool HandleLoadGoods(const QStringList& p, QVariant& Data);
 
 public:
     struct TStockRates {

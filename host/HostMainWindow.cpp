@@ -2,7 +2,7 @@
 
 #include "platform/win/WinMessages.h"
 #include "shell/EventGuard.h"
-#include "shell/UnitBaseForm.h"
+#include "shell/HostProtocol.h"
 
 #include <QAction>
 #include <QEvent>

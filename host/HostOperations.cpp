@@ -17,12 +17,6 @@ namespace {
 
 QString Field(const QStringList& p, int i) { return i < p.size() ? p.at(i) : QString(); }
 
-bool Refuse(QVariant& Data, const QString& message)
-{
-    Data = QStringList{message};
-    return false;
-}
-
 double RoundTo(double v, int decimals)
 {
     const double f = std::pow(10.0, decimals);
@@ -75,25 +69,25 @@ QString TCoorDispHost::NextBillNo(const QString& period)
     return period + QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0'));
 }
 
-bool TCoorDispHost::qfNewBillNo(const QStringList& p, QVariant& Data)
+bool TCoorDispHost::HandleNewBillNo(const QStringList& p, QVariant& Data)
 {
     Data = NextBillNo(Field(p, 0));
     return true;
 }
 
-bool TCoorDispHost::qfNavigate(int FuncNo, const QStringList& p, QVariant& Data)
+bool TCoorDispHost::HandleNavigate(int FuncNo, const QStringList& p, QVariant& Data)
 {
     const QString period = Field(p, 0), dept = Field(p, 1);
-    const bool withCurrent = FuncNo == 2 || FuncNo == 3;
+    const bool withCurrent = FuncNo == qfPriorBill || FuncNo == qfNextBill;
     const QString current = withCurrent ? Field(p, 3) : QString();
     const QString state = Field(p, withCurrent ? 4 : 3);
     QString sql = QStringLiteral("select %1(f_djh) from tbspddzb") + QLatin1String(kBillWhere);
     QVariantList args{period, dept, dept, state};
-    if (FuncNo == 1 || (FuncNo == 3 && current.isEmpty())) {
+    if (FuncNo == qfFirstBill || (FuncNo == qfNextBill && current.isEmpty())) {
         sql = sql.arg("min");
-    } else if (FuncNo == 4) {
+    } else if (FuncNo == qfLastBill) {
         sql = sql.arg("max");
-    } else if (FuncNo == 2) {
+    } else if (FuncNo == qfPriorBill) {
         sql = sql.arg("max") + QStringLiteral("and f_djh<?");
         args << current;
     } else {
@@ -151,7 +145,7 @@ TCoorDispHost::TStockRates TCoorDispHost::StockRates(const QString& period, cons
     return TStockReader(*FDb, period).Read(dept, goods);
 }
 
-bool TCoorDispHost::qfLoadBill(const QStringList& p, QVariant& Data)
+bool TCoorDispHost::HandleLoadBill(const QStringList& p, QVariant& Data)
 {
     const QString dept = Field(p, 1), bill = Field(p, 3);
     const bool withStock = Field(p, 4) == QLatin1String("1");
@@ -206,7 +200,7 @@ bool TCoorDispHost::qfLoadBill(const QStringList& p, QVariant& Data)
     return true;
 }
 
-bool TCoorDispHost::qfStockRates(const QStringList& p, QVariant& Data)
+bool TCoorDispHost::HandleStockRates(const QStringList& p, QVariant& Data)
 {
     const TStockRates r = StockRates(Field(p, 0), Field(p, 1), Field(p, 2));
     Data = EncodeDataPacket({{"f_kcsl", ftFloat, 0}, {"f_mlv", ftFloat, 0}, {"f_zzl", ftFloat, 0},
@@ -215,7 +209,7 @@ bool TCoorDispHost::qfStockRates(const QStringList& p, QVariant& Data)
     return true;
 }
 
-bool TCoorDispHost::qfJxcList(const QStringList& p, QVariant& Data, QVariant& Params)
+bool TCoorDispHost::HandleJxcList(const QStringList& p, QVariant& Data, QVariant& Params)
 {
     // Daily rows in order units; Params out: opening stock, daily average of sales and
     // transfers, current stock.
@@ -246,7 +240,7 @@ bool TCoorDispHost::qfJxcList(const QStringList& p, QVariant& Data, QVariant& Pa
     return true;
 }
 
-bool TCoorDispHost::qfFindBill(const QStringList& p, QVariant& Data)
+bool TCoorDispHost::HandleFindBill(const QStringList& p, QVariant& Data)
 {
     // The change screen sends no state: it looks for a pending order.
     const QString state = p.size() > 4 ? Field(p, 4) : QStringLiteral("0");
@@ -262,7 +256,7 @@ bool TCoorDispHost::qfFindBill(const QStringList& p, QVariant& Data)
     return true;
 }
 
-bool TCoorDispHost::qfCheckSupplierGoods(const QStringList& p, QVariant& Data)
+bool TCoorDispHost::HandleCheckSupplierGoods(const QStringList& p, QVariant& Data)
 {
     Data = FDb->Scalar(QStringLiteral("select count(*) from tbgysdz g join tbcsda c on "
                                       "c.f_csbm=g.f_gysbm where g.f_spbm=? and g.f_gysbm=? "
@@ -273,7 +267,7 @@ bool TCoorDispHost::qfCheckSupplierGoods(const QStringList& p, QVariant& Data)
     return true;
 }
 
-bool TCoorDispHost::qfLastPurchasePrice(const QStringList& p, QVariant& Data)
+bool TCoorDispHost::HandleLastPurchasePrice(const QStringList& p, QVariant& Data)
 {
     const TPacketData rows = SelectBound(
         QStringLiteral("select f_zhjj from tbgysdz where f_spbm=? and f_gysbm=? and f_zhjj>0 "
@@ -283,7 +277,7 @@ bool TCoorDispHost::qfLastPurchasePrice(const QStringList& p, QVariant& Data)
     return true;
 }
 
-bool TCoorDispHost::ufSaveBill(bool isNew, QVariant& Data)
+bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
 {
     const TPacketData lines = DecodeDataPacket(Data.toByteArray());
     if (lines.Rows.isEmpty())
@@ -397,7 +391,7 @@ bool TCoorDispHost::ufSaveBill(bool isNew, QVariant& Data)
     return true;
 }
 
-bool TCoorDispHost::ufDeleteBill(const QStringList& p, QVariant& Data)
+bool TCoorDispHost::HandleDeleteBill(const QStringList& p, QVariant& Data)
 {
     const QString dept = Field(p, 0), bill = Field(p, 2);
     TWriteTransaction tx(*FDb);
@@ -416,11 +410,11 @@ bool TCoorDispHost::ufDeleteBill(const QStringList& p, QVariant& Data)
     return true;
 }
 
-bool TCoorDispHost::ufChangeState(int FuncNo, const QStringList& p, QVariant& Data)
+bool TCoorDispHost::HandleChangeState(int FuncNo, const QStringList& p, QVariant& Data)
 {
     const QString dept = Field(p, 0), bill = Field(p, 2), staff = Field(p, 3), name = Field(p, 4);
-    const QString from = FuncNo == 8 ? "0" : "1";
-    const QString to = FuncNo == 8 ? "1" : FuncNo == 9 ? "2" : "3";
+    const QString from = FuncNo == ufConfirmBill ? "0" : "1";
+    const QString to = FuncNo == ufConfirmBill ? "1" : FuncNo == ufTerminateBill ? "2" : "3";
     TWriteTransaction tx(*FDb);
     const QVariant state = FDb->Scalar(QStringLiteral("select f_ddzt from tbspddzb where f_ddlx='2' "
                                                       "and f_djh=? and (?='' or f_dhbm=?)"),
@@ -430,14 +424,14 @@ bool TCoorDispHost::ufChangeState(int FuncNo, const QStringList& p, QVariant& Da
     if (state.toString() != from)
         return Refuse(Data, QStringLiteral("直配订单 %1 的状态不允许此操作").arg(bill));
     const QVariantList key{bill, dept, dept};
-    if (FuncNo == 8) {
+    if (FuncNo == ufConfirmBill) {
         FDb->Run(QStringLiteral("update tbspddzb set f_ddzt='1',f_qrrbm=?,f_qrrmc=? where "
                                 "f_ddlx='2' and f_djh=? and (?='' or f_dhbm=?)"),
                  QVariantList{staff, name} + key);
     } else {
         FDb->Run(QStringLiteral("update tbspddzb set f_ddzt=?,f_zzrbm=?,f_zzrmc=?,f_zzbz=? where "
                                 "f_ddlx='2' and f_djh=? and (?='' or f_dhbm=?)"),
-                 QVariantList{to, staff, name, FuncNo == 10 ? Field(p, 5) : QString()} + key);
+                 QVariantList{to, staff, name, FuncNo == ufSuspendBill ? Field(p, 5) : QString()} + key);
         FDb->Run(QStringLiteral("update tbspddcb set f_dhzzbz='1' where f_ddlx='2' and f_djh=? "
                                 "and (?='' or f_dhbm=?)"),
                  key);
@@ -447,7 +441,7 @@ bool TCoorDispHost::ufChangeState(int FuncNo, const QStringList& p, QVariant& Da
     return true;
 }
 
-bool TCoorDispHost::ufLoadGoods(const QStringList& p, QVariant& Data)
+bool TCoorDispHost::HandleLoadGoods(const QStringList& p, QVariant& Data)
 {
     // The condition is only read, never run: it must be exactly "(f_bmbm='<code>')".
     static const QRegularExpression cond(QStringLiteral("^\\(f_bmbm='([0-9A-Za-z]*)'\\)$"));

@@ -181,18 +181,17 @@ std::optional<QString> GoodsStateSql(const QString& UnitType, int KeyKind, const
     return DeptAndClassAssignmentSql(KeyKind, d, g, k1, k2);
 }
 
-QString DeptCodeLenSql(const QString& DBType)
+QString DeptCodeLenSql(TDbKind Kind)
 {
-    if (DBType == QLatin1String("SQLSERVER"))
-        return QStringLiteral("select top 1 len(f_bmbm) f_len from tbbmda where f_jb=1");
-    return QStringLiteral("select len(f_bmbm) f_len from tbbmda where f_jb=1 fetch first 1 row only");
+    return SqlServerOrElse(Kind, QStringLiteral("select top 1 len(f_bmbm) f_len from tbbmda where f_jb=1"),
+                           QStringLiteral("select len(f_bmbm) f_len from tbbmda where f_jb=1 fetch first 1 row only"));
 }
 
-QString GoodsStateProbeSql(const QString& DBType)
+QString GoodsStateProbeSql(TDbKind Kind)
 {
-    if (DBType == QLatin1String("SQLSERVER"))
-        return QStringLiteral("select top 1 f_spbm from tblsdkz kz,tbspjyztda jyzt where "
-                              "kz.f_jyztbm=jyzt.f_jyztbm ");
-    return QStringLiteral("select f_spbm from tblsdkz kz,tbspjyztda jyzt where "
-                          "kz.f_jyztbm=jyzt.f_jyztbm  fetch first 1 row only");
+    return SqlServerOrElse(Kind,
+                           QStringLiteral("select top 1 f_spbm from tblsdkz kz,tbspjyztda jyzt where "
+                                          "kz.f_jyztbm=jyzt.f_jyztbm "),
+                           QStringLiteral("select f_spbm from tblsdkz kz,tbspjyztda jyzt where "
+                                          "kz.f_jyztbm=jyzt.f_jyztbm  fetch first 1 row only"));
 }

@@ -2,6 +2,8 @@
 // The business operations a goods' business state permits or refuses, the rule of each, and the
 // statements that read the state rows.
 
+#include "shell/global.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -127,6 +129,6 @@ std::optional<QString> GoodsStateSql(const QString& UnitType, int KeyKind, const
                                      const QString& GoodsCode, const QString& Key1,
                                      const QString& Key2);
 // The length of a level-1 department code, in SQL Server or (any other kind) DB2 form.
-QString DeptCodeLenSql(const QString& DBType);
-// Whether the assignment table holds any row at all.
-QString GoodsStateProbeSql(const QString& DBType);
+QString DeptCodeLenSql(TDbKind Kind);
+// Whether the assignment table holds any row at all; SQL Server or (any other kind) DB2 form.
+QString GoodsStateProbeSql(TDbKind Kind);

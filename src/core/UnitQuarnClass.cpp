@@ -8,21 +8,6 @@
 
 #include <QWidget>
 
-namespace {
-
-// The statement-block fragments of a kind; any other text selects none.
-void SelectSqlDialect(const QString& DBType)
-{
-    if (DBType == QLatin1String("DB2"))
-        SetSqlDialect(1);
-    else if (DBType == QLatin1String("SQLSERVER"))
-        SetSqlDialect(0);
-    else if (DBType == QLatin1String("ORACLE"))
-        SetSqlDialect(2);
-}
-
-} // namespace
-
 TQuarnClass::TQuarnClass(ICoorDisp* Host, HWND OwnerHandle)
 {
     FList = new TListView();
@@ -42,11 +27,11 @@ TQuarnClass::TQuarnClass(ICoorDisp* Host, HWND OwnerHandle)
         if (!kind.isValid() || !kind.canConvert<QString>())
             throw EOleException(QStringLiteral("database kind is no text"));
         FDBType = kind.toString();
-        SelectSqlDialect(FDBType);
     } catch (const std::exception&) {
         ShowBox(QStringLiteral("获取数据库类型失败!"), QStringLiteral("警告"), MB_ICONWARNING);
         FDBType = QStringLiteral("SQLSERVER");
     }
+    FDbKind = DbKindOfText(FDBType);
 }
 
 TQuarnClass::~TQuarnClass()
@@ -66,11 +51,6 @@ TQuarnClass::~TQuarnClass()
 TListView* TQuarnClass::List() const
 {
     return FList.data();
-}
-
-void TQuarnClass::ApplySqlDialect() const
-{
-    SelectSqlDialect(FDBType);
 }
 
 QWidget* TQuarnClass::OwnerWidget() const
@@ -100,13 +80,4 @@ bool TQuarnClass::TryQuery(const QString& Sql)
         return false;
     FData->SetData(FPacket);
     return true;
-}
-
-QString TQuarnClass::DialectSql(const QString& SqlServerText, const QString& Db2Text) const
-{
-    if (FDBType == QLatin1String("SQLSERVER"))
-        return SqlServerText;
-    if (FDBType == QLatin1String("DB2"))
-        return Db2Text;
-    throw EUnsupportedDbKind(QStringLiteral("不支持的数据库类型:") + FDBType);
 }

@@ -12,6 +12,7 @@
 #include "platform/widgets/KeyCodes.h"
 #include "platform/win/WinMessages.h"
 #include "shell/VornaskMIS_TLB.h"
+#include "shell/global.h"
 
 #include <QPointer>
 #include <QString>
@@ -27,17 +28,6 @@ class TClientDataSet;
 class TListItem;
 class TListView;
 class QWidget;
-
-// A statement the business object has no text for on the host's database kind.
-class EUnsupportedDbKind : public std::runtime_error {
-public:
-    explicit EUnsupportedDbKind(const QString& Message)
-        : std::runtime_error(Message.toStdString()), FMessage(Message) {}
-    QString Message() const { return FMessage; }
-
-private:
-    QString FMessage;
-};
 
 class TQuarnClass {
 public:
@@ -158,7 +148,9 @@ public:
     int Level() const { return FLevel; }
     QString Kind() const { return FKind; }
 
+    // The host's text of the database kind, and the kind every statement is composed for.
     QString DBType() const { return FDBType; }
+    TDbKind DbKind() const { return FDbKind; }
     QString UnitType() const { return FUnitType; }
     int DeptCodeLen() const { return FDeptCodeLen; }
     HWND OwnerHandle() const { return FOwnerHandle; }
@@ -171,9 +163,6 @@ protected:
     // The query step: the text goes into FSQL, the host runs it into FPacket, and the packet is
     // loaded into FData. A failed call leaves message lines in FPacket, and loading them raises.
     bool RunQuery(const QString& Sql);
-    // The statement for the host's database kind; raises EUnsupportedDbKind on any other kind
-    // rather than re-sending the previous statement.
-    QString DialectSql(const QString& SqlServerText, const QString& Db2Text) const;
     // The owner of the class's own message boxes.
     QWidget* OwnerWidget() const;
     void ShowBox(const QString& Text, const QString& Caption, unsigned Flags) const;
@@ -196,6 +185,7 @@ protected:
     QString FStockPrefix;
     quint8 FShowOrigin = 0;
     QString FDBType;
+    TDbKind FDbKind = TDbKind::SqlServer;
     QString FUnitType;
     int FDeptCodeLen = 0;
     // The caller's record of the open lookup of each kind (not owned).
@@ -243,15 +233,19 @@ protected:
     QString FDeptAccUnit;
 
 private:
-    // Selects the statement-block fragments by kind, as creation does.
-    void ApplySqlDialect() const;
-
     struct TListColumn {
         QString Caption;
         int Units; // in widths of "a"; below 0 the list's default width
     };
     // A fresh call's common state: where the focus goes back and on, the typed text, no type filter.
     void StartLookup(QWidget* SourceControl, QWidget* NextControl, const QString& Filter);
+    // Whether a call of lookup Kind is the drill-down of its own open list. A list of another
+    // kind still open at a level is closed first, so that the call starts fresh rather than
+    // running on the other kind's conditions.
+    bool IsDrillDown(const QString& Kind);
+    // The typed text of a fresh call: refused with a message, and no list left open, when it
+    // holds a NUL character, which would cut the statement short on the database side.
+    bool TypedTextAccepted();
     // The query step for callers that answer a refusal themselves: false, and FData untouched,
     // when the host refuses the statement.
     bool TryQuery(const QString& Sql);

@@ -56,7 +56,7 @@ void TQuarnClass::LookupManufacturer(quint8 Mode, QWidget* Parent, int Left, int
                                      QWidget* NextControl)
 {
     try {
-        if (FLevel == 0) {
+        if (!IsDrillDown(QStringLiteral("manufacturer"))) {
             StartLookup(SourceControl, NextControl, Filter);
             FManufacturerMode = Mode;
             FManufacturerInfo = &Info;
@@ -64,6 +64,8 @@ void TQuarnClass::LookupManufacturer(quint8 Mode, QWidget* Parent, int Left, int
             Info.Csbm.clear();
             Info.Csmc.clear();
             Info.Zjf.clear();
+            if (!TypedTextAccepted())
+                return;
             if (!CurrentPeriodOk())
                 return;
             FKind = QStringLiteral("manufacturer");
@@ -91,8 +93,7 @@ void TQuarnClass::LookupManufacturer(quint8 Mode, QWidget* Parent, int Left, int
         if (!QueryTree(
                 match == 0,
                 [&] {
-                    return DialectSql(PartnerNameSql(false, match == 2, FTypeFilter, FFilter),
-                                      PartnerNameSql(true, match == 2, FTypeFilter, FFilter));
+                    return PartnerNameSql(FDbKind, match == 2, FTypeFilter, FFilter);
                 },
                 [&] { return PartnerMinLevelSql(FTypeFilter, FFilter); },
                 [&](int L) { return PartnerLevelSql(FTypeFilter, L, FFilter); }))
@@ -139,7 +140,7 @@ void TQuarnClass::LookupDepartment(quint8 Mode, QWidget* Parent, int Left, int T
                                    const QString& InList)
 {
     try {
-        if (FLevel == 0) {
+        if (!IsDrillDown(QStringLiteral("department"))) {
             StartLookup(SourceControl, NextControl, Filter);
             FDepartmentMode = Mode;
             FDepartmentInfo = &Info;
@@ -147,9 +148,11 @@ void TQuarnClass::LookupDepartment(quint8 Mode, QWidget* Parent, int Left, int T
             FInList = InList;
             Info.Bmbm.clear();
             Info.Bmmc.clear();
+            if (!TypedTextAccepted())
+                return;
             if (!CurrentPeriodOk())
                 return;
-            RunQuery(DeptCodeLenSql(FDBType == QLatin1String("SQLSERVER") ? FDBType : QStringLiteral("DB2")));
+            RunQuery(DeptCodeLenSql(FDbKind));
             if (!FData->IsEmpty()) {
                 FData->First();
                 FDeptCodeLen = FData->FieldByName(QStringLiteral("f_len"))->AsInteger();
@@ -171,8 +174,7 @@ void TQuarnClass::LookupDepartment(quint8 Mode, QWidget* Parent, int Left, int T
         if (!QueryTree(
                 FDepartmentMode % 2 == 0,
                 [&] {
-                    return DialectSql(DeptNameSql(false, FTypeFilter, FFilter, conds),
-                                      DeptNameSql(true, FTypeFilter, FFilter, conds));
+                    return DeptNameSql(FDbKind, FTypeFilter, FFilter, conds);
                 },
                 [&] { return DeptMinLevelSql(FTypeFilter, FFilter, conds); },
                 [&](int L) { return DeptLevelSql(FTypeFilter, L, FFilter, conds); }))
@@ -259,6 +261,8 @@ void TQuarnClass::LookupReason(quint8 Mode, QWidget* Parent, int Left, int Top, 
         FReasonInfo = &Info;
         FKind = QStringLiteral("reason");
         Info = TReasonInfo{};
+        if (!TypedTextAccepted())
+            return;
         SetupList(Parent, Color,
                   {{QStringLiteral("原因编码"), 10}, {QStringLiteral("助记符"), 8}, {QStringLiteral("原因内容"), 20}},
                   40, Left, Top, Height, Width);
@@ -289,6 +293,8 @@ void TQuarnClass::LookupSubCode(quint8 Mode, QWidget* Parent, int Left, int Top,
         FZmInfo = &Info;
         FKind = QStringLiteral("zm");
         Info = TZmInfo{};
+        if (!TypedTextAccepted())
+            return;
         SetupList(Parent, Color,
                   {{QStringLiteral("子码编码"), 14}, {QStringLiteral("子码名称"), 20}, {QStringLiteral("规格型号"), 20}},
                   58, Left, Top, Height, Width);

@@ -99,7 +99,7 @@ void TQuarnClass::LookupGoodsMulti(quint8 Mode, QWidget* Parent, int Left, int T
                                    QWidget* NextControl, TMultiGoodsList& GoodsList,
                                    const QString& StockPrefix)
 {
-    if (FLevel == 0)
+    if (!IsDrillDown(QStringLiteral("Multgoods")))
         FMultiGoods = &GoodsList;
     GoodsLookup(true, Mode, Parent, Left, Top, Height, Width, Color, Info, Filter, SourceControl,
                 NextControl, StockPrefix, false, 0);
@@ -126,7 +126,7 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
                               const QString& StockPrefix, bool BaseUnitBarcodeOnly,
                               quint8 ShowOrigin)
 {
-    const bool fresh = FLevel == 0;
+    const bool fresh = !IsDrillDown(Multi ? QStringLiteral("Multgoods") : QStringLiteral("goods"));
     try {
         if (fresh) {
             StartLookup(SourceControl, NextControl, Filter);
@@ -134,6 +134,8 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
             FGoodsInfo = &Info;
             // Cleared first, so that no early end leaves the previous pick for the screen to read.
             Info = TGoodsInfo{};
+            if (!TypedTextAccepted())
+                return;
             RunQuery(LookupPeriodAndStockSql());
             bool haveYM = false;
             QString stockFlag = QStringLiteral("0");
@@ -218,9 +220,7 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
         FList->Clear();
 
         if (fresh) {
-            const auto pick = [&](QString (*f)(bool, const QString&)) {
-                return DialectSql(f(false, FFilter), f(true, FFilter));
-            };
+            const auto pick = [&](QString (*f)(TDbKind, const QString&)) { return f(FDbKind, FFilter); };
             if (FGoodsMode == 1) {
                 RunQuery(pick(Multi ? MultiNameSql : GoodsNameSql));
             } else if (FGoodsMode == 2) {
@@ -228,9 +228,7 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
                 if (FData->RecordCount() != 1)
                     RunQuery(pick(Multi ? MultiSphhPrefixSql : GoodsSphhPrefixSql));
             } else if (FGoodsMode == 3) {
-                RunQuery(Multi ? DialectSql(MultiBarcodeSql(false, FFilter), MultiBarcodeSql(true, FFilter))
-                               : DialectSql(GoodsBarcodeSql(false, BaseUnitBarcodeOnly, FFilter),
-                                            GoodsBarcodeSql(true, BaseUnitBarcodeOnly, FFilter)));
+                RunQuery(Multi ? MultiBarcodeSql(FDbKind, FFilter) : GoodsBarcodeSql(FDbKind, BaseUnitBarcodeOnly, FFilter));
             } else {
                 RunQuery(GoodsMinLevelSql(FFilter));
                 FData->First();
@@ -249,8 +247,7 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
             const bool t = fresh && BaseUnitBarcodeOnly;
             if (Multi)
                 RunQuery(FGoodsMode == 3 ? MultiBarcodeLevelSql(FLevel, FFilter)
-                                         : (FDBType == QLatin1String("SQLSERVER") ? MultiCodeLevelSql(false, FLevel, FFilter)
-                                                                                  : MultiCodeLevelSql(true, FLevel, FFilter)));
+                                         : MultiCodeLevelSql(FDbKind, FLevel, FFilter));
             else
                 RunQuery(FGoodsMode == 3 ? GoodsBarcodeLevelSql(FLevel, t, FFilter) : GoodsCodeLevelSql(FLevel, FFilter));
         }
@@ -264,10 +261,10 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
             FData->First();
             const QString key = FData->FieldByName(FGoodsMode == 3 ? QStringLiteral("f_sptm") : QStringLiteral("f_Spbm"))->AsString();
             if (Multi)
-                RunQuery(FGoodsMode == 3 ? MultiFillBarcodeSql(key) : DialectSql(MultiFillSql(false, key), MultiFillSql(true, key)));
+                RunQuery(FGoodsMode == 3 ? MultiFillBarcodeSql(key) : MultiFillSql(FDbKind, key));
             else
                 RunQuery(FGoodsMode == 3 ? GoodsFillBarcodeSql(fresh && BaseUnitBarcodeOnly, key)
-                                         : DialectSql(GoodsFillSql(false, key), GoodsFillSql(true, key)));
+                                         : GoodsFillSql(FDbKind, key));
             FData->First();
             if (!FData->IsEmpty() && FData->FieldByName(QStringLiteral("f_mj"))->AsInteger() == 1) {
                 if (Multi && FMultiGoods)
@@ -344,7 +341,7 @@ void TQuarnClass::GoodsPick(TListItem* Item, bool Multi)
     if (FGoodsMode == 3)
         RunQuery(GoodsPickBarcodeSql(Item->SubItem(0), c));
     else
-        RunQuery(DialectSql(GoodsPickSql(false, c), GoodsPickSql(true, c)));
+        RunQuery(GoodsPickSql(FDbKind, c));
     if (FData->IsEmpty())
         return;
     FData->First();
@@ -387,7 +384,7 @@ void TQuarnClass::MultiGoodsPick()
         if (FGoodsMode == 3)
             RunQuery(GoodsPickBarcodeSql(it->SubItem(0), c));
         else
-            RunQuery(DialectSql(GoodsPickSql(false, c), GoodsPickSql(true, c)));
+            RunQuery(GoodsPickSql(FDbKind, c));
         if (FData->IsEmpty())
             continue;
         FData->First();

@@ -73,13 +73,15 @@ void TQuarnClass::CodeNameLookup(const QString& Kind, quint8 Mode, QWidget* Pare
     const TCodeNameKind& k = *FindCodeNameKind(Kind);
     auto [record, mode] = CodeNameKept(Kind);
     try {
-        const bool fresh = FLevel == 0;
+        const bool fresh = !IsDrillDown(Kind);
         if (fresh) {
             StartLookup(SourceControl, NextControl, Filter);
             mode = Mode;
             record = &Info;
             FKind = Kind;
             Info = TCodeNameInfo{};
+            if (!TypedTextAccepted())
+                return;
             SetupList(Parent, Color, {{QString::fromUtf8(k.CodeCaption), k.CodeUnits}, {QString::fromUtf8(k.NameCaption), k.NameUnits}},
                       40, Left, Top, Height, Width);
         }
@@ -87,7 +89,6 @@ void TQuarnClass::CodeNameLookup(const QString& Kind, quint8 Mode, QWidget* Pare
         const QString table = L1(k.Table), code = L1(k.Code), name = L1(k.Name);
         const bool customer2 = Kind == QLatin1String("Khjyzedszkh2");
         const bool checkArea = Kind == QLatin1String("checkarea");
-        const bool db2 = FDBType == QLatin1String("DB2");
         if (fresh && k.AtLevel && Level != 0) {
             RunQuery(CodeNameAtLevelSql(table, code, name, Level, mode == 1, FFilter, Prefix));
         } else if (!QueryTree(
@@ -96,9 +97,8 @@ void TQuarnClass::CodeNameLookup(const QString& Kind, quint8 Mode, QWidget* Pare
                            if (customer2)
                                return Customer2NameSql(FFilter);
                            if (checkArea)
-                               return CheckAreaNameSql(db2, FFilter);
-                           return DialectSql(CodeNameNameSql(false, table, code, name, FFilter),
-                                             CodeNameNameSql(true, table, code, name, FFilter));
+                               return CheckAreaNameSql(FDbKind, FFilter);
+                           return CodeNameNameSql(FDbKind, table, code, name, FFilter);
                        },
                        [&] { return customer2 ? Customer2MinSql(FFilter) : CodeNameMinSql(table, code, FFilter); },
                        [&](int L) {
@@ -179,11 +179,13 @@ void TQuarnClass::LookupChannelFeeItem(quint8 Mode, QWidget* Parent, int Left, i
                                        QWidget* SourceControl, QWidget* NextControl)
 {
     try {
-        if (FLevel == 0) {
+        if (!IsDrillDown(QStringLiteral("tdclxm"))) {
             StartLookup(SourceControl, NextControl, Filter);
             FChannelFeeMode = Mode;
             FChannelFeeInfo = &Info;
             Info = TChannelFeeItemInfo{};
+            if (!TypedTextAccepted())
+                return;
             if (!CurrentPeriodOk())
                 return;
             FKind = QStringLiteral("tdclxm");
@@ -197,7 +199,7 @@ void TQuarnClass::LookupChannelFeeItem(quint8 Mode, QWidget* Parent, int Left, i
         FList->Clear();
         if (!QueryTree(
                 FChannelFeeMode == 0,
-                [&] { return DialectSql(ChannelFeeNameSql(false, FFilter), ChannelFeeNameSql(true, FFilter)); },
+                [&] { return ChannelFeeNameSql(FDbKind, FFilter); },
                 [&] { return ChannelFeeMinSql(FFilter); },
                 [&](int L) { return ChannelFeeLevelSql(L, FFilter); }))
             return;
@@ -259,11 +261,13 @@ void TQuarnClass::LookupStorage(const QString& GoodsCode, quint8 Mode, QWidget* 
     try {
         FGoodsCode = GoodsCode.trimmed();
         const bool withStock = !FGoodsCode.isEmpty();
-        if (FLevel == 0) {
+        if (!IsDrillDown(QStringLiteral("storage"))) {
             StartLookup(SourceControl, NextControl, Filter);
             FStorageMode = Mode;
             FStorageInfo = &Info;
             Info = TStorageInfo{};
+            if (!TypedTextAccepted())
+                return;
             if (!CurrentPeriodOk())
                 return;
             FKind = QStringLiteral("storage");
@@ -287,7 +291,7 @@ void TQuarnClass::LookupStorage(const QString& GoodsCode, quint8 Mode, QWidget* 
         const int split = FSplitStorage ? FSplitLevel : 0;
         if (!QueryTree(
                 FStorageMode != 1,
-                [&] { return DialectSql(StorageNameSql(false, FFilter, split), StorageNameSql(true, FFilter, split)); },
+                [&] { return StorageNameSql(FDbKind, FFilter, split); },
                 [&] { return StorageMinSql(FFilter, split); },
                 [&](int L) {
                     return withStock ? StorageStockLevelSql(FCurYM, FGoodsCode, L, FFilter, split)
@@ -326,7 +330,7 @@ void TQuarnClass::LookupDisplayItem(const QString& Channel, quint8 Mode, QWidget
                                     QWidget* SourceControl, QWidget* NextControl)
 {
     try {
-        if (FLevel == 0) {
+        if (!IsDrillDown(QStringLiteral("exhibit"))) {
             StartLookup(SourceControl, NextControl, Filter);
             FDisplayItemMode = Mode;
             FDisplayItemInfo = &Info;
@@ -339,6 +343,8 @@ void TQuarnClass::LookupDisplayItem(const QString& Channel, quint8 Mode, QWidget
             const QString keep = Info.Zhjsrq;
             Info = TDisplayItemInfo{};
             Info.Zhjsrq = keep;
+            if (!TypedTextAccepted())
+                return;
             SetupList(Parent, Color,
                       {{QStringLiteral("陈列项目编码"), 14}, {QStringLiteral("陈列项目名称"), 20}, {QStringLiteral("核算单位"), 20},
                        {QStringLiteral("项目属性"), 10}, {QStringLiteral("状态"), -1}, {QStringLiteral("最后结束日期"), 12}},
@@ -349,8 +355,7 @@ void TQuarnClass::LookupDisplayItem(const QString& Channel, quint8 Mode, QWidget
         if (!QueryTree(
                 FDisplayItemMode != 1,
                 [&] {
-                    return DialectSql(DisplayItemNameSql(false, FChannel, FExcludeBillNo, FFilter, conds),
-                                      DisplayItemNameSql(true, FChannel, FExcludeBillNo, FFilter, conds));
+                    return DisplayItemNameSql(FDbKind, FChannel, FExcludeBillNo, FFilter, conds);
                 },
                 [&] { return DisplayItemMinSql(FChannel, FFilter, conds); },
                 [&](int L) { return DisplayItemLevelSql(FChannel, FExcludeBillNo, L, FFilter, conds); }))
@@ -402,7 +407,7 @@ void TQuarnClass::LookupGoodsAuxClass(quint8 Mode, QWidget* Parent, int SchemeId
     try {
         // Only a pick's drill-down comes in at a level; any other call is fresh, even when an
         // earlier lookup left its rows in the hidden list (their record would be stale).
-        if (FLevel == 0) {
+        if (!IsDrillDown(QStringLiteral("spfzfl"))) {
             StartLookup(SourceControl, NextControl, Filter);
             FAuxClassMode = Mode;
             FAuxClassInfo = &Info;
@@ -410,6 +415,8 @@ void TQuarnClass::LookupGoodsAuxClass(quint8 Mode, QWidget* Parent, int SchemeId
             FAuxLevel = Level;
             FKind = QStringLiteral("spfzfl");
             Info = TGoodsAuxClassInfo{};
+            if (!TypedTextAccepted())
+                return;
             SetupList(Parent, Color, {{QStringLiteral("分类编码"), 10}, {QStringLiteral("分类名称"), 20}}, 30, Left, Top,
                       Height, Width);
         }
@@ -430,7 +437,7 @@ void TQuarnClass::LookupGoodsAuxClassEx(quint8 Mode, QWidget* Parent, int Scheme
                                         QWidget* SourceControl, QWidget* NextControl)
 {
     try {
-        const bool fresh = FLevel == 0;
+        const bool fresh = !IsDrillDown(QStringLiteral("spfzflex"));
         FSourceControl = SourceControl;
         FNextControl = NextControl;
         FAuxClassMode = Mode;
@@ -442,6 +449,8 @@ void TQuarnClass::LookupGoodsAuxClassEx(quint8 Mode, QWidget* Parent, int Scheme
         FTypeFilter.clear();
         FKind = QStringLiteral("spfzflex");
         Info = TGoodsAuxClassInfo{};
+        if (fresh && !TypedTextAccepted())
+            return;
         // Setting the list up hides it, and the focus leaving it ends the open level: a
         // drill-down keeps the level it was called for.
         const int level = FLevel;

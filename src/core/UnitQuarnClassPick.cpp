@@ -82,6 +82,29 @@ void TQuarnClass::SetupList(QWidget* Parent, TColor Color, const std::vector<TLi
     FList->move(x, y);
 }
 
+bool TQuarnClass::IsDrillDown(const QString& Kind)
+{
+    if (FLevel == 0)
+        return false;
+    if (FKind == Kind)
+        return true;
+    HideList();
+    FLevel = 0;
+    FClosing = false;
+    return false;
+}
+
+bool TQuarnClass::TypedTextAccepted()
+{
+    if (!FFilter.contains(QChar(u'\0')))
+        return true;
+    HideList();
+    FLevel = 0;
+    FClosing = false;
+    ShowBox(QStringLiteral("输入的内容中含有空字符(NUL)，请重新输入！"), QStringLiteral("错误"), MB_ICONERROR);
+    return false;
+}
+
 bool TQuarnClass::IsListShown() const
 {
     return FList && FList->isVisible();

@@ -37,7 +37,7 @@ bool TQuarnClass::CheckGoodsBusinessState(const QString& GoodsCode, const QStrin
             FUnitType = QStringLiteral("00");
 
         if (FDeptCodeLen == 0) {
-            RunQuery(DeptCodeLenSql(FDBType));
+            RunQuery(DeptCodeLenSql(FDbKind));
             if (!FData->IsEmpty()) {
                 FData->First();
                 FDeptCodeLen = FData->FieldByName(QStringLiteral("f_len"))->AsInteger();
@@ -60,7 +60,7 @@ bool TQuarnClass::CheckGoodsBusinessState(const QString& GoodsCode, const QStrin
             return true;
 
         if (FData->IsEmpty()) {
-            RunQuery(GoodsStateProbeSql(FDBType));
+            RunQuery(GoodsStateProbeSql(FDbKind));
             ErrMsg = FData->IsEmpty() ? QStringLiteral("数据库系统忙,请稍后...")
                                       : QStringLiteral("该商品不在目录！");
             return false;

@@ -15,7 +15,8 @@ QString T(bool BaseUnitOnly) { return BaseUnitOnly ? QStringLiteral(" and tm.f_d
 // A period names a monthly table, so it must be six digits.
 QString CheckedPeriod(const QString& CurYM)
 {
-    static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
+    // Anchored to the whole text: a plain "$" also matches before a final line break.
+    static const QRegularExpression sixDigits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{6}")));
     if (!sixDigits.match(CurYM).hasMatch())
         throw std::invalid_argument("period is not yyyymm");
     return CurYM;
@@ -30,41 +31,41 @@ QString LookupPeriodAndStockSql()
     return QStringLiteral("Select f_csmc,f_Csz from tbSysMsg Where f_Csmc='dqny' or f_Csmc='lxckkc' ");
 }
 
-QString GoodsNameSql(bool Db2, const QString& F)
+QString GoodsNameSql(TDbKind Kind, const QString& F)
 {
-    if (!Db2)
-        return QStringLiteral("Select distinct top 1000 f_spbm,f_spmc,isnull(cs.f_csmc,'') f_csmc,f_phhs,f_zmqy,f_ggxh,f_spcd,da.f_mj,f_xsdj,' ' f_zmbm,' ' f_zmmc,' ' f_zmgg,' ' f_sptm  from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm where f_spmc Like '%")
-            + E(F) + QStringLiteral("%' order by f_spmc");
-    return QStringLiteral("Select distinct f_spbm,f_spmc,isnull(cs.f_csmc,'') f_csmc,f_phhs,f_zmqy,f_ggxh,f_spcd,da.f_mj,f_xsdj,' ' f_sptm,' ' f_zmbm,' ' f_zmmc,' ' f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm where f_spmc Like '%")
-        + E(F) + QStringLiteral("%' order by f_spmc fetch first 1000 row only");
+    return PairOrRefuse(Kind,
+        QStringLiteral("Select distinct top 1000 f_spbm,f_spmc,isnull(cs.f_csmc,'') f_csmc,f_phhs,f_zmqy,f_ggxh,f_spcd,da.f_mj,f_xsdj,' ' f_zmbm,' ' f_zmmc,' ' f_zmgg,' ' f_sptm  from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm where f_spmc Like '%")
+            + E(F) + QStringLiteral("%' order by f_spmc"),
+        QStringLiteral("Select distinct f_spbm,f_spmc,isnull(cs.f_csmc,'') f_csmc,f_phhs,f_zmqy,f_ggxh,f_spcd,da.f_mj,f_xsdj,' ' f_sptm,' ' f_zmbm,' ' f_zmmc,' ' f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm where f_spmc Like '%")
+            + E(F) + QStringLiteral("%' order by f_spmc fetch first 1000 row only"));
 }
 
-static QString GoodsSphhHead(bool Db2)
+static QString GoodsSphhHead(TDbKind Kind)
 {
-    if (!Db2)
-        return QStringLiteral("Select distinct top 1000 f_spbm,f_sphh,f_spmc,isnull(cs.f_csmc,'') f_csmc,f_phhs,f_zmqy,f_ggxh,f_spcd,da.f_mj,f_xsdj,' ' f_sptm,' ' f_zmbm,' ' f_zmmc,' ' f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm where da.f_mj=1 and ");
-    return QStringLiteral("Select distinct f_spbm,f_sphh,f_spmc,isnull(cs.f_csmc,'') f_csmc,f_phhs,f_zmqy,f_ggxh,f_spcd,da.f_mj,f_xsdj,' ' f_sptm,' ' f_zmbm,' ' f_zmmc,' ' f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm where da.f_mj=1 and ");
+    return PairOrRefuse(Kind,
+        QStringLiteral("Select distinct top 1000 f_spbm,f_sphh,f_spmc,isnull(cs.f_csmc,'') f_csmc,f_phhs,f_zmqy,f_ggxh,f_spcd,da.f_mj,f_xsdj,' ' f_sptm,' ' f_zmbm,' ' f_zmmc,' ' f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm where da.f_mj=1 and "),
+        QStringLiteral("Select distinct f_spbm,f_sphh,f_spmc,isnull(cs.f_csmc,'') f_csmc,f_phhs,f_zmqy,f_ggxh,f_spcd,da.f_mj,f_xsdj,' ' f_sptm,' ' f_zmbm,' ' f_zmmc,' ' f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm where da.f_mj=1 and "));
 }
 
-QString GoodsSphhExactSql(bool Db2, const QString& F)
+QString GoodsSphhExactSql(TDbKind Kind, const QString& F)
 {
-    return GoodsSphhHead(Db2) + QStringLiteral("f_sphh = '") + E(F) + QStringLiteral("' order by f_sphh")
-        + (Db2 ? QStringLiteral(" fetch first 1000 row only") : QString());
+    return GoodsSphhHead(Kind) + QStringLiteral("f_sphh = '") + E(F) + QStringLiteral("' order by f_sphh")
+        + PairOrRefuse(Kind, QString(), QStringLiteral(" fetch first 1000 row only"));
 }
 
-QString GoodsSphhPrefixSql(bool Db2, const QString& F)
+QString GoodsSphhPrefixSql(TDbKind Kind, const QString& F)
 {
-    return GoodsSphhHead(Db2) + QStringLiteral("f_sphh Like '") + E(F) + QStringLiteral("%' order by f_sphh")
-        + (Db2 ? QStringLiteral(" fetch first 1000 row only") : QString());
+    return GoodsSphhHead(Kind) + QStringLiteral("f_sphh Like '") + E(F) + QStringLiteral("%' order by f_sphh")
+        + PairOrRefuse(Kind, QString(), QStringLiteral(" fetch first 1000 row only"));
 }
 
-QString GoodsBarcodeSql(bool Db2, bool BaseUnitOnly, const QString& F)
+QString GoodsBarcodeSql(TDbKind Kind, bool BaseUnitOnly, const QString& F)
 {
-    if (!Db2)
-        return QStringLiteral("Select distinct top 1000 tm.f_spbm,tm.f_sptm,tm.f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(zm.f_ggxh,'') f_zmgg,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_spcd,da.f_mj,da.f_xsdj  from tbsptm tm left join tbzmda zm on tm.f_spbm=zm.f_spbm and tm.f_zmbm=zm.f_zmbm,tbspda da where tm.f_spbm=da.f_spbm ")
-            + T(BaseUnitOnly) + QStringLiteral(" and tm.f_sptm Like '") + E(F) + QStringLiteral("%' order by tm.f_sptm");
-    return QStringLiteral("Select distinct tm.f_spbm,tm.f_sptm,tm.f_zmbm,zm.f_zmmc,zm.f_ggxh f_zmgg,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_spcd,da.f_mj,da.f_xsdj  from tbsptm tm left join tbzmda zm on tm.f_spbm=zm.f_spbm and tm.f_zmbm=zm.f_zmbm,tbspda da where tm.f_spbm=da.f_spbm ")
-        + T(BaseUnitOnly) + QStringLiteral(" and tm.f_sptm Like '") + E(F) + QStringLiteral("%' order by tm.f_sptm fetch first 1000 row only");
+    return PairOrRefuse(Kind,
+        QStringLiteral("Select distinct top 1000 tm.f_spbm,tm.f_sptm,tm.f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(zm.f_ggxh,'') f_zmgg,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_spcd,da.f_mj,da.f_xsdj  from tbsptm tm left join tbzmda zm on tm.f_spbm=zm.f_spbm and tm.f_zmbm=zm.f_zmbm,tbspda da where tm.f_spbm=da.f_spbm ")
+            + T(BaseUnitOnly) + QStringLiteral(" and tm.f_sptm Like '") + E(F) + QStringLiteral("%' order by tm.f_sptm"),
+        QStringLiteral("Select distinct tm.f_spbm,tm.f_sptm,tm.f_zmbm,zm.f_zmmc,zm.f_ggxh f_zmgg,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_spcd,da.f_mj,da.f_xsdj  from tbsptm tm left join tbzmda zm on tm.f_spbm=zm.f_spbm and tm.f_zmbm=zm.f_zmbm,tbspda da where tm.f_spbm=da.f_spbm ")
+            + T(BaseUnitOnly) + QStringLiteral(" and tm.f_sptm Like '") + E(F) + QStringLiteral("%' order by tm.f_sptm fetch first 1000 row only"));
 }
 
 QString GoodsMinLevelSql(const QString& F)
@@ -90,14 +91,14 @@ QString GoodsFillBarcodeSql(bool BaseUnitOnly, const QString& K)
         + T(BaseUnitOnly) + QStringLiteral(" and tm.f_sptm ='") + E(K) + QStringLiteral("'");
 }
 
-QString GoodsFillSql(bool Db2, const QString& K)
+QString GoodsFillSql(TDbKind Kind, const QString& K)
 {
     const QString k = E(K);
-    if (!Db2)
-        return QStringLiteral("Select top 1 da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_jb,da.f_mj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(tm.f_ggxh,'') f_zmgg,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_xh,0) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,isnull(da.f_xsdj,0) f_xsdj_ from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join (Select Top 1 a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm  on a.f_zmbm=zm.f_zmbm and a.f_spbm=zm.f_spbm where a.f_spbm ='")
-            + k + QStringLiteral("' and a.f_sptm<>''  order by f_Dwbl) tm on da.f_spbm=tm.f_spbm  where da.f_spbm ='") + k + QStringLiteral("'");
-    return QStringLiteral("Select da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(tm.f_ggxh,'') f_zmgg,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_jb,da.f_mj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_xh,0) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,isnull(da.f_xsdj,0) f_xsdj_ from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join (Select a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm  on a.f_zmbm=zm.f_zmbm and a.f_spbm=zm.f_spbm where a.f_spbm ='")
-        + k + QStringLiteral("' and a.f_sptm<>''  order by f_Dwbl fetch first 1 rows only) tm on da.f_spbm=tm.f_spbm where da.f_spbm ='") + k + QStringLiteral("' ");
+    return PairOrRefuse(Kind,
+        QStringLiteral("Select top 1 da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_jb,da.f_mj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(tm.f_ggxh,'') f_zmgg,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_xh,0) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,isnull(da.f_xsdj,0) f_xsdj_ from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join (Select Top 1 a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm  on a.f_zmbm=zm.f_zmbm and a.f_spbm=zm.f_spbm where a.f_spbm ='")
+            + k + QStringLiteral("' and a.f_sptm<>''  order by f_Dwbl) tm on da.f_spbm=tm.f_spbm  where da.f_spbm ='") + k + QStringLiteral("'"),
+        QStringLiteral("Select da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(tm.f_ggxh,'') f_zmgg,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_jb,da.f_mj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_xh,0) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,isnull(da.f_xsdj,0) f_xsdj_ from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join (Select a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm  on a.f_zmbm=zm.f_zmbm and a.f_spbm=zm.f_spbm where a.f_spbm ='")
+            + k + QStringLiteral("' and a.f_sptm<>''  order by f_Dwbl fetch first 1 rows only) tm on da.f_spbm=tm.f_spbm where da.f_spbm ='") + k + QStringLiteral("' "));
 }
 
 QString GoodsPickBarcodeSql(const QString& Barcode, const QString& C)
@@ -106,12 +107,12 @@ QString GoodsPickBarcodeSql(const QString& Barcode, const QString& C)
         + E(Barcode) + QStringLiteral("' and tm.f_spbm ='") + E(C) + QStringLiteral("'");
 }
 
-QString GoodsPickSql(bool Db2, const QString& C)
+QString GoodsPickSql(TDbKind Kind, const QString& C)
 {
     const QString body = QStringLiteral("da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_mj,da.f_jb,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_xh,0) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,isnull(da.f_xsdj,0) f_xsdj_ from tbspda da left join tbsptm tm on (da.f_spbm=tm.f_spbm and tm.f_dwbl=1 and tm.f_sptm<>'')  where da.f_spbm ='");
-    if (!Db2)
-        return QStringLiteral("Select top 1 ") + body + E(C) + QStringLiteral("'");
-    return QStringLiteral("Select ") + body + E(C) + QStringLiteral("' fetch first 1 row only");
+    return PairOrRefuse(Kind,
+        QStringLiteral("Select top 1 ") + body + E(C) + QStringLiteral("'"),
+        QStringLiteral("Select ") + body + E(C) + QStringLiteral("' fetch first 1 row only"));
 }
 
 QString StockQtySql(const QString& CurYM, const QString& StockPrefix, const QString& GoodsCode)
@@ -125,45 +126,45 @@ QString StockQtySql(const QString& CurYM, const QString& StockPrefix, const QStr
 
 // The DB2 texts qualify a.f_spbm in their derived table, where tbzmda has an f_spbm too; the
 // article prefix text also qualifies f_mj (tbcsda has one) and the f_spbm it orders by.
-QString MultiNameSql(bool Db2, const QString& F)
+QString MultiNameSql(TDbKind Kind, const QString& F)
 {
     const QString f = E(F);
-    if (!Db2)
-        return QStringLiteral("Select distinct top 1000 da.f_spbm,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj,isnull(tm.f_sptm,'') f_sptm,isnull(cs.f_csmc,'') f_csmc,isnull(tm.f_zmbm,'') f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(zm.f_ggxh,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join tbsptm tm on da.f_spbm=tm.f_spbm and tm.f_Xh=(Select top 1 f_Xh from tbSptm where f_Spbm=da.f_Spbm and f_sptm<>'' order by f_Dwbl )   left join tbzmda zm on tm.f_zmbm=zm.f_zmbm and tm.f_spbm=zm.f_spbm  where da.f_spmc Like '%")
-            + f + QStringLiteral("%' order by da.f_spbm");
-    return QStringLiteral("Select distinct da.f_spbm,da.f_spmc,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,da.f_ggxh,da.f_mj,da.f_xsdj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(tm.f_zmgg,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join (Select a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm on a.f_spbm=zm.f_spbm and  a.f_zmbm=zm.f_zmbm and a.f_spbm in (select f_spbm from tbspda where f_spmc Like '%")
-        + f + QStringLiteral("%') and f_xh = (select f_Xh from tbsptm where f_Spbm = A.f_spbm order by f_Dwbl desc fetch first 1 rows only)) tm on da.f_spbm=tm.f_spbm where da.f_spmc Like '%")
-        + f + QStringLiteral("%' order by da.f_spbm fetch first 1000 row only ");
+    return PairOrRefuse(Kind,
+        QStringLiteral("Select distinct top 1000 da.f_spbm,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj,isnull(tm.f_sptm,'') f_sptm,isnull(cs.f_csmc,'') f_csmc,isnull(tm.f_zmbm,'') f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(zm.f_ggxh,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join tbsptm tm on da.f_spbm=tm.f_spbm and tm.f_Xh=(Select top 1 f_Xh from tbSptm where f_Spbm=da.f_Spbm and f_sptm<>'' order by f_Dwbl )   left join tbzmda zm on tm.f_zmbm=zm.f_zmbm and tm.f_spbm=zm.f_spbm  where da.f_spmc Like '%")
+            + f + QStringLiteral("%' order by da.f_spbm"),
+        QStringLiteral("Select distinct da.f_spbm,da.f_spmc,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,da.f_ggxh,da.f_mj,da.f_xsdj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(tm.f_zmgg,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join (Select a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm on a.f_spbm=zm.f_spbm and  a.f_zmbm=zm.f_zmbm and a.f_spbm in (select f_spbm from tbspda where f_spmc Like '%")
+            + f + QStringLiteral("%') and f_xh = (select f_Xh from tbsptm where f_Spbm = A.f_spbm order by f_Dwbl desc fetch first 1 rows only)) tm on da.f_spbm=tm.f_spbm where da.f_spmc Like '%")
+            + f + QStringLiteral("%' order by da.f_spbm fetch first 1000 row only "));
 }
 
-QString MultiSphhExactSql(bool Db2, const QString& F)
+QString MultiSphhExactSql(TDbKind Kind, const QString& F)
 {
     const QString f = E(F);
-    if (!Db2)
-        return QStringLiteral("Select distinct top 1000 da.f_spbm,da.f_sphh,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(f_csmc,'') f_csmc,isnull(zm.f_ggxh,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join tbsptm tm on da.f_spbm=tm.f_spbm and tm.f_Xh=(Select top 1 f_Xh from tbSptm where f_Spbm=da.f_Spbm and f_sptm<>'' order by f_Dwbl )  left join tbzmda zm on tm.f_zmbm=zm.f_zmbm and tm.f_spbm=zm.f_spbm where da.f_mj=1 and da.f_sphh = '")
-            + f + QStringLiteral("' order by da.f_spbm");
-    return QStringLiteral("Select distinct da.f_spbm,da.f_sphh,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(cs.f_csmc,'') f_csmc,isnull(tm.f_zmgg,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm  left join (Select a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm on a.f_spbm=zm.f_spbm and a.f_zmbm=zm.f_zmbm and a.f_spbm in (select f_spbm from tbspda where f_mj=1 and f_sphh ='")
-        + f + QStringLiteral("') and f_xh = (select f_Xh from tbsptm where f_Spbm = A.f_spbm order by f_Dwbl desc fetch first 1 rows only)) tm on da.f_spbm=tm.f_spbm where da.f_mj=1 and da.f_sphh = '")
-        + f + QStringLiteral("' order by da.f_spbm fetch first 1000 row only ");
+    return PairOrRefuse(Kind,
+        QStringLiteral("Select distinct top 1000 da.f_spbm,da.f_sphh,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(f_csmc,'') f_csmc,isnull(zm.f_ggxh,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join tbsptm tm on da.f_spbm=tm.f_spbm and tm.f_Xh=(Select top 1 f_Xh from tbSptm where f_Spbm=da.f_Spbm and f_sptm<>'' order by f_Dwbl )  left join tbzmda zm on tm.f_zmbm=zm.f_zmbm and tm.f_spbm=zm.f_spbm where da.f_mj=1 and da.f_sphh = '")
+            + f + QStringLiteral("' order by da.f_spbm"),
+        QStringLiteral("Select distinct da.f_spbm,da.f_sphh,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(cs.f_csmc,'') f_csmc,isnull(tm.f_zmgg,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm  left join (Select a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm on a.f_spbm=zm.f_spbm and a.f_zmbm=zm.f_zmbm and a.f_spbm in (select f_spbm from tbspda where f_mj=1 and f_sphh ='")
+            + f + QStringLiteral("') and f_xh = (select f_Xh from tbsptm where f_Spbm = A.f_spbm order by f_Dwbl desc fetch first 1 rows only)) tm on da.f_spbm=tm.f_spbm where da.f_mj=1 and da.f_sphh = '")
+            + f + QStringLiteral("' order by da.f_spbm fetch first 1000 row only "));
 }
 
-QString MultiSphhPrefixSql(bool Db2, const QString& F)
+QString MultiSphhPrefixSql(TDbKind Kind, const QString& F)
 {
     const QString f = E(F);
-    if (!Db2)
-        return QStringLiteral("Select distinct top 1000 da.f_spbm,da.f_sphh,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj,IsNull(tm.f_sptm,'') f_sptm ,isnull(tm.f_zmbm,'') f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(cs.f_csmc,'') f_csmc,isnull(zm.f_ggxh,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join tbsptm tm on da.f_spbm=tm.f_spbm and tm.f_Xh=(Select top 1 f_Xh from tbSptm where f_Spbm=da.f_Spbm and f_sptm<>'' order by f_Dwbl ) left join tbzmda zm on tm.f_zmbm=zm.f_zmbm and tm.f_spbm=zm.f_spbm where da.f_mj=1 and da.f_sphh Like '")
-            + f + QStringLiteral("%' order by da.f_spbm");
-    return QStringLiteral("Select distinct da.f_spbm,da.f_sphh,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj,IsNull(tm.f_sptm,'') f_sptm ,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(cs.f_csmc,'') f_csmc,isnull(tm.f_zmgg,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm  left join (Select a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm on a.f_spbm=zm.f_spbm and a.f_zmbm=zm.f_zmbm where a.f_spbm in (select f_spbm from tbspda where f_mj=1 and f_sphh Like '")
-        + f + QStringLiteral("%') and f_xh = (select f_Xh from tbsptm where f_Spbm = A.f_spbm order by f_Dwbl desc fetch first 1 rows only)) tm on da.f_spbm=tm.f_spbm where da.f_mj=1 and f_sphh Like '")
-        + f + QStringLiteral("%' order by da.f_spbm fetch first 1000 row only ");
+    return PairOrRefuse(Kind,
+        QStringLiteral("Select distinct top 1000 da.f_spbm,da.f_sphh,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj,IsNull(tm.f_sptm,'') f_sptm ,isnull(tm.f_zmbm,'') f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(cs.f_csmc,'') f_csmc,isnull(zm.f_ggxh,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join tbsptm tm on da.f_spbm=tm.f_spbm and tm.f_Xh=(Select top 1 f_Xh from tbSptm where f_Spbm=da.f_Spbm and f_sptm<>'' order by f_Dwbl ) left join tbzmda zm on tm.f_zmbm=zm.f_zmbm and tm.f_spbm=zm.f_spbm where da.f_mj=1 and da.f_sphh Like '")
+            + f + QStringLiteral("%' order by da.f_spbm"),
+        QStringLiteral("Select distinct da.f_spbm,da.f_sphh,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj,IsNull(tm.f_sptm,'') f_sptm ,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(cs.f_csmc,'') f_csmc,isnull(tm.f_zmgg,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm  left join (Select a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm on a.f_spbm=zm.f_spbm and a.f_zmbm=zm.f_zmbm where a.f_spbm in (select f_spbm from tbspda where f_mj=1 and f_sphh Like '")
+            + f + QStringLiteral("%') and f_xh = (select f_Xh from tbsptm where f_Spbm = A.f_spbm order by f_Dwbl desc fetch first 1 rows only)) tm on da.f_spbm=tm.f_spbm where da.f_mj=1 and f_sphh Like '")
+            + f + QStringLiteral("%' order by da.f_spbm fetch first 1000 row only "));
 }
 
-QString MultiBarcodeSql(bool Db2, const QString& F)
+QString MultiBarcodeSql(TDbKind Kind, const QString& F)
 {
     const QString head = QStringLiteral("tm.f_spbm,tm.f_sptm,tm.f_zmbm,IsNull(zm.f_zmmc,'') f_zmmc,IsNull(zm.f_ggxh,'') f_zmgg,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj from tbsptm tm left join tbzmda zm on tm.f_zmbm=zm.f_zmbm and tm.f_spbm=zm.f_spbm,tbspda da where tm.f_spbm=da.f_spbm and tm.f_sptm Like '");
-    if (!Db2)
-        return QStringLiteral("Select distinct top 1000 ") + head + E(F) + QStringLiteral("%' order by tm.f_spbm");
-    return QStringLiteral("Select distinct ") + head + E(F) + QStringLiteral("%' order by tm.f_spbm  fetch first 1000 row only ");
+    return PairOrRefuse(Kind,
+        QStringLiteral("Select distinct top 1000 ") + head + E(F) + QStringLiteral("%' order by tm.f_spbm"),
+        QStringLiteral("Select distinct ") + head + E(F) + QStringLiteral("%' order by tm.f_spbm  fetch first 1000 row only "));
 }
 
 QString MultiBarcodeLevelSql(int L, const QString& F)
@@ -172,15 +173,15 @@ QString MultiBarcodeLevelSql(int L, const QString& F)
         + N(L) + QStringLiteral(" and da.f_spbm Like '") + E(F) + QStringLiteral("%' order by da.f_spbm");
 }
 
-QString MultiCodeLevelSql(bool Db2, int L, const QString& F)
+QString MultiCodeLevelSql(TDbKind Kind, int L, const QString& F)
 {
     const QString f = E(F);
-    if (!Db2)
-        return QStringLiteral("Select distinct da.f_spbm,da.f_spmc,da.f_sphh,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,da.f_ggxh,da.f_mj,da.f_xsdj,IsNull(tm.f_sptm,'') f_Sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(zm.f_ggxh,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join tbsptm tm on da.f_spbm=tm.f_spbm and tm.f_Xh=(Select top 1 f_Xh from tbSptm where f_Spbm=da.f_Spbm and f_sptm<>'' order by f_Dwbl )  left  join tbzmda zm on tm.f_zmbm=zm.f_zmbm and tm.f_spbm=zm.f_spbm where da.f_jb=")
-            + N(L) + QStringLiteral(" and da.f_spbm Like '") + f + QStringLiteral("%' order by da.f_spbm");
-    return QStringLiteral("Select distinct da.f_spbm,da.f_spmc,da.f_sphh,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,da.f_ggxh,da.f_mj,da.f_xsdj,IsNull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(tm.f_zmgg,'') f_zmgg    from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join (Select a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm on a.f_zmbm=zm.f_zmbm and a.f_spbm=zm.f_spbm where a.f_spbm Like '")
-        + f + QStringLiteral("%' and f_xh = (select f_Xh from tbsptm where f_Spbm = A.f_spbm order by f_Dwbl desc fetch first 1 rows only)) tm  on da.f_spbm=tm.f_spbm where da.f_jb=")
-        + N(L) + QStringLiteral(" and da.f_spbm Like '") + f + QStringLiteral("%' order by da.f_spbm");
+    return PairOrRefuse(Kind,
+        QStringLiteral("Select distinct da.f_spbm,da.f_spmc,da.f_sphh,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,da.f_ggxh,da.f_mj,da.f_xsdj,IsNull(tm.f_sptm,'') f_Sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(zm.f_ggxh,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join tbsptm tm on da.f_spbm=tm.f_spbm and tm.f_Xh=(Select top 1 f_Xh from tbSptm where f_Spbm=da.f_Spbm and f_sptm<>'' order by f_Dwbl )  left  join tbzmda zm on tm.f_zmbm=zm.f_zmbm and tm.f_spbm=zm.f_spbm where da.f_jb=")
+            + N(L) + QStringLiteral(" and da.f_spbm Like '") + f + QStringLiteral("%' order by da.f_spbm"),
+        QStringLiteral("Select distinct da.f_spbm,da.f_spmc,da.f_sphh,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,da.f_ggxh,da.f_mj,da.f_xsdj,IsNull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(tm.f_zmgg,'') f_zmgg    from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join (Select a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm on a.f_zmbm=zm.f_zmbm and a.f_spbm=zm.f_spbm where a.f_spbm Like '")
+            + f + QStringLiteral("%' and f_xh = (select f_Xh from tbsptm where f_Spbm = A.f_spbm order by f_Dwbl desc fetch first 1 rows only)) tm  on da.f_spbm=tm.f_spbm where da.f_jb=")
+            + N(L) + QStringLiteral(" and da.f_spbm Like '") + f + QStringLiteral("%' order by da.f_spbm"));
 }
 
 QString MultiFillBarcodeSql(const QString& K)
@@ -189,27 +190,27 @@ QString MultiFillBarcodeSql(const QString& K)
         + E(K) + QStringLiteral("'");
 }
 
-QString MultiFillSql(bool Db2, const QString& K)
+QString MultiFillSql(TDbKind Kind, const QString& K)
 {
     const QString k = E(K);
     const QString cols = QStringLiteral("da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_jb,da.f_mj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(tm.f_zmgg,'') f_zmgg,isnull(tm.f_xh,0) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,isnull(da.f_xsdj,0) f_xsdj_ from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join (Select ");
-    if (!Db2)
-        return QStringLiteral("Select top 1 ") + cols + QStringLiteral("top 1 a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a,tbzmda zm  where a.f_zmbm=zm.f_zmbm and a.f_spbm=zm.f_spbm and a.f_spbm ='")
-            + k + QStringLiteral("' and a.f_sptm<>'' order by f_Dwbl) tm on da.f_spbm=tm.f_spbm where da.f_spbm ='") + k + QStringLiteral("'");
-    return QStringLiteral("Select ") + cols + QStringLiteral("a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a,tbzmda zm where a.f_zmbm=zm.f_zmbm and a.f_spbm=zm.f_spbm and a.f_spbm ='")
-        + k + QStringLiteral("' and a.f_sptm<>'' order by f_Dwbl fetch first 1 rows only) tm on da.f_spbm=tm.f_spbm where da.f_spbm ='") + k + QStringLiteral("' ");
+    return PairOrRefuse(Kind,
+        QStringLiteral("Select top 1 ") + cols + QStringLiteral("top 1 a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a,tbzmda zm  where a.f_zmbm=zm.f_zmbm and a.f_spbm=zm.f_spbm and a.f_spbm ='")
+            + k + QStringLiteral("' and a.f_sptm<>'' order by f_Dwbl) tm on da.f_spbm=tm.f_spbm where da.f_spbm ='") + k + QStringLiteral("'"),
+        QStringLiteral("Select ") + cols + QStringLiteral("a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a,tbzmda zm where a.f_zmbm=zm.f_zmbm and a.f_spbm=zm.f_spbm and a.f_spbm ='")
+            + k + QStringLiteral("' and a.f_sptm<>'' order by f_Dwbl fetch first 1 rows only) tm on da.f_spbm=tm.f_spbm where da.f_spbm ='") + k + QStringLiteral("' "));
 }
 
 // ---------------------------------------------------------------- partners
 
-QString PartnerNameSql(bool Db2, bool Mnemonic, const QString& TF, const QString& F)
+QString PartnerNameSql(TDbKind Kind, bool Mnemonic, const QString& TF, const QString& F)
 {
     const QString match = Mnemonic ? QStringLiteral(") and  f_zjf Like '%") : QStringLiteral(") and  f_csmc Like '%");
-    if (!Db2)
-        return QStringLiteral("Select top 1000 f_csbm,f_csmc,f_zjf,f_mj,f_kzbz,f_lxr,f_dh,f_dz,f_Cz,f_sh from tbcsda where (")
-            + TF + match + E(F) + QStringLiteral("%' order by f_csbm ");
-    return QStringLiteral("Select f_csbm,f_csmc,f_zjf,f_mj,f_kzbz,f_lxr,f_dh,f_dz,f_Cz,f_sh from tbcsda where (")
-        + TF + match + E(F) + QStringLiteral("%' order by f_csbm fetch first 1000 row only");
+    return PairOrRefuse(Kind,
+        QStringLiteral("Select top 1000 f_csbm,f_csmc,f_zjf,f_mj,f_kzbz,f_lxr,f_dh,f_dz,f_Cz,f_sh from tbcsda where (")
+            + TF + match + E(F) + QStringLiteral("%' order by f_csbm "),
+        QStringLiteral("Select f_csbm,f_csmc,f_zjf,f_mj,f_kzbz,f_lxr,f_dh,f_dz,f_Cz,f_sh from tbcsda where (")
+            + TF + match + E(F) + QStringLiteral("%' order by f_csbm fetch first 1000 row only"));
 }
 
 QString PartnerMinLevelSql(const QString& TF, const QString& F)
@@ -244,13 +245,13 @@ QString DeptConditions(const QString& AccUnit, const QString& ControlFlag, const
     return hs + kz + in;
 }
 
-QString DeptNameSql(bool Db2, const QString& TF, const QString& F, const QString& Conds)
+QString DeptNameSql(TDbKind Kind, const QString& TF, const QString& F, const QString& Conds)
 {
-    if (!Db2)
-        return QStringLiteral("Select Top 1000 * from tbbmda where (") + TF + QStringLiteral(") and  f_bmmc Like '%")
-            + E(F) + QStringLiteral("%'") + Conds;
-    return QStringLiteral("Select * from tbbmda where (") + TF + QStringLiteral(") and  f_bmmc Like '%") + E(F)
-        + QStringLiteral("%' ") + Conds + QStringLiteral("order by f_bmbm fetch first 1000 row only");
+    return PairOrRefuse(Kind,
+        QStringLiteral("Select Top 1000 * from tbbmda where (") + TF + QStringLiteral(") and  f_bmmc Like '%")
+            + E(F) + QStringLiteral("%'") + Conds,
+        QStringLiteral("Select * from tbbmda where (") + TF + QStringLiteral(") and  f_bmmc Like '%") + E(F)
+            + QStringLiteral("%' ") + Conds + QStringLiteral("order by f_bmbm fetch first 1000 row only"));
 }
 
 QString DeptMinLevelSql(const QString& TF, const QString& F, const QString& Conds)
@@ -315,13 +316,13 @@ QString SubCodeSql(bool ByName, const QString& GoodsCode, const QString& F)
 
 // ---------------------------------------------------------------- further master data
 
-QString CodeNameNameSql(bool Db2, const QString& Table, const QString& Code, const QString& Name,
+QString CodeNameNameSql(TDbKind Kind, const QString& Table, const QString& Code, const QString& Name,
                         const QString& F)
 {
     const QString body = Code + QStringLiteral(",") + Name + QStringLiteral(",f_mj from ") + Table + QStringLiteral(" where ")
         + Name + QStringLiteral(" Like '%") + E(F) + QStringLiteral("%'");
-    return Db2 ? QStringLiteral("Select ") + body + QStringLiteral(" fetch first 1000 row only")
-               : QStringLiteral("Select Top 1000 ") + body;
+    return PairOrRefuse(Kind, QStringLiteral("Select Top 1000 ") + body,
+                        QStringLiteral("Select ") + body + QStringLiteral(" fetch first 1000 row only"));
 }
 
 QString CodeNameMinSql(const QString& Table, const QString& Code, const QString& F)
@@ -375,12 +376,12 @@ QString Customer2PickSql(const QString& C)
     return QStringLiteral("SELECT f_csbm, f_csmc, f_jb,f_mj FROM tbcsda WHERE f_cslx in('1', '2') AND f_csbm = '") + E(C) + QStringLiteral("'");
 }
 
-QString CheckAreaNameSql(bool Db2, const QString& F)
+QString CheckAreaNameSql(TDbKind Kind, const QString& F)
 {
     // The areas have no f_bmbm: the DB2 text orders by the area code.
     return QStringLiteral("Select distinct f_qybm,f_qymc,f_jb,f_mj from tbpdqy where f_qymc Like ")
         + QuotedStr(QStringLiteral("%") + F + QStringLiteral("%"))
-        + (Db2 ? QStringLiteral("order by f_qybm fetch first 1000 row only") : QString());
+        + PairOrRefuse(Kind, QString(), QStringLiteral("order by f_qybm fetch first 1000 row only"));
 }
 
 QString CheckAreaMinSql(const QString& F) { return CodeNameMinSql(QStringLiteral("tbpdqy"), QStringLiteral("f_qybm"), F); }
@@ -396,12 +397,12 @@ QString CheckAreaPickSql(const QString& C)
     return QStringLiteral(" select * from tbpdqy where f_qybm='") + E(C) + QStringLiteral("'");
 }
 
-QString ChannelFeeNameSql(bool Db2, const QString& F)
+QString ChannelFeeNameSql(TDbKind Kind, const QString& F)
 {
     const QString body = QStringLiteral("f_clxmbm,f_clxmmc,f_sfbz,f_mj,f_jb from tbtdclxmda xm,tbtdda td where f_mj=1 and xm.f_tdbm=td.f_tdbm and f_clxmmc like '%")
         + E(F) + QStringLiteral("%' order by f_clxmbm ");
-    return Db2 ? QStringLiteral("select ") + body + QStringLiteral("fetch first 1000 row only")
-               : QStringLiteral("select top 1000 ") + body;
+    return PairOrRefuse(Kind, QStringLiteral("select top 1000 ") + body,
+                        QStringLiteral("select ") + body + QStringLiteral("fetch first 1000 row only"));
 }
 
 QString ChannelFeeMinSql(const QString& F)
@@ -426,13 +427,13 @@ static QString SplitCond(const QString& Column, int SplitLevel)
     return SplitLevel > 0 ? QStringLiteral(" and ") + Column + QStringLiteral("<=") + N(SplitLevel) : QString();
 }
 
-QString StorageNameSql(bool Db2, const QString& F, int SplitLevel)
+QString StorageNameSql(TDbKind Kind, const QString& F, int SplitLevel)
 {
-    if (!Db2)
-        return QStringLiteral("Select Top 1000 f_ckbm,f_ckmc,f_mj from tbckda where f_ckmc Like '%") + E(F)
-            + QStringLiteral("%'") + SplitCond(QStringLiteral("f_jb"), SplitLevel);
-    return QStringLiteral("Select f_ckbm,f_ckmc,f_mj from tbckda where f_ckmc Like '%") + E(F) + QStringLiteral("%'")
-        + SplitCond(QStringLiteral("f_jb"), SplitLevel) + QStringLiteral("order by f_ckbm fetch first 1000 row only");
+    return PairOrRefuse(Kind,
+        QStringLiteral("Select Top 1000 f_ckbm,f_ckmc,f_mj from tbckda where f_ckmc Like '%") + E(F)
+            + QStringLiteral("%'") + SplitCond(QStringLiteral("f_jb"), SplitLevel),
+        QStringLiteral("Select f_ckbm,f_ckmc,f_mj from tbckda where f_ckmc Like '%") + E(F) + QStringLiteral("%'")
+            + SplitCond(QStringLiteral("f_jb"), SplitLevel) + QStringLiteral("order by f_ckbm fetch first 1000 row only"));
 }
 
 QString StorageMinSql(const QString& F, int SplitLevel)
@@ -488,12 +489,13 @@ static QString DisplayItemHead(bool Top, const QString& Channel, const QString& 
         + QStringLiteral("da.f_mj from tbTdclxmda da where da.f_Tdbm = '") + E(Channel) + QStringLiteral("'");
 }
 
-QString DisplayItemNameSql(bool Db2, const QString& Channel, const QString& ExcludeBillNo,
+QString DisplayItemNameSql(TDbKind Kind, const QString& Channel, const QString& ExcludeBillNo,
                            const QString& F, const QString& Conds)
 {
-    return DisplayItemHead(!Db2, Channel, ExcludeBillNo) + QStringLiteral(" And da.f_ztbz='0' and da.f_clxmmc Like '%") + E(F)
+    return DisplayItemHead(PairOrRefuse(Kind, true, false), Channel, ExcludeBillNo) + QStringLiteral(" And da.f_ztbz='0' and da.f_clxmmc Like '%") + E(F)
         + QStringLiteral("%' ") + Conds
-        + (Db2 ? QStringLiteral(" order by da.f_clxmbm ") + QStringLiteral(" fetch first 1000 row only") : QStringLiteral(" order by da.f_clxmbm"));
+        + PairOrRefuse(Kind, QStringLiteral(" order by da.f_clxmbm"),
+                       QStringLiteral(" order by da.f_clxmbm ") + QStringLiteral(" fetch first 1000 row only"));
 }
 
 QString DisplayItemMinSql(const QString& Channel, const QString& F, const QString& Conds)

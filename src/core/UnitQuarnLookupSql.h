@@ -1,44 +1,47 @@
 #pragma once
-// The SELECT texts of the pop-up lookups. Db2 picks the DB2 text, else the SQL Server one. Every
-// typed text and code is quoted here; only a department in-list is passed as SQL by its caller.
+// The SELECT texts of the pop-up lookups. Where the texts differ by database kind, the composer
+// takes the kind and refuses any kind but SQL Server and DB2 (EUnsupportedDbKind). Every typed
+// text and code is quoted here; only a department in-list is passed as SQL by its caller.
+
+#include "shell/global.h"
 
 #include <QString>
 
 // --- goods (T: " and tm.f_dwbl=1" or "")
 QString LookupPeriodAndStockSql();
-QString GoodsNameSql(bool Db2, const QString& F);
-QString GoodsSphhExactSql(bool Db2, const QString& F);
-QString GoodsSphhPrefixSql(bool Db2, const QString& F);
-QString GoodsBarcodeSql(bool Db2, bool BaseUnitOnly, const QString& F);
+QString GoodsNameSql(TDbKind Kind, const QString& F);
+QString GoodsSphhExactSql(TDbKind Kind, const QString& F);
+QString GoodsSphhPrefixSql(TDbKind Kind, const QString& F);
+QString GoodsBarcodeSql(TDbKind Kind, bool BaseUnitOnly, const QString& F);
 QString GoodsMinLevelSql(const QString& F);
 QString GoodsCodeLevelSql(int L, const QString& F);
 QString GoodsBarcodeLevelSql(int L, bool BaseUnitOnly, const QString& F);
 QString GoodsFillBarcodeSql(bool BaseUnitOnly, const QString& K);
-QString GoodsFillSql(bool Db2, const QString& K);
+QString GoodsFillSql(TDbKind Kind, const QString& K);
 QString GoodsPickBarcodeSql(const QString& Barcode, const QString& C);
-QString GoodsPickSql(bool Db2, const QString& C);
+QString GoodsPickSql(TDbKind Kind, const QString& C);
 // Throws std::invalid_argument when CurYM is not a period yyyymm (it names a table).
 QString StockQtySql(const QString& CurYM, const QString& StockPrefix, const QString& GoodsCode);
 
 // --- several goods
-QString MultiNameSql(bool Db2, const QString& F);
-QString MultiSphhExactSql(bool Db2, const QString& F);
-QString MultiSphhPrefixSql(bool Db2, const QString& F);
-QString MultiBarcodeSql(bool Db2, const QString& F);
+QString MultiNameSql(TDbKind Kind, const QString& F);
+QString MultiSphhExactSql(TDbKind Kind, const QString& F);
+QString MultiSphhPrefixSql(TDbKind Kind, const QString& F);
+QString MultiBarcodeSql(TDbKind Kind, const QString& F);
 QString MultiBarcodeLevelSql(int L, const QString& F);
-QString MultiCodeLevelSql(bool Db2, int L, const QString& F);
+QString MultiCodeLevelSql(TDbKind Kind, int L, const QString& F);
 QString MultiFillBarcodeSql(const QString& K);
-QString MultiFillSql(bool Db2, const QString& K);
+QString MultiFillSql(TDbKind Kind, const QString& K);
 
 // --- partners (TF: the type filter of the mode)
-QString PartnerNameSql(bool Db2, bool Mnemonic, const QString& TF, const QString& F);
+QString PartnerNameSql(TDbKind Kind, bool Mnemonic, const QString& TF, const QString& F);
 QString PartnerMinLevelSql(const QString& TF, const QString& F);
 QString PartnerLevelSql(const QString& TF, int L, const QString& F);
 QString PartnerPickSql(const QString& C);
 
 // --- departments (the conditions of accounting unit, control flag and in-list)
 QString DeptConditions(const QString& AccUnit, const QString& ControlFlag, const QString& InList);
-QString DeptNameSql(bool Db2, const QString& TF, const QString& F, const QString& Conds);
+QString DeptNameSql(TDbKind Kind, const QString& TF, const QString& F, const QString& Conds);
 QString DeptMinLevelSql(const QString& TF, const QString& F, const QString& Conds);
 QString DeptLevelSql(const QString& TF, int L, const QString& F, const QString& Conds);
 QString DeptPickSql(const QString& C);
@@ -53,7 +56,7 @@ QString ReasonSql(bool Mnemonic, const QString& F);
 QString SubCodeSql(bool ByName, const QString& GoodsCode, const QString& F);
 
 // --- further master data
-QString CodeNameNameSql(bool Db2, const QString& Table, const QString& Code, const QString& Name,
+QString CodeNameNameSql(TDbKind Kind, const QString& Table, const QString& Code, const QString& Name,
                         const QString& F);
 QString CodeNameMinSql(const QString& Table, const QString& Code, const QString& F);
 QString CodeNameLevelSql(const QString& Table, const QString& Code, const QString& Name, int L,
@@ -66,16 +69,16 @@ QString Customer2NameSql(const QString& F);
 QString Customer2MinSql(const QString& F);
 QString Customer2LevelSql(int L, const QString& F);
 QString Customer2PickSql(const QString& C);
-QString CheckAreaNameSql(bool Db2, const QString& F);
+QString CheckAreaNameSql(TDbKind Kind, const QString& F);
 QString CheckAreaMinSql(const QString& F);
 QString CheckAreaLevelSql(int L, const QString& F);
 QString CheckAreaPickSql(const QString& C);
-QString ChannelFeeNameSql(bool Db2, const QString& F);
+QString ChannelFeeNameSql(TDbKind Kind, const QString& F);
 QString ChannelFeeMinSql(const QString& F);
 QString ChannelFeeLevelSql(int L, const QString& F);
 QString ChannelFeePickSql(const QString& C);
 // SplitLevel > 0 limits every statement to that level.
-QString StorageNameSql(bool Db2, const QString& F, int SplitLevel);
+QString StorageNameSql(TDbKind Kind, const QString& F, int SplitLevel);
 QString StorageMinSql(const QString& F, int SplitLevel);
 QString StorageLevelSql(int L, const QString& F, int SplitLevel);
 QString StorageStockLevelSql(const QString& CurYM, const QString& GoodsCode, int L,
@@ -85,7 +88,7 @@ QString SplitLevelParamSql();
 QString StorageMaxLevelSql();
 QString StorageCodeLenSql(int Level);
 QString DisplayItemConditions(const QString& AccUnit, const QString& DeptAccUnit);
-QString DisplayItemNameSql(bool Db2, const QString& Channel, const QString& ExcludeBillNo,
+QString DisplayItemNameSql(TDbKind Kind, const QString& Channel, const QString& ExcludeBillNo,
                            const QString& F, const QString& Conds);
 QString DisplayItemMinSql(const QString& Channel, const QString& F, const QString& Conds);
 QString DisplayItemLevelSql(const QString& Channel, const QString& ExcludeBillNo, int L,

@@ -67,7 +67,7 @@ int TQuarnClass::IsBundleGoods(const QString& GoodsCode)
 bool TQuarnClass::GetBaseUnitInfo(const QString& /*Period*/, TMorePackInfo& Info)
 {
     try {
-        RunQuery(DialectSql(BaseUnitInfoSql(false, Info.Spbm), BaseUnitInfoSql(true, Info.Spbm)));
+        RunQuery(BaseUnitInfoSql(FDbKind, Info.Spbm));
         if (FData->RecordCount() == 1) {
             FData->First();
             Info.Sptm = FData->FieldByName(QStringLiteral("f_Sptm"))->AsString();
@@ -87,7 +87,7 @@ bool TQuarnClass::GetBaseUnitInfo(const QString& /*Period*/, TMorePackInfo& Info
 bool TQuarnClass::GetLargestPackUnit(const QString& /*Period*/, TMorePackInfo& Info)
 {
     try {
-        RunQuery(DialectSql(LargestPackUnitSql(false, Info.Spbm), LargestPackUnitSql(true, Info.Spbm)));
+        RunQuery(LargestPackUnitSql(FDbKind, Info.Spbm));
         if (FData->RecordCount() != 1)
             return false;
         FData->First();

@@ -18,32 +18,32 @@ QString BundleGoodsSql(const QString& GoodsCode)
     return QStringLiteral("Select f_spbm from tbkbsp Where f_spbm='") + SqlEscape(GoodsCode) + "'";
 }
 
-QString BaseUnitInfoSql(bool Db2, const QString& GoodsCode)
+QString BaseUnitInfoSql(TDbKind Kind, const QString& GoodsCode)
 {
     const QString g = SqlEscape(GoodsCode);
-    if (!Db2)
-        return QStringLiteral("Select top 1 da.f_spbm,isnull(tm.f_sptm,'') f_sptm,isnull(f_xh,1) f_xh,"
-                              "isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,da.f_xsdj f_xsdj_,"
-                              "da.f_bzq,da.f_spbz from tbspda da left join tbsptm tm on "
-                              "da.f_spbm=tm.f_spbm and f_dwbl=1 where da.f_spbm='")
-            + g + "'";
-    return QStringLiteral("Select da.f_spbm,isnull(tm.f_sptm,'') f_sptm,isnull(f_xh,1) f_xh,"
-                          "isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,da.f_xsdj f_xsdj_,"
-                          "da.f_bzq,da.f_spbz from tbspda da left join tbsptm tm on "
-                          "da.f_spbm=tm.f_spbm and f_dwbl=1 where da.f_spbm='")
-        + g + "' fetch first 1 row only";
+    return PairOrRefuse(Kind,
+        QStringLiteral("Select top 1 da.f_spbm,isnull(tm.f_sptm,'') f_sptm,isnull(f_xh,1) f_xh,"
+                       "isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,da.f_xsdj f_xsdj_,"
+                       "da.f_bzq,da.f_spbz from tbspda da left join tbsptm tm on "
+                       "da.f_spbm=tm.f_spbm and f_dwbl=1 where da.f_spbm='")
+            + g + "'",
+        QStringLiteral("Select da.f_spbm,isnull(tm.f_sptm,'') f_sptm,isnull(f_xh,1) f_xh,"
+                       "isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,da.f_xsdj f_xsdj_,"
+                       "da.f_bzq,da.f_spbz from tbspda da left join tbsptm tm on "
+                       "da.f_spbm=tm.f_spbm and f_dwbl=1 where da.f_spbm='")
+            + g + "' fetch first 1 row only");
 }
 
-QString LargestPackUnitSql(bool Db2, const QString& GoodsCode)
+QString LargestPackUnitSql(TDbKind Kind, const QString& GoodsCode)
 {
     const QString g = SqlEscape(GoodsCode);
-    if (!Db2)
-        return QStringLiteral("Select top 1 f_spbm,f_sptm,f_xh,f_jldw f_jldw_,f_dwbl from tbsptm where "
-                              "f_dwbl=(select max(f_dwbl) from tbsptm where f_dwbl>1 and f_spbm='")
-            + g + "') and f_spbm='" + g + "'";
-    return QStringLiteral("Select f_spbm,f_sptm,f_xh,f_jldw f_jldw_,f_dwbl from tbsptm where "
-                          "f_dwbl=(select max(f_dwbl) from tbsptm where f_dwbl>1 and f_spbm='")
-        + g + "') and f_spbm='" + g + "' fetch first 1 row only";
+    return PairOrRefuse(Kind,
+        QStringLiteral("Select top 1 f_spbm,f_sptm,f_xh,f_jldw f_jldw_,f_dwbl from tbsptm where "
+                       "f_dwbl=(select max(f_dwbl) from tbsptm where f_dwbl>1 and f_spbm='")
+            + g + "') and f_spbm='" + g + "'",
+        QStringLiteral("Select f_spbm,f_sptm,f_xh,f_jldw f_jldw_,f_dwbl from tbsptm where "
+                       "f_dwbl=(select max(f_dwbl) from tbsptm where f_dwbl>1 and f_spbm='")
+            + g + "') and f_spbm='" + g + "' fetch first 1 row only");
 }
 
 QString GoodsRestrictedSql(const QString& GoodsCode, const QString& DeptCode, bool ByOperation,

@@ -256,8 +256,7 @@ bool TQuarnClass::LoadSystemInfo(TsysmsgInfo& Info, const TsysmsgItems& Items, Q
         return false;
     };
     try {
-        Info.Sjklx = FDBType;
-        ApplySqlDialect();
+        Info.Sjklx = FDbKind;
 
         if (Items.Contains(1)) {
             FPacket = QVariant();

@@ -2,6 +2,8 @@
 // The system parameters and host values a screen loads (TQuarnClass::LoadSystemInfo), and the
 // set of request items 0 to 132 that says which to load.
 
+#include "shell/global.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -36,7 +38,7 @@ private:
 struct TsysmsgInfo {
     QString Qyny; // item 0: start period of the system
     QString Dqny; // item 1: current period yyyymm, from GetCurrentYearMonth
-    QString Sjklx; // always: database kind, copied from FDBType on every call
+    TDbKind Sjklx = TDbKind::SqlServer; // always: the business object's database kind, on every call
     QString Dqsj; // item 2: current date and time, from GetCurrentDateTime; characters 9 to 16 hold the time
     QString Dqrq; // item 3: current date yyyymmdd: the first 8 characters of GetCurrentDate's text
     QString Zybm; // no item: operator's staff code; the caller fills it before the call

@@ -152,6 +152,9 @@ QString SingleCondition(const QString& Column, int Factor, const QString& Value,
 
 QString CheckConditionValue(const TQueryField& Field, const QString& Value)
 {
+    // A NUL would end the text short on its way to the database.
+    if (Value.contains(QChar(0)))
+        return QStringLiteral("“%1”的值不能含有空字符(NUL)").arg(Field.DisplayName);
     if (Field.IsString)
         return QString();
     QStringList numbers;

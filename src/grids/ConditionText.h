@@ -60,7 +60,8 @@ bool IsListValue(const QString& Value);
 QStringList ListItems(const QString& Value);
 
 // Checks a value before it is taken for the field: '' when it is fine, otherwise the message
-// to show. A field that is not text takes numbers only (every item of a list, too).
+// to show. A field that is not text takes numbers only (every item of a list, too); no value
+// may hold a NUL character.
 QString CheckConditionValue(const TQueryField& Field, const QString& Value);
 
 // The condition text of the rows, relations as " And " / " OR ". TablePrefixes: the comma

@@ -1,6 +1,7 @@
 #pragma once
 // The base form of the order screens and the host context that the entry points keep.
 
+#include "shell/HostProtocol.h"
 #include "shell/VornaskMIS_TLB.h"
 #include "platform/win/SharedMemory.h"
 #include "platform/win/WinMessages.h"
@@ -11,10 +12,6 @@
 
 class QCloseEvent;
 class QKeyEvent;
-
-constexpr UINT WM_FORMRESIZE = WM_USER + 2;  // host to screen: WParam height, LParam width
-constexpr UINT WM_QUERYSTART = WM_USER + 3;  // library to the host application window
-constexpr UINT WM_FORMCLOSED = WM_USER + 4;  // library to the host control: a screen closes
 
 // The host context: one set for the whole library, overwritten by every entry-point call.
 extern HWND HostAppHandle;

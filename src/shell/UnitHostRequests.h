@@ -4,36 +4,12 @@
 // shift the host's fields, so such a request is refused: check Ok() and show Error instead of
 // sending it.
 
+#include "shell/HostProtocol.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-// RunQueryFunction
-constexpr int qfNewBillNo = 0;
-constexpr int qfFirstBill = 1;
-constexpr int qfPriorBill = 2;
-constexpr int qfNextBill = 3;
-constexpr int qfLastBill = 4;
-constexpr int qfLoadBill = 5;
-constexpr int qfJxcList = 13;
-constexpr int qfStockRates = 14;
-constexpr int qfQueryScreenOpen = 28;
-constexpr int qfFindBill = 31;
-constexpr int qfCheckSupplierGoods = 59;
-constexpr int qfLastPurchasePrice = 60;
-
-// RunUpdateFunction
-constexpr int ufSaveNewBill = 0;
-constexpr int ufDeleteBill = 1;
-constexpr int ufSaveBill = 2;
-constexpr int ufConfirmBill = 8;
-constexpr int ufTerminateBill = 9;
-constexpr int ufSuspendBill = 10;
-constexpr int ufLoadGoods = 43;
-
-// The order type of every request: direct-delivery order.
-inline const QString DirectOrderType = QStringLiteral("2");
 
 // The Params of one request, or why it was refused.
 class THostParams {

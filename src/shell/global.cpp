@@ -10,14 +10,6 @@
 #include <cmath>
 #include <stdexcept>
 
-QString SqlAtomicBegin;
-QString SqlThen;
-QString SqlStmtEnd;
-QString SqlEndIf;
-QString SqlAtomicEnd;
-QString SqlBlockBegin;
-QString SqlBlockEnd;
-
 QString IIF(bool Cond, const QString& TrueText, const QString& FalseText)
 {
     return Cond ? TrueText : FalseText;
@@ -38,8 +30,9 @@ bool IsFloat(const QString& S)
 {
     if (S.trimmed().isEmpty())
         return false;
-    static const QRegularExpression Number(
-        QStringLiteral("^ *[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)? *$"));
+    // Anchored to the whole text: a plain "$" also matches before a final line break.
+    static const QRegularExpression Number(QRegularExpression::anchoredPattern(
+        QStringLiteral(" *[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)? *")));
     if (!Number.match(S).hasMatch())
         return false;
     bool Ok = false;
@@ -166,29 +159,39 @@ void WriteIni(const QString& FileName, const QString& Section, const QString& Id
     Ini.WriteString(Section, Ident, Value);
 }
 
-void SetSqlDialect(int DbKind)
+TDbKind DbKindOfText(const QString& HostText)
 {
-    switch (DbKind) {
-    case 0:
-        SqlAtomicBegin = SqlThen = SqlStmtEnd = SqlEndIf = SqlAtomicEnd = QString();
-        SqlBlockBegin = QStringLiteral(" Begin ");
-        SqlBlockEnd = QStringLiteral(" End ");
-        break;
-    case 1:
-        SqlAtomicBegin = QStringLiteral(" BEGIN ATOMIC ");
-        SqlThen = QStringLiteral(" THEN ");
-        SqlStmtEnd = QStringLiteral(" ; ");
-        SqlEndIf = QStringLiteral(" END IF ");
-        SqlAtomicEnd = QStringLiteral(" END ");
-        SqlBlockBegin = SqlBlockEnd = QString();
-        break;
-    case 2:
-        SqlAtomicBegin = SqlThen = SqlStmtEnd = SqlEndIf = SqlAtomicEnd = QString();
-        SqlBlockBegin = SqlBlockEnd = QString();
-        break;
-    default:
-        break;
+    if (HostText == QLatin1String("SQLSERVER"))
+        return TDbKind::SqlServer;
+    if (HostText == QLatin1String("DB2"))
+        return TDbKind::Db2;
+    return TDbKind::Other;
+}
+
+EUnsupportedDbKind::EUnsupportedDbKind()
+    : std::runtime_error("不支持的数据库类型！")
+{
+}
+
+QString EUnsupportedDbKind::Message() const
+{
+    return QString::fromUtf8(what());
+}
+
+TSqlFragments SqlFragments(TDbKind Kind)
+{
+    TSqlFragments f;
+    if (Kind == TDbKind::SqlServer) {
+        f.SqlBlockBegin = QStringLiteral(" Begin ");
+        f.SqlBlockEnd = QStringLiteral(" End ");
+    } else if (Kind == TDbKind::Db2) {
+        f.SqlAtomicBegin = QStringLiteral(" BEGIN ATOMIC ");
+        f.SqlThen = QStringLiteral(" THEN ");
+        f.SqlStmtEnd = QStringLiteral(" ; ");
+        f.SqlEndIf = QStringLiteral(" END IF ");
+        f.SqlAtomicEnd = QStringLiteral(" END ");
     }
+    return f;
 }
 
 QString SqlEscape(const QString& S)

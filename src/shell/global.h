@@ -1,12 +1,15 @@
 #pragma once
-// Unit global: small routines every unit uses, INI access, and the one quoting routine for values
-// put into SQL text.
+// Unit global: small routines every unit uses, INI access, and the ground of every SQL text: the
+// database kind with its two choosers and statement fragments, and the one quoting routine.
 
 #include "platform/data/Recordset.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <stdexcept>
+#include <type_traits>
 
 class QWidget;
 
@@ -46,16 +49,52 @@ void WriteIni(const QString& FileName, const QString& Section, const QString& Id
 // The path ReadIni and WriteIni use.
 QString IniPath(const QString& FileName, const QString& Dir);
 
-// Statement-block fragments of the database kinds (0 SQL Server, 1 DB2, 2 Oracle).
-extern QString SqlAtomicBegin;
-extern QString SqlThen;
-extern QString SqlStmtEnd;
-extern QString SqlEndIf;
-extern QString SqlAtomicEnd;
-extern QString SqlBlockBegin;
-extern QString SqlBlockEnd;
-// Sets the seven texts for kind 0, 1 or 2; another value changes nothing.
-void SetSqlDialect(int DbKind);
+// The database kind the host works on, computed once per business object from the host's text.
+enum class TDbKind { SqlServer, Db2, Other };
+// "SQLSERVER" and "DB2", compared exactly; any other text (also "ORACLE") is Other.
+TDbKind DbKindOfText(const QString& HostText);
+
+// A statement that has no text for the database kind: nothing is sent, the caller tells the user.
+class EUnsupportedDbKind : public std::runtime_error {
+public:
+    EUnsupportedDbKind();
+    QString Message() const;
+};
+
+// The rule of the dialect pairs: the SQL Server value or the DB2 value; any other kind has no
+// text of its own and raises EUnsupportedDbKind.
+template <typename T>
+T PairOrRefuse(TDbKind Kind, T SqlServer, std::type_identity_t<T> Db2)
+{
+    switch (Kind) {
+    case TDbKind::SqlServer:
+        return SqlServer;
+    case TDbKind::Db2:
+        return Db2;
+    case TDbKind::Other:
+        break;
+    }
+    throw EUnsupportedDbKind();
+}
+
+// The rule of the statements that tell SQL Server from every other kind.
+template <typename T>
+T SqlServerOrElse(TDbKind Kind, T SqlServer, std::type_identity_t<T> Else)
+{
+    return Kind == TDbKind::SqlServer ? SqlServer : Else;
+}
+
+// The statement-block fragments of a kind; kinds other than SQL Server and DB2 have none.
+struct TSqlFragments {
+    QString SqlAtomicBegin;
+    QString SqlThen;
+    QString SqlStmtEnd;
+    QString SqlEndIf;
+    QString SqlAtomicEnd;
+    QString SqlBlockBegin;
+    QString SqlBlockEnd;
+};
+TSqlFragments SqlFragments(TDbKind Kind);
 
 // Every value put into SQL text goes through these: single quotes doubled.
 QString SqlEscape(const QString& S);

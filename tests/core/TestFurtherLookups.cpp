@@ -3,12 +3,11 @@
 #include "LookupTestFixture.h"
 
 #include "support/DialogAnswerer.h"
+#include "support/QtPrinters.h"
 
 #include <functional>
 
 using namespace quarnhost;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -30,6 +30,12 @@ TEST(GoldenSql, GoodsStateStatements)
     EXPECT_FALSE(GoodsStateSql(QStringLiteral("00"), 3, {}, {}, {}, {}).has_value());
 }
 
+TEST(GoldenSql, AnUnknownKindHasNoDialectPairText)
+{
+    EXPECT_THROW(BaseUnitInfoSql(TDbKind::Other, QStringLiteral("G1")), EUnsupportedDbKind);
+    EXPECT_THROW(LargestPackUnitSql(TDbKind::Other, QStringLiteral("G1")), EUnsupportedDbKind);
+}
+
 TEST(GoldenSql, SingleShotQueries)
 {
     EXPECT_EQ(SysCurrentPeriodSql(),
@@ -38,13 +44,13 @@ TEST(GoldenSql, SingleShotQueries)
               QStringLiteral("Select f_spbm,f_jyfs from tbgysdz Where f_gysbm='S1' and f_spbm='G1'"));
     EXPECT_EQ(BundleGoodsSql(QStringLiteral("G1")),
               QStringLiteral("Select f_spbm from tbkbsp Where f_spbm='G1'"));
-    EXPECT_EQ(BaseUnitInfoSql(false, QStringLiteral("G1")),
+    EXPECT_EQ(BaseUnitInfoSql(TDbKind::SqlServer, QStringLiteral("G1")),
               QStringLiteral("Select top 1 da.f_spbm,isnull(tm.f_sptm,'') f_sptm,isnull(f_xh,1) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,da.f_xsdj f_xsdj_,da.f_bzq,da.f_spbz from tbspda da left join tbsptm tm on da.f_spbm=tm.f_spbm and f_dwbl=1 where da.f_spbm='G1'"));
-    EXPECT_EQ(BaseUnitInfoSql(true, QStringLiteral("G1")),
+    EXPECT_EQ(BaseUnitInfoSql(TDbKind::Db2, QStringLiteral("G1")),
               QStringLiteral("Select da.f_spbm,isnull(tm.f_sptm,'') f_sptm,isnull(f_xh,1) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,da.f_xsdj f_xsdj_,da.f_bzq,da.f_spbz from tbspda da left join tbsptm tm on da.f_spbm=tm.f_spbm and f_dwbl=1 where da.f_spbm='G1' fetch first 1 row only"));
-    EXPECT_EQ(LargestPackUnitSql(false, QStringLiteral("G1")),
+    EXPECT_EQ(LargestPackUnitSql(TDbKind::SqlServer, QStringLiteral("G1")),
               QStringLiteral("Select top 1 f_spbm,f_sptm,f_xh,f_jldw f_jldw_,f_dwbl from tbsptm where f_dwbl=(select max(f_dwbl) from tbsptm where f_dwbl>1 and f_spbm='G1') and f_spbm='G1'"));
-    EXPECT_EQ(LargestPackUnitSql(true, QStringLiteral("G1")),
+    EXPECT_EQ(LargestPackUnitSql(TDbKind::Db2, QStringLiteral("G1")),
               QStringLiteral("Select f_spbm,f_sptm,f_xh,f_jldw f_jldw_,f_dwbl from tbsptm where f_dwbl=(select max(f_dwbl) from tbsptm where f_dwbl>1 and f_spbm='G1') and f_spbm='G1' fetch first 1 row only"));
     EXPECT_EQ(GoodsRestrictedSql(QStringLiteral("G1"), QString(), false, 1),
               QStringLiteral(" select f_spbm from tbyxjjsxda where f_spbm='G1' "));
@@ -66,9 +72,11 @@ TEST(GoldenSql, SingleShotQueries)
               QStringLiteral(" select f_spbm from tbyxjjsxda where (f_spbm='G1') and  (f_Lx='0' or  f_Lx='2' or  f_Lx='5')  and (f_Bmlx=0 or (f_Bmlx=1 and f_Bmbm='0''1')) "));
     EXPECT_EQ(GoodsRestrictedSql(QStringLiteral("G1"), QString(), true, 2),
               QStringLiteral(" select f_spbm from tbyxjjsxda where f_spbm='G1' and  (f_Lx='0' or  f_Lx='2' or  f_Lx='5') "));
-    EXPECT_EQ(DeptCodeLenSql(QStringLiteral("SQLSERVER")), QStringLiteral("select top 1 len(f_bmbm) f_len from tbbmda where f_jb=1"));
-    EXPECT_EQ(DeptCodeLenSql(QStringLiteral("DB2")), QStringLiteral("select len(f_bmbm) f_len from tbbmda where f_jb=1 fetch first 1 row only"));
-    EXPECT_EQ(GoodsStateProbeSql(QStringLiteral("SQLSERVER")), QStringLiteral("select top 1 f_spbm from tblsdkz kz,tbspjyztda jyzt where kz.f_jyztbm=jyzt.f_jyztbm "));
+    EXPECT_EQ(DeptCodeLenSql(TDbKind::SqlServer), QStringLiteral("select top 1 len(f_bmbm) f_len from tbbmda where f_jb=1"));
+    EXPECT_EQ(DeptCodeLenSql(TDbKind::Db2), QStringLiteral("select len(f_bmbm) f_len from tbbmda where f_jb=1 fetch first 1 row only"));
+    EXPECT_EQ(GoodsStateProbeSql(TDbKind::Other), QStringLiteral("select f_spbm from tblsdkz kz,tbspjyztda jyzt where kz.f_jyztbm=jyzt.f_jyztbm  fetch first 1 row only"));
+    EXPECT_EQ(DeptCodeLenSql(TDbKind::Other), DeptCodeLenSql(TDbKind::Db2));
+    EXPECT_EQ(GoodsStateProbeSql(TDbKind::SqlServer), QStringLiteral("select top 1 f_spbm from tblsdkz kz,tbspjyztda jyzt where kz.f_jyztbm=jyzt.f_jyztbm "));
 }
 
 } // namespace

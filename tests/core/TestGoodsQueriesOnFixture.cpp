@@ -198,6 +198,25 @@ TEST(UnsupportedKind, KindDependentQueriesRefuseRatherThanResend)
     EXPECT_FALSE(q.GetBaseUnitInfo(QString(), info));
     EXPECT_FALSE(q.GetLargestPackUnit(QString(), info));
     EXPECT_EQ(q.LastSql(), before);
+
+    // A lookup by name has no text either: the user is told, and no statement goes out.
+    QWidget window;
+    TGoodsInfo goods;
+    goods.Spbm = QStringLiteral("old");
+    TDialogAnswerer answerer;
+    answerer.PressButton(QStringLiteral("btnOK"));
+    q.LookupGoods(1, &window, 0, 0, 0, 0, clWhite, goods, QStringLiteral("甲"), nullptr, nullptr, QString(), false, 0);
+    ASSERT_EQ(answerer.Answered(), 1);
+    EXPECT_EQ(answerer.Text(), "不支持的数据库类型！");
+    EXPECT_EQ(goods.Spbm, "");
+    EXPECT_FALSE(q.LastSql().contains(QStringLiteral("f_spmc Like")));
+    EXPECT_EQ(q.Level(), 0);
+    // Kinds told from SQL Server alone still have their other text.
+    TQuarnClass::WaitForPick(&q);
+    QString err;
+    EXPECT_TRUE(q.CheckGoodsBusinessState(QStringLiteral("G1"), QStringLiteral("0101"), {goDirectReceive}, 0,
+                                          QString(), QString(), err, true)) << err.toStdString();
+    EXPECT_EQ(q.DeptCodeLen(), 2);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "support/DialogAnswerer.h"
 
 #include <QElapsedTimer>
+#include <functional>
+#include <utility>
 #include <QTimer>
 
 using namespace quarnhost;
@@ -504,6 +506,73 @@ TEST_P(PickListTest, MultiGoodsDrillsIntoAFirstNonFinalRowAfterTheOthers)
     ASSERT_EQ(TQuarnClass::MultiGoodsCount(goods), 3);
     EXPECT_EQ(TQuarnClass::MultiGoodsItem(goods, 1).Spbm, "0102");
     EXPECT_EQ(TQuarnClass::MultiGoodsItem(goods, 2).Spbm, "0101");
+}
+
+TEST_P(PickListTest, ALookupOfAnotherKindClosesTheOpenListAndStartsFresh)
+{
+    Goods(0, QStringLiteral("0")); // the goods tree at level 1, no type filter
+    ASSERT_TRUE(ListShown());
+    ASSERT_EQ(Q->Level(), 1);
+    TManufacturerInfo maker;
+    TDialogAnswerer answerer;
+    answerer.PressButton(QStringLiteral("btnOK"));
+    Q->LookupManufacturer(3, Window.get(), 0, 0, 0, 0, clWhite, maker, QStringLiteral("01"), Source, Next);
+    EXPECT_EQ(answerer.Answered(), 0) << answerer.Text().toStdString();
+    EXPECT_FALSE(Q->LastSql().contains(QStringLiteral("()"))) << Q->LastSql().toStdString();
+    EXPECT_EQ(maker.Csbm, "01");
+    EXPECT_EQ(maker.Csmc, "甲供应");
+    EXPECT_EQ(Q->Kind(), "manufacturer");
+    EXPECT_FALSE(ListShown());
+    EXPECT_EQ(Q->Level(), 0);
+
+    // A department tree left open, then the goods: the goods' own rows, not a drill-down.
+    Dept(0, QStringLiteral("0"));
+    ASSERT_EQ(Q->Level(), 1);
+    Goods(0, QStringLiteral("010"));
+    EXPECT_EQ(Q->Kind(), "goods");
+    ASSERT_TRUE(ListShown());
+    QStringList goods = Captions();
+    goods.sort(); // listed by stock
+    EXPECT_EQ(goods, (QStringList{"0101", "0102", "0103"}));
+    EXPECT_EQ(Q->Level(), 2);
+    EXPECT_EQ(DeptInfo.Bmbm, "");
+}
+
+TEST_P(PickListTest, ATypedNulIsRefusedBeforeAnyStatement)
+{
+    const QString text = QStringLiteral("01") + QChar(u'\0') + QStringLiteral("x");
+    TManufacturerInfo maker;
+    TReasonInfo reason;
+    TZmInfo zm;
+    TCodeNameInfo customerClass;
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"goods", [&] { Goods(1, text); }},
+        {"department", [&] { Dept(1, text); }},
+        {"supplier", [&] { Q->LookupManufacturer(4, Window.get(), 0, 0, 0, 0, clWhite, maker, text, Source, Next); }},
+        {"reason", [&] { Q->LookupReason(0, Window.get(), 0, 0, 0, 0, clWhite, reason, text, Source, Next); }},
+        {"sub-code", [&] { Q->LookupSubCode(0, Window.get(), 0, 0, 0, 0, clWhite, zm, text, Source, Next, QStringLiteral("0102")); }},
+        {"customer class", [&] { Q->LookupCustomerClass(1, Window.get(), 0, 0, 0, 0, clWhite, customerClass, text, Source, Next); }},
+    };
+    for (const auto& [name, call] : calls) {
+        Dept(1, QString()); // a list of another kind is open
+        ASSERT_TRUE(ListShown()) << name;
+        GoodsInfo.Spbm = DeptInfo.Bmbm = QStringLiteral("old");
+        TDialogAnswerer answerer;
+        answerer.PressButton(QStringLiteral("btnOK"));
+        call();
+        ASSERT_EQ(answerer.Answered(), 1) << name;
+        EXPECT_EQ(answerer.Caption(), "错误") << name;
+        EXPECT_EQ(answerer.Text(), "输入的内容中含有空字符(NUL)，请重新输入！") << name;
+        EXPECT_FALSE(Q->LastSql().contains(QChar(u'\0'))) << name;
+        EXPECT_FALSE(ListShown()) << name;
+        EXPECT_EQ(Q->Level(), 0) << name;
+        if (QLatin1String(name) == QLatin1String("goods")) {
+            EXPECT_EQ(GoodsInfo.Spbm, "");
+        }
+        if (QLatin1String(name) == QLatin1String("department")) {
+            EXPECT_EQ(DeptInfo.Bmbm, "");
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, PickListTest, ::testing::Values("SQLSERVER", "DB2"));

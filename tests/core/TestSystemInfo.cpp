@@ -43,7 +43,7 @@ TEST_F(SystemInfoTest, HostItemsAloneNeverAskForTheParameterTable)
     EXPECT_EQ(info.Dqny, "202403");
     EXPECT_EQ(info.Dqrq, "20240310");
     EXPECT_EQ(info.Zymc, "张三");
-    EXPECT_EQ(info.Sjklx, "SQLSERVER");
+    EXPECT_EQ(info.Sjklx, TDbKind::SqlServer);
     EXPECT_EQ(Host->CallsOf(QStringLiteral("GetStaffRecord")).at(0).DataIn.toString(), "0001");
 }
 
@@ -216,14 +216,17 @@ TEST(QuarnClassCreate, DatabaseKindDecidesTheDialectAndAFailureWarnsOnce)
     auto host = MakeCom<TScriptedHost>();
     host->DatabaseKind = QStringLiteral("DB2");
     EXPECT_EQ(TQuarnClass(host.get(), 0).DBType(), "DB2");
+    EXPECT_EQ(TQuarnClass(host.get(), 0).DbKind(), TDbKind::Db2);
     host->DatabaseKind = QStringLiteral("db2");
     EXPECT_EQ(TQuarnClass(host.get(), 0).DBType(), "db2");
+    EXPECT_EQ(TQuarnClass(host.get(), 0).DbKind(), TDbKind::Other);
 
     host->On(QStringLiteral("GetDatabaseKind"), THostAnswer::Raise(QStringLiteral("gone")));
     TDialogAnswerer answerer;
     answerer.PressButton(QStringLiteral("btnOK"));
     TQuarnClass q(host.get(), 0);
     EXPECT_EQ(q.DBType(), "SQLSERVER");
+    EXPECT_EQ(q.DbKind(), TDbKind::SqlServer);
     ASSERT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(answerer.Caption(), "警告");
     EXPECT_EQ(answerer.Text(), "获取数据库类型失败!");

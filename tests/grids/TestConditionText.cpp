@@ -101,10 +101,12 @@ TEST(ConditionValueTest, NumberFieldsTakeNumbersOnly)
         {&number, "5", true},        {&number, "-2.5", true},    {&number, "1) or (1=1", false},
         {&number, "abc", false},     {&number, "1|9;4", true},   {&number, "1|x", false},
         {&number, "1;x", false},     {&text, "1) or (1=1", true}, {&text, "a'b", true},
+        {&text, QStringLiteral("a") + QChar(0) + "b", false}, {&number, QStringLiteral("1") + QChar(0), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckConditionValue(*c.field, c.value).isEmpty(), c.ok) << c.value.toStdString();
     EXPECT_TRUE(CheckConditionValue(number, "x").contains("数量"));
+    EXPECT_EQ(CheckConditionValue(text, QStringLiteral("a") + QChar(0)), "“单据号”的值不能含有空字符(NUL)");
 }
 
 TEST(DescribeConditionsTest, Texts)

@@ -1,6 +1,6 @@
 #include "host/HostMainWindow.h"
 #include "platform/win/WinMessages.h"
-#include "shell/UnitBaseForm.h"
+#include "shell/HostProtocol.h"
 #include "support/IdleHost.h"
 
 #include <QAction>

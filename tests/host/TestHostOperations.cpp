@@ -1,6 +1,7 @@
-// The host stand-in end to end on the demo database: members, numbered operations, statements.
+// The host stand-in end to end on the fixture database: members, numbered operations, statements.
 #include "host/CoorDispHost.h"
-#include "HostTestUtil.h"
+#include "support/QtPrinters.h"
+#include "support/fixture/HostFixture.h"
 
 #include "platform/data/Recordset.h"
 
@@ -14,15 +15,15 @@ using namespace quarnhost;
 
 namespace {
 
-const QString kPeriod = QStringLiteral("202601");
-QString Bill(int n) { return kPeriod + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
+const QString kPeriod = FixturePeriod;
+QString Bill(int n) { return FixtureBill(n); }
 
 class HostFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FPath = FDir.filePath("demo.db");
-        TCoorDispHost::CreateDemoDatabase(FPath, TDemoOptions{});
+        FPath = FDir.filePath("fixture.db");
+        CreateHostFixture(FPath);
         FHost = OpenHost("SQLSERVER");
     }
     TComPtr<TCoorDispHost> OpenHost(const QString& kind)
@@ -30,7 +31,7 @@ protected:
         THostOptions o;
         o.DatabasePath = FPath;
         o.OperatorCode = "0001";
-        o.Clock = QDateTime(QDate(2026, 1, 15), QTime(10, 20, 30));
+        o.Clock = FixtureClock();
         o.DatabaseKind = kind;
         return TCoorDispHost::Create(o);
     }
@@ -111,16 +112,16 @@ TEST_F(HostFixture, NavigatesByPeriodDepartmentAndState)
 {
     struct TNav { int No; QStringList Params; QString Expected; };
     const QList<TNav> cases = {
-        {1, {kPeriod, "", "2", "1"}, Bill(2)},
-        {4, {kPeriod, "", "2", "1"}, Bill(5)},
-        {3, {kPeriod, "", "2", Bill(2), "1"}, Bill(5)},
-        {3, {kPeriod, "", "2", "", "1"}, Bill(2)},          // empty current bill: the first
-        {2, {kPeriod, "", "2", Bill(2), "1"}, "0"},         // none before the first
-        {3, {kPeriod, "", "2", Bill(5), "1"}, "0"},
-        {1, {kPeriod, "", "2", "3"}, Bill(4)},
-        {1, {kPeriod, "02", "2", "1"}, "0"},                // other ordering department
-        {1, {"202512", "", "2", "1"}, "202512000001"},      // previous month's order
-        {1, {kPeriod, "01", "2", "0"}, Bill(1)},
+        {qfFirstBill, {kPeriod, "", "2", "1"}, Bill(2)},
+        {qfLastBill, {kPeriod, "", "2", "1"}, Bill(5)},
+        {qfNextBill, {kPeriod, "", "2", Bill(2), "1"}, Bill(5)},
+        {qfNextBill, {kPeriod, "", "2", "", "1"}, Bill(2)},  // empty current bill: the first
+        {qfPriorBill, {kPeriod, "", "2", Bill(2), "1"}, "0"},  // none before the first
+        {qfNextBill, {kPeriod, "", "2", Bill(5), "1"}, "0"},
+        {qfFirstBill, {kPeriod, "", "2", "3"}, Bill(4)},
+        {qfFirstBill, {kPeriod, "02", "2", "1"}, "0"},  // other ordering department
+        {qfFirstBill, {"202512", "", "2", "1"}, "202512000001"},  // previous month's order
+        {qfFirstBill, {kPeriod, "01", "2", "0"}, Bill(1)},
     };
     for (const TNav& c : cases)
         EXPECT_EQ(Query(c.No, c.Params).toString(), c.Expected) << c.No << " " << c.Params.join(",").toStdString();
@@ -130,20 +131,20 @@ TEST_F(HostFixture, StateMachineAllowsOnlyItsSteps)
 {
     struct TStep { int No; QString Bill; bool Ok; QString StateAfter; };
     const QList<TStep> steps = {
-        {9, Bill(1), false, "0"},  // a pending order cannot be terminated
-        {10, Bill(1), false, "0"},
-        {8, Bill(1), true, "1"},   // confirm
-        {8, Bill(1), false, "1"},  // not twice
-        {10, Bill(1), true, "3"},  // suspend
-        {9, Bill(1), false, "3"},
-        {9, Bill(2), true, "2"},   // terminate
-        {8, Bill(3), false, "2"},
-        {8, Bill(99), false, ""},
+        {ufTerminateBill, Bill(1), false, "0"},  // a pending order cannot be terminated
+        {ufSuspendBill, Bill(1), false, "0"},
+        {ufConfirmBill, Bill(1), true, "1"},  // confirm
+        {ufConfirmBill, Bill(1), false, "1"},  // not twice
+        {ufSuspendBill, Bill(1), true, "3"},  // suspend
+        {ufTerminateBill, Bill(1), false, "3"},
+        {ufTerminateBill, Bill(2), true, "2"},  // terminate
+        {ufConfirmBill, Bill(3), false, "2"},
+        {ufConfirmBill, Bill(99), false, ""},
     };
     for (const TStep& s : steps) {
         QVariant data;
         QStringList params{"01", "2", s.Bill, "0002", QStringLiteral("张三")};
-        if (s.No == 10)
+        if (s.No == ufSuspendBill)
             params << QStringLiteral("成批中止");
         EXPECT_EQ(Update(s.No, data, params), s.Ok) << s.No << " " << s.Bill.toStdString();
         if (!s.Ok) {
@@ -158,28 +159,28 @@ TEST_F(HostFixture, StateMachineAllowsOnlyItsSteps)
 
 TEST_F(HostFixture, SaveDerivesUnitPricesAndNumbers)
 {
-    EXPECT_EQ(Query(0, {kPeriod, "01", "2"}).toString(), Bill(6));
+    EXPECT_EQ(Query(qfNewBillNo, {kPeriod, "01", "2"}).toString(), Bill(6));
     QVariant data = SavePacket(Bill(1), "01", "100100001", 48); // number taken: next free used
     QVariant p = "2\t0";
-    ASSERT_TRUE(FHost->RunUpdateFunction(0, data, p)) << data.toStringList().join("|").toStdString();
+    ASSERT_TRUE(FHost->RunUpdateFunction(ufSaveNewBill, data, p)) << data.toStringList().join("|").toStdString();
     EXPECT_EQ(data.toString(), Bill(6));
     EXPECT_EQ(Scalar("select f_jldw||'/'||f_dhdwbl||'/'||f_dhhsdj||'/'||f_dhje||'/'||f_dhhsje||'/'"
                      "||f_lsdj||'/'||f_lsje||'/'||f_ddzt from tbspddcb cb join tbspddzb zb "
                      "using(f_ddlx,f_djh,f_dhbm) where f_djh='" + Bill(6) + "'"),
               QStringLiteral("箱/24.0/1.13/48.0/54.24/2.0/96.0/0"));
-    EXPECT_EQ(Query(0, {kPeriod, "01", "2"}).toString(), Bill(7));
+    EXPECT_EQ(Query(qfNewBillNo, {kPeriod, "01", "2"}).toString(), Bill(7));
     // The entry screen sends no ordering department: the head office's own is stored.
     TPacketData noDept = DecodeDataPacket(SavePacket(Bill(7), "01", "100100002", 6));
     noDept.Rows[0][3] = QString();
     data = EncodeDataPacket(noDept.Fields, noDept.Rows);
     p = "2\t0";
-    ASSERT_TRUE(FHost->RunUpdateFunction(0, data, p)) << data.toStringList().join("|").toStdString();
+    ASSERT_TRUE(FHost->RunUpdateFunction(ufSaveNewBill, data, p)) << data.toStringList().join("|").toStdString();
     EXPECT_EQ(Scalar("select f_dhbm from tbspddzb where f_djh='" + Bill(7) + "'"), "01");
-    EXPECT_EQ(Query(0, {kPeriod, "01", "2"}).toString(), Bill(8));
-    EXPECT_EQ(Query(0, {"202602", "01", "2"}).toString(), "202602000001");
+    EXPECT_EQ(Query(qfNewBillNo, {kPeriod, "01", "2"}).toString(), Bill(8));
+    EXPECT_EQ(Query(qfNewBillNo, {"202602", "01", "2"}).toString(), "202602000001");
     QVariant bad = "2026";
     QVariant q = "2026\t01\t2";
-    EXPECT_FALSE(FHost->RunQueryFunction(0, bad, q));
+    EXPECT_FALSE(FHost->RunQueryFunction(qfNewBillNo, bad, q));
 }
 
 TEST_F(HostFixture, RefusedWritesLeaveTheDatabaseUnchanged)
@@ -187,12 +188,12 @@ TEST_F(HostFixture, RefusedWritesLeaveTheDatabaseUnchanged)
     const QString before = Dump();
     struct TBad { int No; QVariant Data; QStringList Params; };
     const QList<TBad> cases = {
-        {0, EncodeDataPacket({{"f_spbm", ftString, 0}}, {}), {"2", "0"}},            // empty packet
-        {0, SavePacket("", "77", "100100001", 1), {"2", "0"}},                       // supplier
-        {0, SavePacket("", "01", "999", 1), {"2", "0"}},                             // goods
-        {2, SavePacket(Bill(2), "01", "100100001", 1), {}},                          // confirmed
-        {1, QVariant(), {"01", "2", Bill(2)}},                                       // delete confirmed
-        {43, QVariant(), {"2", "20260115", "(f_bmbm='02') or 1=1", "01", "", "0001", "1", "0", "1", "0", "0"}},
+        {ufSaveNewBill, EncodeDataPacket({{"f_spbm", ftString, 0}}, {}), {"2", "0"}},  // empty packet
+        {ufSaveNewBill, SavePacket("", "77", "100100001", 1), {"2", "0"}},  // supplier
+        {ufSaveNewBill, SavePacket("", "01", "999", 1), {"2", "0"}},  // goods
+        {ufSaveBill, SavePacket(Bill(2), "01", "100100001", 1), {}},  // confirmed
+        {ufDeleteBill, QVariant(), {"01", "2", Bill(2)}},  // delete confirmed
+        {ufLoadGoods, QVariant(), {"2", "20260115", "(f_bmbm='02') or 1=1", "01", "", "0001", "1", "0", "1", "0", "0"}},
     };
     for (const TBad& c : cases) {
         QVariant data = c.Data;
@@ -201,7 +202,7 @@ TEST_F(HostFixture, RefusedWritesLeaveTheDatabaseUnchanged)
     }
     EXPECT_EQ(Dump(), before);
     QVariant data;
-    EXPECT_TRUE(Update(1, data, {"01", "2", Bill(1)}));
+    EXPECT_TRUE(Update(ufDeleteBill, data, {"01", "2", Bill(1)}));
     EXPECT_EQ(Scalar("select count(*) from tbspddcb where f_djh='" + Bill(1) + "'"), "0");
 }
 
@@ -210,8 +211,8 @@ TEST_F(HostFixture, TwoConnectionsSaveDistinctBills)
     auto other = OpenHost("SQLSERVER");
     QVariant a = SavePacket(Bill(6), "01", "100100002", 6), b = a;
     QVariant p1 = "2\t0", p2 = p1;
-    ASSERT_TRUE(FHost->RunUpdateFunction(0, a, p1));
-    ASSERT_TRUE(other->RunUpdateFunction(0, b, p2));
+    ASSERT_TRUE(FHost->RunUpdateFunction(ufSaveNewBill, a, p1));
+    ASSERT_TRUE(other->RunUpdateFunction(ufSaveNewBill, b, p2));
     EXPECT_NE(a.toString(), b.toString());
 }
 
@@ -219,22 +220,22 @@ TEST_F(HostFixture, LoadBillAndStockFigures)
 {
     QVariant data;
     QVariant p = QStringList{kPeriod, "01", "2", Bill(5), "1", "1"}.join('\t');
-    ASSERT_TRUE(FHost->RunQueryFunction(5, data, p));
+    ASSERT_TRUE(FHost->RunQueryFunction(qfLoadBill, data, p));
     const TPacketData bill = DecodeDataPacket(data.toByteArray());
     ASSERT_EQ(bill.Rows.size(), 2);
     EXPECT_EQ(Cell0(bill, "f_rhbmmc"), QStringLiteral("东区配送"));
     EXPECT_EQ(Cell0(bill, "f_yymc", 1), QStringLiteral("质量问题"));
     EXPECT_EQ(Cell0(bill, "f_kcsl"), "120");
     p = QStringList{kPeriod, "01", "2", Bill(98)}.join('\t');
-    EXPECT_FALSE(FHost->RunQueryFunction(5, data, p));
+    EXPECT_FALSE(FHost->RunQueryFunction(qfLoadBill, data, p));
 
-    EXPECT_EQ(Cell0(DecodeDataPacket(Query(14, {kPeriod, "02", "100100001", "2", "1", "1"}).toByteArray()),
+    EXPECT_EQ(Cell0(DecodeDataPacket(Query(qfStockRates, {kPeriod, "02", "100100001", "2", "1", "1"}).toByteArray()),
                     "f_kcsl"), "240");
-    EXPECT_TRUE(Query(59, {kPeriod, "100100001", "01", "0201"}).toBool());
-    EXPECT_FALSE(Query(59, {kPeriod, "100100001", "03", "0201"}).toBool()); // cleared out
-    EXPECT_EQ(DecodeDataPacket(Query(60, {kPeriod, "100100006", "01", "0201"}).toByteArray()).Rows.size(), 0);
+    EXPECT_TRUE(Query(qfCheckSupplierGoods, {kPeriod, "100100001", "01", "0201"}).toBool());
+    EXPECT_FALSE(Query(qfCheckSupplierGoods, {kPeriod, "100100001", "03", "0201"}).toBool()); // cleared out
+    EXPECT_EQ(DecodeDataPacket(Query(qfLastPurchasePrice, {kPeriod, "100100006", "01", "0201"}).toByteArray()).Rows.size(), 0);
     QVariant params = QStringList{kPeriod, "100100001", "1", "02", "20260105", "20260114"}.join('\t');
-    ASSERT_TRUE(FHost->RunQueryFunction(13, data, params));
+    ASSERT_TRUE(FHost->RunQueryFunction(qfJxcList, data, params));
     EXPECT_EQ(DecodeDataPacket(data.toByteArray()).Rows.size(), 10);
     EXPECT_EQ(params.toString().split('\t').size(), 3);
 }
@@ -242,7 +243,7 @@ TEST_F(HostFixture, LoadBillAndStockFigures)
 TEST_F(HostFixture, LoadGoodsProposesTheSuppliersGoods)
 {
     QVariant data;
-    ASSERT_TRUE(Update(43, data, {"2", "20260115", "(f_bmbm='02')", "01", "", "0001", "1", "0", "1", "0", "0"}));
+    ASSERT_TRUE(Update(ufLoadGoods, data, {"2", "20260115", "(f_bmbm='02')", "01", "", "0001", "1", "0", "1", "0", "0"}));
     const TPacketData rows = DecodeDataPacket(data.toByteArray());
     QStringList codes;
     for (int r = 0; r < rows.Rows.size(); ++r)
@@ -262,7 +263,7 @@ TEST_F(HostFixture, ConcurrentSavesFromTwoProcessesStayDistinct)
     auto run = [&](TCoorDispHost* host, QStringList* out) {
         for (int i = 0; i < 10; ++i) {
             QVariant data = SavePacket("", "01", "100100002", 6), p = "2\t0";
-            if (host->RunUpdateFunction(0, data, p))
+            if (host->RunUpdateFunction(ufSaveNewBill, data, p))
                 *out << data.toString();
         }
     };
@@ -307,11 +308,11 @@ TEST_F(HostFixture, ChangeScreenDeletesWithItsEmptyDepartmentFilter)
 {
     // The change screen sends its ordering-department filter, which is empty.
     QVariant data;
-    EXPECT_FALSE(Update(1, data, {"", "2", Bill(2)})); // confirmed: refused
+    EXPECT_FALSE(Update(ufDeleteBill, data, {"", "2", Bill(2)})); // confirmed: refused
     EXPECT_FALSE(data.toStringList().isEmpty());
     EXPECT_EQ(Scalar("select count(*) from tbspddzb where f_djh='" + Bill(2) + "'"), "1");
     data = QVariant();
-    ASSERT_TRUE(Update(1, data, {"", "2", Bill(1)})) << data.toStringList().join("|").toStdString();
+    ASSERT_TRUE(Update(ufDeleteBill, data, {"", "2", Bill(1)})) << data.toStringList().join("|").toStdString();
     EXPECT_EQ(Scalar("select count(*) from tbspddzb where f_djh='" + Bill(1) + "'"), "0");
     EXPECT_EQ(Scalar("select count(*) from tbspddcb where f_djh='" + Bill(1) + "'"), "0");
 }
@@ -329,7 +330,7 @@ TEST_F(HostFixture, SavedChangeMakesTheSavingOperatorTheMakerAndKeepsAmountsCons
         {{"2", Bill(1), "01", "01", "0201", "20260115", "20260125", "0002", QStringLiteral("张三"),
           0, "100100002", 0, 1000.0, 1.23456, 1234.56, 160.49, 13.0, "0"}});
     QVariant data = packet, params; // Params unassigned, as the change screen sends it
-    ASSERT_TRUE(FHost->RunUpdateFunction(2, data, params)) << data.toStringList().join("|").toStdString();
+    ASSERT_TRUE(FHost->RunUpdateFunction(ufSaveBill, data, params)) << data.toStringList().join("|").toStdString();
     EXPECT_EQ(Scalar("select f_zdrbm||f_zdrmc||f_yxrq from tbspddzb where f_djh='" + Bill(1) + "'"),
               QStringLiteral("0002张三20260125"));
     EXPECT_EQ(Scalar("select f_dhje||'/'||f_dhsj||'/'||f_dhhsje from tbspddcb where f_djh='"
@@ -341,7 +342,7 @@ TEST_F(HostFixture, RatesAreFractionsAndTheChangeScreenAlwaysGetsItsFourColumns)
 {
     // Goods 100100001 in department 02: stock 2 × 120, sales 2 × 30; retail 2.0, cost 1.2.
     const TPacketData rates = DecodeDataPacket(
-        Query(14, {kPeriod, "02", "100100001", "2", "1", "1", "0", "0", "0", "0", "1", "", "", "", ""})
+        Query(qfStockRates, {kPeriod, "02", "100100001", "2", "1", "1", "0", "0", "0", "0", "1", "", "", "", ""})
             .toByteArray());
     EXPECT_EQ(Cell0(rates, "f_kcsl"), "240");
     EXPECT_EQ(Cell0(rates, "f_mlv"), "0.4");
@@ -350,17 +351,17 @@ TEST_F(HostFixture, RatesAreFractionsAndTheChangeScreenAlwaysGetsItsFourColumns)
 
     // CalcKcl and Calcbv both "0": the columns are there all the same.
     const TPacketData bill =
-        DecodeDataPacket(Query(5, {kPeriod, "", "2", Bill(1), "0", "0"}).toByteArray());
+        DecodeDataPacket(Query(qfLoadBill, {kPeriod, "", "2", Bill(1), "0", "0"}).toByteArray());
     ASSERT_EQ(bill.Rows.size(), 2);
     for (const char* name : {"f_kcsl", "f_mlv", "f_zzl", "f_jcl"})
         EXPECT_NE(Cell0(bill, name), "<no field>") << name;
     const TPacketData asked =
-        DecodeDataPacket(Query(5, {kPeriod, "", "2", Bill(5), "0", "1"}).toByteArray());
+        DecodeDataPacket(Query(qfLoadBill, {kPeriod, "", "2", Bill(5), "0", "1"}).toByteArray());
     EXPECT_EQ(Cell0(asked, "f_kcsl"), "");
     EXPECT_EQ(Cell0(asked, "f_mlv"), "0.4");
 
     QVariant data;
-    ASSERT_TRUE(Update(43, data, {"2", "20260115", "(f_bmbm='02')", "01", "", "0001", "1", "0", "1", "1", "1"}));
+    ASSERT_TRUE(Update(ufLoadGoods, data, {"2", "20260115", "(f_bmbm='02')", "01", "", "0001", "1", "0", "1", "1", "1"}));
     const TPacketData goods = DecodeDataPacket(data.toByteArray());
     int r = 0;
     while (r < goods.Rows.size() && Cell0(goods, "f_spbm", r) != "100100001")
@@ -377,7 +378,7 @@ TEST_F(HostFixture, JxcOpeningStockTakesOutTheFirstDaysGains)
     FHost->Db().Run("insert into tbhost_dailyjxc values('02','100100002','20260111',0,4,0,4,0,100)");
     QVariant data;
     QVariant params = QStringList{kPeriod, "100100002", "1", "02", "20260110", "20260111"}.join('\t');
-    ASSERT_TRUE(FHost->RunQueryFunction(13, data, params));
+    ASSERT_TRUE(FHost->RunQueryFunction(qfJxcList, data, params));
     const QStringList figures = params.toString().split('\t');
     ASSERT_EQ(figures.size(), 3);
     EXPECT_EQ(figures[0], "100"); // 104 - 10 + 3 + 2 - (-1)

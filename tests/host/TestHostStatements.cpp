@@ -1,12 +1,19 @@
-// The plug-in's SELECT texts, in both dialects, run on the demo database through OpenQuery and
-// OpenRecordset. A corpus row holds one statement's SQL Server and DB2 texts (nullptr where that
-// kind has no text of its own) and optionally a value checked in the first row. The order-line
-// query and batch screen texts are composed from their pieces, as the screens compose them.
+// The plug-in's SELECT texts, from their composers in both dialects, checked against the golden
+// texts in tests/data/statements.golden and run on the fixture database through OpenQuery and
+// OpenRecordset. A corpus row composes one statement and optionally names a value checked in the
+// first row.
 #include "host/CoorDispHost.h"
-#include "HostTestUtil.h"
+#include "support/QtPrinters.h"
+#include "support/fixture/HostFixture.h"
 
+#include "core/UnitGoodsOperation.h"
+#include "core/UnitOrderQuerySql.h"
+#include "core/UnitQuarnLookupSql.h"
+#include "core/UnitQuarnSql.h"
+#include "grids/ConditionText.h"
 #include "platform/data/Recordset.h"
 
+#include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,380 +23,209 @@ using namespace quarnhost;
 
 namespace {
 
+// The statements of the entry screens, which compose them in their own units, as their texts.
+QString Texts(TDbKind Kind, const char* SqlServer, const char* Db2)
+{
+    return QString::fromUtf8(Kind == TDbKind::Db2 ? Db2 : SqlServer);
+}
+
+const QString kAllDepartments = QStringLiteral(
+    "f_bmlx='00' or f_bmlx='01' or f_bmlx='02' or f_bmlx='03' or f_bmlx='04' or f_bmlx='10' or f_bmlx='11' or f_bmlx='12'");
+
 struct TStatement {
     const char* Name;
-    const char* SqlServer; // text sent under "SQLSERVER", or nullptr
-    const char* Db2;       // text sent under "DB2", or nullptr
-    const char* Column;    // checked in the first row, or nullptr
+    QString (*Compose)(TDbKind Kind);
+    const char* Column; // checked in the first row, or nullptr
     const char* Value;
 };
 
-// Representative values: goods 100100001 (packs 6/12/24), department 02, supplier 01.
+// Representative values: goods 100100001 (packs 6/12/24), department 02, supplier 01; an
+// apostrophe where a typed text goes.
 const TStatement kCorpus[] = {
-    {"dept code length",
-     "select top 1 len(f_bmbm) f_len from tbbmda where f_jb=1",
-     "select len(f_bmbm) f_len from tbbmda where f_jb=1 fetch first 1 row only",
+    {"dept code length", [](TDbKind k) { return DeptCodeLenSql(k); },
      "f_len", "2"},
-    {"business state, department row first",
-     "select kz.f_bmlx,kz.f_jyztbm,f_yxxs,f_yxxsth,f_yxjh,f_yxjhth,f_yxps,f_yxzp,f_yxdp,f_yxsfdp,f_yxzl,f_zykz,f_thtj from tblsdkz kz,tbspjyztda jyzt where kz.f_jyztbm=jyzt.f_jyztbm and kz.f_bmlx=1 and kz.f_bmbm='02' and kz.f_spbm='100100001' union all select kz.f_bmlx,kz.f_jyztbm,f_yxxs,f_yxxsth,f_yxjh,f_yxjhth,f_yxps,f_yxzp,f_yxdp,f_yxsfdp,f_yxzl,f_zykz,f_thtj from tblsdkz kz,tbspjyztda jyzt where kz.f_jyztbm=jyzt.f_jyztbm and kz.f_bmlx=0 and kz.f_bmbm in (select f_bmflbm from tbdjbmfldz where f_dzbm='02') and kz.f_spbm='100100001' order by f_bmlx Desc",
-     nullptr,
+    {"business state, department row first", [](TDbKind) { return *GoodsStateSql("00", 0, "02", "100100001", "", ""); },
      "f_jyztbm", "0001"},
-    {"business state by batch",
-     " select isnull(spph.f_jyztbm,kz.f_jyztbm) f_jyztbm,isnull(spph.f_yxxs,jyzt.f_yxxs) f_yxxs,isnull(spph.f_yxxsth,jyzt.f_yxxsth) f_yxxsth, isnull(spph.f_yxjh,jyzt.f_yxjh) f_yxjh,isnull(spph.f_yxjhth,jyzt.f_yxjhth) f_yxjhth,f_yxps,f_yxzp,f_yxdp,f_yxsfdp,f_yxzl,f_zykz,f_thtj  from tbspjyztda jyzt,tbLsdkz kz  left join (select a.f_spbm,a.f_jyztbm,b.f_yxxs,b.f_yxxsth,b.f_yxjh,b.f_yxjhth from tbSpph a,tbspjyztda b where a.f_jyztbm=b.f_jyztbm and     a.f_spbm='100100003' and a.f_spph='B001') spph on (spph.f_spbm=kz.f_spbm)  where kz.f_jyztbm=jyzt.f_jyztbm and kz.f_bmlx=1 and kz.f_bmbm='02' and kz.f_spbm='100100003'",
-     nullptr,
+    {"business state by batch", [](TDbKind) { return *GoodsStateSql("02", 1, "02", "100100003", "B001", ""); },
      "f_jyztbm", "0001"},
-    {"state probe",
-     "select top 1 f_spbm from tblsdkz kz,tbspjyztda jyzt where kz.f_jyztbm=jyzt.f_jyztbm ",
-     nullptr,
+    {"state probe", [](TDbKind k) { return GoodsStateProbeSql(k); },
      nullptr, nullptr},
-    {"deal mode",
-     "Select f_spbm,f_jyfs from tbgysdz Where f_gysbm='01' and f_spbm='100100001'",
-     nullptr,
+    {"deal mode", [](TDbKind) { return SupplierRelationSql("100100001", "01"); },
      "f_jyfs", "0"},
-    {"bundle",
-     "Select f_spbm from tbkbsp Where f_spbm='100100005'",
-     nullptr,
+    {"bundle", [](TDbKind) { return BundleGoodsSql("100100005"); },
      "f_spbm", "100100005"},
-    {"base unit",
-     "Select top 1 da.f_spbm,isnull(tm.f_sptm,'') f_sptm,isnull(f_xh,1) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,da.f_xsdj f_xsdj_,da.f_bzq,da.f_spbz from tbspda da left join tbsptm tm on da.f_spbm=tm.f_spbm and f_dwbl=1 where da.f_spbm='100100001'",
-     nullptr,
+    {"base unit", [](TDbKind k) { return BaseUnitInfoSql(k, "100100001"); },
      "f_xh", "0"},
-    {"largest pack",
-     "Select top 1 f_spbm,f_sptm,f_xh,f_jldw f_jldw_,f_dwbl from tbsptm where f_dwbl=(select max(f_dwbl) from tbsptm where f_dwbl>1 and f_spbm='100100001') and f_spbm='100100001'",
-     "Select f_spbm,f_sptm,f_xh,f_jldw f_jldw_,f_dwbl from tbsptm where f_dwbl=(select max(f_dwbl) from tbsptm where f_dwbl>1 and f_spbm='100100001') and f_spbm='100100001' fetch first 1 row only",
+    {"largest pack", [](TDbKind k) { return LargestPackUnitSql(k, "100100001"); },
      "f_dwbl", "24"},
-    {"restricted",
-     " select f_spbm from tbyxjjsxda where (f_spbm='100100005') and  (f_Lx='0' or  f_Lx='2' or  f_Lx='5')  and (f_Bmlx=0 or (f_Bmlx=1 and f_Bmbm='02')) ",
-     nullptr,
+    {"restricted", [](TDbKind) { return GoodsRestrictedSql("100100005", "02", true, 2); },
      "f_spbm", "100100005"},
-    {"period",
-     "Select f_csmc,f_Csz from tbSysMsg Where f_Csmc='dqny' or f_Csmc='lxckkc' ",
-     nullptr,
+    {"period", [](TDbKind) { return LookupPeriodAndStockSql(); },
      nullptr, nullptr},
-    {"stock",
-     "Select isnull(sum(f_qcsl+f_jhsl+f_yrsl+f_brsl+f_sysl+f_pssl-f_xssl-f_ycsl-f_bcsl-f_shsl-f_phsl),0) f_sl from tb202601_ckslyhj where f_ckbm like '02%' and f_spbm='100100001'",
-     nullptr,
+    {"stock", [](TDbKind) { return StockQtySql("202601", "02", "100100001"); },
      "f_sl", "240"},
-    {"goods fill",
-     "Select top 1 da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_mj,da.f_jb,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_xh,0) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,isnull(da.f_xsdj,0) f_xsdj_ from tbspda da left join tbsptm tm on (da.f_spbm=tm.f_spbm and tm.f_dwbl=1 and tm.f_sptm<>'')  where da.f_spbm ='100100001'",
-     nullptr,
+    {"goods fill", [](TDbKind k) { return GoodsPickSql(k, "100100001"); },
      "f_spmc", "矿泉水"},
-    {"goods fill with sub-code",
-     "Select top 1 da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_jb,da.f_mj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(tm.f_ggxh,'') f_zmgg,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_xh,0) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,isnull(da.f_xsdj,0) f_xsdj_ from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join (Select Top 1 a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm  on a.f_zmbm=zm.f_zmbm and a.f_spbm=zm.f_spbm where a.f_spbm ='100100004' and a.f_sptm<>''  order by f_Dwbl) tm on da.f_spbm=tm.f_spbm  where da.f_spbm ='100100004'",
-     nullptr,
+    {"goods fill with sub-code", [](TDbKind k) { return GoodsFillSql(k, "100100004"); },
      "f_sptm_1", "6900000000010"},
-    {"goods by name",
-     nullptr,
-     "Select distinct f_spbm,f_spmc,isnull(cs.f_csmc,'') f_csmc,f_phhs,f_zmqy,f_ggxh,f_spcd,da.f_mj,f_xsdj,' ' f_sptm,' ' f_zmbm,' ' f_zmmc,' ' f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm where f_spmc Like '%水%' order by f_spmc fetch first 1000 row only",
+    {"goods by name", [](TDbKind k) { return GoodsNameSql(k, "水"); },
      "f_spbm", "100100001"},
-    {"supplier by name",
-     "Select top 1000 f_csbm,f_csmc,f_zjf,f_mj,f_kzbz,f_lxr,f_dh,f_dz,f_Cz,f_sh from tbcsda where (1=1) and  f_csmc Like '%饮料%' order by f_csbm ",
-     nullptr,
+    {"supplier by name", [](TDbKind k) { return PartnerNameSql(k, false, "1=1", "饮料"); },
      "f_csbm", "02"},
-    {"import line",
-     "Select Spda.f_Spbm,spda.f_Sphh,spda.f_Spmc,IsNull(tm.f_sptm,'') f_Sptm,spda.f_Spcd, spda.f_ggxh,spda.f_jldw f_Bzjldw,spda.f_Zhjj,spda.f_xskz, IsNull(spda.f_phhs,0) f_phhs,IsNull(spda.f_zmqy,0) f_zmqy, IsNull(tm.f_Xh,0) f_Jldwlx,IsNull(tm.f_Jldw,'') f_Jldw,IsNull(tm.f_Dwbl,1) f_Dwbl,12 f_dhsl, Case When spda.f_zhjj<0.005 Then spda.f_Xsdj/(1+Spda.f_Sl/100) else spda.f_zhjj End f_dhdj, spda.f_sl,spda.f_Xsdj f_Lsdj  from tbSpda spda  Left Join tbsptm tm on (spda.f_spbm=tm.f_spbm and tm.f_xh=(select top 1 f_xh from tbsptm where f_spbm=tm.f_spbm order by f_dwbl))  Where Spda.f_Spbm='100100001' Order by Spda.f_Spbm,tm.f_Dwbl",
-     "Select Spda.f_Spbm,spda.f_Sphh,spda.f_Spmc,IsNull(tm.f_sptm,'') f_Sptm,spda.f_Spcd, spda.f_ggxh,spda.f_jldw f_Bzjldw,spda.f_Zhjj,spda.f_xskz, IsNull(spda.f_phhs,0) f_phhs,IsNull(spda.f_zmqy,0) f_zmqy, IsNull(tm.f_Xh,0) f_Jldwlx,IsNull(tm.f_Jldw,'') f_Jldw,IsNull(tm.f_Dwbl,1) f_Dwbl,12 f_dhsl, Case When spda.f_zhjj<0.005 Then spda.f_Xsdj/(1+Spda.f_Sl/100) else spda.f_zhjj End f_dhdj, spda.f_sl,spda.f_Xsdj f_Lsdj  from tbSpda spda  Left join  ( select * from tbsptm a  where f_xh = (select  f_xh from tbsptm where f_spbm=a.f_spbm order by f_dwbl Fetch First 1 Rows Only)  ) tm  on spda.f_spbm=tm.f_spbm  Where Spda.f_Spbm='100100001' Order by Spda.f_Spbm,tm.f_Dwbl ",
+    {"import line", [](TDbKind k) { return Texts(k, "Select Spda.f_Spbm,spda.f_Sphh,spda.f_Spmc,IsNull(tm.f_sptm,'') f_Sptm,spda.f_Spcd, spda.f_ggxh,spda.f_jldw f_Bzjldw,spda.f_Zhjj,spda.f_xskz, IsNull(spda.f_phhs,0) f_phhs,IsNull(spda.f_zmqy,0) f_zmqy, IsNull(tm.f_Xh,0) f_Jldwlx,IsNull(tm.f_Jldw,'') f_Jldw,IsNull(tm.f_Dwbl,1) f_Dwbl,12 f_dhsl, Case When spda.f_zhjj<0.005 Then spda.f_Xsdj/(1+Spda.f_Sl/100) else spda.f_zhjj End f_dhdj, spda.f_sl,spda.f_Xsdj f_Lsdj  from tbSpda spda  Left Join tbsptm tm on (spda.f_spbm=tm.f_spbm and tm.f_xh=(select top 1 f_xh from tbsptm where f_spbm=tm.f_spbm order by f_dwbl))  Where Spda.f_Spbm='100100001' Order by Spda.f_Spbm,tm.f_Dwbl",
+                  "Select Spda.f_Spbm,spda.f_Sphh,spda.f_Spmc,IsNull(tm.f_sptm,'') f_Sptm,spda.f_Spcd, spda.f_ggxh,spda.f_jldw f_Bzjldw,spda.f_Zhjj,spda.f_xskz, IsNull(spda.f_phhs,0) f_phhs,IsNull(spda.f_zmqy,0) f_zmqy, IsNull(tm.f_Xh,0) f_Jldwlx,IsNull(tm.f_Jldw,'') f_Jldw,IsNull(tm.f_Dwbl,1) f_Dwbl,12 f_dhsl, Case When spda.f_zhjj<0.005 Then spda.f_Xsdj/(1+Spda.f_Sl/100) else spda.f_zhjj End f_dhdj, spda.f_sl,spda.f_Xsdj f_Lsdj  from tbSpda spda  Left join  ( select * from tbsptm a  where f_xh = (select  f_xh from tbsptm where f_spbm=a.f_spbm order by f_dwbl Fetch First 1 Rows Only)  ) tm  on spda.f_spbm=tm.f_spbm  Where Spda.f_Spbm='100100001' Order by Spda.f_Spbm,tm.f_Dwbl "); },
      "f_Dwbl", "1"},
-    {"receiving department address",
-     "select f_dz,f_lxdh,f_cz from tbbmda where f_bmbm='0201'",
-     "select f_dz,f_lxdh,f_cz from tbbmda where f_bmbm='0201'",
+    {"receiving department address", [](TDbKind k) { return Texts(k, "select f_dz,f_lxdh,f_cz from tbbmda where f_bmbm='0201'",
+                  "select f_dz,f_lxdh,f_cz from tbbmda where f_bmbm='0201'"); },
      "f_dz", "中山路0201号"},
-    {"sub-codes of a loaded or imported goods",
-     "Select * from tbzmda where f_spbm='100100004'",
-     "Select * from tbzmda where f_spbm='100100004'",
+    {"sub-codes of a loaded or imported goods", [](TDbKind k) { return Texts(k, "Select * from tbzmda where f_spbm='100100004'",
+                  "Select * from tbzmda where f_spbm='100100004'"); },
      "f_zmbm", "L"},
-    {"departments by name",
-     "Select Top 1000 * from tbbmda where (f_bmlx='02') and  f_bmmc Like '%店%' And f_kzbz ='0'  And f_bmbm in ('0201','0202') ",
-     nullptr,
+    {"departments by name", [](TDbKind k) { return DeptNameSql(k, "f_bmlx='02'", "店", DeptConditions("", "0", "('0201','0202')")); },
      "f_bmbm", "0201"},
-    {"departments by name",
-     nullptr,
-     "Select * from tbbmda where (f_bmlx='02') and  f_bmmc Like '%店%'   order by f_bmbm fetch first 1000 row only",
+    {"departments by name, own type only", [](TDbKind k) { return DeptNameSql(k, "f_bmlx='02'", "店", DeptConditions("", "", "")); },
      "f_bmmc", "直营门店"},
-    {"department level",
-     "Select * from tbbmda where (f_bmlx='02') and f_jb=2 and  f_bmbm Like '02%'    order by f_bmbm",
-     nullptr,
+    {"department level", [](TDbKind) { return DeptLevelSql("f_bmlx='02'", 2, "02", DeptConditions("", "", "")); },
      "f_bmbm", "0201"},
-    {"pack units",
-     "Select f_spbm,f_sptm,f_xh,f_jldw f_jldw_,f_dwbl from tbsptm where f_dwbl>1 and f_spbm='100100001' order by f_xh",
-     nullptr,
+    {"pack units", [](TDbKind) { return PackUnitsSql("100100001"); },
      "f_jldw_", "包"},
-    {"reasons",
-     "Select f_yybm,f_zjf,f_yymc from tbYyda where f_yybm<'9000' and  f_zjf Like 'ZL%'",
-     nullptr,
+    {"reasons", [](TDbKind) { return ReasonSql(true, "ZL"); },
      "f_yymc", "质量问题"},
-    {"sub-codes",
-     " select f_zmbm,f_zmmc,f_ggxh from tbZmda  where f_spbm='100100004' and f_zmbm Like '%' order by f_zmbm",
-     nullptr,
+    {"sub-codes", [](TDbKind) { return SubCodeSql(false, "100100004", ""); },
      "f_zmbm", "L"},
-    {"sub-code barcode",
-     "Select f_sptm from tbSptm where f_spbm='100100004' and f_zmbm='M'",
-     nullptr,
+    {"sub-code barcode", [](TDbKind) { return SubCodeBarcodeSql("100100004", "M"); },
      "f_sptm", "6900000000901"},
-    // The pop-up lookups: list, level, fill and pick statements with an apostrophe where a text goes.
-    {"lookup goods by name",
-     "Select distinct top 1000 f_spbm,f_spmc,isnull(cs.f_csmc,'') f_csmc,f_phhs,f_zmqy,f_ggxh,f_spcd,da.f_mj,f_xsdj,' ' f_zmbm,' ' f_zmmc,' ' f_zmgg,' ' f_sptm  from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm where f_spmc Like '%水%' order by f_spmc",
-     "Select distinct f_spbm,f_spmc,isnull(cs.f_csmc,'') f_csmc,f_phhs,f_zmqy,f_ggxh,f_spcd,da.f_mj,f_xsdj,' ' f_sptm,' ' f_zmbm,' ' f_zmmc,' ' f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm where f_spmc Like '%水%' order by f_spmc fetch first 1000 row only",
+    {"lookup goods by name", [](TDbKind k) { return GoodsNameSql(k, "水"); },
      "f_spbm", "100100001"},
-    {"lookup goods by article, exact",
-     "Select distinct top 1000 f_spbm,f_sphh,f_spmc,isnull(cs.f_csmc,'') f_csmc,f_phhs,f_zmqy,f_ggxh,f_spcd,da.f_mj,f_xsdj,' ' f_sptm,' ' f_zmbm,' ' f_zmmc,' ' f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm where da.f_mj=1 and f_sphh = 'A''1' order by f_sphh",
-     "Select distinct f_spbm,f_sphh,f_spmc,isnull(cs.f_csmc,'') f_csmc,f_phhs,f_zmqy,f_ggxh,f_spcd,da.f_mj,f_xsdj,' ' f_sptm,' ' f_zmbm,' ' f_zmmc,' ' f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm where da.f_mj=1 and f_sphh = 'A''1' order by f_sphh fetch first 1000 row only",
+    {"lookup goods by article, exact", [](TDbKind k) { return GoodsSphhExactSql(k, "A'1"); },
      nullptr, nullptr},
-    {"lookup goods by article, prefix",
-     "Select distinct top 1000 f_spbm,f_sphh,f_spmc,isnull(cs.f_csmc,'') f_csmc,f_phhs,f_zmqy,f_ggxh,f_spcd,da.f_mj,f_xsdj,' ' f_sptm,' ' f_zmbm,' ' f_zmmc,' ' f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm where da.f_mj=1 and f_sphh Like 'A''1%' order by f_sphh",
-     "Select distinct f_spbm,f_sphh,f_spmc,isnull(cs.f_csmc,'') f_csmc,f_phhs,f_zmqy,f_ggxh,f_spcd,da.f_mj,f_xsdj,' ' f_sptm,' ' f_zmbm,' ' f_zmmc,' ' f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm where da.f_mj=1 and f_sphh Like 'A''1%' order by f_sphh fetch first 1000 row only",
+    {"lookup goods by article, prefix", [](TDbKind k) { return GoodsSphhPrefixSql(k, "A'1"); },
      nullptr, nullptr},
-    {"lookup goods by barcode",
-     "Select distinct top 1000 tm.f_spbm,tm.f_sptm,tm.f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(zm.f_ggxh,'') f_zmgg,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_spcd,da.f_mj,da.f_xsdj  from tbsptm tm left join tbzmda zm on tm.f_spbm=zm.f_spbm and tm.f_zmbm=zm.f_zmbm,tbspda da where tm.f_spbm=da.f_spbm  and tm.f_dwbl=1 and tm.f_sptm Like '69%' order by tm.f_sptm",
-     "Select distinct tm.f_spbm,tm.f_sptm,tm.f_zmbm,zm.f_zmmc,zm.f_ggxh f_zmgg,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_spcd,da.f_mj,da.f_xsdj  from tbsptm tm left join tbzmda zm on tm.f_spbm=zm.f_spbm and tm.f_zmbm=zm.f_zmbm,tbspda da where tm.f_spbm=da.f_spbm  and tm.f_dwbl=1 and tm.f_sptm Like '69%' order by tm.f_sptm fetch first 1000 row only",
+    {"lookup goods by barcode", [](TDbKind k) { return GoodsBarcodeSql(k, true, "69"); },
      "f_spbm", "100100001"},
-    {"lookup goods fill",
-     "Select top 1 da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_jb,da.f_mj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(tm.f_ggxh,'') f_zmgg,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_xh,0) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,isnull(da.f_xsdj,0) f_xsdj_ from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join (Select Top 1 a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm  on a.f_zmbm=zm.f_zmbm and a.f_spbm=zm.f_spbm where a.f_spbm ='100100001' and a.f_sptm<>''  order by f_Dwbl) tm on da.f_spbm=tm.f_spbm  where da.f_spbm ='100100001'",
-     "Select da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(tm.f_ggxh,'') f_zmgg,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_jb,da.f_mj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_xh,0) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,isnull(da.f_xsdj,0) f_xsdj_ from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join (Select a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm  on a.f_zmbm=zm.f_zmbm and a.f_spbm=zm.f_spbm where a.f_spbm ='100100001' and a.f_sptm<>''  order by f_Dwbl fetch first 1 rows only) tm on da.f_spbm=tm.f_spbm where da.f_spbm ='100100001' ",
+    {"lookup goods fill", [](TDbKind k) { return GoodsFillSql(k, "100100001"); },
      "f_sptm", "6900000000001"},
-    {"lookup goods pick",
-     "Select top 1 da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_mj,da.f_jb,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_xh,0) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,isnull(da.f_xsdj,0) f_xsdj_ from tbspda da left join tbsptm tm on (da.f_spbm=tm.f_spbm and tm.f_dwbl=1 and tm.f_sptm<>'')  where da.f_spbm ='100100001'",
-     "Select da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_mj,da.f_jb,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_xh,0) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,isnull(da.f_xsdj,0) f_xsdj_ from tbspda da left join tbsptm tm on (da.f_spbm=tm.f_spbm and tm.f_dwbl=1 and tm.f_sptm<>'')  where da.f_spbm ='100100001' fetch first 1 row only",
+    {"lookup goods pick", [](TDbKind k) { return GoodsPickSql(k, "100100001"); },
      "f_sptm", "6900000000001"},
-    {"multi goods by name",
-     "Select distinct top 1000 da.f_spbm,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj,isnull(tm.f_sptm,'') f_sptm,isnull(cs.f_csmc,'') f_csmc,isnull(tm.f_zmbm,'') f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(zm.f_ggxh,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join tbsptm tm on da.f_spbm=tm.f_spbm and tm.f_Xh=(Select top 1 f_Xh from tbSptm where f_Spbm=da.f_Spbm and f_sptm<>'' order by f_Dwbl )   left join tbzmda zm on tm.f_zmbm=zm.f_zmbm and tm.f_spbm=zm.f_spbm  where da.f_spmc Like '%水%' order by da.f_spbm",
-     "Select distinct da.f_spbm,da.f_spmc,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,da.f_ggxh,da.f_mj,da.f_xsdj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(tm.f_zmgg,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join (Select a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm on a.f_spbm=zm.f_spbm and  a.f_zmbm=zm.f_zmbm and a.f_spbm in (select f_spbm from tbspda where f_spmc Like '%水%') and f_xh = (select f_Xh from tbsptm where f_Spbm = A.f_spbm order by f_Dwbl desc fetch first 1 rows only)) tm on da.f_spbm=tm.f_spbm where da.f_spmc Like '%水%' order by da.f_spbm fetch first 1000 row only ",
+    {"multi goods by name", [](TDbKind k) { return MultiNameSql(k, "水"); },
      "f_spbm", "100100001"},
-    {"multi goods by article, exact",
-     "Select distinct top 1000 da.f_spbm,da.f_sphh,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(f_csmc,'') f_csmc,isnull(zm.f_ggxh,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join tbsptm tm on da.f_spbm=tm.f_spbm and tm.f_Xh=(Select top 1 f_Xh from tbSptm where f_Spbm=da.f_Spbm and f_sptm<>'' order by f_Dwbl )  left join tbzmda zm on tm.f_zmbm=zm.f_zmbm and tm.f_spbm=zm.f_spbm where da.f_mj=1 and da.f_sphh = 'A''1' order by da.f_spbm",
-     "Select distinct da.f_spbm,da.f_sphh,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(cs.f_csmc,'') f_csmc,isnull(tm.f_zmgg,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm  left join (Select a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm on a.f_spbm=zm.f_spbm and a.f_zmbm=zm.f_zmbm and a.f_spbm in (select f_spbm from tbspda where f_mj=1 and f_sphh ='A''1') and f_xh = (select f_Xh from tbsptm where f_Spbm = A.f_spbm order by f_Dwbl desc fetch first 1 rows only)) tm on da.f_spbm=tm.f_spbm where da.f_mj=1 and da.f_sphh = 'A''1' order by da.f_spbm fetch first 1000 row only ",
+    {"multi goods by article, exact", [](TDbKind k) { return MultiSphhExactSql(k, "A'1"); },
      nullptr, nullptr},
-    {"multi goods by article, prefix",
-     "Select distinct top 1000 da.f_spbm,da.f_sphh,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj,IsNull(tm.f_sptm,'') f_sptm ,isnull(tm.f_zmbm,'') f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(cs.f_csmc,'') f_csmc,isnull(zm.f_ggxh,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join tbsptm tm on da.f_spbm=tm.f_spbm and tm.f_Xh=(Select top 1 f_Xh from tbSptm where f_Spbm=da.f_Spbm and f_sptm<>'' order by f_Dwbl ) left join tbzmda zm on tm.f_zmbm=zm.f_zmbm and tm.f_spbm=zm.f_spbm where da.f_mj=1 and da.f_sphh Like 'A''1%' order by da.f_spbm",
-     "Select distinct da.f_spbm,da.f_sphh,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj,IsNull(tm.f_sptm,'') f_sptm ,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(cs.f_csmc,'') f_csmc,isnull(tm.f_zmgg,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm  left join (Select a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm on a.f_spbm=zm.f_spbm and a.f_zmbm=zm.f_zmbm where a.f_spbm in (select f_spbm from tbspda where f_mj=1 and f_sphh Like 'A''1%') and f_xh = (select f_Xh from tbsptm where f_Spbm = A.f_spbm order by f_Dwbl desc fetch first 1 rows only)) tm on da.f_spbm=tm.f_spbm where da.f_mj=1 and f_sphh Like 'A''1%' order by da.f_spbm fetch first 1000 row only ",
+    {"multi goods by article, prefix", [](TDbKind k) { return MultiSphhPrefixSql(k, "A'1"); },
      nullptr, nullptr},
-    {"multi goods by barcode",
-     "Select distinct top 1000 tm.f_spbm,tm.f_sptm,tm.f_zmbm,IsNull(zm.f_zmmc,'') f_zmmc,IsNull(zm.f_ggxh,'') f_zmgg,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj from tbsptm tm left join tbzmda zm on tm.f_zmbm=zm.f_zmbm and tm.f_spbm=zm.f_spbm,tbspda da where tm.f_spbm=da.f_spbm and tm.f_sptm Like '69%' order by tm.f_spbm",
-     "Select distinct tm.f_spbm,tm.f_sptm,tm.f_zmbm,IsNull(zm.f_zmmc,'') f_zmmc,IsNull(zm.f_ggxh,'') f_zmgg,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj from tbsptm tm left join tbzmda zm on tm.f_zmbm=zm.f_zmbm and tm.f_spbm=zm.f_spbm,tbspda da where tm.f_spbm=da.f_spbm and tm.f_sptm Like '69%' order by tm.f_spbm  fetch first 1000 row only ",
+    {"multi goods by barcode", [](TDbKind k) { return MultiBarcodeSql(k, "69"); },
      nullptr, nullptr},
-    {"multi goods code level",
-     "Select distinct da.f_spbm,da.f_spmc,da.f_sphh,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,da.f_ggxh,da.f_mj,da.f_xsdj,IsNull(tm.f_sptm,'') f_Sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(zm.f_ggxh,'') f_zmgg from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join tbsptm tm on da.f_spbm=tm.f_spbm and tm.f_Xh=(Select top 1 f_Xh from tbSptm where f_Spbm=da.f_Spbm and f_sptm<>'' order by f_Dwbl )  left  join tbzmda zm on tm.f_zmbm=zm.f_zmbm and tm.f_spbm=zm.f_spbm where da.f_jb=3 and da.f_spbm Like '1001%' order by da.f_spbm",
-     "Select distinct da.f_spbm,da.f_spmc,da.f_sphh,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,da.f_ggxh,da.f_mj,da.f_xsdj,IsNull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(tm.f_zmgg,'') f_zmgg    from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join (Select a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a left join tbzmda zm on a.f_zmbm=zm.f_zmbm and a.f_spbm=zm.f_spbm where a.f_spbm Like '1001%' and f_xh = (select f_Xh from tbsptm where f_Spbm = A.f_spbm order by f_Dwbl desc fetch first 1 rows only)) tm  on da.f_spbm=tm.f_spbm where da.f_jb=3 and da.f_spbm Like '1001%' order by da.f_spbm",
+    {"multi goods code level", [](TDbKind k) { return MultiCodeLevelSql(k, 3, "1001"); },
      "f_spbm", "100100001"},
-    {"multi goods fill",
-     "Select top 1 da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_jb,da.f_mj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(tm.f_zmgg,'') f_zmgg,isnull(tm.f_xh,0) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,isnull(da.f_xsdj,0) f_xsdj_ from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join (Select top 1 a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a,tbzmda zm  where a.f_zmbm=zm.f_zmbm and a.f_spbm=zm.f_spbm and a.f_spbm ='100100004' and a.f_sptm<>'' order by f_Dwbl) tm on da.f_spbm=tm.f_spbm where da.f_spbm ='100100004'",
-     "Select da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,isnull(cs.f_csmc,'') f_csmc,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_jb,da.f_mj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(tm.f_zmmc,'') f_zmmc,isnull(tm.f_zmgg,'') f_zmgg,isnull(tm.f_xh,0) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,isnull(da.f_xsdj,0) f_xsdj_ from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm left join (Select a.*,zm.f_zmmc,zm.f_ggxh f_zmgg from tbsptm a,tbzmda zm where a.f_zmbm=zm.f_zmbm and a.f_spbm=zm.f_spbm and a.f_spbm ='100100004' and a.f_sptm<>'' order by f_Dwbl fetch first 1 rows only) tm on da.f_spbm=tm.f_spbm where da.f_spbm ='100100004' ",
+    {"multi goods fill", [](TDbKind k) { return MultiFillSql(k, "100100004"); },
      "f_zmbm", "M"},
-    {"partners by mnemonic",
-     "Select top 1000 f_csbm,f_csmc,f_zjf,f_mj,f_kzbz,f_lxr,f_dh,f_dz,f_Cz,f_sh from tbcsda where (f_cslx='0') and  f_zjf Like '%''%' order by f_csbm ",
-     "Select f_csbm,f_csmc,f_zjf,f_mj,f_kzbz,f_lxr,f_dh,f_dz,f_Cz,f_sh from tbcsda where (f_cslx='0') and  f_zjf Like '%''%' order by f_csbm fetch first 1000 row only",
+    {"partners by mnemonic", [](TDbKind k) { return PartnerNameSql(k, true, "f_cslx='0'", "'"); },
      nullptr, nullptr},
-    {"departments by name, no conditions",
-     "Select Top 1000 * from tbbmda where (f_bmlx='00' or f_bmlx='01' or f_bmlx='02' or f_bmlx='03' or f_bmlx='04' or f_bmlx='10' or f_bmlx='11' or f_bmlx='12') and  f_bmmc Like '%店%'   ",
-     "Select * from tbbmda where (f_bmlx='00' or f_bmlx='01' or f_bmlx='02' or f_bmlx='03' or f_bmlx='04' or f_bmlx='10' or f_bmlx='11' or f_bmlx='12') and  f_bmmc Like '%店%'    order by f_bmbm fetch first 1000 row only",
+    {"departments by name, no conditions", [](TDbKind k) { return DeptNameSql(k, kAllDepartments, "店", DeptConditions(" ", "", "")); },
      "f_bmbm", "02"},
-    {"customer classes by name",
-     "Select Top 1000 f_khflbm,f_khflmc,f_mj from tbfxkhflda where f_khflmc Like '%a''b%'",
-     "Select f_khflbm,f_khflmc,f_mj from tbfxkhflda where f_khflmc Like '%a''b%' fetch first 1000 row only",
+    {"customer classes by name", [](TDbKind k) { return CodeNameNameSql(k, "tbfxkhflda", "f_khflbm", "f_khflmc", "a'b"); },
      nullptr, nullptr},
-    {"dept classes by name",
-     "Select Top 1000 f_bmflbm,f_bmflmc,f_mj from tbbmflda where f_bmflmc Like '%直营%'",
-     "Select f_bmflbm,f_bmflmc,f_mj from tbbmflda where f_bmflmc Like '%直营%' fetch first 1000 row only",
+    {"dept classes by name", [](TDbKind k) { return CodeNameNameSql(k, "tbbmflda", "f_bmflbm", "f_bmflmc", "直营"); },
      "f_bmflbm", "A"},
-    {"check areas by name",
-     "Select distinct f_qybm,f_qymc,f_jb,f_mj from tbpdqy where f_qymc Like '%a''b%'",
-     "Select distinct f_qybm,f_qymc,f_jb,f_mj from tbpdqy where f_qymc Like '%a''b%'order by f_qybm fetch first 1000 row only",
+    {"check areas by name", [](TDbKind k) { return CheckAreaNameSql(k, "a'b"); },
      nullptr, nullptr},
-    {"channel fee items by name",
-     "select top 1000 f_clxmbm,f_clxmmc,f_sfbz,f_mj,f_jb from tbtdclxmda xm,tbtdda td where f_mj=1 and xm.f_tdbm=td.f_tdbm and f_clxmmc like '%a''b%' order by f_clxmbm ",
-     "select f_clxmbm,f_clxmmc,f_sfbz,f_mj,f_jb from tbtdclxmda xm,tbtdda td where f_mj=1 and xm.f_tdbm=td.f_tdbm and f_clxmmc like '%a''b%' order by f_clxmbm fetch first 1000 row only",
+    {"channel fee items by name", [](TDbKind k) { return ChannelFeeNameSql(k, "a'b"); },
      nullptr, nullptr},
-    {"warehouses by name",
-     "Select Top 1000 f_ckbm,f_ckmc,f_mj from tbckda where f_ckmc Like '%店仓%'",
-     "Select f_ckbm,f_ckmc,f_mj from tbckda where f_ckmc Like '%店仓%'order by f_ckbm fetch first 1000 row only",
+    {"warehouses by name", [](TDbKind k) { return StorageNameSql(k, "店仓", 0); },
      "f_ckbm", "0201"},
-    {"display items by name",
-     "Select Top 1000 da.f_clxmbm,da.f_clxmmc,da.f_hsdwh,da.f_sfbz,da.f_xmsx,da.f_xmzt,(select max(zb.f_jsrq) from tbTdspzb zb,tbTdspcb cb where zb.f_Tdbm = 'T1' and zb.f_hsdwh=cb.f_hsdwh and cb.f_hsdwh=da.f_hsdwh And zb.f_djh=cb.f_djh and zb.f_djh<>'b''n' and cb.f_xmbm=da.f_clxmbm and zb.f_zt in ('1','2')) f_maxjsrq,da.f_mj from tbTdclxmda da where da.f_Tdbm = 'T1' And da.f_ztbz='0' and da.f_clxmmc Like '%a''b%' and (da.f_bmbm='' or da.f_bmbm in (select f_bmbm from tbbmda where f_hsdwh='H2')) and da.f_hsdwh='H1'  order by da.f_clxmbm",
-     "Select da.f_clxmbm,da.f_clxmmc,da.f_hsdwh,da.f_sfbz,da.f_xmsx,da.f_xmzt,(select max(zb.f_jsrq) from tbTdspzb zb,tbTdspcb cb where zb.f_Tdbm = 'T1' and zb.f_hsdwh=cb.f_hsdwh and cb.f_hsdwh=da.f_hsdwh And zb.f_djh=cb.f_djh and zb.f_djh<>'b''n' and cb.f_xmbm=da.f_clxmbm and zb.f_zt in ('1','2')) f_maxjsrq,da.f_mj from tbTdclxmda da where da.f_Tdbm = 'T1' And da.f_ztbz='0' and da.f_clxmmc Like '%a''b%' and (da.f_bmbm='' or da.f_bmbm in (select f_bmbm from tbbmda where f_hsdwh='H2')) and da.f_hsdwh='H1'  order by da.f_clxmbm  fetch first 1000 row only",
+    {"display items by name", [](TDbKind k) { return DisplayItemNameSql(k, "T1", "b'n", "a'b", DisplayItemConditions("H1", "H2")); },
      nullptr, nullptr},
-    {"lookup current period",
-     "Select f_Csz from tbSysMsg Where f_Csmc='dqny'",
-     nullptr,
+    {"lookup current period", [](TDbKind) { return SysCurrentPeriodSql(); },
      "f_Csz", "202601"},
-    {"lookup goods min level",
-     "Select min(f_jb) as m_jb from tbspda where f_spbm Like '1001%'",
-     nullptr,
+    {"lookup goods min level", [](TDbKind) { return GoodsMinLevelSql("1001"); },
      "m_jb", "2"},
-    {"lookup goods code level",
-     "Select distinct f_spbm,f_spmc,isnull(cs.f_csmc,'') f_csmc,f_phhs,f_zmqy,f_sphh,f_ggxh,f_spcd,da.f_mj,f_xsdj from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm where da.f_jb=3 and f_spbm Like '1001%' order by f_spbm",
-     nullptr,
+    {"lookup goods code level", [](TDbKind) { return GoodsCodeLevelSql(3, "1001"); },
      "f_spbm", "100100001"},
-    {"lookup goods barcode level",
-     "Select distinct da.f_spbm,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_spcd,da.f_mj,da.f_xsdj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(zm.f_ggxh,'') f_zmgg from tbspda da  left join tbsptm tm on da.f_spbm=tm.f_spbm  left join tbzmda zm on tm.f_spbm=zm.f_spbm and tm.f_zmbm=zm.f_zmbm   where da.f_jb=3 and tm.f_dwbl=1 and da.f_spbm Like '1001%' order by da.f_spbm",
-     nullptr,
+    {"lookup goods barcode level", [](TDbKind) { return GoodsBarcodeLevelSql(3, true, "1001"); },
      "f_sptm", "6900000000001"},
-    {"lookup goods fill by barcode",
-     "Select da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_jb,da.f_mj,tm.f_sptm,tm.f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(zm.f_ggxh,'') f_zmgg,tm.f_xh,tm.f_jldw f_jldw_,tm.f_dwbl,da.f_xsdj f_xsdj_ from tbspda da ,tbsptm tm left join tbzmda zm on tm.f_spbm=zm.f_spbm and zm.f_zmbm=tm.f_zmbm where da.f_spbm=tm.f_spbm  and tm.f_sptm ='6900000000901'",
-     nullptr,
+    {"lookup goods fill by barcode", [](TDbKind) { return GoodsFillBarcodeSql(false, "6900000000901"); },
      "f_zmbm", "M"},
-    {"lookup goods pick by barcode",
-     "Select distinct da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_mj,da.f_jb,tm.f_sptm,tm.f_xh,tm.f_jldw f_jldw_,tm.f_dwbl,da.f_xsdj f_xsdj_ from tbspda da ,tbsptm tm where da.f_spbm=tm.f_spbm and tm.f_sptm='6900000000901' and tm.f_spbm ='100100004'",
-     nullptr,
+    {"lookup goods pick by barcode", [](TDbKind) { return GoodsPickBarcodeSql("6900000000901", "100100004"); },
      "f_spbm", "100100004"},
-    {"multi goods barcode level",
-     "Select distinct da.f_spbm,da.f_spmc,f_phhs,f_zmqy,da.f_ggxh,da.f_mj,da.f_xsdj,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(zm.f_ggxh,'') f_zmgg from tbspda da  left join tbsptm tm on da.f_spbm=tm.f_spbm  left join tbzmda zm on tm.f_zmbm=zm.f_zmbm and zm.f_spbm=tm.f_spbm where da.f_jb=3 and da.f_spbm Like '1001%' order by da.f_spbm",
-     nullptr,
+    {"multi goods barcode level", [](TDbKind) { return MultiBarcodeLevelSql(3, "1001"); },
      nullptr, nullptr},
-    {"multi goods fill by barcode",
-     "Select da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_jb,da.f_mj,tm.f_sptm,isnull(tm.f_zmbm,'') f_zmbm,isnull(zm.f_zmmc,'') f_zmmc,isnull(zm.f_ggxh,'') f_zmgg,tm.f_xh,tm.f_jldw f_jldw_,tm.f_dwbl,da.f_xsdj f_xsdj_ from tbspda da ,tbsptm tm left join tbzmda zm on tm.f_zmbm=zm.f_zmbm and tm.f_spbm=zm.f_spbm where da.f_spbm=tm.f_spbm and tm.f_sptm ='6900000000901'",
-     nullptr,
+    {"multi goods fill by barcode", [](TDbKind) { return MultiFillBarcodeSql("6900000000901"); },
      "f_zmmc", "尺码M"},
-    {"partner min level",
-     "Select min(f_jb) as m_jb from tbcsda where (f_cslx='0') and f_csbm Like '0%'",
-     nullptr,
+    {"partner min level", [](TDbKind) { return PartnerMinLevelSql("f_cslx='0'", "0"); },
      "m_jb", "1"},
-    {"partner level",
-     "Select f_csbm,f_csmc,f_zjf,f_mj,f_kzbz,f_lxr,f_dh,f_dz,f_Cz,f_sh from tbcsda where (f_cslx='0') and f_jb=1 and  f_csbm Like '0%' order by f_csbm ",
-     nullptr,
+    {"partner level", [](TDbKind) { return PartnerLevelSql("f_cslx='0'", 1, "0"); },
      "f_csbm", "01"},
-    {"partner pick",
-     "select f_csbm,f_csmc,f_zjf,f_jb,f_kzbz,f_lxr,f_dh,f_dz,f_sh,f_mj from tbcsda where f_csbm='01'",
-     nullptr,
+    {"partner pick", [](TDbKind) { return PartnerPickSql("01"); },
      "f_csmc", "华北食品有限公司"},
-    {"department min level",
-     "Select min(f_jb) as m_jb from tbbmda where (f_bmlx='00' or f_bmlx='01' or f_bmlx='02' or f_bmlx='03' or f_bmlx='04' or f_bmlx='10' or f_bmlx='11' or f_bmlx='12') and f_bmbm Like '02%'  And f_kzbz ='0'  And f_bmbm in ('0201','0202') ",
-     nullptr,
+    {"department min level", [](TDbKind) { return DeptMinLevelSql(kAllDepartments, "02", DeptConditions("", "0", "('0201','0202')")); },
      "m_jb", "2"},
-    {"department pick",
-     "select f_bmbm,f_bmmc,f_bmlx,f_jb,f_mj,f_pszq from tbbmda where f_bmbm='0201' order by f_bmbm",
-     nullptr,
+    {"department pick", [](TDbKind) { return DeptPickSql("0201"); },
      "f_bmlx", "02"},
-    {"pack units with base unit",
-     "Select * from (Select f_spbm,f_sptm,f_xh,f_jldw f_jldw_,f_dwbl from tbsptm where f_dwbl>1 and f_spbm='100100001' union all Select f_spbm,'' f_sptm,0 f_xh,f_jldw f_jldw_,1 f_dwbl from tbspda where f_spbm='100100001') pk order by f_xh",
-     nullptr,
+    {"pack units with base unit", [](TDbKind) { return PackUnitsWithBaseSql("100100001"); },
      "f_xh", "0"},
-    {"pack unit pick",
-     "Select f_spbm,f_sptm,f_xh,f_jldw f_jldw_,f_dwbl from tbsptm where f_xh=2 and f_spbm='100100001'",
-     nullptr,
+    {"pack unit pick", [](TDbKind) { return PackUnitPickSql(2, "100100001"); },
      "f_dwbl", "12"},
-    {"base unit barcode",
-     "Select f_sptm from tbsptm where f_spbm='100100001' and f_dwbl=1 and f_sptm<>'' order by f_xh",
-     nullptr,
+    {"base unit barcode", [](TDbKind) { return BaseUnitBarcodeSql("100100001"); },
      "f_sptm", "6900000000001"},
-    {"reasons by code",
-     "Select f_yybm,f_zjf,f_yymc from tbYyda where f_yybm<'9000' and f_yybm Like '000%'",
-     nullptr,
+    {"reasons by code", [](TDbKind) { return ReasonSql(false, "000"); },
      "f_yybm", "0001"},
-    {"sub-codes by name",
-     " select f_zmbm,f_zmmc,f_ggxh from tbZmda  where f_spbm='100100004' and f_zmmc Like '尺码%' order by f_zmbm",
-     nullptr,
+    {"sub-codes by name", [](TDbKind) { return SubCodeSql(true, "100100004", "尺码"); },
      "f_zmbm", "L"},
-    {"customer class min level",
-     "Select min(f_jb) as m_jb from tbfxkhflda where f_khflbm Like '0%'",
-     nullptr,
+    {"customer class min level", [](TDbKind) { return CodeNameMinSql("tbfxkhflda", "f_khflbm", "0"); },
      nullptr, nullptr},
-    {"customer class level",
-     "Select f_khflbm,f_khflmc,f_mj from tbfxkhflda where f_jb=1 and  f_khflbm Like '0%'",
-     nullptr,
+    {"customer class level", [](TDbKind) { return CodeNameLevelSql("tbfxkhflda", "f_khflbm", "f_khflmc", 1, "0"); },
      nullptr, nullptr},
-    {"dept class at a level",
-     "Select f_bmflbm,f_bmflmc,f_mj from tbbmflda where f_jb=1 and  f_bmflmc Like '直营%' and  f_bmflbm Like 'A%'",
-     nullptr,
+    {"dept class at a level", [](TDbKind) { return CodeNameAtLevelSql("tbbmflda", "f_bmflbm", "f_bmflmc", 1, true, "直营", "A"); },
      "f_bmflmc", "直营店类"},
-    {"dept class pick",
-     "select f_bmflbm,f_bmflmc,f_jb,f_mj from tbbmflda where f_bmflbm='A'",
-     nullptr,
+    {"dept class pick", [](TDbKind) { return CodeNamePickSql("tbbmflda", "f_bmflbm", "f_bmflmc", "A"); },
      "f_mj", "1"},
-    {"customers by name",
-     "SELECT f_csbm ,f_csmc,f_mj FROM tbcsda WHERE f_cslx in('1', '2') AND f_csmc like '%a''b%'",
-     nullptr,
+    {"customers by name", [](TDbKind) { return Customer2NameSql("a'b"); },
      nullptr, nullptr},
-    {"customer min level",
-     "SELECT min(f_jb) as m_jb FROM tbcsda WHERE f_cslx in('1', '2') AND f_csbm like '0%'",
-     nullptr,
+    {"customer min level", [](TDbKind) { return Customer2MinSql("0"); },
      nullptr, nullptr},
-    {"customer level",
-     "SELECT f_csbm ,f_csmc,f_mj FROM tbcsda WHERE f_cslx in('1', '2') AND f_jb = 1 AND f_csbm like '0%'",
-     nullptr,
+    {"customer level", [](TDbKind) { return Customer2LevelSql(1, "0"); },
      nullptr, nullptr},
-    {"customer pick",
-     "SELECT f_csbm, f_csmc, f_jb,f_mj FROM tbcsda WHERE f_cslx in('1', '2') AND f_csbm = '0'",
-     nullptr,
+    {"customer pick", [](TDbKind) { return Customer2PickSql("0"); },
      nullptr, nullptr},
-    {"check area min level",
-     "Select min(f_jb) as m_jb from tbpdqy where f_qybm Like '0%'",
-     nullptr,
+    {"check area min level", [](TDbKind) { return CheckAreaMinSql("0"); },
      nullptr, nullptr},
-    {"check area level",
-     "Select * from tbpdqy where  f_jb=1 and  f_qybm Like '0%'  order by f_qybm",
-     nullptr,
+    {"check area level", [](TDbKind) { return CheckAreaLevelSql(1, "0"); },
      nullptr, nullptr},
-    {"check area pick",
-     " select * from tbpdqy where f_qybm='0'",
-     nullptr,
+    {"check area pick", [](TDbKind) { return CheckAreaPickSql("0"); },
      nullptr, nullptr},
-    {"channel fee min level",
-     "Select min(f_jb) as m_jb from tbtdclxmda where f_clxmbm like '0%'",
-     nullptr,
+    {"channel fee min level", [](TDbKind) { return ChannelFeeMinSql("0"); },
      nullptr, nullptr},
-    {"channel fee level",
-     " select f_clxmbm,f_clxmmc,f_sfbz,f_mj from tbtdclxmda xm,tbtdda td where xm.f_tdbm=td.f_tdbm and xm.f_jb=1 and f_clxmbm like '0%' order by f_clxmbm",
-     nullptr,
+    {"channel fee level", [](TDbKind) { return ChannelFeeLevelSql(1, "0"); },
      nullptr, nullptr},
-    {"channel fee pick",
-     " select f_clxmbm,f_clxmmc,f_sfbz,f_jb,f_mj from tbtdclxmda xm,tbtdda td where xm.f_tdbm=td.f_tdbm and f_clxmbm='0'  order by f_clxmbm",
-     nullptr,
+    {"channel fee pick", [](TDbKind) { return ChannelFeePickSql("0"); },
      nullptr, nullptr},
-    {"warehouse min level",
-     "Select min(f_jb) as m_jb from tbckda where f_ckbm Like '02%' and f_jb<=1",
-     nullptr,
+    {"warehouse min level", [](TDbKind) { return StorageMinSql("02", 1); },
      "m_jb", "1"},
-    {"warehouse level",
-     "Select ckda.f_ckbm,ckda.f_ckmc,ckda.f_mj from tbckda ckda where ckda.f_jb=1 and ckda.f_ckbm Like '02%'",
-     nullptr,
+    {"warehouse level", [](TDbKind) { return StorageLevelSql(1, "02", 0); },
      "f_ckmc", "一号店仓"},
-    {"warehouse level with stock",
-     "Select ckda.f_ckbm,ckda.f_ckmc,ckda.f_mj,isnull(cksl.f_qcsl+cksl.f_jhsl+cksl.f_yrsl+cksl.f_brsl+cksl.f_sysl+cksl.f_pssl-cksl.f_xssl-cksl.f_ycsl-cksl.f_bcsl-cksl.f_shsl-cksl.f_phsl,0) f_hjsl from tbckda ckda left join tb202601_ckslyhj cksl on (ckda.f_ckbm=cksl.f_ckbm and cksl.f_spbm='100100001') where ckda.f_jb=1 and  ckda.f_ckbm Like '02%'",
-     nullptr,
+    {"warehouse level with stock", [](TDbKind) { return StorageStockLevelSql("202601", "100100001", 1, "02", 0); },
      "f_hjsl", "120"},
-    {"warehouse pick",
-     "select f_ckbm,f_ckmc,f_jb,f_mj from tbckda where f_ckbm='0201'",
-     nullptr,
+    {"warehouse pick", [](TDbKind) { return StoragePickSql("0201"); },
      "f_mj", "1"},
-    {"split level parameter",
-     "select f_csz from tbsysmsg where f_csmc='fgckjb'",
-     nullptr,
+    {"split level parameter", [](TDbKind) { return SplitLevelParamSql(); },
      nullptr, nullptr},
-    {"deepest final warehouse",
-     "select isnull(max(f_jb),0) f_jb from tbckda where f_mj=1",
-     nullptr,
+    {"deepest final warehouse", [](TDbKind) { return StorageMaxLevelSql(); },
      "f_jb", "1"},
-    {"warehouse code length",
-     "select distinct isnull(len(f_ckbm),20) f_len from tbckda where f_jb=1",
-     nullptr,
+    {"warehouse code length", [](TDbKind) { return StorageCodeLenSql(1); },
      "f_len", "4"},
-    {"display item min level",
-     "Select min(da.f_jb) as m_jb from tbTdclxmda da where da.f_Tdbm = 'T1' And da.f_ztbz='0' and  da.f_clxmbm Like '0%' and da.f_hsdwh='H1' ",
-     nullptr,
+    {"display item min level", [](TDbKind) { return DisplayItemMinSql("T1", "0", DisplayItemConditions("H1", "")); },
      nullptr, nullptr},
-    {"display item level",
-     "Select da.f_clxmbm,da.f_clxmmc,da.f_hsdwh,da.f_sfbz,da.f_xmsx,da.f_xmzt,(select max(zb.f_jsrq) from tbTdspzb zb,tbTdspcb cb where zb.f_Tdbm = 'T1' and zb.f_hsdwh=cb.f_hsdwh and cb.f_hsdwh=da.f_hsdwh And zb.f_djh=cb.f_djh and zb.f_djh<>'b''n' and cb.f_xmbm=da.f_clxmbm and zb.f_zt in ('1','2')) f_maxjsrq,da.f_mj from tbTdclxmda da where da.f_Tdbm = 'T1' And da.f_ztbz='0' and da.f_jb=1 and  da.f_clxmbm Like '0%' and (da.f_bmbm='' or da.f_bmbm in (select f_bmbm from tbbmda where f_hsdwh='H2')) and da.f_hsdwh='H1'  order by da.f_clxmbm",
-     nullptr,
+    {"display item level", [](TDbKind) { return DisplayItemLevelSql("T1", "b'n", 1, "0", DisplayItemConditions("H1", "H2")); },
      nullptr, nullptr},
-    {"display item pick",
-     "select f_clxmbm,f_clxmmc,f_sfbz,f_xmsx,f_xmzt,f_jb,f_mj,f_hsdwh from tbTdclxmda where f_clxmbm='0'  order by f_clxmbm",
-     nullptr,
+    {"display item pick", [](TDbKind) { return DisplayItemPickSql("0"); },
      nullptr, nullptr},
-    {"aux classes",
-     "Select f_id,f_flbm,f_flmc,f_jb from tbspfzfl where f_id=1 and f_mj=1 and f_flmc Like 'a''b%'",
-     nullptr,
+    {"aux classes", [](TDbKind) { return GoodsAuxClassSql(1, -1, true, "a'b"); },
      nullptr, nullptr},
-    {"aux class ex min level",
-     "Select min(f_jb) as m_jb from tbSpfzfl where f_ID = 1 And f_Flbm Like '0%'",
-     nullptr,
+    {"aux class ex min level", [](TDbKind) { return GoodsAuxClassExMinSql(1, "0"); },
      nullptr, nullptr},
-    {"aux class ex level",
-     "Select * from tbSpfzfl where f_ID = 1 And f_Jb=1 and  f_Flbm Like '0%' order by f_Flbm",
-     nullptr,
+    {"aux class ex level", [](TDbKind) { return GoodsAuxClassExLevelSql(1, 1, "0"); },
      nullptr, nullptr},
-    {"aux class ex pick",
-     "select f_flbm,f_flmc,f_jb,f_mj from tbspfzfl where f_flbm='0' and f_id=1",
-     nullptr,
+    {"aux class ex pick", [](TDbKind) { return GoodsAuxClassExPickSql("0", 1); },
      nullptr, nullptr},
 };
 
@@ -415,7 +251,7 @@ protected:
     static void SetUpTestSuite()
     {
         FDir = std::make_unique<QTemporaryDir>();
-        TCoorDispHost::CreateDemoDatabase(Path(), TDemoOptions{});
+        CreateHostFixture(Path());
     }
     static void TearDownTestSuite() { FDir.reset(); }
     static QString Path() { return FDir->filePath(QStringLiteral("corpus.db")); }
@@ -473,41 +309,83 @@ protected:
     static inline std::unique_ptr<QTemporaryDir> FDir;
 };
 
-// ---- The order-line query's texts. ----
+// ---- Golden texts: a "# key" line, then the one line of its statement. ----
 
-QString StateList(const QString& states)
-{
-    QStringList codes;
-    for (QChar c : states)
-        codes << QStringLiteral("'%1'").arg(c);
-    return QStringLiteral("(") + codes.join(QLatin1Char(',')) + QStringLiteral(")");
-}
+// With QUARN_WRITE_GOLDEN set in the environment the run writes the texts it composed into the
+// file (keeping the keys it did not reach) instead of comparing them.
+class TGoldenTexts {
+public:
+    explicit TGoldenTexts(QString Path) : FPath(std::move(Path)), FWrite(qEnvironmentVariableIsSet("QUARN_WRITE_GOLDEN"))
+    {
+        QFile f(FPath);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return;
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            if (!lines[i].startsWith(QStringLiteral("# ")))
+                continue;
+            FKeys << lines[i].mid(2);
+            FTexts.insert(lines[i].mid(2), lines[i + 1]);
+        }
+    }
+    ~TGoldenTexts()
+    {
+        if (!FWrite)
+            return;
+        QFile f(FPath);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            return;
+        for (const QString& key : FKeys)
+            f.write((QStringLiteral("# ") + key + QLatin1Char('\n') + FTexts.value(key) + QLatin1Char('\n')).toUtf8());
+    }
+    TGoldenTexts(const TGoldenTexts&) = delete;
+    TGoldenTexts& operator=(const TGoldenTexts&) = delete;
 
-// Whole packs and loose units of a quantity, by the goods' largest pack ratio.
-QString SplitHead(bool db2)
-{
-    return db2 ? QStringLiteral("case when round(IsNull(sptm.f_dwbl,1),3) = 1 then ")
-               : QStringLiteral("case round(IsNull(sptm.f_dwbl,1),3) when 1 then ");
-}
-QString Packs(bool db2, const QString& q)
-{
-    return SplitHead(db2) + QStringLiteral("0 else floor(cast(") + q
-        + QStringLiteral("/IsNull(sptm.f_dwbl,1) as int)) end");
-}
-QString Loose(bool db2, const QString& thenValue, const QString& q)
-{
-    return SplitHead(db2) + thenValue + QStringLiteral(" else ") + q + QStringLiteral("-floor(cast(") + q
-        + QStringLiteral("/IsNull(sptm.f_dwbl,1) as int))*IsNull(sptm.f_dwbl,1) end");
-}
+    void Check(const QString& Key, const QString& Actual)
+    {
+        if (FWrite) {
+            if (!FTexts.contains(Key))
+                FKeys << Key;
+            FTexts.insert(Key, Actual);
+            return;
+        }
+        ASSERT_TRUE(FTexts.contains(Key)) << "no golden text for " << Key.toStdString();
+        const QString expected = FTexts.value(Key);
+        int i = 0;
+        while (i < Actual.size() && i < expected.size() && Actual[i] == expected[i])
+            ++i;
+        EXPECT_TRUE(Actual == expected) << Key.toStdString() << " differs at " << i << ":\n  got      ..."
+                                        << Actual.mid(qMax(0, i - 30), 80).toStdString() << "\n  expected ..."
+                                        << expected.mid(qMax(0, i - 30), 80).toStdString();
+    }
 
-const char* const kOrderType =
-    "case zb.f_ddlx when '1' then '采购订单' when '2' then '直配订单' when '3' then '配送订单' when '4' then '要配订单' when '5' then '销售订单' end f_ddlx";
-const char* const kOrderState =
-    "case zb.f_ddzt when '0' then '待确定' when '1' then '确定' when '2' then '终止' when '3' then '中止' end f_ddzt";
-const char* const kLargestPackSqlServer =
-    "and f_Xh=(select f_xh from (Select top 1 f_Xh,f_Dwbl from tbSptm where f_Spbm=Spda.f_Spbm order by f_Dwbl Desc) ll) ";
-const char* const kLargestPackDb2Tail =
-    " and  f_xh = (select f_Xh from tbsptm where f_Spbm = A.f_spbm order by f_Dwbl desc fetch first 1 rows only)) Sptm on spda.f_Spbm = Sptm.f_Spbm ";
+private:
+    QString FPath;
+    bool FWrite;
+    QStringList FKeys;
+    QMap<QString, QString> FTexts;
+};
+
+class TComposedStatements : public THostStatements {
+protected:
+    static void SetUpTestSuite()
+    {
+        THostStatements::SetUpTestSuite();
+        FGolden = std::make_unique<TGoldenTexts>(QStringLiteral(QUARN_SOURCE_DIR "/tests/data/statements.golden"));
+    }
+    static void TearDownTestSuite()
+    {
+        FGolden.reset();
+        THostStatements::TearDownTestSuite();
+    }
+    static QString KindText(TDbKind Kind) { return Kind == TDbKind::Db2 ? QStringLiteral("DB2") : QStringLiteral("SQLSERVER"); }
+
+    static inline std::unique_ptr<TGoldenTexts> FGolden;
+};
+
+constexpr TDbKind kDialects[] = {TDbKind::SqlServer, TDbKind::Db2};
+
+// ---- The order-line query. ----
 
 struct TOrderLineQuery {
     int View;
@@ -519,182 +397,21 @@ struct TOrderLineQuery {
     bool BySubCode;
 };
 
-// The view-0 item of each of the 54 columns.
-QList<QPair<QString, QString>> DetailItems(bool db2)
+TOrderStates StatesOf(const char* Codes)
 {
-    return {
-        {"f_djh", "zb.f_djh"}, {"f_ddlx", kOrderType}, {"f_spbm", "cb.f_spbm"},
-        {"f_sphh", "spda.f_sphh"}, {"f_sppp", "spda.f_sppp"}, {"f_sptm", "cb.f_sptm"},
-        {"f_spmc", "spda.f_spmc"}, {"f_ggxh", "spda.f_ggxh"}, {"f_zbdhbz", "zb.f_zbdhbz"},
-        {"f_dhbmbm", "zb.f_dhbm f_dhbmbm"}, {"f_dhbmmc", "bmda.f_bmmc f_dhbmmc"},
-        {"f_bdbm", "zb.f_chbm f_bdbm"}, {"f_rhbm", "zb.f_rhbm"}, {"f_rhmc", "rhda.f_bmmc f_rhmc"},
-        {"f_bdmc", "csda.f_csmc f_bdmc"}, {"f_dhrq", "zb.f_dhrq"}, {"f_ddyxrq", "zb.f_yxrq f_ddyxrq"},
-        {"f_zdrbm", "zb.f_zdrbm"}, {"f_zdrmc", "zb.f_zdrmc"}, {"f_qrrbm", "zb.f_qrrbm"},
-        {"f_qrrmc", "zb.f_qrrmc"}, {"f_ddzt", kOrderState}, {"f_zzrbm", "zb.f_zzrbm"},
-        {"f_zzrmc", "zb.f_zzrmc"}, {"f_zzbz", "zb.f_zzbz"}, {"f_jldw", "spda.f_jldw"},
-        {"f_dwbl", "IsNull(sptm.f_dwbl,1) f_dwbl"},
-        {"f_dhzjsl", Packs(db2, "cb.f_dhsl") + " f_dhzjsl"},
-        {"f_dhltsl", Loose(db2, "cb.f_dhsl", "cb.f_dhsl") + " f_dhltsl"},
-        {"f_sllxl", "cb.f_lxsl/cb.f_dhsl*100 f_sllxl"},
-        {"f_phhs", "case spda.f_phhs when 1 then '是'  else '否' end f_phhs"},
-        {"f_zmqy", "case spda.f_zmqy when 1 then '是'  else '否' end f_zmqy"},
-        {"f_spph", "cb.f_spph"}, {"f_scrq", "cb.f_scrq"}, {"f_zmbm", "cb.f_zmbm"},
-        {"f_zmmc", "zmda.f_zmmc"}, {"f_dhsl", "cb.f_dhsl"}, {"f_dhdj", "cb.f_dhdj"},
-        {"f_dhje", "cb.f_dhje"}, {"f_hsdj", "cb.f_dhdj*(1+cb.f_sl/100) f_hsdj"},
-        {"f_hsje", "cb.f_dhje+cb.f_dhsj f_hsje"}, {"f_sl", "cb.f_sl"}, {"f_lsdj", "cb.f_lsdj"},
-        {"f_lsje", "cb.f_lsje"}, {"f_dhbz", "cb.f_dhbz"},
-        {"f_lxzjsl", Packs(db2, "cb.f_lxsl") + " f_lxzjsl"},
-        {"f_lxltsl", Loose(db2, "cb.f_lxsl", "cb.f_lxsl") + " f_lxltsl"},
-        {"f_lxsl", "cb.f_lxsl"}, {"f_lxrq", "cb.f_zhlxrq f_lxrq"}, {"f_ysdh", "cb.f_zhysdh f_ysdh"},
-        {"f_ysbz", "cb.f_ysbz"}, {"f_thyybm", "cb.f_thyybm"}, {"f_yymc", "yyda.f_yymc"},
-        {"f_zpbz", "case cb.f_zpbz when'1' then '是' else '否' end f_zpbz"},
-    };
+    const QString codes = QString::fromLatin1(Codes);
+    TOrderStates s;
+    s.Pending = codes.contains(QLatin1Char('0'));
+    s.Confirmed = codes.contains(QLatin1Char('1'));
+    s.Terminated = codes.contains(QLatin1Char('2'));
+    s.Suspended = codes.contains(QLatin1Char('3'));
+    return s;
 }
 
-// The 44 columns that are not sums, in the order of the summary views' outer list.
-const QStringList kSummaryColumns = QStringLiteral(
-    "f_djh,f_ddlx,f_spbm,f_sphh,f_sppp,f_sptm,f_spmc,f_ggxh,f_zbdhbz,f_dhbmbm,f_dhbmmc,f_rhbm,f_rhmc,"
-    "f_bdbm,f_bdmc,f_dhrq,f_ddyxrq,f_zdrbm,f_zdrmc,f_qrrbm,f_qrrmc,f_ddzt,f_zzrbm,f_zzrmc,f_zzbz,f_jldw,"
-    "f_dwbl,f_lsdj,f_sl,f_dhdj,f_hsdj,f_ysbz,f_thyybm,f_yymc,f_dhbz,f_lxrq,f_ysdh,f_zpbz,f_phhs,f_zmqy,"
-    "f_spph,f_scrq,f_zmbm,f_zmmc").split(QLatin1Char(','));
-const QStringList kNumberConstants = {"f_dwbl", "f_lsdj", "f_sl", "f_dhdj", "f_hsdj"};
-const QStringList kSums = {"f_sllxl", "f_dhzjsl", "f_dhltsl", "f_dhsl", "f_dhje",
-                           "f_hsje", "f_lxzjsl", "f_lxltsl", "f_lxsl", "f_lsje"};
-const QStringList kBatchColumns = {"f_phhs", "f_spph", "f_scrq"};
-const QStringList kSubCodeColumns = {"f_zmqy", "f_zmbm", "f_zmmc"};
-
-QStringList GroupColumns(int view)
+QString Compose(TDbKind Kind, const TOrderLineQuery& q)
 {
-    switch (view) {
-    case 1:
-        return QStringLiteral("f_djh,f_ddlx,f_zbdhbz,f_dhbmbm,f_dhbmmc,f_rhbm,f_rhmc,f_bdbm,f_bdmc,f_dhrq,"
-                              "f_ddyxrq,f_zdrbm,f_zdrmc,f_qrrbm,f_qrrmc,f_ddzt,f_zzrbm,f_zzrmc,f_zzbz")
-            .split(QLatin1Char(','));
-    case 2:
-        return {"f_spbm", "f_sphh", "f_sppp", "f_sptm", "f_spmc", "f_ggxh", "f_jldw", "f_dwbl"};
-    case 3:
-        return {"f_sppp"};
-    case 4:
-        return {"f_bdbm", "f_bdmc"};
-    default:
-        return {"f_dhrq"};
-    }
-}
-
-QString OuterList(const TOrderLineQuery& q)
-{
-    const QStringList group = GroupColumns(q.View);
-    QStringList items;
-    for (const QString& c : kSummaryColumns) {
-        if (q.View == 2 && (kBatchColumns.contains(c) || kSubCodeColumns.contains(c)))
-            continue;
-        items << (group.contains(c) ? c : (kNumberConstants.contains(c) ? "0.00 " : "'' ") + c);
-    }
-    QString list = items.join(QLatin1Char(','));
-    if (q.View == 2) {
-        list += q.ByBatch ? QStringLiteral(",f_Phhs,f_spph,f_scrq") : QStringLiteral(",'' f_phhs,'' f_spph,'' f_scrq ");
-        list += q.BySubCode ? QStringLiteral(",f_zmqy,f_zmbm,f_zmmc") : QStringLiteral(",'' f_zmqy,'' f_zmbm,'' f_zmmc ");
-    }
-    QStringList sums;
-    for (const QString& s : kSums)
-        sums << QStringLiteral("sum(%1) %1").arg(s);
-    return QStringLiteral("select ") + list + QStringLiteral(", ") + sums.join(QLatin1Char(','))
-        + QStringLiteral(" from (");
-}
-
-QString InnerList(const TOrderLineQuery& q, bool db2)
-{
-    QMap<QString, QString> detail;
-    for (const auto& [name, item] : DetailItems(db2))
-        detail.insert(name, item);
-    const QStringList group = GroupColumns(q.View);
-    QStringList items;
-    for (const QString& c : kSummaryColumns) {
-        if (q.View == 2 && (kBatchColumns.contains(c) || kSubCodeColumns.contains(c)))
-            continue;
-        items << (group.contains(c) ? detail.value(c) : (kNumberConstants.contains(c) ? "0.00 " : "'' ") + c);
-    }
-    QString list = items.join(QLatin1Char(',')) + QLatin1Char(',');
-    if (q.View == 2) {
-        list += q.ByBatch ? QStringLiteral("case spda.f_phhs when 1 then '是' else '否' end f_phhs,cb.f_spph,cb.f_scrq ")
-                          : QStringLiteral("'' f_phhs,'' f_spph,'' f_scrq ");
-        list += q.BySubCode ? QStringLiteral(",case spda.f_zmqy when 1 then '是' else '否' end f_zmqy,cb.f_zmbm,zmda.f_zmmc, ")
-                            : QStringLiteral(",'' f_zmqy,'' f_zmbm,'' f_zmmc, ");
-    }
-    const QStringList sums = {
-        "sum(cb.f_lxsl)/sum(cb.f_dhsl)*100 f_sllxl",
-        "sum(" + Packs(db2, "cb.f_dhsl") + ") f_dhzjsl",
-        "sum(" + Loose(db2, "cb.f_dhsl", "cb.f_dhsl") + ") f_dhltsl",
-        "sum(cb.f_dhsl) f_dhsl", "sum(cb.f_dhje) f_dhje", "sum(cb.f_dhje+cb.f_dhsj) f_hsje",
-        "sum(" + Packs(db2, "cb.f_lxsl") + ") f_lxzjsl",
-        "sum(" + Loose(db2, "cb.f_lxsl", "cb.f_lxsl") + ") f_lxltsl",
-        "sum(cb.f_lxsl) f_lxsl", "sum(cb.f_lsje) f_lsje"};
-    return list + sums.join(QLatin1Char(','));
-}
-
-QString GroupByAndTail(const TOrderLineQuery& q)
-{
-    switch (q.View) {
-    case 1:
-        return {QStringLiteral(
-            "Group by zb.f_ddlx,zb.f_dhbm,zb.f_rhbm,zb.f_zbdhbz,zb.f_djh,zb.f_chbm,zb.f_dhrq,zb.f_yxrq,zb.f_zdrbm,"
-            "zb.f_zdrmc,zb.f_qrrbm,zb.f_qrrmc,zb.f_ddzt,zb.f_zzrbm,zb.f_zzrmc,zb.f_zzbz,bmda.f_bmmc,csda.f_csmc,rhda.f_bmmc"
-            ") stemp Group by stemp.f_djh,stemp.f_ddlx,stemp.f_dhbmbm,stemp.f_zbdhbz,stemp.f_dhbmmc,stemp.f_rhbm,stemp.f_rhmc,stemp.f_bdbm,"
-            "stemp.f_bdmc,stemp.f_dhrq,stemp.f_ddyxrq,stemp.f_zdrbm,stemp.f_zdrmc,stemp.f_qrrbm,stemp.f_qrrmc,stemp.f_ddzt,"
-            "stemp.f_zzrbm,stemp.f_zzrmc,stemp.f_zzbz "
-            "order by stemp.f_djh")};
-    case 2:
-        return QStringLiteral("Group by cb.f_spbm,cb.f_sptm,spda.f_spmc,spda.f_sphh,spda.f_ggxh,spda.f_sppp")
-            + (q.ByBatch ? QStringLiteral(",spda.f_phhs,cb.f_spph,cb.f_scrq ") : QString())
-            + (q.BySubCode ? QStringLiteral(",spda.f_zmqy,cb.f_zmbm,zmda.f_zmmc ") : QString())
-            + QStringLiteral(",spda.f_jldw,sptm.f_dwbl")
-            + QStringLiteral(") stemp Group by stemp.f_spbm,stemp.f_sppp,stemp.f_sptm,stemp.f_sphh,stemp.f_spmc,stemp.f_ggxh,stemp.f_jldw,stemp.f_dwbl ")
-            + (q.ByBatch ? QStringLiteral(",stemp.f_phhs,stemp.f_spph,stemp.f_scrq ") : QString())
-            + (q.BySubCode ? QStringLiteral(",stemp.f_zmqy,stemp.f_zmbm,stemp.f_zmmc ") : QString())
-            + QStringLiteral("order by stemp.f_spbm")
-            + (q.ByBatch ? QStringLiteral(",stemp.f_spph,stemp.f_scrq") : QString())
-            + (q.BySubCode ? QStringLiteral(",stemp.f_zmbm") : QString());
-    case 3:
-        return QStringLiteral("Group by spda.f_sppp) stemp Group by stemp.f_sppp order by stemp.f_sppp");
-    case 4:
-        return QStringLiteral("Group by zb.f_chbm,csda.f_csmc) stemp Group by stemp.f_bdbm,stemp.f_bdmc order by stemp.f_bdbm");
-    default:
-        return QStringLiteral("Group by zb.f_dhrq) stemp Group by stemp.f_dhrq order by stemp.f_dhrq");
-    }
-}
-
-QString OrderLineQuery(bool db2, const TOrderLineQuery& q)
-{
-    const QString states = StateList(QString::fromLatin1(q.States));
-    QString from = QStringLiteral(
-        "from tbspddzb zb left join tbcsda csda on csda.f_csbm=zb.f_chbm,"
-        "tbspddcb cb left join tbyyda yyda on cb.f_thyybm=yyda.f_yybm "
-        " left join tbzmda zmda on cb.f_spbm=zmda.f_spbm and cb.f_zmbm=zmda.f_zmbm "
-        "left join tbbmda bmda on (cb.f_dhbm=bmda.f_bmbm),tbbmda rhda,"
-        "tbspda spda ");
-    if (db2)
-        from += QStringLiteral(" left join (Select * from tbsptm a where "
-                               " f_spbm in (select f_spbm from tbspddzb ddzb,tbspddcb ddcb "
-                               "where ddzb.f_ddlx='2' and ddzb.f_ddlx=ddcb.f_ddlx and ddzb.f_djh=ddcb.f_djh and ddzb.f_dhbm=ddcb.f_dhbm and ddzb.f_ddzt in ")
-            + states + QStringLiteral(" ) ") + QString::fromUtf8(kLargestPackDb2Tail);
-    else
-        from += QStringLiteral(" left join tbsptm sptm on spda.f_spbm=sptm.f_spbm ")
-            + QString::fromUtf8(kLargestPackSqlServer);
-    const QString where = QStringLiteral(
-        "where zb.f_djh=cb.f_djh and zb.f_dhbm=cb.f_dhbm and zb.f_ddlx=cb.f_ddlx and zb.f_ddlx='2' and zb.f_rhbm=rhda.f_bmbm and cb.f_spbm=spda.f_spbm and zb.f_ddzt in ")
-        + states + QStringLiteral("and zb.f_dhrq>='") + q.Begin + QStringLiteral("' and zb.f_dhrq<='") + q.End
-        + QStringLiteral("' ");
-    const QString condition = QString::fromUtf8(q.Condition);
-    const QString c = condition.trimmed().isEmpty() ? QString() : QStringLiteral("and (") + condition + QStringLiteral(")");
-    if (q.View == 0) {
-        QStringList items;
-        for (const auto& item : DetailItems(db2))
-            items << item.second;
-        return QStringLiteral("select * from (select ") + items.join(QLatin1Char(',')) + QLatin1Char(' ') + from
-            + where + c + QStringLiteral(") stemp order by f_dhrq,f_djh");
-    }
-    return OuterList(q) + QStringLiteral("select ") + InnerList(q, db2) + QLatin1Char(' ') + from + where + c
-        + QLatin1Char(' ') + GroupByAndTail(q);
+    return ComposeOrderLineQuery(Kind, static_cast<TOrderLineView>(q.View), StatesOf(q.States), QString::fromLatin1(q.Begin),
+                                 QString::fromLatin1(q.End), QString::fromUtf8(q.Condition), q.ByBatch, q.BySubCode);
 }
 
 struct TOrderLineCase {
@@ -704,7 +421,7 @@ struct TOrderLineCase {
     QList<QPair<const char*, const char*>> FirstRow;
 };
 
-// Demo orders of 20260115: 000001 pending, 000002 and 000005 confirmed, 000003 terminated,
+// Fixture orders of 20260115: 000001 pending, 000002 and 000005 confirmed, 000003 terminated,
 // 000004 suspended; of 20251215: 202512000001 confirmed, 202512000002 terminated (batch and
 // sub-code lines). Largest packs: 24 for 100100001 and 100100002, 12 for 100100003, none for 100100004.
 const TOrderLineCase kOrderLineCases[] = {
@@ -739,62 +456,31 @@ const TOrderLineCase kOrderLineCases[] = {
      2, {{"f_dhrq", "20251215"}, {"f_dhsl", "12"}, {"f_lxsl", "12"}, {"f_sllxl", "100"}}},
 };
 
-// ---- The batch screen's list: one row per order of one state. ----
-
-QString BatchList(bool db2, char state, const char* begin, const char* end, const char* ownBillOf,
-                  const char* condition)
-{
-    const QString st = QString(QLatin1Char(state));
-    QString s = QStringLiteral("select '0' f_cz,") + kOrderType
-        + QStringLiteral(",zb.f_dhbm f_dhbmbm,zb.f_rhbm,zb.f_zbdhbz,zb.f_djh,zb.f_chbm f_bdbm,zb.f_dhrq,zb.f_yxrq,bmda.f_bmmc f_dhbmmc,csda.f_csmc f_bdmc,rhda.f_bmmc f_rhmc,zb.f_zdrbm,zb.f_zdrmc,zb.f_qrrbm,zb.f_qrrmc,")
-        + kOrderState + QStringLiteral(",zb.f_zzrbm,zb.f_zzrmc,zb.f_zzbz,zb.f_ddrbm,")
-        + "sum(" + Packs(db2, "cb.f_dhsl") + ") f_dhzjsl,sum(" + Loose(db2, "f_dhsl", "cb.f_dhsl")
-        + ") f_dhltsl,sum(cb.f_dhsl) f_dhsl,sum(cb.f_dhje) f_dhje,sum(cb.f_dhje+cb.f_dhsj) f_hsje,sum(cb.f_dhsj) f_dhsj,"
-        + "sum(" + Packs(db2, "cb.f_lxsl") + ") f_lxzjsl,sum(" + Loose(db2, "f_lxsl", "cb.f_lxsl")
-        + ") f_lxltsl,sum(cb.f_lxsl) f_lxsl from tbspddzb zb left join tbcsda csda on csda.f_csbm=zb.f_chbm left join tbbmda bmda on (zb.f_dhbm=bmda.f_bmbm),tbbmda rhda,tbspddcb cb,tbspda spda";
-    if (db2)
-        s += QStringLiteral(" left join (Select * from tbsptm a where  f_spbm in (select f_spbm from tbspddzb ddzb,tbspddcb ddcb where ddzb.f_ddlx='2' and ddzb.f_ddlx=ddcb.f_ddlx and ddzb.f_djh=ddcb.f_djh and ddzb.f_dhbm=ddcb.f_dhbm and ddzb.f_ddzt='")
-            + st + QStringLiteral("' ) ") + QString::fromUtf8(kLargestPackDb2Tail);
-    else
-        s += QStringLiteral(" left join tbsptm sptm on spda.f_spbm=sptm.f_spbm ") + QString::fromUtf8(kLargestPackSqlServer);
-    QString w = QStringLiteral("where zb.f_djh=cb.f_djh and zb.f_dhbm=cb.f_dhbm and zb.f_ddlx=cb.f_ddlx and zb.f_ddlx='2' and zb.f_rhbm=rhda.f_bmbm and cb.f_spbm=spda.f_spbm and zb.f_ddzt='")
-        + st + QStringLiteral("'") + QStringLiteral("and zb.f_dhrq>='") + begin + QStringLiteral("' and zb.f_dhrq<='") + end
-        + QStringLiteral("' ");
-    if (ownBillOf)
-        w += QStringLiteral("and zb.f_zdrbm='") + ownBillOf + QStringLiteral("' ");
-    QString c = QString::fromUtf8(condition).trimmed().isEmpty()
-        ? QString() : QStringLiteral("and (") + QString::fromUtf8(condition) + QStringLiteral(")");
-    c += QStringLiteral(" Group by zb.f_ddlx,zb.f_dhbm,zb.f_zbdhbz,zb.f_rhbm,zb.f_chbm,zb.f_ddrbm,zb.f_djh,zb.f_dhrq,zb.f_yxrq,zb.f_zdrbm,"
-                        "zb.f_zdrmc,zb.f_qrrbm,zb.f_qrrmc,zb.f_ddzt,zb.f_zzrbm,zb.f_zzrmc,zb.f_zzbz,bmda.f_bmmc,csda.f_csmc,rhda.f_bmmc");
-    return QStringLiteral("select f_cz,f_ddlx,f_dhbmbm,f_rhbm,f_djh,f_bdbm,f_dhrq,f_yxrq,f_dhbmmc,f_zbdhbz,f_bdmc,f_rhmc,f_zdrbm,f_zdrmc,f_qrrbm,f_qrrmc,f_ddzt,f_zzrbm,f_zzrmc,f_zzbz,f_ddrbm,sum(f_dhzjsl) f_dhzjsl,sum(f_dhltsl) f_dhltsl,sum(f_dhsl) f_dhsl,sum(f_dhje) f_dhje,sum(f_hsje) f_hsje,sum(f_dhsj) f_dhsj,sum(f_lxzjsl) f_lxzjsl,sum(f_lxltsl) f_lxltsl,sum(f_lxsl) f_lxsl from (")
-        + s + w + c
-        + QStringLiteral(") stemp Group by stemp.f_cz,stemp.f_ddlx,stemp.f_dhbmbm,stemp.f_zbdhbz,stemp.f_rhbm,stemp.f_djh,"
-                         "stemp.f_bdbm,stemp.f_dhrq,stemp.f_yxrq,stemp.f_dhbmmc,stemp.f_bdmc,stemp.f_rhmc,stemp.f_zdrbm,"
-                         "stemp.f_zdrmc,stemp.f_qrrbm,stemp.f_qrrmc,stemp.f_ddzt,stemp.f_zzrbm,stemp.f_zzrmc,stemp.f_zzbz,stemp.f_ddrbm "
-                         "order by stemp.f_djh");
-}
 
 } // namespace
 
-TEST_F(THostStatements, CorpusRunsInBothDialects)
+TEST_F(TComposedStatements, CorpusMatchesItsGoldenTextsAndRunsInBothDialects)
 {
     for (const TStatement& s : kCorpus) {
-        for (const auto& [kind, sql] : {std::pair{"SQLSERVER", s.SqlServer}, std::pair{"DB2", s.Db2}}) {
-            if (!sql)
-                continue;
-            const TResult r = Run(QString::fromLatin1(kind), QString::fromUtf8(sql), TVia::Query, s.Name);
+        for (TDbKind kind : kDialects) {
+            const std::string what = std::string(s.Name) + " " + KindText(kind).toStdString();
+            const QString sql = s.Compose(kind);
+            FGolden->Check(QStringLiteral("corpus | %1 | %2").arg(QString::fromUtf8(s.Name), KindText(kind)), sql);
+            const TResult r = Run(KindText(kind), sql, TVia::Query, what);
             if (s.Column)
-                ExpectCell(r, s.Column, s.Value, std::string(s.Name) + " " + kind);
+                ExpectCell(r, s.Column, s.Value, what);
         }
     }
 }
 
-TEST_F(THostStatements, OrderLineQueryViewsRunAsRecordsets)
+TEST_F(TComposedStatements, OrderLineQueryViewsMatchTheirGoldenTextsAndRun)
 {
     for (const TOrderLineCase& t : kOrderLineCases) {
-        for (bool db2 : {false, true}) {
-            const std::string what = std::string(t.Name) + (db2 ? " DB2" : " SQLSERVER");
-            const TResult r = Run(db2 ? "DB2" : "SQLSERVER", OrderLineQuery(db2, t.Query), TVia::Recordset, what);
+        for (TDbKind kind : kDialects) {
+            const std::string what = std::string(t.Name) + " " + KindText(kind).toStdString();
+            const QString sql = Compose(kind, t.Query);
+            FGolden->Check(QStringLiteral("order-line | %1 | %2").arg(QString::fromUtf8(t.Name), KindText(kind)), sql);
+            const TResult r = Run(KindText(kind), sql, TVia::Recordset, what);
             ASSERT_EQ(r.Rows.size(), t.Rows) << what;
             EXPECT_EQ(r.Names.size(), 54) << what;
             for (const auto& [column, value] : t.FirstRow)
@@ -803,21 +489,86 @@ TEST_F(THostStatements, OrderLineQueryViewsRunAsRecordsets)
     }
 }
 
-TEST_F(THostStatements, OrderLineQuerySummaryTextsKeepTheirWholeForm)
+TEST_F(TComposedStatements, OrderLineQueryKeepsTheSystemsFormAndGuardsTheRate)
 {
     // The one outer list given whole, and the blank-free state list before "and".
-    EXPECT_EQ(OuterList({1, "1", "", "", "", false, false}),
-              QStringLiteral("select f_djh,f_ddlx,'' f_spbm,'' f_sphh,'' f_sppp,'' f_sptm,'' f_spmc,'' f_ggxh,f_zbdhbz,f_dhbmbm,f_dhbmmc,f_rhbm,f_rhmc,f_bdbm,f_bdmc,f_dhrq,f_ddyxrq,f_zdrbm,f_zdrmc,f_qrrbm,f_qrrmc,f_ddzt,f_zzrbm,f_zzrmc,f_zzbz,'' f_jldw,0.00 f_dwbl,0.00 f_lsdj,0.00 f_sl,0.00 f_dhdj,0.00 f_hsdj,'' f_ysbz,'' f_thyybm,'' f_yymc,'' f_dhbz,'' f_lxrq,'' f_ysdh,'' f_zpbz,'' f_phhs,'' f_zmqy,'' f_spph,'' f_scrq,'' f_zmbm,'' f_zmmc, sum(f_sllxl) f_sllxl,sum(f_dhzjsl) f_dhzjsl,sum(f_dhltsl) f_dhltsl,sum(f_dhsl) f_dhsl,sum(f_dhje) f_dhje,sum(f_hsje) f_hsje,sum(f_lxzjsl) f_lxzjsl,sum(f_lxltsl) f_lxltsl,sum(f_lxsl) f_lxsl,sum(f_lsje) f_lsje from ("));
-    const QString all = OrderLineQuery(true, {5, "0123", "20260101", "20260131", "", false, false});
+    EXPECT_TRUE(Compose(TDbKind::SqlServer, {1, "1", "20260101", "20260101", "", false, false}).startsWith(
+        QStringLiteral("select f_djh,f_ddlx,'' f_spbm,'' f_sphh,'' f_sppp,'' f_sptm,'' f_spmc,'' f_ggxh,f_zbdhbz,f_dhbmbm,f_dhbmmc,f_rhbm,f_rhmc,f_bdbm,f_bdmc,f_dhrq,f_ddyxrq,f_zdrbm,f_zdrmc,f_qrrbm,f_qrrmc,f_ddzt,f_zzrbm,f_zzrmc,f_zzbz,'' f_jldw,0.00 f_dwbl,0.00 f_lsdj,0.00 f_sl,0.00 f_dhdj,0.00 f_hsdj,'' f_ysbz,'' f_thyybm,'' f_yymc,'' f_dhbz,'' f_lxrq,'' f_ysdh,'' f_zpbz,'' f_phhs,'' f_zmqy,'' f_spph,'' f_scrq,'' f_zmbm,'' f_zmmc, sum(f_sllxl) f_sllxl,sum(f_dhzjsl) f_dhzjsl,sum(f_dhltsl) f_dhltsl,sum(f_dhsl) f_dhsl,sum(f_dhje) f_dhje,sum(f_hsje) f_hsje,sum(f_lxzjsl) f_lxzjsl,sum(f_lxltsl) f_lxltsl,sum(f_lxsl) f_lxsl,sum(f_lsje) f_lsje from (select ")));
+    const QString all = Compose(TDbKind::Db2, {5, "0123", "20260101", "20260131", "", false, false});
     EXPECT_EQ(all.count(QStringLiteral("in ('0','1','2','3')")), 2);
     EXPECT_TRUE(all.contains(QStringLiteral("zb.f_ddzt in ('0','1','2','3')and zb.f_dhrq>='20260101' and zb.f_dhrq<='20260131'  Group by zb.f_dhrq)")));
+    // The batch and sub-code switches belong to the per-goods view alone.
+    for (int view : {0, 1, 3, 4, 5})
+        EXPECT_EQ(Compose(TDbKind::SqlServer, {view, "01", "20260101", "20260131", "", true, true}),
+                  Compose(TDbKind::SqlServer, {view, "01", "20260101", "20260131", "", false, false}))
+            << view;
+    // A line or a group ordered in quantity 0 has no rate, rather than a division by zero that
+    // SQL Server and DB2 refuse.
+    for (TDbKind kind : kDialects) {
+        EXPECT_TRUE(Compose(kind, {0, "1", "20260101", "20260131", "", false, false}).contains(QStringLiteral("cb.f_lxsl/NULLIF(cb.f_dhsl,0)*100 f_sllxl")));
+        for (int view = 1; view <= 5; ++view)
+            EXPECT_TRUE(Compose(kind, {view, "1", "20260101", "20260131", "", false, false})
+                            .contains(QStringLiteral("sum(cb.f_lxsl)/NULLIF(sum(cb.f_dhsl),0)*100 f_sllxl")))
+                << view;
+    }
 }
 
-TEST_F(THostStatements, BatchScreenListsOneRowPerOrder)
+TEST_F(TComposedStatements, AnotherDatabaseKindGetsNoStatement)
+{
+    EXPECT_THROW(Compose(TDbKind::Other, {0, "1", "20260101", "20260131", "", false, false}), EUnsupportedDbKind);
+    EXPECT_THROW(Compose(TDbKind::Other, {2, "1", "20260101", "20260131", "", true, true}), EUnsupportedDbKind);
+    EXPECT_THROW(ComposeBatchOrderQuery(TDbKind::Other, 0, "20260101", "20260131", false, QString(), QString()), EUnsupportedDbKind);
+}
+
+TEST_F(TComposedStatements, MalformedArgumentsComposeNothing)
+{
+    EXPECT_THROW(Compose(TDbKind::SqlServer, {0, "", "20260101", "20260131", "", false, false}), std::invalid_argument);
+    EXPECT_THROW(Compose(TDbKind::SqlServer, {0, "1", "2026-01-01", "20260131", "", false, false}), std::invalid_argument);
+    EXPECT_THROW(Compose(TDbKind::Db2, {1, "1", "20260101", "20260131' or '1'='1", "", false, false}), std::invalid_argument);
+    EXPECT_THROW(ComposeBatchOrderQuery(TDbKind::SqlServer, 2, "20260101", "20260131", false, QString(), QString()), std::invalid_argument);
+    EXPECT_THROW(ComposeBatchOrderQuery(TDbKind::Db2, 1, "20260101", "2026013", false, QString(), QString()), std::invalid_argument);
+}
+
+TEST_F(TComposedStatements, AConditionOnEveryColumnFieldRuns)
+{
+    // The condition dialog writes each field with the alias of its prefix or through the field
+    // map; the sums, splits and renamed line columns are no column of the statement's tables.
+    const QStringList computed = QStringLiteral("f_dhzjsl,f_dhltsl,f_hsdj,f_hsje,f_lxzjsl,f_lxltsl,f_sllxl,f_lxrq,f_ysdh")
+                                     .split(QLatin1Char(','));
+    TQueryFields fields;
+    for (const TOrderLineField& f : OrderLineQueryFields())
+        fields << TQueryField{QString::fromLatin1(f.Name), QString::fromUtf8(f.Label), f.Prefix,
+                              f.Type == TOrderLineFieldType::Text, !f.Hidden};
+    ASSERT_EQ(fields.size(), 54);
+    const QStringList map = OrderLineQueryFieldMap().split(QLatin1Char(';'));
+    for (const TQueryField& f : fields) {
+        if (computed.contains(f.FieldName, Qt::CaseInsensitive))
+            continue;
+        const TLogicRows rows{TLogicRow::Condition(f.DisplayName, FactorTexts().at(0), f.IsString ? QStringLiteral("L") : QStringLiteral("0"))};
+        const QString condition = BuildWhereText(rows, fields, OrderLineQueryPrefixes(), map);
+        for (TDbKind kind : kDialects) {
+            const std::string what = f.FieldName.toStdString() + " (" + condition.toStdString() + ") " + KindText(kind).toStdString();
+            Run(KindText(kind), Compose(kind, {0, "0123", "20251201", "20260131", condition.toUtf8().constData(), false, false}),
+                TVia::Recordset, what);
+        }
+    }
+    // The sub-code condition selects the lines of that sub-code.
+    const TLogicRows rows{TLogicRow::Condition(QStringLiteral("子码编码"), FactorTexts().at(0), QStringLiteral("M"))};
+    const QString condition = BuildWhereText(rows, fields, OrderLineQueryPrefixes(), map);
+    EXPECT_TRUE(condition.contains(QStringLiteral("cb.f_zmbm = 'M'"))) << condition.toStdString();
+    for (TDbKind kind : kDialects) {
+        const TResult r = Run(KindText(kind), Compose(kind, {0, "0123", "20251201", "20260131", condition.toUtf8().constData(), false, false}),
+                              TVia::Recordset, "sub-code M");
+        ASSERT_EQ(r.Rows.size(), 1);
+        ExpectCell(r, "f_zmmc", "尺码M", "sub-code M");
+    }
+}
+
+TEST_F(TComposedStatements, BatchScreenListsOneRowPerOrder)
 {
     struct TCase {
         const char* Name;
-        char State;
+        int State;
         const char* Begin;
         const char* End;
         const char* OwnBillOf;
@@ -828,17 +579,20 @@ TEST_F(THostStatements, BatchScreenListsOneRowPerOrder)
         const char* Dhsl;
     };
     const TCase cases[] = {
-        {"confirmed of the month", '1', "20260101", "20260131", nullptr, "", 2, "202601000002", "1", "30"},
-        {"pending, own bills", '0', "20260115", "20260115", "0001", "", 1, "202601000001", "2", "58"},
-        {"own bills of another maker", '0', "20260115", "20260115", "0002", "", 0, nullptr, nullptr, nullptr},
-        {"with a condition", '1', "20251201", "20260131", nullptr, "zb.f_rhbm='0301'", 1, "202601000005", "3", "67"},
+        {"confirmed of the month", 1, "20260101", "20260131", nullptr, "", 2, "202601000002", "1", "30"},
+        {"pending, own bills", 0, "20260115", "20260115", "0001", "", 1, "202601000001", "2", "58"},
+        {"own bills of another maker", 0, "20260115", "20260115", "0002", "", 0, nullptr, nullptr, nullptr},
+        {"own bills of a maker with an apostrophe", 0, "20260115", "20260115", "00'1", "", 0, nullptr, nullptr, nullptr},
+        {"with a condition", 1, "20251201", "20260131", nullptr, "zb.f_rhbm='0301'", 1, "202601000005", "3", "67"},
     };
     for (const TCase& c : cases) {
-        for (bool db2 : {false, true}) {
-            const std::string what = std::string(c.Name) + (db2 ? " DB2" : " SQLSERVER");
-            const TResult r = Run(db2 ? "DB2" : "SQLSERVER",
-                                  BatchList(db2, c.State, c.Begin, c.End, c.OwnBillOf, c.Condition),
-                                  TVia::Recordset, what);
+        for (TDbKind kind : kDialects) {
+            const std::string what = std::string(c.Name) + " " + KindText(kind).toStdString();
+            const QString sql = ComposeBatchOrderQuery(kind, c.State, QString::fromLatin1(c.Begin), QString::fromLatin1(c.End),
+                                                       c.OwnBillOf != nullptr, QString::fromLatin1(c.OwnBillOf),
+                                                       QString::fromUtf8(c.Condition));
+            FGolden->Check(QStringLiteral("batch | %1 | %2").arg(QString::fromUtf8(c.Name), KindText(kind)), sql);
+            const TResult r = Run(KindText(kind), sql, TVia::Recordset, what);
             ASSERT_EQ(r.Rows.size(), c.Rows) << what;
             if (!c.Djh)
                 continue;
@@ -855,7 +609,7 @@ TEST_F(THostStatements, OpenQueryAcceptsOneReadOnlyStatement)
     QTemporaryDir dir;
     THostOptions o;
     o.DatabasePath = dir.filePath("q.db");
-    TCoorDispHost::CreateDemoDatabase(o.DatabasePath, TDemoOptions{});
+    CreateHostFixture(o.DatabasePath);
     auto host = TCoorDispHost::Create(o);
     for (const char* bad : {"delete from tbspda", "select 1; delete from tbspda",
                             "select * from tbnothing", "select top 1 a from t union select 1"}) {
@@ -871,3 +625,4 @@ TEST_F(THostStatements, OpenQueryAcceptsOneReadOnlyStatement)
     EXPECT_EQ(p.Fields[1].Name, "F_SPMC");
     EXPECT_EQ(p.Fields[2].Name, "f_spmc_1");
 }
+

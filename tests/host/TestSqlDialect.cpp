@@ -1,7 +1,8 @@
 // The dialect adapter: one table of texts and what SQLite gets, then the refusals.
+#include "host/HostSchema.h"
 #include "host/SqlDialect.h"
 #include "host/SqliteDb.h"
-#include "HostTestUtil.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,14 @@ TEST(SqlDialect, RefusesWhatItCannotPlace)
     };
     for (const char* text : refused)
         EXPECT_THROW(AdaptSql(QString::fromUtf8(text)), EHostSqlError) << text;
+}
+
+// A period names a table: six digits and nothing else, not even a final line break.
+TEST(HostSchema, StockTableNameTakesSixDigitsOnly)
+{
+    EXPECT_EQ(StockTableName(QStringLiteral("202403")), QStringLiteral("tb202403_ckslyhj"));
+    for (const char* period : {"202403\n", "2024031", "20243", "2024'3", ""})
+        EXPECT_THROW(StockTableName(QString::fromUtf8(period)), EHostSqlError) << period;
 }
 
 TEST(SqlDialect, ColumnNamesAsWritten)

@@ -34,7 +34,8 @@ TEST(Global, IsIntegerAndIsFloat)
         {".", false, false},       {"1,5", false, false},    {"$1F", true, false},
         {"9223372036854775807", true, true}, {"9223372036854775808", false, true},
         {"-9223372036854775808", true, true}, {"000123", true, true},
-        {"\t12", false, false},   {"1.5\t", false, false},
+        {"\t12", false, false},   {"1.5\t", false, false},   {"1.5\n", false, false},
+        {"12\n", false, false},
     };
     for (const TCase& C : Cases) {
         EXPECT_EQ(IsInteger(QString::fromUtf8(C.S)), C.Integer) << '"' << C.S << '"';
@@ -144,24 +145,38 @@ TEST(Global, ReadIniWithoutFolderUsesTheExecutablesFolder)
     QFile::remove(GetModuleFolder() + Name);
 }
 
-TEST(Global, SetSqlDialect)
+TEST(Global, DatabaseKindAndItsFragments)
 {
-    SetSqlDialect(1);
-    EXPECT_EQ(SqlAtomicBegin, " BEGIN ATOMIC ");
-    EXPECT_EQ(SqlThen, " THEN ");
-    EXPECT_EQ(SqlStmtEnd, " ; ");
-    EXPECT_EQ(SqlEndIf, " END IF ");
-    EXPECT_EQ(SqlAtomicEnd, " END ");
-    EXPECT_EQ(SqlBlockBegin, "");
-    SetSqlDialect(7); // unknown kind: unchanged
-    EXPECT_EQ(SqlThen, " THEN ");
-    SetSqlDialect(0);
-    EXPECT_EQ(SqlAtomicBegin, "");
-    EXPECT_EQ(SqlBlockBegin, " Begin ");
-    EXPECT_EQ(SqlBlockEnd, " End ");
-    SetSqlDialect(2);
-    EXPECT_EQ(SqlBlockBegin, "");
-    EXPECT_EQ(SqlStmtEnd, "");
+    EXPECT_EQ(DbKindOfText("SQLSERVER"), TDbKind::SqlServer);
+    EXPECT_EQ(DbKindOfText("DB2"), TDbKind::Db2);
+    for (const char* other : {"db2", "SqlServer", "ORACLE", "", " DB2"})
+        EXPECT_EQ(DbKindOfText(other), TDbKind::Other) << other;
+
+    const TSqlFragments db2 = SqlFragments(TDbKind::Db2);
+    EXPECT_EQ(db2.SqlAtomicBegin, " BEGIN ATOMIC ");
+    EXPECT_EQ(db2.SqlThen, " THEN ");
+    EXPECT_EQ(db2.SqlStmtEnd, " ; ");
+    EXPECT_EQ(db2.SqlEndIf, " END IF ");
+    EXPECT_EQ(db2.SqlAtomicEnd, " END ");
+    EXPECT_EQ(db2.SqlBlockBegin, "");
+    const TSqlFragments mssql = SqlFragments(TDbKind::SqlServer);
+    EXPECT_EQ(mssql.SqlAtomicBegin, "");
+    EXPECT_EQ(mssql.SqlBlockBegin, " Begin ");
+    EXPECT_EQ(mssql.SqlBlockEnd, " End ");
+    const TSqlFragments other = SqlFragments(TDbKind::Other);
+    EXPECT_EQ(other.SqlBlockBegin, "");
+    EXPECT_EQ(other.SqlStmtEnd, "");
+}
+
+TEST(Global, DialectChoosers)
+{
+    EXPECT_EQ(PairOrRefuse(TDbKind::SqlServer, 1, 2), 1);
+    EXPECT_EQ(PairOrRefuse(TDbKind::Db2, 1, 2), 2);
+    EXPECT_THROW(PairOrRefuse(TDbKind::Other, 1, 2), EUnsupportedDbKind);
+    EXPECT_EQ(SqlServerOrElse(TDbKind::SqlServer, 1, 2), 1);
+    EXPECT_EQ(SqlServerOrElse(TDbKind::Db2, 1, 2), 2);
+    EXPECT_EQ(SqlServerOrElse(TDbKind::Other, 1, 2), 2);
+    EXPECT_EQ(EUnsupportedDbKind().Message(), "不支持的数据库类型！");
 }
 
 TEST(Global, QuotingDoublesSingleQuotes)

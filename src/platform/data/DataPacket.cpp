@@ -70,7 +70,7 @@ void AppendNumber(QByteArray& out, double v, TFieldType t)
 {
     char buf[64];
     if (t == ftInteger) {
-        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
+        const auto r = std::to_chars(buf, buf + sizeof buf, IntegerOf(v));
         out.append(buf, static_cast<int>(r.ptr - buf));
     } else if (t == ftBoolean) {
         out.append(v != 0 ? "TRUE" : "FALSE");
@@ -206,6 +206,9 @@ bool ParseShortDecimal(const char* p, const char* e, double& out)
     return true;
 }
 
+// An integer beyond those a dataset holds exactly.
+struct TInexactInteger {};
+
 // The number of a value of a non-text field; false when it does not read as its type.
 bool ReadNumber(TFieldType type, std::string_view v, double& out)
 {
@@ -221,6 +224,8 @@ bool ReadNumber(TFieldType type, std::string_view v, double& out)
         const auto r = std::from_chars(b, e, x);
         if (r.ec != std::errc() || r.ptr != e || b == e)
             return false;
+        if (!IsExactInteger(static_cast<qint64>(x)))
+            throw TInexactInteger{};
         out = static_cast<double>(x);
         return true;
     }
@@ -248,8 +253,13 @@ bool ReadNumber(TFieldType type, std::string_view v, double& out)
     return false;
 }
 
-[[noreturn]] void BadValue(const TFieldDef& def, int row, std::string_view v)
+[[noreturn]] void BadValue(const TFieldDef& def, int row, std::string_view v, bool inexact = false)
 {
+    if (inexact)
+        Malformed(QStringLiteral("value '%1' of field %2 in row %3 is beyond the integers a "
+                                 "dataset holds exactly")
+                      .arg(QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())), def.Name)
+                      .arg(row + 1));
     Malformed(QStringLiteral("value '%1' of field %2 in row %3 is not a valid %4")
                   .arg(QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())), def.Name)
                   .arg(row + 1)
@@ -264,7 +274,13 @@ void StoreValue(TRecordStore& store, int row, int col, std::string_view v)
         return;
     }
     double x = 0;
-    if (!ReadNumber(def.DataType, v, x))
+    bool ok = false;
+    try {
+        ok = ReadNumber(def.DataType, v, x);
+    } catch (const TInexactInteger&) {
+        BadValue(def, row, v, true);
+    }
+    if (!ok)
         BadValue(def, row, v);
     store.SetNumber(row, col, x);
 }
@@ -278,7 +294,13 @@ void PushValue(TRecordStore& store, int col, std::string_view v)
         return;
     }
     double x = 0;
-    if (!ReadNumber(def.DataType, v, x))
+    bool ok = false;
+    try {
+        ok = ReadNumber(def.DataType, v, x);
+    } catch (const TInexactInteger&) {
+        BadValue(def, store.RowCount(), v, true);
+    }
+    if (!ok)
         BadValue(def, store.RowCount(), v);
     store.PushNumber(col, x);
 }
@@ -328,6 +350,90 @@ QByteArray EncodeDataPacket(const QList<TFieldDef>& fields, const QList<QVariant
 
 namespace {
 
+void AppendUtf8(std::string& out, std::uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// Replaces the five named entities and character references, &#0; too, so that a text holding
+// NUL reads back whole. Strict: false on any other use of '&', which the fast path leaves to the
+// full parse. Otherwise such a use stays as it stands, as the XML parser would leave it.
+bool Unescape(std::string_view v, std::string& out, bool strict)
+{
+    out.clear();
+    std::size_t i = 0;
+    while (i < v.size()) {
+        const std::size_t amp = v.find('&', i);
+        if (amp == std::string_view::npos) {
+            out.append(v.substr(i));
+            break;
+        }
+        out.append(v.substr(i, amp - i));
+        const std::string_view rest = v.substr(amp + 1);
+        const std::size_t semi = rest.find(';');
+        const std::string_view ent = rest.substr(0, semi == std::string_view::npos ? 0 : semi);
+        bool known = semi != std::string_view::npos;
+        if (known) {
+            if (ent == "amp") out += '&';
+            else if (ent == "lt") out += '<';
+            else if (ent == "gt") out += '>';
+            else if (ent == "quot") out += '"';
+            else if (ent == "apos") out += '\'';
+            else if (ent.size() >= 2 && ent[0] == '#') {
+                const bool hex = ent[1] == 'x';
+                const std::string_view digits = ent.substr(hex ? 2 : 1);
+                std::uint32_t cp = 0;
+                known = !digits.empty();
+                for (const char c : digits) {
+                    int d = -1;
+                    if (c >= '0' && c <= '9') d = c - '0';
+                    else if (hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f') d = (c | 0x20) - 'a' + 10;
+                    cp = cp * (hex ? 16 : 10) + std::uint32_t(d);
+                    if (d < 0 || cp > 0x10FFFF) {
+                        known = false;
+                        break;
+                    }
+                }
+                if (known)
+                    AppendUtf8(out, cp);
+            } else {
+                known = false;
+            }
+        }
+        if (known) {
+            i = amp + 1 + semi + 1;
+        } else if (strict) {
+            return false;
+        } else {
+            out += '&';
+            i = amp + 1;
+        }
+    }
+    return true;
+}
+
+// An attribute of a document parsed without escapes, unescaped.
+std::string AttrText(const pugi::xml_attribute& a)
+{
+    std::string out;
+    Unescape(a.value(), out, false);
+    return out;
+}
+
 // The FIELDS of a parsed packet into the store; the field names as they stand in the packet.
 void ReadFields(const pugi::xml_node& root, TRecordStore& store, std::vector<std::string>& names)
 {
@@ -338,26 +444,27 @@ void ReadFields(const pugi::xml_node& root, TRecordStore& store, std::vector<std
     QList<TFieldDef> defs;
     names.clear();
     for (pugi::xml_node f = fieldsNode.child("FIELD"); f; f = f.next_sibling("FIELD")) {
-        const char* name = f.attribute("attrname").value();
-        if (!*name)
+        std::string name = AttrText(f.attribute("attrname"));
+        if (name.empty())
             Malformed(QStringLiteral("a FIELD without attrname"));
-        const char* typeName = f.attribute("fieldtype").value();
+        const std::string typeName = AttrText(f.attribute("fieldtype"));
         TFieldDef def;
-        def.Name = QString::fromUtf8(name);
+        def.Name = QString::fromStdString(name);
         if (!TypeFromName(typeName, def.DataType))
             Malformed(QStringLiteral("field %1 has the unknown fieldtype '%2'")
-                          .arg(def.Name, QString::fromUtf8(typeName)));
-        const char* width = f.attribute("WIDTH").value();
-        if (*width) {
+                          .arg(def.Name, QString::fromStdString(typeName)));
+        const std::string width = AttrText(f.attribute("WIDTH"));
+        if (!width.empty()) {
             int w = 0;
-            const auto r = std::from_chars(width, width + std::strlen(width), w);
-            if (r.ec != std::errc() || *r.ptr || w < 0)
+            const char* const e = width.data() + width.size();
+            const auto r = std::from_chars(width.data(), e, w);
+            if (r.ec != std::errc() || r.ptr != e || w < 0)
                 Malformed(QStringLiteral("field %1 has the width '%2'")
-                              .arg(def.Name, QString::fromUtf8(width)));
+                              .arg(def.Name, QString::fromStdString(width)));
             def.Size = def.DataType == ftString ? w : 0;
         }
         defs.append(def);
-        names.emplace_back(name);
+        names.push_back(std::move(name));
     }
     store.SetFieldDefs(defs);
 }
@@ -414,16 +521,17 @@ private:
     int FNext = 0;
 };
 
-// Through the whole parsed tree: any packet, and the exact error for a malformed one.
-void DecodeTree(const QByteArray& packet, TRecordStore& store)
+// Through the whole parsed tree: any packet, and the exact error for a malformed one. Into a
+// store of its own, so that a failure leaves the caller's as it was.
+TRecordStore DecodeTree(const QByteArray& packet)
 {
     if (packet.trimmed().isEmpty())
         Malformed(QStringLiteral("the packet is empty"));
     pugi::xml_document doc;
+    // Without escapes: the values are unescaped here, keeping a NUL that the parser would cut.
     const pugi::xml_parse_result res =
         doc.load_buffer(packet.constData(), static_cast<size_t>(packet.size()),
-                        pugi::parse_minimal | pugi::parse_escapes | pugi::parse_declaration,
-                        pugi::encoding_utf8);
+                        pugi::parse_minimal | pugi::parse_declaration, pugi::encoding_utf8);
     if (!res)
         Malformed(QStringLiteral("%1 at offset %2")
                       .arg(QString::fromUtf8(res.description()))
@@ -431,11 +539,12 @@ void DecodeTree(const QByteArray& packet, TRecordStore& store)
     const pugi::xml_node root = doc.child("DATAPACKET");
     if (!root)
         Malformed(QStringLiteral("no DATAPACKET element"));
+    TRecordStore store;
     std::vector<std::string> names;
     ReadFields(root, store, names);
     const pugi::xml_node rowData = root.child("ROWDATA");
     if (!rowData)
-        return;
+        return store;
 
     int count = 0;
     for (pugi::xml_node r = rowData.first_child(); r; r = r.next_sibling())
@@ -455,10 +564,10 @@ void DecodeTree(const QByteArray& packet, TRecordStore& store)
             const int col = matcher.Match(a.name());
             if (col < 0)
                 continue;  // row state and other bookkeeping attributes
-            const char* v = a.value();
-            StoreValue(store, row, col, std::string_view(v, std::strlen(v)));
+            StoreValue(store, row, col, AttrText(a));
         }
     }
+    return store;
 }
 
 constexpr std::string_view kRowDataOpen = "<ROWDATA>";
@@ -472,74 +581,6 @@ bool IsNameStart(unsigned char c)
 bool IsNameChar(unsigned char c)
 {
     return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
-// Replaces the five named entities and character references; false on any other use of '&',
-// which is left to the full parser.
-bool Unescape(std::string_view v, std::string& out)
-{
-    out.clear();
-    std::size_t i = 0;
-    while (i < v.size()) {
-        const std::size_t amp = v.find('&', i);
-        if (amp == std::string_view::npos) {
-            out.append(v.substr(i));
-            break;
-        }
-        out.append(v.substr(i, amp - i));
-        const std::string_view rest = v.substr(amp + 1);
-        const std::size_t semi = rest.find(';');
-        if (semi == std::string_view::npos)
-            return false;
-        const std::string_view ent = rest.substr(0, semi);
-        if (ent == "amp") out += '&';
-        else if (ent == "lt") out += '<';
-        else if (ent == "gt") out += '>';
-        else if (ent == "quot") out += '"';
-        else if (ent == "apos") out += '\'';
-        else if (ent.size() >= 2 && ent[0] == '#') {
-            const bool hex = ent[1] == 'x';
-            const std::string_view digits = ent.substr(hex ? 2 : 1);
-            if (digits.empty())
-                return false;
-            std::uint32_t cp = 0;
-            for (const char c : digits) {
-                int d;
-                if (c >= '0' && c <= '9') d = c - '0';
-                else if (hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f') d = (c | 0x20) - 'a' + 10;
-                else return false;
-                cp = cp * (hex ? 16 : 10) + std::uint32_t(d);
-                if (cp > 0x10FFFF)
-                    return false;
-            }
-            if (cp == 0)
-                return false;
-            AppendUtf8(out, cp);
-        } else {
-            return false;
-        }
-        i = amp + 1 + semi + 1;
-    }
-    return true;
 }
 
 // The rows straight from the packet text, the rest through the parser. Takes only the plain
@@ -562,8 +603,7 @@ bool DecodeFast(const QByteArray& packet, TRecordStore& store)
     rest.append(text.substr(0, bodyStart));
     rest.append(text.substr(close));
     pugi::xml_document doc;
-    if (!doc.load_buffer(rest.data(), rest.size(),
-                         pugi::parse_minimal | pugi::parse_escapes | pugi::parse_declaration,
+    if (!doc.load_buffer(rest.data(), rest.size(), pugi::parse_minimal | pugi::parse_declaration,
                          pugi::encoding_utf8))
         return false;
     const pugi::xml_node root = doc.child("DATAPACKET");
@@ -652,7 +692,7 @@ bool DecodeFast(const QByteArray& packet, TRecordStore& store)
                 if (col < 0)
                     continue;
                 if (escaped) {
-                    if (!Unescape(v, unescaped[col]))
+                    if (!Unescape(v, unescaped[col], true))
                         return false;
                     v = unescaped[col];
                 }
@@ -682,7 +722,7 @@ bool DecodeFast(const QByteArray& packet, TRecordStore& store)
 void DecodeDataPacket(const QByteArray& packet, TRecordStore& store)
 {
     if (!DecodeFast(packet, store))
-        DecodeTree(packet, store);
+        store = DecodeTree(packet);
 }
 
 TPacketData DecodeDataPacket(const QByteArray& packet)

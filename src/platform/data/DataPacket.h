@@ -11,7 +11,9 @@
 // fieldtype also read: "string.uni" (string), "i1" "i2" "i8" "ui1" "ui2" "ui4" (integer),
 //                     "r4" "fixed" "fixedFMT" (float), "date" "time" (date-time).
 // Values: one attribute per non-null field, in field order; a missing attribute is null.
-// Integers decimal; floats the shortest round-trip text; booleans "TRUE"/"FALSE";
+// Texts escaped as XML; control characters, NUL too, as character references ("&#0;"), and read
+// back whole. Integers decimal, within +-2^53 (a dataset holds them exactly only so far; a
+// packet value beyond raises); floats the shortest round-trip text; booleans "TRUE"/"FALSE";
 // date-times "yyyyMMddThh:mm:sszzz" (e.g. "20240310T08:05:09000"); "date" reads "yyyyMMdd".
 // Two fields of one name: the n-th attribute of that name belongs to the n-th such field.
 //

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 QString FloatToText(double value)
@@ -36,6 +37,32 @@ qint64 TextToInteger(const QString& text)
     if (!ok)
         throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     return v;
+}
+
+namespace {
+constexpr qint64 kExactLimit = qint64(1) << 53;
+}
+
+bool IsExactInteger(double value)
+{
+    return std::abs(value) <= double(kExactLimit) && std::trunc(value) == value;
+}
+
+bool IsExactInteger(qint64 value)
+{
+    return value >= -kExactLimit && value <= kExactLimit;
+}
+
+qint64 IntegerOf(double value)
+{
+    constexpr double kTwo63 = 9223372036854775808.0;
+    if (std::isnan(value))
+        return 0;
+    if (value >= kTwo63)
+        return std::numeric_limits<qint64>::max();
+    if (value < -kTwo63)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(value);
 }
 
 bool TextToBoolean(const QString& text)

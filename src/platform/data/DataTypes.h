@@ -34,6 +34,12 @@ QString FloatToText(double value);
 double TextToFloat(const QString& text);
 qint64 TextToInteger(const QString& text);
 bool TextToBoolean(const QString& text);
+// Datasets hold integers as doubles, which are exact for whole numbers up to 2^53 either way;
+// a value beyond is refused where it enters rather than rounded.
+bool IsExactInteger(double value);
+bool IsExactInteger(qint64 value);
+// A held number as an integer, without overflow for one beyond 64 bits (it saturates).
+qint64 IntegerOf(double value);
 QDateTime TextToDateTime(const QString& text);
 // "yyyy-MM-dd hh:mm:ss", or "yyyy-MM-dd" when the time is midnight.
 QString DateTimeToText(const QDateTime& value);

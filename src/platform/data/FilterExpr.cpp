@@ -471,9 +471,29 @@ private:
         return node;
     }
 
+    // Each parenthesis and each NOT nests one level in the parser, the tree and its evaluation;
+    // a text nested deeper than any condition is refused before it can exhaust the stack.
+    static constexpr int kMaxDepth = 200;
+
+    class TNesting {
+    public:
+        explicit TNesting(TParser& parser) : FParser(parser)
+        {
+            if (++FParser.FDepth > kMaxDepth)
+                FParser.Fail(QStringLiteral("nested deeper than %1 levels").arg(kMaxDepth));
+        }
+        ~TNesting() { --FParser.FDepth; }
+        TNesting(const TNesting&) = delete;
+        TNesting& operator=(const TNesting&) = delete;
+
+    private:
+        TParser& FParser;
+    };
+
     std::unique_ptr<TFilterExpr> ParseNot()
     {
         if (IsKeyword("NOT")) {
+            const TNesting nesting(*this);
             Take();
             auto n = std::make_unique<TNot>();
             n->Item = ParseNot();
@@ -485,6 +505,7 @@ private:
     std::unique_ptr<TFilterExpr> ParsePredicate()
     {
         if (Peek().Kind == TTok::LParen) {
+            const TNesting nesting(*this);
             Take();
             auto e = ParseOr();
             if (Peek().Kind != TTok::RParen)
@@ -588,6 +609,7 @@ private:
     const TFilterExpr::TResolver& FResolve;
     std::vector<TToken> FTokens;
     int FPos = 0;
+    int FDepth = 0;
 };
 
 }  // namespace

@@ -163,7 +163,7 @@ QVariant TRecordStore::Value(int row, int col) const
     case ftString:
         return Text(row, col);
     case ftInteger:
-        return QVariant::fromValue<qlonglong>(static_cast<qlonglong>(Number(row, col)));
+        return QVariant::fromValue<qlonglong>(IntegerOf(Number(row, col)));
     case ftFloat:
         return Number(row, col);
     case ftBoolean:
@@ -200,19 +200,33 @@ void TRecordStore::SetValue(int row, int col, const QVariant& value)
         SetUtf8(row, col, std::string_view(u.constData(), static_cast<size_t>(u.size())));
         return;
     }
-    case ftInteger:
+    case ftInteger: {
+        double x = 0;
+        bool exact = true;
         if (isText) {
             const QString s = value.toString();
-            if (s.trimmed().isEmpty())
+            if (s.trimmed().isEmpty()) {
                 SetNull(row, col);
-            else
-                SetNumber(row, col, static_cast<double>(TextToInteger(s)));
+                return;
+            }
+            const qint64 n = TextToInteger(s);
+            exact = IsExactInteger(n);
+            x = static_cast<double>(n);
         } else if (mt == QMetaType::Double || mt == QMetaType::Float) {
-            SetNumber(row, col, std::round(value.toDouble()));
+            x = std::round(value.toDouble());
+            exact = IsExactInteger(x);
         } else {
-            SetNumber(row, col, static_cast<double>(value.toLongLong()));
+            const qint64 n = value.toLongLong();
+            exact = IsExactInteger(n);
+            x = static_cast<double>(n);
         }
+        if (!exact)
+            throw EDatabaseError(
+                QStringLiteral("'%1' is beyond the integers field '%2' holds exactly")
+                    .arg(value.toString(), def.Name));
+        SetNumber(row, col, x);
         return;
+    }
     case ftFloat:
         if (isText) {
             const QString s = value.toString();

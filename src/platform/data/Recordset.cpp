@@ -9,7 +9,7 @@ RecordsetPtr TMemoryRecordset::Create(const QList<TFieldDef>& defs, const QList<
     return rs;
 }
 
-RecordsetPtr TMemoryRecordset::EmptyLike(const _Recordset& source)
+RecordsetPtr TMemoryRecordset::EmptyLike(const IRecordset& source)
 {
     return std::make_shared<TMemoryRecordset>(source.Store().FieldDefs());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The recordset the host hands out from OpenRecordset: rows behind an interface, held by a
+// The recordset the host hands out from OpenRecordset (the ADO recordset interface): rows behind an interface, held by a
 // shared pointer in a QVariant. An ADO dataset opens on it and works on the same rows.
 
 #include "platform/data/RecordStore.h"
@@ -9,9 +9,9 @@
 
 #include <memory>
 
-class _Recordset {
+class IRecordset {
 public:
-    virtual ~_Recordset() = default;
+    virtual ~IRecordset() = default;
     virtual TRecordStore& Store() = 0;
     virtual const TRecordStore& Store() const = 0;
 
@@ -23,11 +23,11 @@ public:
     void Delete(int row) { Store().DeleteRow(row); }
 };
 
-using RecordsetPtr = std::shared_ptr<_Recordset>;
+using RecordsetPtr = std::shared_ptr<IRecordset>;
 Q_DECLARE_METATYPE(RecordsetPtr)
 
 // The in-memory recordset: field definitions plus rows.
-class TMemoryRecordset : public _Recordset {
+class TMemoryRecordset : public IRecordset {
 public:
     TMemoryRecordset() = default;
     explicit TMemoryRecordset(const QList<TFieldDef>& defs) : FStore(defs) {}
@@ -39,7 +39,7 @@ public:
 
     static RecordsetPtr Create(const QList<TFieldDef>& defs, const QList<QVariantList>& rows = {});
     // Same fields, no rows.
-    static RecordsetPtr EmptyLike(const _Recordset& source);
+    static RecordsetPtr EmptyLike(const IRecordset& source);
 
 private:
     TRecordStore FStore;

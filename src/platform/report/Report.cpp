@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -49,7 +50,8 @@ double NumberAttr(const pugi::xml_node& node, const char* name, double fallback,
     }
     bool ok = false;
     const double v = Utf8(a.value()).trimmed().toDouble(&ok);
-    if (!ok || v < 0 || v > 100000)
+    // "nan" converts and slips past both bounds.
+    if (!ok || !std::isfinite(v) || v < 0 || v > 100000)
         Malformed(QStringLiteral("<%1> 的属性 %2 不是有效数值: \"%3\"").arg(Utf8(node.name()), Utf8(name), Utf8(a.value())));
     return v;
 }

@@ -859,6 +859,13 @@ void TDBGridEh::mouseDoubleClickEvent(QMouseEvent* event)
 void TDBGridEh::updateGeometries()
 {
     QTableView::updateGeometries();
+    // The table view sets the margins of its headers and drops the footer's row at the bottom.
+    QMargins margins = viewportMargins();
+    const int footer = fFooterRows ? fRowHeight + 1 : 0;
+    if (margins.bottom() != footer) {
+        margins.setBottom(footer);
+        setViewportMargins(margins);
+    }
     PositionFooter();
     UpdateFrozenView();
 }

@@ -36,34 +36,62 @@ TIniFile::TIniFile(const QString& FileName) : FFileName(FileName)
     Load();
 }
 
+namespace {
+
+// Plausible GBK: every byte above 0x7F pairs up as a character of the GB2312 rows (first byte
+// A1-A9 symbols or B0-F7 hanzi, second byte A1-FE), which is what Chinese settings hold. UTF-8
+// text seldom has that shape: its continuation bytes run 80-BF and its characters are three
+// bytes long. Short texts can have it ("说" in GBK is CB B5, also valid UTF-8): those read as
+// GBK, which is why files written here carry a BOM.
+bool IsPlausibleGbk(const QByteArray& Bytes)
+{
+    for (qsizetype i = 0; i < Bytes.size(); ++i) {
+        const auto Lead = static_cast<unsigned char>(Bytes[i]);
+        if (Lead < 0x80)
+            continue;
+        if (i + 1 == Bytes.size())
+            return false;
+        const auto Trail = static_cast<unsigned char>(Bytes[++i]);
+        const bool Row = (Lead >= 0xA1 && Lead <= 0xA9) || (Lead >= 0xB0 && Lead <= 0xF7);
+        if (!Row || Trail < 0xA1 || Trail > 0xFE)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void TIniFile::Load()
 {
     FLines.clear();
     QFile File(FFileName);
-    if (!File.open(QIODevice::ReadOnly))
-        return; // a missing file reads as all defaults
-    QByteArray Bytes = File.readAll();
+    QByteArray Bytes;
+    if (File.open(QIODevice::ReadOnly))
+        Bytes = File.readAll();
+    if (Bytes.isEmpty()) {
+        // A missing file reads as all defaults; the first write creates it.
+        FBom = true;
+        return;
+    }
     if (Bytes.startsWith("\xEF\xBB\xBF")) {
         FBom = true;
         Bytes.remove(0, 3);
     }
-    QString Text;
-    if (IsValidUtf8(Bytes)) {
-        Text = QString::fromUtf8(Bytes);
-    } else {
-        FGbk = true;
-        Text = GbkToString(Bytes);
-    }
-    FCrLf = Text.contains(QLatin1String("\r\n"));
-    QStringList Raw = Text.split(u'\n');
-    if (!Raw.isEmpty() && Raw.last().isEmpty())
+    FGbk = !FBom && (!IsValidUtf8(Bytes) || IsPlausibleGbk(Bytes));
+    FCrLf = Bytes.contains("\r\n");
+    QList<QByteArray> Raw = Bytes.split('\n');
+    if (Raw.last().isEmpty())
         Raw.removeLast(); // the final line break ends the last line
-    for (QString& R : Raw) {
-        if (R.endsWith(u'\r'))
+    for (QByteArray& R : Raw) {
+        if (R.endsWith('\r'))
             R.chop(1);
         TLine Line;
-        Line.Text = R;
-        const QString T = R.trimmed();
+        // A line break after the bytes, so that a GBK lead byte at the end reads as a bad
+        // character instead of vanishing while the decoder waits for its second byte.
+        Line.Text = FGbk ? GbkToString(R + '\n').chopped(1) : QString::fromUtf8(R);
+        Line.Raw = std::move(R);
+        Line.Read = true;
+        const QString T = Line.Text.trimmed();
         if (T.startsWith(u'[') && T.contains(u']')) {
             Line.IsSection = true;
             Line.Key = T.mid(1, T.indexOf(u']') - 1).trimmed();
@@ -79,20 +107,21 @@ void TIniFile::Load()
 
 void TIniFile::Save() const
 {
-    const QString Eol = FCrLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QString Text;
-    for (const TLine& Line : FLines) {
-        if (Line.IsSection && Line.Text.isEmpty())
-            Text += u'[' + Line.Key + u']';
-        else if (Line.IsPair && Line.Text.isEmpty())
-            Text += Line.Key + u'=' + Line.Value;
-        else
-            Text += Line.Text;
-        Text += Eol;
-    }
-    QByteArray Bytes = FGbk ? StringToGbk(Text) : Text.toUtf8();
+    const QByteArray Eol = FCrLf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    QByteArray Bytes;
     if (FBom)
-        Bytes.prepend("\xEF\xBB\xBF");
+        Bytes = "\xEF\xBB\xBF";
+    for (const TLine& Line : FLines) {
+        if (Line.Read) {
+            Bytes += Line.Raw;
+        } else {
+            const QString Text = Line.IsSection ? u'[' + Line.Key + u']'
+                                 : Line.IsPair  ? Line.Key + u'=' + Line.Value
+                                                : Line.Text;
+            Bytes += FGbk ? StringToGbk(Text) : Text.toUtf8();
+        }
+        Bytes += Eol;
+    }
     QSaveFile File(FFileName);
     if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
         throw std::runtime_error(
@@ -148,6 +177,7 @@ void TIniFile::WriteString(const QString& Section, const QString& Ident, const Q
     if (K >= 0) {
         FLines[K].Value = Value;
         FLines[K].Text.clear();
+        FLines[K].Read = false;
     } else {
         // After the section's last entry, so blank lines before the next section stay there.
         int At = SectionEnd(S);

@@ -2,9 +2,10 @@
 // Profile file with the semantics the settings were written under: one file, sections and keys
 // matched without regard to case, raw values (no quoting, no escaping), a missing file, section or
 // key reads the default, an empty value reads as empty. Writes create file and section and keep
-// the rest of the file as it was. A file that is not valid UTF-8 is read as GBK and written back
-// as GBK; a new file is UTF-8. Every write stores the file at once; a failed store throws
-// std::runtime_error.
+// the rest of the file as it was, byte for byte. A file is UTF-8 when it starts with a BOM, or
+// when it is valid UTF-8 and does not read as plausible GBK; any other is GBK (see Load). A write
+// keeps the file's encoding; a file this class creates is UTF-8 with a BOM. Every write stores
+// the file at once; a failed store throws std::runtime_error.
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,8 @@ public:
 
 private:
     struct TLine {
+        QByteArray Raw;    // the line's bytes as read, without the line break
+        bool Read = false; // unchanged since read: written back as Raw
         QString Text;      // the line as read, for lines that are not key=value
         QString Key;       // empty for section headers, comments and blank lines
         QString Value;

@@ -33,7 +33,9 @@ bool TryStrToInt64(const QString& S, qint64& Value)
         const quint64 V = T.toULongLong(&Ok, 16);
         if (!Ok)
             return false;
-        Value = Negative ? -static_cast<qint64>(V) : static_cast<qint64>(V);
+        // Negated unsigned: "-$8000000000000000" is the lowest value, and negating it as a
+        // signed number would overflow.
+        Value = static_cast<qint64>(Negative ? 0 - V : V);
         return true;
     }
     const qint64 V = (Negative ? u'-' + T : T).toLongLong(&Ok, 10);

@@ -344,6 +344,30 @@ TEST(ClientDataSet, BadFilterRaisesAndKeepsThePreviousOne)
     }
 }
 
+TEST(ClientDataSet, FilterNestingIsLimited)
+{
+    const auto nested = [](int depth) {
+        return QString(depth, u'(') + "f_spbm = '001'" + QString(depth, u')');
+    };
+    const auto nots = [](int count) { return QString("NOT ").repeated(count) + "f_spbm = '001'"; };
+    Goods g(SampleRows());
+    g.cds.SetFiltered(true);
+    g.cds.SetFilter(nested(200));
+    EXPECT_EQ(g.Column("f_spbm").join(','), "001");
+    g.cds.SetFilter(nots(200));
+    EXPECT_EQ(g.Column("f_spbm").join(','), "001");
+    // Deep enough to exhaust the stack if it were followed.
+    for (const QString& deep : {nested(201), nots(201), nested(20000), nots(100000),
+                                "NOT (" + nested(199) + ")"}) {
+        try {
+            g.cds.SetFilter(deep);
+            ADD_FAILURE() << deep.size();
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message().contains("nested deeper than 200 levels")) << e.what();
+        }
+    }
+}
+
 TEST(ClientDataSet, IndexesOrderByCaseAndDirectionWithoutMovingRows)
 {
     const QList<QVariantList> rows = {{"1", "b", 1.0}, {"2", "A", 2.0}, {"3", "a", 1.0},

@@ -5,7 +5,7 @@
 namespace {
 
 // Two fields, then whatever the case puts between <ROWDATA> and </ROWDATA>.
-QByteArray Packet(const char* rows, const char* rowDataOpen = "<ROWDATA>")
+QByteArray Packet(const QByteArray& rows, const char* rowDataOpen = "<ROWDATA>")
 {
     return QByteArray("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
                       "<FIELDS><FIELD attrname=\"a\" fieldtype=\"string\" WIDTH=\"20\"/>"
@@ -81,12 +81,70 @@ TEST(DataPacket, BadRowsRaiseWithTheirMessage)
             else
                 EXPECT_TRUE(e.Message().startsWith("Invalid data packet: ")) << e.what();
         }
-        if (!c.Message) {  // the text is not even XML: nothing was touched
-            ASSERT_EQ(store.FieldCount(), 1) << c.Rows;
-            ASSERT_EQ(store.RowCount(), 1) << c.Rows;
-            EXPECT_EQ(store.Text(0, 0), "old") << c.Rows;
+        // A failed decode leaves the store as it was, whatever road the rows took.
+        ASSERT_EQ(store.FieldCount(), 1) << c.Rows;
+        ASSERT_EQ(store.RowCount(), 1) << c.Rows;
+        EXPECT_EQ(store.Text(0, 0), "old") << c.Rows;
+    }
+}
+
+// A NUL inside a text travels as a character reference and comes back whole, not cut.
+TEST(DataPacket, TextWithNulReadsBackWhole)
+{
+    const QString text = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+    const QByteArray packet = EncodeDataPacket({{"a", ftString, 20}, {"b", ftInteger, 0}}, {{text, 1}});
+    ASSERT_TRUE(packet.contains("a=\"ab&#0;cd\"")) << packet.constData();
+    EXPECT_EQ(DecodeDataPacket(packet).Rows[0][0].toString(), text);
+    // The same rows through the full parse (a comment is more than the quick road takes).
+    QByteArray viaTree = packet;
+    viaTree.replace("<ROWDATA>", "<ROWDATA><!---->");
+    EXPECT_EQ(DecodeDataPacket(viaTree).Rows[0][0].toString(), text);
+    EXPECT_EQ(Show(DecodeDataPacket(Packet("<ROW a=\"&#x0;&#00;\"/><!---->"))),
+              QString(2, QChar(0)) + "|null");
+}
+
+// The quick road and the full parse read the same rows alike: the same values, or both refuse.
+// A comment in front of the rows sends a packet down the full parse without changing its rows.
+TEST(DataPacket, QuickRoadAndFullParseAgree)
+{
+    std::vector<QByteArray> bodies = {
+        "<ROW a=\"x\" b=\"1\"/><ROW/>",
+        "<ROW a=\"&lt;&#65;&#x4e2d;&#0;&nbsp;&#X41;&#;&#1114112;&#x110000;&am\" b=\"-2\"/>",
+        "<ROW a=\"&amp\"/>",
+        "<ROW a='x' b='9007199254740992'/>",
+        "<ROW b='9007199254740993'/>",
+        "<ROW B=\"1\" b=\"2\" A=\"u\" a=\"l\"/>",
+        "<ROW a=\"x\"b=\"1\"/>",
+        "<ROW a=\"1\" RowState=\"4\"/><ROW\ta=\"2\"\n/>",
+        QByteArray("<ROW a=\"nul") + '\0' + "\"/>",
+    };
+    // Damaged copies of a good body: every cut, and bytes replaced by characters that matter.
+    const QByteArray good = "<ROW a=\"x&amp;y\" b=\"12\"/><ROW b='3' a='\xe4\xb8\xad'/>";
+    for (int i = 0; i < good.size(); ++i) {
+        bodies.push_back(good.left(i));
+        for (const char c : {'<', '>', '"', '\'', '&', '/', ' ', '=', 'x', '\0'}) {
+            QByteArray d = good;
+            d[i] = c;
+            bodies.push_back(d);
         }
     }
+    int bothRead = 0;
+    for (const QByteArray& body : bodies) {
+        QString quick, full;
+        try {
+            quick = Show(DecodeDataPacket(Packet(body)));
+        } catch (const EDatabaseError&) {
+            quick = "error";
+        }
+        try {
+            full = Show(DecodeDataPacket(Packet(body, "<ROWDATA><!---->")));
+        } catch (const EDatabaseError&) {
+            full = "error";
+        }
+        EXPECT_EQ(quick, full) << body.toStdString();
+        bothRead += quick != "error";
+    }
+    EXPECT_GT(bothRead, 50);
 }
 
 // A large packet, as the host sends for a query, reads back cell for cell.

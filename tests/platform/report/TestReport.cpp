@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 namespace {
 
@@ -189,6 +189,9 @@ TEST(Report, MalformedTemplateRaisesAndLeavesReportEmpty)
         QStringLiteral("<Report><Band type=\"PageHeader\" height=\"5\"><Memo width=\"3\" height=\"5\" frame=\"xyz\"/></Band></Report>"),
         QStringLiteral("<Report><Band type=\"MasterData\" height=\"5\"/><Band type=\"MasterData\" height=\"5\"/></Report>"),
         QStringLiteral("<Report><Page width=\"0\" height=\"0\"/></Report>"),
+        QStringLiteral("<Report><Band type=\"PageHeader\" height=\"5\"><Memo width=\"nan\" height=\"5\"/></Band></Report>"),
+        QStringLiteral("<Report><Band type=\"PageHeader\" height=\"-nan\"/></Report>"),
+        QStringLiteral("<Report><Page width=\"inf\"/></Report>"),
         QStringLiteral("<Report><Band type=\"PageHeader\" height=\"5\">"),
     };
     for (const QString& xml : cases) {

@@ -160,6 +160,11 @@ TEST_F(DBGridFixture, FooterShowsStaticTextSumsAndCount)
     cds->SetFiltered(true);
     EXPECT_EQ(grid->Columns()[2]->FooterText(), "6.00");
     EXPECT_EQ(grid->Columns()[1]->FooterText(), "2");
+    // The footer row has its room inside the grid, under the rows, after every relayout.
+    grid->resize(480, 260);
+    QApplication::processEvents();
+    EXPECT_GT(grid->viewport()->geometry().top(), 0);
+    EXPECT_LE(grid->viewport()->geometry().bottom() + grid->DefaultRowHeight() + 1, grid->height() - 1);
 }
 
 TEST_F(DBGridFixture, CheckColumnTicksOneAndZeroUnlessReadOnly)

@@ -129,12 +129,57 @@ TEST_F(IniFileTest, GbkFileIsReadAndWrittenBackAsGbk)
     EXPECT_EQ(After, StringToGbk(QStringLiteral("[颜色]\r\n名称=直配订单\r\n宋体=黑体\r\n")));
 }
 
-TEST_F(IniFileTest, NewFileIsUtf8)
+TEST_F(IniFileTest, NewFileIsUtf8WithBom)
 {
     TIniFile Ini(Path("new.ini"));
     Ini.WriteString("节", "键", "值");
     EXPECT_FALSE(Ini.IsGbk());
-    EXPECT_EQ(QString::fromUtf8(ReadBytes("new.ini")), "[节]\n键=值\n");
+    EXPECT_EQ(ReadBytes("new.ini"), "\xEF\xBB\xBF" + QStringLiteral("[节]\n键=值\n").toUtf8());
+    TIniFile Again(Path("new.ini"));
+    EXPECT_FALSE(Again.IsGbk());
+    EXPECT_EQ(Again.ReadString("节", "键", ""), "值");
+}
+
+// Which encoding a file is read in, and that a write keeps it.
+TEST_F(IniFileTest, EncodingIsDecidedPerFileAndKept)
+{
+    const struct {
+        QByteArray Bytes;
+        bool Gbk;
+        QString Value;
+    } Cases[] = {
+        // "说" in GBK is CB B5, which is also valid UTF-8 (U+02F5): GBK is the plausible reading.
+        {"[S]\r\nk=\xCB\xB5\r\n", true, QStringLiteral("说")},
+        // UTF-8 Chinese does not pair up as GBK hanzi.
+        {QStringLiteral("[S]\nk=直配订单\n").toUtf8(), false, QStringLiteral("直配订单")},
+        {"\xEF\xBB\xBF[S]\nk=\xCB\xB5\n", false, QString(QChar(0x2F5))},
+        {"[S]\nk=plain\n", true, QStringLiteral("plain")},
+    };
+    for (const auto& C : Cases) {
+        WriteBytes(C.Bytes);
+        TIniFile Ini(Path());
+        EXPECT_EQ(Ini.IsGbk(), C.Gbk) << C.Bytes.toStdString();
+        EXPECT_EQ(Ini.ReadString("S", "k", ""), C.Value) << C.Bytes.toStdString();
+        Ini.WriteString("S", "n", "订单");
+        const QByteArray Added = C.Gbk ? StringToGbk(QStringLiteral("n=订单")) : QStringLiteral("n=订单").toUtf8();
+        const QByteArray Eol = C.Bytes.contains('\r') ? "\r\n" : "\n";
+        EXPECT_EQ(ReadBytes(), C.Bytes + Added + Eol) << C.Bytes.toStdString();
+    }
+}
+
+// Bytes that do not decode (a bad pair, a lead byte at the very end) show as a bad character
+// and survive writes to other keys byte for byte.
+TEST_F(IniFileTest, UndecodableGbkBytesSurviveWrites)
+{
+    const QByteArray Bytes = "[S]\r\nbad=\x81\x20x\r\nk=\xB6\xA9\xB5\xA5\r\nlast=ab\x81";
+    WriteBytes(Bytes);
+    TIniFile Ini(Path());
+    EXPECT_TRUE(Ini.IsGbk());
+    EXPECT_EQ(Ini.ReadString("S", "last", ""), QStringLiteral("ab\uFFFD"));
+    EXPECT_EQ(Ini.ReadString("S", "k", ""), QStringLiteral("订单"));
+    Ini.WriteString("S", "k", "单据");
+    EXPECT_EQ(ReadBytes(), "[S]\r\nbad=\x81\x20x\r\nk=" + StringToGbk(QStringLiteral("单据"))
+                               + "\r\nlast=ab\x81\r\n");
 }
 
 TEST_F(IniFileTest, FailedWriteThrows)
