@@ -6,6 +6,7 @@
 // It also holds one bill of 10,000 lines (kBill10000) beside the generated 5,000-line bills.
 // Benchmarks named ..._FirstCall time the first call in their process and refuse to run
 // after another benchmark of the process; bench_table runs each in a fresh process.
+#include "core/UnitOrderQuerySql.h"
 #include "host/CoorDispHost.h"
 
 #include <QDir>
@@ -118,37 +119,14 @@ inline bool RefuseUnlessFirst(benchmark::State& state)
     return true;
 }
 
-// The per-goods view of the order-line query as the plug-in writes it for SQL Server: states
-// 0-3, January 2026, no condition, neither by batch nor by sub-code.
+// The per-goods view of the order-line query as the plug-in composes it for SQL Server: every
+// state, January 2026, no condition, neither by batch nor by sub-code.
 inline QString OrderLinesPerGoodsSql()
 {
-    return QStringLiteral(
-        "select '' f_djh,'' f_ddlx,f_spbm,f_sphh,f_sppp,f_sptm,f_spmc,f_ggxh,'' f_zbdhbz,'' f_dhbmbm,'' f_dhbmmc,'' f_r"
-        "hbm,'' f_rhmc,'' f_bdbm,'' f_bdmc,'' f_dhrq,'' f_ddyxrq,'' f_zdrbm,'' f_zdrmc,'' f_qrrbm,'' f_qrrmc,'' f_ddzt,"
-        "'' f_zzrbm,'' f_zzrmc,'' f_zzbz,f_jldw,f_dwbl,0.00 f_lsdj,0.00 f_sl,0.00 f_dhdj,0.00 f_hsdj,'' f_ysbz,'' f_thy"
-        "ybm,'' f_yymc,'' f_dhbz,'' f_lxrq,'' f_ysdh,'' f_zpbz,'' f_phhs,'' f_spph,'' f_scrq ,'' f_zmqy,'' f_zmbm,'' f_"
-        "zmmc , sum(f_sllxl) f_sllxl,sum(f_dhzjsl) f_dhzjsl,sum(f_dhltsl) f_dhltsl,sum(f_dhsl) f_dhsl,sum(f_dhje) f_dhj"
-        "e,sum(f_hsje) f_hsje,sum(f_lxzjsl) f_lxzjsl,sum(f_lxltsl) f_lxltsl,sum(f_lxsl) f_lxsl,sum(f_lsje) f_lsje from "
-        "(select '' f_djh,'' f_ddlx,cb.f_spbm,spda.f_sphh,spda.f_sppp,cb.f_sptm,spda.f_spmc,spda.f_ggxh,'' f_zbdhbz,'' "
-        "f_dhbmbm,'' f_dhbmmc,'' f_rhbm,'' f_rhmc,'' f_bdbm,'' f_bdmc,'' f_dhrq,'' f_ddyxrq,'' f_zdrbm,'' f_zdrmc,'' f_"
-        "qrrbm,'' f_qrrmc,'' f_ddzt,'' f_zzrbm,'' f_zzrmc,'' f_zzbz,spda.f_jldw,IsNull(sptm.f_dwbl,1) f_dwbl,0.00 f_lsd"
-        "j,0.00 f_sl,0.00 f_dhdj,0.00 f_hsdj,'' f_ysbz,'' f_thyybm,'' f_yymc,'' f_dhbz,'' f_lxrq,'' f_ysdh,'' f_zpbz,''"
-        " f_phhs,'' f_spph,'' f_scrq ,'' f_zmqy,'' f_zmbm,'' f_zmmc, sum(cb.f_lxsl)/sum(cb.f_dhsl)*100 f_sllxl,sum(case"
-        " round(IsNull(sptm.f_dwbl,1),3) when 1 then 0 else floor(cast(cb.f_dhsl/IsNull(sptm.f_dwbl,1) as int)) end) f_"
-        "dhzjsl,sum(case round(IsNull(sptm.f_dwbl,1),3) when 1 then cb.f_dhsl else cb.f_dhsl-floor(cast(cb.f_dhsl/IsNul"
-        "l(sptm.f_dwbl,1) as int))*IsNull(sptm.f_dwbl,1) end) f_dhltsl,sum(cb.f_dhsl) f_dhsl,sum(cb.f_dhje) f_dhje,sum("
-        "cb.f_dhje+cb.f_dhsj) f_hsje,sum(case round(IsNull(sptm.f_dwbl,1),3) when 1 then 0 else floor(cast(cb.f_lxsl/Is"
-        "Null(sptm.f_dwbl,1) as int)) end) f_lxzjsl,sum(case round(IsNull(sptm.f_dwbl,1),3) when 1 then cb.f_lxsl else "
-        "cb.f_lxsl-floor(cast(cb.f_lxsl/IsNull(sptm.f_dwbl,1) as int))*IsNull(sptm.f_dwbl,1) end) f_lxltsl,sum(cb.f_lxs"
-        "l) f_lxsl,sum(cb.f_lsje) f_lsje from tbspddzb zb left join tbcsda csda on csda.f_csbm=zb.f_chbm,tbspddcb cb le"
-        "ft join tbyyda yyda on cb.f_thyybm=yyda.f_yybm  left join tbzmda zmda on cb.f_spbm=zmda.f_spbm and cb.f_zmbm=z"
-        "mda.f_zmbm left join tbbmda bmda on (cb.f_dhbm=bmda.f_bmbm),tbbmda rhda,tbspda spda  left join tbsptm sptm on "
-        "spda.f_spbm=sptm.f_spbm and f_Xh=(select f_xh from (Select top 1 f_Xh,f_Dwbl from tbSptm where f_Spbm=Spda.f_S"
-        "pbm order by f_Dwbl Desc) ll) where zb.f_djh=cb.f_djh and zb.f_dhbm=cb.f_dhbm and zb.f_ddlx=cb.f_ddlx and zb.f"
-        "_ddlx='2' and zb.f_rhbm=rhda.f_bmbm and cb.f_spbm=spda.f_spbm and zb.f_ddzt in ('0','1','2','3')and zb.f_dhrq>"
-        "='20260101' and zb.f_dhrq<='20260131'  Group by cb.f_spbm,cb.f_sptm,spda.f_spmc,spda.f_sphh,spda.f_ggxh,spda.f"
-        "_sppp,spda.f_jldw,sptm.f_dwbl) stemp Group by stemp.f_spbm,stemp.f_sppp,stemp.f_sptm,stemp.f_sphh,stemp.f_spmc"
-        ",stemp.f_ggxh,stemp.f_jldw,stemp.f_dwbl order by stemp.f_spbm");
+    TOrderStates all;
+    all.Pending = all.Confirmed = all.Terminated = all.Suspended = true;
+    return ComposeOrderLineQuery(TDbKind::SqlServer, TOrderLineView::PerGoods, all, QStringLiteral("20260101"),
+                                 QStringLiteral("20260131"), QString(), false, false);
 }
 
 // The least any plan must do for that view: the month's lines joined to their orders, one sum

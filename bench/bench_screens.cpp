@@ -14,13 +14,10 @@ using namespace quarnhost;
 
 namespace {
 
-// Sums and the float columns of the per-goods view, as the query screen formats them.
-const QStringList kSums = {"f_sllxl", "f_dhzjsl", "f_dhltsl", "f_dhsl", "f_dhje",
-                           "f_hsje", "f_lxzjsl", "f_lxltsl", "f_lxsl", "f_lsje"};
-
 struct TQueryScreen {
     TADODataSet ds;
     TDBGridEh grid;
+    int Mismatches = 0; // result fields of another type than the screen's persistent field
     TQueryScreen()
     {
         grid.resize(1200, 700);
@@ -31,17 +28,22 @@ struct TQueryScreen {
     }
     void Open(const RecordsetPtr& rs)
     {
-        // Persistent fields named by the screen, typed as the result gives them.
+        // The screen's persistent fields with their formats, sums in the footer.
         ds.Close();
         ds.ClearFields();
-        for (const TFieldDef& f : rs->Store().FieldDefs()) {
-            TField* field = ds.AddField(f.Name, f.DataType, f.Size);
-            if (f.DataType == ftFloat)
-                field->SetDisplayFormat(kSums.contains(f.Name) ? QStringLiteral("#,##0.00") : QStringLiteral("0.00"));
+        for (const TOrderLineField& f : OrderLineQueryFields()) {
+            const TFieldType type = f.Type == TOrderLineFieldType::Text ? ftString
+                : f.Type == TOrderLineFieldType::Float ? ftFloat : ftInteger;
+            TField* field = ds.AddField(QString::fromLatin1(f.Name), type, f.Size);
+            if (f.Format && !f.QuantityMask)
+                field->SetDisplayFormat(QString::fromUtf8(f.Format));
+            const int col = rs->Store().FindField(QString::fromLatin1(f.Name));
+            Mismatches += col >= 0 && rs->Store().FieldDefs()[col].DataType != type;
         }
         ds.SetRecordset(rs);
         for (int i = 0; i < grid.Columns().Count(); ++i)
-            if (kSums.contains(grid.Columns()[i]->FieldName()))
+            if (ds.FindField(grid.Columns()[i]->FieldName())
+                && ds.FindField(grid.Columns()[i]->FieldName())->DataType() == ftFloat)
                 grid.Columns()[i]->SetFooterValueType(fvtSum);
         benchmark::DoNotOptimize(grid.grab());
     }
@@ -59,6 +61,7 @@ void QueryToFirstPaint(benchmark::State& state)
         screen.Open(VariantToRecordset(data));
     }
     state.counters["rows"] = screen.ds.RecordCount();
+    state.counters["type_mismatches"] = screen.Mismatches;
 }
 
 void BM_OrderLinesToFirstPaint_FirstCall(benchmark::State& state)

@@ -296,8 +296,11 @@ private:
         if (e <= b)
             return std::nullopt;
         const size_t n = e - b;
-        // Operators outside any parenthesis or case.
-        bool concat = false, arith = false;
+        // Operators outside any parenthesis or case: text for ||; for arithmetic an integer
+        // when every operand is one (as a server computes it), else a float.
+        bool concat = false;
+        std::vector<std::pair<size_t, size_t>> operands;
+        size_t start = b;
         int depth = 0;
         for (size_t i = b; i < e; ++i) {
             depth += Nesting(T[i]);
@@ -305,13 +308,20 @@ private:
                 continue;
             if (T[i].Text == QLatin1String("||"))
                 concat = true;
-            else if (i > b && T[i].Text.size() == 1 && QStringLiteral("+-*/%").contains(T[i].Text))
-                arith = true;
+            else if (i > start && T[i].Text.size() == 1 && QStringLiteral("+-*/%").contains(T[i].Text)) {
+                operands.emplace_back(start, i);
+                start = i + 1;
+            }
         }
         if (concat)
             return ftString;
-        if (arith)
-            return ftFloat;
+        if (!operands.empty()) {
+            operands.emplace_back(start, e);
+            for (const auto& [ob, oe] : operands)
+                if (TypeOf(ob, oe, env) != std::optional<TFieldType>(ftInteger))
+                    return ftFloat;
+            return ftInteger;
+        }
         const TTok& first = T[b];
         if (n == 1) {
             switch (first.Kind) {
@@ -364,13 +374,14 @@ private:
 
     std::optional<TFieldType> FunctionType(const QString& f, size_t b, size_t e, const TEnv& env)
     {
-        static const QStringList floats = {"sum", "avg", "total", "round", "floor", "ceiling", "ceil",
-                                           "power", "sqrt", "exp", "log"};
+        static const QStringList floats = {"avg", "total", "power", "sqrt", "exp", "log"};
         static const QStringList integers = {"count", "len", "length", "charindex", "instr", "datalength"};
         static const QStringList texts = {"upper", "lower", "trim", "ltrim", "rtrim", "substr", "substring",
                                           "replace", "left", "right", "char", "str", "typeof", "date",
                                           "datetime", "time", "strftime", "printf", "format", "quote", "hex"};
-        static const QStringList alike = {"min", "max", "ifnull", "isnull", "coalesce", "nullif", "abs", "iif"};
+        // Of the type of their arguments: a sum or the floor of integers is an integer.
+        static const QStringList alike = {"min", "max", "ifnull", "isnull", "coalesce", "nullif", "abs", "iif",
+                                          "sum", "round", "floor", "ceiling", "ceil"};
         if (floats.contains(f))
             return ftFloat;
         if (integers.contains(f))
@@ -396,6 +407,8 @@ private:
                 args.resize(std::min<size_t>(args.size(), 1));
             if (f == QLatin1String("iif") && !args.empty())
                 args.erase(args.begin());
+            if (f == QLatin1String("round"))
+                args.resize(std::min<size_t>(args.size(), 1));
             std::vector<std::optional<TFieldType>> types;
             for (const auto& [ab, ae] : args)
                 types.push_back(TypeOf(ab, ae, env));

@@ -3,8 +3,9 @@
 // that an empty and a full result of one statement give the same fields:
 //   - a column that SQLite can trace to a table column: its declared type;
 //   - else the select-list expression: a string literal is text, an integer literal integer, a
-//     decimal literal float; arithmetic, sum/avg/round/floor float; count/len integer; ||, text
-//     functions text; case, isnull/ifnull/coalesce, min/max by their branches or arguments;
+//     decimal literal float; arithmetic an integer of integers, else a float (as a server
+//     computes it); count/len integer, avg float; ||, text functions text; case,
+//     isnull/ifnull/coalesce, sum/min/max/round/floor by their branches or arguments;
 //     cast by its target; a name by its column (of a table or of a derived table in FROM).
 // What cannot be told from the text (null, an unknown function) is left to the values.
 

@@ -23,12 +23,15 @@ struct TTypedCase {
 const TTypedCase kTyped[] = {
     {"select sum(f_dhsl) f_a,f_dhsl*2 f_b,count(*) f_c,0.5 f_d,0 f_e,'' f_f,max(f_spbm) f_g,"
      "sum(f_dnxh) f_h from tbspddcb where %1 group by f_spbm",
-     {ftFloat, ftFloat, ftInteger, ftFloat, ftInteger, ftString, ftString, ftFloat}},
+     {ftFloat, ftFloat, ftInteger, ftFloat, ftInteger, ftString, ftString, ftInteger}},
     {"select case f_zpbz when '1' then '是' else '否' end f_a,isnull(f_dhsl,0) f_b,"
      "cast(f_dnxh as real) f_c,f_spbm||f_djh f_d,len(f_spbm) f_e,round(f_dhsl,3) f_f,"
      "(select max(f_dwbl) from tbsptm t where t.f_spbm=cb.f_spbm) f_g,-1 f_h,null f_i,"
-     "case when f_dhsl>0 then f_dhsl else 0 end f_j from tbspddcb cb where %1",
-     {ftString, ftFloat, ftFloat, ftString, ftInteger, ftFloat, ftFloat, ftInteger, ftString, ftFloat}},
+     "case when f_dhsl>0 then f_dhsl else 0 end f_j,f_dnxh*2+1 f_k,"
+     "sum(case f_dnxh when 1 then 0 else floor(cast(f_dhsl/2 as int)) end) f_l from tbspddcb cb where %1 "
+     "group by f_djh,f_dnxh",
+     {ftString, ftFloat, ftFloat, ftString, ftInteger, ftFloat, ftFloat, ftInteger, ftString, ftFloat,
+      ftInteger, ftInteger}},
     // Through a derived table: its list stands for the "*", its names for the outer columns.
     {"select * from (select f_dhsl*2 f_a,'' f_b,f_dnxh from tbspddcb where %1) s",
      {ftFloat, ftString, ftInteger}},
