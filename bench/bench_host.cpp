@@ -161,7 +161,7 @@ void BM_OrderLinesPerGoods_Warm(benchmark::State& state)
     benchdb::FirstInProcess();
     OrderLinesHost(state);
 }
-BENCHMARK(BM_OrderLinesPerGoods_Warm)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OrderLinesPerGoods_Warm)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OrderLinesPerGoods_FirstCall(benchmark::State& state)
 {
@@ -180,7 +180,7 @@ void BM_OrderLinesPerGoods_Raw(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(StepAll(db, sql));
 }
-BENCHMARK(BM_OrderLinesPerGoods_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OrderLinesPerGoods_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OrderLinesFloor_Raw(benchmark::State& state)
 {
@@ -190,7 +190,7 @@ void BM_OrderLinesFloor_Raw(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(StepAll(db, sql));
 }
-BENCHMARK(BM_OrderLinesFloor_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OrderLinesFloor_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

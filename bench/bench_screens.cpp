@@ -77,7 +77,7 @@ void BM_OrderLinesToFirstPaint_Warm(benchmark::State& state)
     benchdb::FirstInProcess();
     QueryToFirstPaint(state);
 }
-BENCHMARK(BM_OrderLinesToFirstPaint_Warm)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OrderLinesToFirstPaint_Warm)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // qfLoadBill -> client dataset -> one grid row per line, as the change screen loads a bill.
 void BillToGrid(benchmark::State& state)

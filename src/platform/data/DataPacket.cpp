@@ -45,23 +45,33 @@ bool TypeFromName(std::string_view n, TFieldType& t)
     return true;
 }
 
+bool NeedsEscape(unsigned char c) { return c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"'; }
+
 void AppendEscaped(QByteArray& out, std::string_view s)
 {
-    for (const char ch : s) {
+    // Runs of plain characters in one append each.
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t j = i;
+        while (j < s.size() && !NeedsEscape(static_cast<unsigned char>(s[j])))
+            ++j;
+        if (j > i)
+            out.append(s.data() + i, static_cast<qsizetype>(j - i));
+        if (j == s.size())
+            return;
+        const char ch = s[j];
+        i = j + 1;
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
         case '&': out.append("&amp;", 5); break;
         case '<': out.append("&lt;", 4); break;
         case '>': out.append("&gt;", 4); break;
         case '"': out.append("&quot;", 6); break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                const int n = std::snprintf(buf, sizeof buf, "&#%u;", c);
-                out.append(buf, n);
-            } else {
-                out.append(ch);
-            }
+        default: {
+            char buf[8];
+            const int n = std::snprintf(buf, sizeof buf, "&#%u;", c);
+            out.append(buf, n);
+        }
         }
     }
 }

@@ -202,15 +202,21 @@ void TDataSet::CheckInactive() const
 
 TField* TDataSet::FindField(const QString& name) const
 {
-    // Built on first use after the fields change; the first field of a name wins.
+    // Built on first use after the fields change; the first field of a name wins. It holds the
+    // case-folded names, and the names as written of the fields that win, so that a name
+    // written as the field's own is found without folding it.
     if (FFieldIndex.isEmpty() && !FFields.empty()) {
-        FFieldIndex.reserve(qsizetype(FFields.size()));
+        FFieldIndex.reserve(qsizetype(2 * FFields.size()));
         for (const auto& f : FFields) {
             const QString key = f->FName.toCaseFolded();
-            if (!FFieldIndex.contains(key))
-                FFieldIndex.insert(key, f.get());
+            if (FFieldIndex.contains(key))
+                continue;
+            FFieldIndex.insert(key, f.get());
+            FFieldIndex.insert(f->FName, f.get());
         }
     }
+    if (const auto it = FFieldIndex.constFind(name); it != FFieldIndex.cend())
+        return it.value();
     return FFieldIndex.value(name.toCaseFolded(), nullptr);
 }
 

@@ -228,7 +228,7 @@ private:
 
     TFieldDefs FFieldDefs;
     std::vector<std::unique_ptr<TField>> FFields;
-    mutable QHash<QString, TField*> FFieldIndex; // case-folded name -> field; empty: to build
+    mutable QHash<QString, TField*> FFieldIndex; // name (folded, and as written) -> field; empty: to build
     bool FPersistent = false;
     RecordsetPtr FRows;
     std::vector<int> FOrder;  // view position -> store row
