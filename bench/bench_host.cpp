@@ -114,6 +114,37 @@ void BM_GoodsPick_Raw(benchmark::State& state)
 }
 BENCHMARK(BM_GoodsPick_Raw)->Unit(benchmark::kMicrosecond);
 
+// The same with each statement prepared once and kept, as the host keeps them: the limit of a
+// reader that keeps its plans.
+void BM_GoodsPick_RawPrepared(benchmark::State& state)
+{
+    sqlite3* db = benchdb::Host().Db().Handle();
+    benchdb::FirstInProcess();
+    QStringList texts;
+    for (const char* sql : kPick)
+        texts << QString::fromUtf8(sql);
+    std::vector<sqlite3_stmt*> stmts;
+    for (const std::string& sql : Adapted(texts)) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &st, nullptr);
+        stmts.push_back(st);
+    }
+    for (auto _ : state)
+        for (sqlite3_stmt* st : stmts) {
+            std::size_t bytes = 0;
+            const int n = sqlite3_column_count(st);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                for (int c = 0; c < n; ++c)
+                    bytes += sqlite3_column_type(st, c) == SQLITE_TEXT ? std::size_t(sqlite3_column_bytes(st, c))
+                                                                       : std::size_t(sqlite3_column_double(st, c) > 0);
+            sqlite3_reset(st);
+            benchmark::DoNotOptimize(bytes);
+        }
+    for (sqlite3_stmt* st : stmts)
+        sqlite3_finalize(st);
+}
+BENCHMARK(BM_GoodsPick_RawPrepared)->Unit(benchmark::kMicrosecond);
+
 // Peak resident memory since the last reset, in MB.
 double PeakRssMb()
 {

@@ -47,7 +47,9 @@ const TFigure kFigures[] = {
      "BM_Bill10000ToGrid_Warm", "BM_Bill10000ToGrid_FirstCall", ""},
     {"qfLoadBill, 5,000 lines", "<= 100 ms first", "bench_host", "BM_LoadBill5000_Warm",
      "BM_LoadBill5000_FirstCall", ""},
-    {"goods pick, 7 statements (us)", "<= 1.2x raw", "bench_host", "BM_GoodsPick_Warm", "", "BM_GoodsPick_Raw"},
+    {"goods pick, 7 statements (us)", "<= 1.2x raw", "bench_host", "BM_GoodsPick_Warm", "", "BM_GoodsPick_RawPrepared"},
+    {"  the same, sqlite3 C API, prepared each time (us)", "", "bench_host", "BM_GoodsPick_Raw", "", ""},
+    {"  the same, sqlite3 C API, prepared once (us)", "", "bench_host", "BM_GoodsPick_RawPrepared", "", ""},
     {"packet decode, 100k x 20 (MB/s)", ">= 400 MB/s", "bench_data", "BM_PacketDecode_Warm", "", "", true},
     {"grid fill, 10,000 rows, screens' path", "<= 50 ms", "bench_widgets", "BM_ColumnGridFill10k_Warm", "", ""},
 };
@@ -97,7 +99,8 @@ QMap<QString, TResult> Run(const QString& program, const QStringList& args, bool
         const QString agg = b.value(QStringLiteral("aggregate_name")).toString();
         if (!agg.isEmpty() && agg != QLatin1String("median"))
             continue;
-        const QString name = b.value(QStringLiteral("run_name")).toString();
+        // "BM_X/iterations:1" and "BM_X" are one benchmark.
+        const QString name = b.value(QStringLiteral("run_name")).toString().section(u'/', 0, 0);
         if (agg.isEmpty() && out.contains(name))
             continue; // repetitions: the median stands for them
         TResult r;
@@ -130,7 +133,7 @@ int main(int argc, char** argv)
         std::printf("\n== %s\n", program);
         std::fflush(stdout);
         warm[QString::fromLatin1(program)] = Run(QString::fromLatin1(program),
-            {QStringLiteral("--benchmark_filter=_(Warm|Raw)$"), QStringLiteral("--benchmark_repetitions=3"),
+            {QStringLiteral("--benchmark_filter=_(Warm|Raw)(/|$)"), QStringLiteral("--benchmark_repetitions=3"),
              QStringLiteral("--benchmark_report_aggregates_only=true")}, true);
     }
     auto find = [&](const QString& program, const QString& ref) -> TResult {
@@ -139,6 +142,12 @@ int main(int argc, char** argv)
         const QString prog = ref.contains(u':') ? ref.section(u':', 0, 0) : program;
         const QString name = ref.contains(u':') ? ref.section(u':', 1) : ref;
         return warm.value(prog).value(name);
+    };
+    auto listed = [&](const QString& name) {
+        for (const TFigure& f : kFigures)
+            if (name == QLatin1String(f.Warm) || name == QString::fromLatin1(f.Raw).section(u':', -1))
+                return true;
+        return false;
     };
 
     QTextStream out(stdout);
@@ -151,7 +160,7 @@ int main(int argc, char** argv)
         std::vector<double> firsts;
         QString firstLoad;
         for (int i = 0; *f.FirstCall && i < samples; ++i) {
-            const auto r = Run(program, {QStringLiteral("--benchmark_filter=^%1$").arg(QLatin1String(f.FirstCall))}, false);
+            const auto r = Run(program, {QStringLiteral("--benchmark_filter=^%1(/|$)").arg(QLatin1String(f.FirstCall))}, false);
             if (r.contains(QLatin1String(f.FirstCall))) {
                 const TResult& one = r.value(QLatin1String(f.FirstCall));
                 firsts.push_back(one.Ms);
@@ -176,10 +185,7 @@ int main(int argc, char** argv)
     // Everything else that ran, without a goal.
     for (auto p = warm.cbegin(); p != warm.cend(); ++p)
         for (auto b = p.value().cbegin(); b != p.value().cend(); ++b) {
-            bool listed = false;
-            for (const TFigure& f : kFigures)
-                listed = listed || b.key() == QLatin1String(f.Warm) || b.key() == QString::fromLatin1(f.Raw).section(u':', -1);
-            if (!listed)
+            if (!listed(b.key()))
                 out << p.key() << " " << b.key() << " | | - | " << Num(b.value().Ms, " ms") << " | - | " << b.value().Load << "\n";
         }
     if (!memory.isEmpty())

@@ -186,17 +186,42 @@ QDateTime TCoorDispHost::Now() const
 
 TPacketData TCoorDispHost::Select(const QString& sql) { return StoreToRows(SelectStore(sql)); }
 
+struct TCoorDispHost::TPrepared {
+    TAdaptedSql Adapted;
+    std::unique_ptr<TSqliteStmt> Stmt;
+};
+
 TRecordStore TCoorDispHost::SelectStore(const QString& sql)
 {
-    const TAdaptedSql a = AdaptSql(sql);
-    TSqliteStmt st(*FDb, a.Sql);
-    // Exactly one statement: nothing but blanks or ";" may follow it.
-    for (QChar c : st.Tail())
-        if (!c.isSpace() && c != QLatin1Char(';'))
-            throw EHostSqlError(QStringLiteral("只能执行一条查询语句"));
-    if (!st.IsReadOnly())
-        throw EHostSqlError(QStringLiteral("只能执行查询语句"));
-    return ReadStore(st, a.ColumnNames, FTyper->Types(a.Sql, st));
+    // The plug-in's texts repeat (lookups, checks): each is adapted and prepared once and kept,
+    // as a server keeps its plans. SQLite prepares a kept statement anew when the schema changes.
+    // A statement kept under another schema may name other columns: all are made anew.
+    if (const qint64 version = FTyper->SchemaVersion(); version != FPreparedSchema) {
+        FPrepared.clear();
+        FPreparedSchema = version;
+    }
+    auto it = FPrepared.find(sql);
+    if (it == FPrepared.end()) {
+        auto p = std::make_unique<TPrepared>();
+        p->Adapted = AdaptSql(sql);
+        p->Stmt = std::make_unique<TSqliteStmt>(*FDb, p->Adapted.Sql);
+        // Exactly one statement: nothing but blanks or ";" may follow it.
+        for (QChar c : p->Stmt->Tail())
+            if (!c.isSpace() && c != QLatin1Char(';'))
+                throw EHostSqlError(QStringLiteral("只能执行一条查询语句"));
+        if (!p->Stmt->IsReadOnly())
+            throw EHostSqlError(QStringLiteral("只能执行查询语句"));
+        if (FPrepared.size() >= 128)
+            FPrepared.clear();
+        it = FPrepared.emplace(sql, std::move(p)).first;
+    }
+    TPrepared& p = *it->second;
+    // Reset after the read whatever happens, so that the kept statement holds no lock.
+    struct TResetAfter {
+        TSqliteStmt& St;
+        ~TResetAfter() { St.Reset(); }
+    } reset{*p.Stmt};
+    return ReadStore(*p.Stmt, p.Adapted.ColumnNames, FTyper->Types(p.Adapted.Sql, *p.Stmt));
 }
 
 TPacketData TCoorDispHost::SelectBound(const QString& sql, const QVariantList& args)

@@ -26,6 +26,7 @@
 
 #include <exception>
 #include <memory>
+#include <unordered_map>
 
 namespace quarnhost {
 
@@ -127,6 +128,10 @@ private:
     THostOptions FOptions;
     std::unique_ptr<TSqliteDb> FDb;
     std::unique_ptr<TResultTyper> FTyper;
+    // The plug-in's statements by their text, adapted and prepared.
+    struct TPrepared;
+    std::unordered_map<QString, std::unique_ptr<TPrepared>> FPrepared;
+    qint64 FPreparedSchema = -1;
 };
 
 } // namespace quarnhost

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <string_view>
+
 namespace quarnhost {
 
 namespace {
@@ -423,6 +425,40 @@ private:
 
 } // namespace
 
+namespace {
+
+bool HasNoCase(std::string_view text, std::string_view word)
+{
+    for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < word.size() && (text[i + k] | 0x20) == word[k])
+            ++k;
+        if (k == word.size())
+            return true;
+    }
+    return false;
+}
+
+// The same rules straight on SQLite's text, without a QString per column.
+std::optional<TFieldType> TypeOfDecl(const char* decl)
+{
+    if (!decl)
+        return std::nullopt;
+    std::string_view d(decl);
+    while (!d.empty() && (d.front() == ' ' || d.front() == '\t'))
+        d.remove_prefix(1);
+    if (d.empty())
+        return std::nullopt;
+    if (HasNoCase(d, "int"))
+        return ftInteger;
+    for (std::string_view f : {"real", "floa", "doub", "num", "dec", "money"})
+        if (HasNoCase(d, f))
+            return ftFloat;
+    return ftString;
+}
+
+} // namespace
+
 std::optional<TFieldType> TypeOfDecl(const QString& decl)
 {
     const QString d = decl.trimmed().toUpper();
@@ -436,12 +472,30 @@ std::optional<TFieldType> TypeOfDecl(const QString& decl)
     return ftString;
 }
 
+TResultTyper::TResultTyper(TSqliteDb& db) : FDb(db) {}
+
+TResultTyper::~TResultTyper() = default;
+
+qint64 TResultTyper::SchemaVersion()
+{
+    if (!FVersion)
+        FVersion = std::make_unique<TSqliteStmt>(FDb, QStringLiteral("PRAGMA schema_version"));
+    FVersion->Reset();
+    const qint64 version = FVersion->Step() ? FVersion->RawInt64(0) : -1;
+    FVersion->Reset();
+    if (version != FSchemaVersion) {
+        FSchemaVersion = version;
+        FColumnsRead = false;
+        FColumns.clear();
+        FTextTypes.clear();
+    }
+    return version;
+}
+
 const QHash<QString, TFieldType>& TResultTyper::Columns()
 {
-    const qint64 version = FDb.Scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
-    if (version == FSchemaVersion)
+    if (FColumnsRead)
         return FColumns;
-    FColumns.clear();
     QSet<QString> mixed;
     TSqliteStmt st(FDb, QStringLiteral("select p.name,p.type from sqlite_master m join pragma_table_info(m.name) p "
                                        "where m.type='table'"));
@@ -458,7 +512,7 @@ const QHash<QString, TFieldType>& TResultTyper::Columns()
             mixed.insert(name);
         }
     }
-    FSchemaVersion = version;
+    FColumnsRead = true;
     return FColumns;
 }
 
@@ -468,18 +522,24 @@ std::vector<std::optional<TFieldType>> TResultTyper::Types(const QString& sql, c
     std::vector<std::optional<TFieldType>> out(n);
     bool all = true;
     for (int i = 0; i < n; ++i) {
-        out[i] = TypeOfDecl(st.ColumnDeclType(i));
+        out[i] = TypeOfDecl(st.RawDeclType(i));
         all = all && out[i].has_value();
     }
     if (all)
         return out;
-    const TToks toks = Tokenize(sql);
-    size_t i = 0;
-    while (i < toks.size() && !IsWord(toks[i], "select"))
-        ++i;
-    if (i == toks.size())
-        return out;
-    const auto fromText = TParser(toks, Columns()).SelectTypes(i, toks.size());
+    SchemaVersion();
+    auto cached = FTextTypes.constFind(sql);
+    if (cached == FTextTypes.cend()) {
+        const TToks toks = Tokenize(sql);
+        size_t i = 0;
+        while (i < toks.size() && !IsWord(toks[i], "select"))
+            ++i;
+        if (FTextTypes.size() >= 512)
+            FTextTypes.clear();
+        cached = FTextTypes.insert(sql, i == toks.size() ? std::vector<std::optional<TFieldType>>{}
+                                                         : TParser(toks, Columns()).SelectTypes(i, toks.size()));
+    }
+    const auto& fromText = *cached;
     if (fromText.size() != size_t(n))
         return out;
     for (int c = 0; c < n; ++c)

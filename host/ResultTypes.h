@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,7 +25,11 @@ class TSqliteStmt;
 
 class TResultTyper {
 public:
-    explicit TResultTyper(TSqliteDb& db) : FDb(db) {}
+    explicit TResultTyper(TSqliteDb& db);
+    ~TResultTyper();
+
+    // The schema's version number; what was learnt under another one is dropped.
+    qint64 SchemaVersion();
 
     // One entry per result column of the prepared statement of that (SQLite) text.
     std::vector<std::optional<TFieldType>> Types(const QString& sql, const TSqliteStmt& st);
@@ -35,7 +40,10 @@ private:
     const QHash<QString, TFieldType>& Columns();
 
     TSqliteDb& FDb;
+    std::unique_ptr<TSqliteStmt> FVersion; // PRAGMA schema_version
     QHash<QString, TFieldType> FColumns;
+    QHash<QString, std::vector<std::optional<TFieldType>>> FTextTypes; // by statement text
+    bool FColumnsRead = false;
     qint64 FSchemaVersion = -1;
 };
 

@@ -310,6 +310,8 @@ std::string_view TSqliteStmt::RawText(int col) const
     return std::string_view(text ? text : "", size_t(sqlite3_column_bytes(FStmt, col)));
 }
 
+const char* TSqliteStmt::RawDeclType(int col) const { return sqlite3_column_decltype(FStmt, col); }
+
 bool TSqliteStmt::IsReadOnly() const { return sqlite3_stmt_readonly(FStmt) != 0; }
 
 TWriteTransaction::TWriteTransaction(TSqliteDb& db) : FDb(db)

@@ -87,6 +87,7 @@ public:
     double RawDouble(int col) const;
     qint64 RawInt64(int col) const;
     std::string_view RawText(int col) const;
+    const char* RawDeclType(int col) const; // null for an expression
 
 private:
     TSqliteDb& FDb;

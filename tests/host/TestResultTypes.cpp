@@ -68,6 +68,32 @@ TEST(HostResultTypes, EmptyAndFullResultsGiveTheSameFieldTypes)
     EXPECT_EQ(p.Rows.last().first().toString(), "x");
 }
 
+TEST(HostResultTypes, KeptStatementsFollowTheSchema)
+{
+    QTemporaryDir dir;
+    THostOptions o;
+    o.DatabasePath = dir.filePath("k.db");
+    auto host = TCoorDispHost::Create(o);
+    host->Db().Exec("create table tbk(f_a text); insert into tbk values('1')");
+    auto fields = [&] {
+        QVariant data;
+        EXPECT_TRUE(host->OpenQuery("select * from tbk", data)) << data.toStringList().join('|').toStdString();
+        return DecodeDataPacket(data.toByteArray()).Fields;
+    };
+    ASSERT_EQ(fields().size(), 1);
+    host->Db().Exec("alter table tbk add column f_b real");
+    const auto after = fields();
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[1].Name, "f_b");
+    EXPECT_EQ(after[1].DataType, ftFloat);
+    // A refused text is not kept: it is refused again.
+    for (int i = 0; i < 2; ++i) {
+        QVariant data;
+        EXPECT_FALSE(host->OpenQuery("delete from tbk", data));
+    }
+    EXPECT_EQ(host->Db().Scalar("select count(*) from tbk").toInt(), 1);
+}
+
 TEST(HostResultTypes, NativeRoundGivesWhatSqliteGives)
 {
     sqlite3* raw = nullptr;
