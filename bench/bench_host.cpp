@@ -116,7 +116,7 @@ BENCHMARK(BM_GoodsPick_Raw)->Unit(benchmark::kMicrosecond);
 
 // The same with each statement prepared once and kept, as the host keeps them: the limit of a
 // reader that keeps its plans.
-void BM_GoodsPick_RawPrepared(benchmark::State& state)
+void BM_GoodsPickKept_Raw(benchmark::State& state)
 {
     sqlite3* db = benchdb::Host().Db().Handle();
     benchdb::FirstInProcess();
@@ -143,7 +143,7 @@ void BM_GoodsPick_RawPrepared(benchmark::State& state)
     for (sqlite3_stmt* st : stmts)
         sqlite3_finalize(st);
 }
-BENCHMARK(BM_GoodsPick_RawPrepared)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GoodsPickKept_Raw)->Unit(benchmark::kMicrosecond);
 
 // Peak resident memory since the last reset, in MB.
 double PeakRssMb()

@@ -61,7 +61,8 @@ void QueryToFirstPaint(benchmark::State& state)
         screen.Open(VariantToRecordset(data));
     }
     state.counters["rows"] = screen.ds.RecordCount();
-    state.counters["type_mismatches"] = screen.Mismatches;
+    if (screen.Mismatches)
+        state.counters["type_mismatches"] = screen.Mismatches;
 }
 
 void BM_OrderLinesToFirstPaint_FirstCall(benchmark::State& state)

@@ -47,9 +47,9 @@ const TFigure kFigures[] = {
      "BM_Bill10000ToGrid_Warm", "BM_Bill10000ToGrid_FirstCall", ""},
     {"qfLoadBill, 5,000 lines", "<= 100 ms first", "bench_host", "BM_LoadBill5000_Warm",
      "BM_LoadBill5000_FirstCall", ""},
-    {"goods pick, 7 statements (us)", "<= 1.2x raw", "bench_host", "BM_GoodsPick_Warm", "", "BM_GoodsPick_RawPrepared"},
+    {"goods pick, 7 statements (us)", "<= 1.2x raw", "bench_host", "BM_GoodsPick_Warm", "", "BM_GoodsPickKept_Raw"},
     {"  the same, sqlite3 C API, prepared each time (us)", "", "bench_host", "BM_GoodsPick_Raw", "", ""},
-    {"  the same, sqlite3 C API, prepared once (us)", "", "bench_host", "BM_GoodsPick_RawPrepared", "", ""},
+    {"  the same, sqlite3 C API, prepared once (us)", "", "bench_host", "BM_GoodsPickKept_Raw", "", ""},
     {"packet decode, 100k x 20 (MB/s)", ">= 400 MB/s", "bench_data", "BM_PacketDecode_Warm", "", "", true},
     {"grid fill, 10,000 rows, screens' path", "<= 50 ms", "bench_widgets", "BM_ColumnGridFill10k_Warm", "", ""},
 };
