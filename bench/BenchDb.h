@@ -16,7 +16,7 @@
 
 namespace benchdb {
 
-inline const QString kBill5000 = QStringLiteral("202601000150");
+inline const QString kBill5000 = QStringLiteral("202601000110"); // a generated bill at either scale
 inline const QString kBill10000 = QStringLiteral("202601900001");
 
 struct TScale {
@@ -54,7 +54,7 @@ inline void AddBill10000(quarnhost::TSqliteDb& db)
                "f_dhhsdj,f_dhje,f_dhhsje,f_dhsj,f_sl,f_lsdj,f_lsje) "
                "select f_ddlx,?,f_dhbm,f_dnxh+(f_djh>?)*5000,f_spbm,f_jldwlx,f_jldw,f_dhdwbl,f_dhsl,f_dhdj,"
                "f_dhhsdj,f_dhje,f_dhhsje,f_dhsj,f_sl,f_lsdj,f_lsje from tbspddcb where f_djh in (?,?)"),
-           {kBill10000, kBill5000, kBill5000, QStringLiteral("202601000151")});
+           {kBill10000, kBill5000, kBill5000, QStringLiteral("202601000111")});
     tx.Commit();
 }
 

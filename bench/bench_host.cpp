@@ -15,11 +15,11 @@ using namespace quarnhost;
 
 namespace {
 
-QVariant LoadBill(const QString& bill)
+QVariant LoadBill(benchmark::State& state, const QString& bill)
 {
     QVariant data, p = QStringLiteral("202601\t01\t2\t%1\t1\t1").arg(bill);
     if (!benchdb::Host().RunQueryFunction(5, data, p))
-        throw std::runtime_error("qfLoadBill failed");
+        state.SkipWithError("qfLoadBill failed");
     return data;
 }
 
@@ -27,9 +27,9 @@ void BM_LoadBill5000_Warm(benchmark::State& state)
 {
     benchdb::Host();
     benchdb::FirstInProcess();
-    LoadBill(benchdb::kBill5000);
+    LoadBill(state, benchdb::kBill5000);
     for (auto _ : state)
-        benchmark::DoNotOptimize(LoadBill(benchdb::kBill5000));
+        benchmark::DoNotOptimize(LoadBill(state, benchdb::kBill5000));
 }
 BENCHMARK(BM_LoadBill5000_Warm)->Unit(benchmark::kMillisecond);
 
@@ -39,7 +39,7 @@ void BM_LoadBill5000_FirstCall(benchmark::State& state)
     if (benchdb::RefuseUnlessFirst(state))
         return;
     for (auto _ : state)
-        benchmark::DoNotOptimize(LoadBill(benchdb::kBill5000));
+        benchmark::DoNotOptimize(LoadBill(state, benchdb::kBill5000));
 }
 BENCHMARK(BM_LoadBill5000_FirstCall)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -74,32 +74,41 @@ bool IsBlank(std::string_view text)
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// Steps every row of a prepared statement straight into the store's typed columns. A column's
-// type comes from the statement (TResultTyper); a column the statement leaves open is typed by
-// its values (text, else float, else integer; text when it has none).
-TRecordStore ReadStore(TSqliteStmt& st, const QStringList& writtenNames,
-                       const std::vector<std::optional<TFieldType>>& types)
+// Steps every row of a prepared statement (of the SQLite text sql) straight into the store's
+// typed columns. A column's type comes from the statement (TResultTyper); a column the
+// statement leaves open is typed by its values (text, else float, else integer; text when it
+// has none). The columns are read after the first step, which prepares a kept statement anew
+// when the schema has changed, inside the read transaction that step opened.
+TRecordStore ReadStore(TSqliteStmt& st, const QStringList& writtenNames, TResultTyper& typer,
+                       const QString& sql)
 {
+    bool row = st.Step();
     const int n = st.ColumnCount();
+    const std::vector<std::optional<TFieldType>> types = typer.Types(sql, st);
     QList<TFieldDef> defs;
-    QSet<QString> seen;
+    defs.reserve(n);
     std::vector<std::uint8_t> open(n, 0), sawFloat(n, 0);
     for (int i = 0; i < n; ++i) {
         QString name = writtenNames.size() == n && !writtenNames.at(i).isEmpty()
             ? writtenNames.at(i)
             : st.ColumnName(i);
         // A second column of one name is renamed, so the first keeps the name.
+        auto taken = [&](const QString& candidate) {
+            for (const TFieldDef& d : defs)
+                if (d.Name.compare(candidate, Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        };
         const QString base = name;
-        for (int k = 1; seen.contains(name.toLower()); ++k)
+        for (int k = 1; taken(name); ++k)
             name = base + QStringLiteral("_%1").arg(k);
-        seen.insert(name.toLower());
         const bool known = size_t(i) < types.size() && types[i].has_value();
         open[i] = !known;
         defs.append(TFieldDef{name, known ? *types[i] : ftInteger, 0});
     }
     TRecordStore store(defs);
     char buf[64];
-    while (st.Step()) {
+    for (; row; row = st.Step()) {
         for (int i = 0; i < n; ++i) {
             const int type = st.RawType(i);
             if (type == SQLITE_NULL_CELL) {
@@ -218,11 +227,6 @@ TRecordStore TCoorDispHost::SelectStore(const QString& sql)
 {
     // The plug-in's texts repeat (lookups, checks): each is adapted and prepared once and kept,
     // as a server keeps its plans. SQLite prepares a kept statement anew when the schema changes.
-    // A statement kept under another schema may name other columns: all are made anew.
-    if (const qint64 version = FTyper->SchemaVersion(); version != FPreparedSchema) {
-        FPrepared.clear();
-        FPreparedSchema = version;
-    }
     auto it = FPrepared.find(sql);
     if (it == FPrepared.end()) {
         auto p = std::make_unique<TPrepared>();
@@ -244,7 +248,7 @@ TRecordStore TCoorDispHost::SelectStore(const QString& sql)
         TSqliteStmt& St;
         ~TResetAfter() { St.Reset(); }
     } reset{*p.Stmt};
-    return ReadStore(*p.Stmt, p.Adapted.ColumnNames, FTyper->Types(p.Adapted.Sql, *p.Stmt));
+    return ReadStore(*p.Stmt, p.Adapted.ColumnNames, *FTyper, p.Adapted.Sql);
 }
 
 TPacketData TCoorDispHost::SelectBound(const QString& sql, const QVariantList& args)
@@ -256,7 +260,7 @@ TRecordStore TCoorDispHost::SelectBoundStore(const QString& sql, const QVariantL
 {
     TSqliteStmt st(*FDb, sql);
     st.BindAll(args);
-    return ReadStore(st, {}, FTyper->Types(sql, st));
+    return ReadStore(st, {}, *FTyper, sql);
 }
 
 bool TCoorDispHost::OpenQuery(const QVariant& Sql, QVariant& Data)

@@ -140,7 +140,6 @@ private:
     // The plug-in's statements by their text, adapted and prepared.
     struct TPrepared;
     std::unordered_map<QString, std::unique_ptr<TPrepared>> FPrepared;
-    qint64 FPreparedSchema = -1;
 };
 
 } // namespace quarnhost

@@ -108,23 +108,26 @@ void AppendNumber(QByteArray& out, double v, TFieldType t)
     }
 }
 
-void AppendHeader(QByteArray& out, const QList<TFieldDef>& fields)
+// names: the fields' names, escaped.
+void AppendHeader(QByteArray& out, const QList<TFieldDef>& fields, const std::vector<QByteArray>& names)
 {
     out.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
                "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
-    for (const TFieldDef& f : fields) {
-        out.append("<FIELD attrname=\"");
-        const QByteArray n = f.Name.toUtf8();
-        AppendEscaped(out, std::string_view(n.constData(), n.size()));
-        out.append("\" fieldtype=\"");
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const TFieldDef& f = fields[i];
+        out.append("<FIELD attrname=\"", 17);
+        out.append(names[std::size_t(i)]);
+        out.append("\" fieldtype=\"", 13);
         out.append(TypeName(f.DataType));
         out.append('"');
         if (f.DataType == ftString) {
-            out.append(" WIDTH=\"");
-            out.append(QByteArray::number(f.Size));
+            char buf[16];
+            const auto r = std::to_chars(buf, buf + sizeof buf, f.Size);
+            out.append(" WIDTH=\"", 8);
+            out.append(buf, static_cast<qsizetype>(r.ptr - buf));
             out.append('"');
         }
-        out.append("/>");
+        out.append("/>", 2);
     }
     out.append("</FIELDS><PARAMS/></METADATA><ROWDATA>");
 }
@@ -320,17 +323,20 @@ void PushValue(TRecordStore& store, int col, std::string_view v)
 QByteArray EncodeDataPacket(const TRecordStore& store)
 {
     const QList<TFieldDef>& fields = store.FieldDefs();
-    QByteArray out;
-    out.reserve(256 + store.RowCount() * (16 + fields.size() * 16));
-    AppendHeader(out, fields);
+    std::vector<QByteArray> names;     // escaped
     std::vector<QByteArray> prefixes;  // ` name="`
+    names.reserve(std::size_t(fields.size()));
+    prefixes.reserve(std::size_t(fields.size()));
     for (const TFieldDef& f : fields) {
-        QByteArray p(" ");
-        const QByteArray n = f.Name.toUtf8();
-        AppendEscaped(p, std::string_view(n.constData(), n.size()));
-        p.append("=\"");
-        prefixes.push_back(p);
+        QByteArray n;
+        const QByteArray raw = f.Name.toUtf8();
+        AppendEscaped(n, std::string_view(raw.constData(), std::size_t(raw.size())));
+        prefixes.push_back(' ' + n + "=\"");
+        names.push_back(std::move(n));
     }
+    QByteArray out;
+    out.reserve(256 + fields.size() * 64 + store.RowCount() * (16 + fields.size() * 16));
+    AppendHeader(out, fields, names);
     for (int r = 0; r < store.RowCount(); ++r) {
         out.append("<ROW", 4);
         for (int c = 0; c < store.FieldCount(); ++c) {
