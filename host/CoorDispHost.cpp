@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <charconv>
 #include <cmath>
