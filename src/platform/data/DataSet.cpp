@@ -200,24 +200,32 @@ void TDataSet::CheckInactive() const
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
 }
 
+std::size_t TDataSet::TNoCaseHash::operator()(const QString& s) const noexcept
+{
+    std::size_t h = 1469598103934665603ull;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        h ^= u < 0x80 ? (u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u) : c.toCaseFolded().unicode();
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+bool TDataSet::TNoCaseEqual::operator()(const QString& a, const QString& b) const noexcept
+{
+    return a == b || a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 TField* TDataSet::FindField(const QString& name) const
 {
-    // Built on first use after the fields change; the first field of a name wins. It holds the
-    // case-folded names, and the names as written of the fields that win, so that a name
-    // written as the field's own is found without folding it.
-    if (FFieldIndex.isEmpty() && !FFields.empty()) {
-        FFieldIndex.reserve(qsizetype(2 * FFields.size()));
-        for (const auto& f : FFields) {
-            const QString key = f->FName.toCaseFolded();
-            if (FFieldIndex.contains(key))
-                continue;
-            FFieldIndex.insert(key, f.get());
-            FFieldIndex.insert(f->FName, f.get());
-        }
+    // Built on first use after the fields change; the first field of a name wins.
+    if (FFieldIndex.empty() && !FFields.empty()) {
+        FFieldIndex.reserve(FFields.size());
+        for (const auto& f : FFields)
+            FFieldIndex.emplace(f->FName, f.get()); // keeps an earlier one
     }
-    if (const auto it = FFieldIndex.constFind(name); it != FFieldIndex.cend())
-        return it.value();
-    return FFieldIndex.value(name.toCaseFolded(), nullptr);
+    const auto it = FFieldIndex.find(name);
+    return it == FFieldIndex.end() ? nullptr : it->second;
 }
 
 void TDataSet::ClearFieldList()

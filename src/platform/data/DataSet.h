@@ -15,13 +15,13 @@
 #include "platform/data/DataTypes.h"
 #include "platform/data/Recordset.h"
 
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class TDataSet;
@@ -228,7 +228,14 @@ private:
 
     TFieldDefs FFieldDefs;
     std::vector<std::unique_ptr<TField>> FFields;
-    mutable QHash<QString, TField*> FFieldIndex; // name (folded, and as written) -> field; empty: to build
+    // Field by name without regard to case; empty: to build.
+    struct TNoCaseHash {
+        std::size_t operator()(const QString& s) const noexcept;
+    };
+    struct TNoCaseEqual {
+        bool operator()(const QString& a, const QString& b) const noexcept;
+    };
+    mutable std::unordered_map<QString, TField*, TNoCaseHash, TNoCaseEqual> FFieldIndex;
     bool FPersistent = false;
     RecordsetPtr FRows;
     std::vector<int> FOrder;  // view position -> store row
