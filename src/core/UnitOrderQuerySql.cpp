@@ -50,7 +50,7 @@ QString Loose(TDbKind Kind, const QString& ThenValue, const QString& Qty)
 // A date goes into the text as a literal, so it must be eight digits.
 QString CheckedDate(const QString& Date)
 {
-    static const QRegularExpression eightDigits(QStringLiteral("^[0-9]{8}$"));
+    static const QRegularExpression eightDigits(QStringLiteral("^[0-9]{8}\\z"));
     if (!eightDigits.match(Date).hasMatch())
         throw std::invalid_argument("order date is not yyyymmdd");
     return Date;

@@ -6,9 +6,9 @@
 #include "platform/data/ADODataSet.h"
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/RopWin.h"
+#include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
 #include "review/ListScreenTools.h"
-#include "shell/EventGuard.h"
 #include "shell/UnitHostRequests.h"
 #include "shell/global.h"
 
@@ -94,12 +94,6 @@ TFlatCheckBox* MakeCheck(QWidget* Parent, const QString& Name, const QString& Ca
 }
 
 } // namespace
-
-template <class F>
-void TFrmOrdanixBillSearch::Guarded(F&& Handler)
-{
-    GuardEvent(this, std::forward<F>(Handler));
-}
 
 TFrmOrdanixBillSearch::TFrmOrdanixBillSearch(QWidget* Owner) : TFrmBase(Owner)
 {
@@ -205,23 +199,23 @@ void TFrmOrdanixBillSearch::CreateControls()
     RopHelp->setObjectName(QStringLiteral("RopHelp"));
     RopHelp->SetLines(ListScreenHelpLines());
 
-    btnSearch->OnClick = [this] { Guarded([this] { btnSearchClick(); }); };
-    ButFilter->OnClick = [this] { Guarded([this] { ButFilterClick(); }); };
-    btnChoose->OnClick = [this] { Guarded([this] { btnChooseClick(); }); };
-    btnShow->OnClick = [this] { Guarded([this] { btnShowClick(); }); };
-    btnPreview->OnClick = [this] { Guarded([this] { btnPreviewClick(); }); };
-    btnPrint->OnClick = [this] { Guarded([this] { btnPrintClick(); }); };
-    btnHand->OnClick = [this] { Guarded([this] { btnHandClick(); }); };
-    btnExit->OnClick = [this] { Guarded([this] { btnExitClick(); }); };
+    btnSearch->OnClick = [this] { btnSearchClick(); };
+    ButFilter->OnClick = [this] { ButFilterClick(); };
+    btnChoose->OnClick = [this] { btnChooseClick(); };
+    btnShow->OnClick = [this] { btnShowClick(); };
+    btnPreview->OnClick = [this] { btnPreviewClick(); };
+    btnPrint->OnClick = [this] { btnPrintClick(); };
+    btnHand->OnClick = [this] { btnHandClick(); };
+    btnExit->OnClick = [this] { btnExitClick(); };
     for (QAction* A : {MAll, Msum})
-        connect(A, &QAction::triggered, this, [this, A] { Guarded([this, A] { MAllClick(A); }); });
-    connect(CBselect, &QComboBox::activated, this, [this] { Guarded([this] { CBselectChange(); }); });
-    dgdView->OnDblClick = [this] { Guarded([this] { dgdViewDblClick(); }); };
+        ConnectGuarded(A, &QAction::triggered, this, [this, A] { MAllClick(A); });
+    ConnectGuarded(CBselect, &QComboBox::activated, this, [this] { CBselectChange(); });
+    dgdView->OnDblClick = [this] { dgdViewDblClick(); };
     dgdView->OnGetCellParams = [this](TColumnEh* Column, int RecNo, TColor& Background, QFont& Font) {
         dgdViewGetCellParams(Column, RecNo, Background, Font);
     };
     FKeyPreview = new TKeyPreview(this, [this](int& Key, Qt::KeyboardModifiers Shift) {
-        Guarded([&] { FormKeyDown(Key, Shift); });
+        GuardEvent(this, [&] { FormKeyDown(Key, Shift); });
     });
 }
 

@@ -107,9 +107,6 @@ private:
     void ShowConditions();
     void WriteCountFooter();
     bool Printable() const;
-    // Runs a handler of this screen through the event guard.
-    template <class F>
-    void Guarded(F&& Handler);
 
     std::unique_ptr<TQuarnClass> FQuarn;
     TsysmsgInfo FInfo;

@@ -6,9 +6,9 @@
 #include "platform/data/ADODataSet.h"
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/RopWin.h"
+#include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
 #include "review/ListScreenTools.h"
-#include "shell/EventGuard.h"
 #include "shell/UnitHostRequests.h"
 #include "shell/global.h"
 
@@ -143,12 +143,6 @@ private:
 
 } // namespace
 
-template <class F>
-void TFrmOrdanixSomeAffirm::Guarded(F&& Handler)
-{
-    GuardEvent(this, std::forward<F>(Handler));
-}
-
 TFrmOrdanixSomeAffirm::TFrmOrdanixSomeAffirm(QWidget* Owner) : TFrmBase(Owner)
 {
     setObjectName(QStringLiteral("FrmOrdanixSomeAffirm"));
@@ -255,25 +249,25 @@ void TFrmOrdanixSomeAffirm::CreateControls()
     RopHelp->setObjectName(QStringLiteral("RopHelp"));
     RopHelp->SetLines(ListScreenHelpLines());
 
-    btnSearch->OnClick = [this] { Guarded([this] { btnSearchClick(); }); };
-    ButFilter->OnClick = [this] { Guarded([this] { ButFilterClick(); }); };
-    btnChoose->OnClick = [this] { Guarded([this] { btnChooseClick(); }); };
-    btnShow->OnClick = [this] { Guarded([this] { btnShowClick(); }); };
-    btnoperate->OnClick = [this] { Guarded([this] { btnoperateClick(); }); };
-    btnPreview->OnClick = [this] { Guarded([this] { btnPreviewClick(); }); };
-    btnPrint->OnClick = [this] { Guarded([this] { btnPrintClick(); }); };
-    btnHand->OnClick = [this] { Guarded([this] { btnHandClick(); }); };
-    btnExit->OnClick = [this] { Guarded([this] { btnExitClick(); }); };
+    btnSearch->OnClick = [this] { btnSearchClick(); };
+    ButFilter->OnClick = [this] { ButFilterClick(); };
+    btnChoose->OnClick = [this] { btnChooseClick(); };
+    btnShow->OnClick = [this] { btnShowClick(); };
+    btnoperate->OnClick = [this] { btnoperateClick(); };
+    btnPreview->OnClick = [this] { btnPreviewClick(); };
+    btnPrint->OnClick = [this] { btnPrintClick(); };
+    btnHand->OnClick = [this] { btnHandClick(); };
+    btnExit->OnClick = [this] { btnExitClick(); };
     for (QAction* A : {N1, N2})
-        connect(A, &QAction::triggered, this, [this, A] { Guarded([this, A] { N1Click(A); }); });
+        ConnectGuarded(A, &QAction::triggered, this, [this, A] { N1Click(A); });
     for (TFlatRadioButton* R : {RdoAffirm, Rdoend, Rdostop})
-        R->OnClick = [this] { Guarded([this] { RdoAffirmClick(); }); };
-    dgdView->OnDblClick = [this] { Guarded([this] { dgdViewDblClick(); }); };
+        R->OnClick = [this] { RdoAffirmClick(); };
+    dgdView->OnDblClick = [this] { dgdViewDblClick(); };
     dgdView->OnGetCellParams = [this](TColumnEh* Column, int RecNo, TColor& Background, QFont& Font) {
         dgdViewGetCellParams(Column, RecNo, Background, Font);
     };
     FKeyPreview = new TKeyPreview(this, [this](int& Key, Qt::KeyboardModifiers Shift) {
-        Guarded([&] { FormKeyDown(Key, Shift); });
+        GuardEvent(this, [&] { FormKeyDown(Key, Shift); });
     });
 }
 

@@ -102,8 +102,6 @@ private:
     void WriteCountFooter();
     // The order state the chosen operation works on: 0 for 确认, 1 for 终止 and 中止.
     int NeededState() const;
-    template <class F>
-    void Guarded(F&& Handler);
 
     std::unique_ptr<TQuarnClass> FQuarn;
     TsysmsgInfo FInfo;

@@ -90,6 +90,8 @@ public:
     // The line at Index (0-based); throws std::out_of_range outside 0..Count-1.
     TIndentRecord* Items(int Index) const;
     void Clear() { FItems.clear(); }
+    // Exchanges the lines of the two collections; each line keeps its address.
+    void Swap(TIndentRecords& Other) noexcept { FItems.swap(Other.FItems); }
     // Frees the line at Index; throws std::out_of_range outside 0..Count-1.
     void Delete(int Index);
 

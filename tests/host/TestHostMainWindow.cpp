@@ -2,11 +2,13 @@
 #include "host/HostMainWindow.h"
 #include "platform/win/WinMessages.h"
 #include "shell/HostProtocol.h"
+#include "support/DialogAnswerer.h"
 #include "support/IdleHost.h"
 #include "support/fixture/HostFixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -51,6 +53,10 @@ TEST(HostMainWindow, OpensEachScreenOfThePluginInItsPanel)
         auto* Action = Window.findChild<QAction*>(QString::fromLatin1(QuarnEntries[i].ExportName));
         ASSERT_NE(Action, nullptr);
         EXPECT_EQ(Action->text(), QString::fromUtf8(QuarnEntries[i].ScreenName));
+        // The idle host refuses the entry screen's start-up: one box to answer.
+        TDialogAnswerer Answerer;
+        if (i == 0)
+            Answerer.PressButton(QStringLiteral("btnOK"));
         Action->trigger();
 
         QPointer<QWidget> Screen = Window.Screen();
@@ -66,7 +72,10 @@ TEST(HostMainWindow, OpensEachScreenOfThePluginInItsPanel)
         QCoreApplication::processEvents();
         EXPECT_EQ(Main->size(), Window.Panel()->size());
 
-        Screen->close();
+        // A screen whose start-up failed has closed itself by now.
+        FlushDeletes();
+        if (Screen)
+            Screen->close();
         FlushDeletes();
         EXPECT_EQ(Closed.Count, ClosedBefore + 1);
         EXPECT_TRUE(Screen.isNull());
@@ -79,6 +88,8 @@ TEST(HostMainWindow, OpeningAnotherScreenClosesTheOneOpen)
     TClosedCounter Closed(Window);
     QString Error;
     ASSERT_TRUE(Window.LoadPlugin(QStringLiteral(QUARN_BINARY_DIR "/bin/libquarn.so"), Error));
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnOK"));
     ASSERT_TRUE(Window.OpenScreen(0));
     QPointer<QWidget> First = Window.Screen();
     ASSERT_TRUE(Window.OpenScreen(5));
@@ -107,4 +118,18 @@ TEST(HostMainWindow, ALibraryThatIsMissingLeavesTheButtonsDisabled)
         }
     }
     EXPECT_FALSE(Window.OpenScreen(0));
+}
+
+TEST(HostMainWindow, FileExitClosesTheWindowWithoutATitleBar)
+{
+    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    Window.show();
+    auto* Exit = Window.findChild<QAction*>(QStringLiteral("actExit"));
+    ASSERT_NE(Exit, nullptr);
+    EXPECT_EQ(Exit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    auto* File = Window.findChild<QMenu*>(QStringLiteral("mnuFile"));
+    ASSERT_NE(File, nullptr);
+    EXPECT_TRUE(File->actions().contains(Exit));
+    Exit->trigger();
+    EXPECT_FALSE(Window.isVisible());
 }

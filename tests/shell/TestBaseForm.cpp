@@ -1,11 +1,12 @@
 #include "ShellTestHost.h"
 
-#include "shell/EventGuard.h"
+#include "platform/win/EventGuard.h"
 #include "shell/QuarnEntry.h"
 #include "shell/UnitBaseForm.h"
 #include "support/DialogAnswerer.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLibrary>
 #include <QPointer>
@@ -183,11 +184,14 @@ TEST_F(BaseFormTest, AnExceptionFromCreationPassesToTheCallerAndReleasesTheCallR
 
 namespace {
 
-// A screen whose close handler fails before it reaches the base one.
+// A screen whose close handler fails before it reaches the base one, and whose hot keys fail.
 class TFailingCloseForm : public TFrmBase {
 public:
     using TFrmBase::TFrmBase;
     void FormClose(QObject*, TCloseAction&) override { throw std::runtime_error("写入设置失败"); }
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { throw std::runtime_error("查询失败"); }
 };
 
 } // namespace
@@ -211,6 +215,15 @@ TEST_F(BaseFormTest, AnExceptionInAHandlerShowsAnErrorBoxAndGoesNoFurther)
     ASSERT_TRUE(Form);
     EXPECT_TRUE(Form->isVisible());
 
+    // The screen's own event handlers run through the guard too.
+    TDialogAnswerer HotKey;
+    HotKey.PressButton(QStringLiteral("btnOK"));
+    QKeyEvent F3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    QApplication::sendEvent(Form, &F3);
+    EXPECT_EQ(HotKey.Caption(), QStringLiteral("错误"));
+    EXPECT_EQ(HotKey.Text(), QStringLiteral("查询失败"));
+    ASSERT_TRUE(Form);
+
     TDialogAnswerer Unknown;
     Unknown.PressButton(QStringLiteral("btnOK"));
     EXPECT_FALSE(GuardEvent(Form, [] { throw 42; }));
@@ -233,7 +246,15 @@ TEST(QuarnLibrary, ExportsTheSevenEntryPointsAndEmbedsAScreen)
         auto Open = reinterpret_cast<TGetQuarnForm>(Library.resolve(Entry.ExportName));
         ASSERT_NE(Open, nullptr);
         const int Before = Side.Control->Count;
+        // The entry screen starts up on the host, which refuses it here: one box.
+        const bool Entry_ = QByteArray(Entry.ExportName) == "GetQuarnFormInput";
+        TDialogAnswerer Answerer;
+        if (Entry_)
+            Answerer.PressButton(QStringLiteral("btnOK"));
         Open(Side.Handle(), Side.Control, QStringLiteral("0001"), Side.Panel, Side.Host.get());
+        if (Entry_) {
+            EXPECT_EQ(Answerer.Caption(), QStringLiteral("错误"));
+        }
 
         const auto Screens = Side.Panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         ASSERT_FALSE(Screens.isEmpty());
