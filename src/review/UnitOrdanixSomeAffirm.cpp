@@ -172,7 +172,7 @@ void TFrmOrdanixSomeAffirm::CreateControls()
     btnShow->SetStyle(TToolButton::tbsCheck);
     btnoperate = MakeToolButton(ToolBar, QStringLiteral("btnoperate"), QStringLiteral("确  认"));
     btnselect = MakeToolButton(ToolBar, QStringLiteral("btnselect"), QStringLiteral("操作选择"));
-    btnselect->setFixedWidth(80);
+    btnselect->setFixedWidth(92);
     btnPreview = MakeToolButton(ToolBar, QStringLiteral("btnPreview"), QStringLiteral("预  览"));
     btnPrint = MakeToolButton(ToolBar, QStringLiteral("btnPrint"), QStringLiteral("打  印"));
     btnHand = MakeToolButton(ToolBar, QStringLiteral("btnHand"), QStringLiteral("助  手"));
