@@ -56,6 +56,16 @@ bool TRecordingHost::GetCurrentDateTime(QVariant& Value)
     return TCoorDispHost::GetCurrentDateTime(Value);
 }
 
+bool THostWindow::event(QEvent* Event)
+{
+    TMessage Message;
+    if (ReadWindowMessage(Event, Message) && Message.Msg == WM_QUERYSTART) {
+        ++QueryStarts;
+        return true;
+    }
+    return QWidget::event(Event);
+}
+
 TReviewSide::TReviewSide(const QString& DatabaseKind)
 {
     THostOptions Options;
@@ -65,7 +75,7 @@ TReviewSide::TReviewSide(const QString& DatabaseKind)
     Options.DatabaseKind = DatabaseKind;
     CreateHostFixture(Options.DatabasePath);
     Host = MakeCom<TRecordingHost>(Options);
-    Window = std::make_unique<QWidget>();
+    Window = std::make_unique<THostWindow>();
     Window->resize(960, 640);
     Panel = new QWidget(Window.get());
     Panel->setGeometry(0, 0, 940, 600);

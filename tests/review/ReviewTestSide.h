@@ -38,6 +38,15 @@ public:
     bool GetCurrentDateTime(QVariant& Value) override;
 };
 
+// The host application's window: counts the query-start notices it receives.
+class THostWindow : public QWidget {
+public:
+    int QueryStarts = 0;
+
+protected:
+    bool event(QEvent* Event) override;
+};
+
 // A fixture database in a folder of its own, a host over it and the host's window and panel.
 struct TReviewSide {
     explicit TReviewSide(const QString& DatabaseKind = QStringLiteral("SQLSERVER"));
@@ -45,7 +54,7 @@ struct TReviewSide {
 
     QTemporaryDir Dir;
     TComPtr<TRecordingHost> Host;
-    std::unique_ptr<QWidget> Window;
+    std::unique_ptr<THostWindow> Window;
     QWidget* Panel = nullptr;
     QWidget* Control = nullptr;
 

@@ -175,11 +175,14 @@ TEST_F(BillSearchTest, AHostRefusalLeavesTheRowsAndTheWaitWindowShowsWhileTheHos
     TReviewSide Side;
     TFrmOrdanixBillSearch* Screen = Open(Side);
     bool HintShown = false;
+    int StartsBefore = -1;
     Side.Host->DuringRecordset = [&] {
         HintShown = FrmHint && FrmHint->isVisible() && FrmHint->Label1->text() == "正在统计，请稍候...";
+        StartsBefore = Side.Window->QueryStarts;
     };
     Search(*Screen);
     EXPECT_TRUE(HintShown);
+    EXPECT_EQ(StartsBefore, 1); // the host application heard of the query before it ran
     EXPECT_TRUE(FrmHint.isNull());
     ASSERT_EQ(Footer(*Screen), "合计:4条");
 
@@ -418,4 +421,15 @@ TEST_F(BillSearchTest, AFailedStartUpClosesTheScreenWhenShown)
     EXPECT_EQ(Answerer.Text(), "没有可利用的数量精度！");
     EXPECT_TRUE(Screen.isNull());
     EXPECT_TRUE(UnitOrdanixBillSearch::StartFailed);
+}
+
+TEST_F(BillSearchTest, ADb2HostGetsItsOwnStatementAndTheSameRows)
+{
+    TReviewSide Side(QStringLiteral("DB2"));
+    TFrmOrdanixBillSearch* Screen = Open(Side);
+    Search(*Screen);
+    ASSERT_EQ(Side.Host->Statements.size(), 1);
+    EXPECT_TRUE(Side.Host->Statements[0].contains("fetch first 1 rows only"));
+    EXPECT_EQ(Footer(*Screen), "合计:4条");
+    EXPECT_EQ(ColumnTexts(*Screen->dgdView, "f_dhzjsl"), QStringList({"1", "0", "3", "0"}));
 }

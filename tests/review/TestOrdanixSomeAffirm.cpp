@@ -259,3 +259,15 @@ TEST_F(SomeAffirmTest, OwnBillControlListsOnlyTheOperatorsOrders)
     EXPECT_TRUE(Side.Host->Statements.last().contains("and zb.f_zdrbm='0002' "));
     EXPECT_EQ(Screen->cdspass->RecordCount(), 0);
 }
+
+TEST_F(SomeAffirmTest, AnotherDatabaseKindIsRefusedWithoutSendingAStatement)
+{
+    TReviewSide Side(QStringLiteral("DB9"));
+    TFrmOrdanixSomeAffirm* Screen = Open(Side);
+    TDialogAnswerer Answerer;
+    Answerer.PressButton("btnOK");
+    Click(Screen->btnSearch);
+    EXPECT_EQ(Answerer.Text(), "不支持的数据库类型！");
+    EXPECT_TRUE(Side.Host->Statements.isEmpty());
+    EXPECT_EQ(Side.Window->QueryStarts, 0);
+}
