@@ -93,6 +93,14 @@ TFlatDateTimePicker* MakeDatePicker(QWidget* Parent, const QString& Name, int Le
     return Picker;
 }
 
+const QStringList ListQuantityFields = {QStringLiteral("f_dhsl"), QStringLiteral("f_dhltsl"),
+                                        QStringLiteral("f_lxsl"), QStringLiteral("f_lxltsl")};
+
+TColor ListRowColor(int RecNo)
+{
+    return RecNo % 2 ? TColor(0xFFC4C4) : TColor(0xFFDDDD);
+}
+
 QString CountFooterText(int Count)
 {
     return QStringLiteral("合计:%1条").arg(Count);

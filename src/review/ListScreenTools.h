@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "platform/data/DataTypes.h"
+#include "platform/widgets/Colors.h"
 
 #include <functional>
 #include <vector>
@@ -59,6 +60,12 @@ void BuildListColumns(TADODataSet& DataSet, TAdvDBGridEh& Grid,
 // A caption and a date picker ('yyyy-mm-dd') of the screens' date panel, placed as given.
 QLabel* MakeLabel(QWidget* Parent, const QString& Caption, int Left, int Top, int Width);
 TFlatDateTimePicker* MakeDatePicker(QWidget* Parent, const QString& Name, int Left, int Top);
+
+// The quantity fields that show in the system's quantity mask.
+extern const QStringList ListQuantityFields;
+
+// The background of a result row by its 1-based record number: two blues in turn.
+TColor ListRowColor(int RecNo);
 
 // "合计:" + Count + "条".
 QString CountFooterText(int Count);

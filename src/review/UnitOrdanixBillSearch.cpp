@@ -47,16 +47,12 @@ const TViewInfo Views[] = {
 };
 constexpr int ViewCount = int(std::size(Views));
 
-const QStringList QuantityFields = {QStringLiteral("f_dhsl"), QStringLiteral("f_dhltsl"),
-                                    QStringLiteral("f_lxsl"), QStringLiteral("f_lxltsl")};
 const QStringList SumFields = {QStringLiteral("f_dhzjsl"), QStringLiteral("f_dhltsl"),
                                QStringLiteral("f_dhsl"),   QStringLiteral("f_dhje"),
                                QStringLiteral("f_hsje"),   QStringLiteral("f_lsje"),
                                QStringLiteral("f_lxzjsl"), QStringLiteral("f_lxltsl"),
                                QStringLiteral("f_lxsl")};
 
-constexpr TColor OddRowColor = 0xFFC4C4;
-constexpr TColor EvenRowColor = 0xFFDDDD;
 constexpr TColor GiftRowColor = 0x007DC1AA;
 
 std::vector<TListField> ListFields()
@@ -241,7 +237,7 @@ void TFrmOrdanixBillSearch::FormCreate(QObject*)
     if (!HostIntf->RunQueryFunction(qfQueryScreenOpen, Data, Params))
         ShowHostErrors(this, Data, QString());
 
-    for (const QString& Name : QuantityFields)
+    for (const QString& Name : ListQuantityFields)
         cdspass->FieldByName(Name)->SetDisplayFormat(FInfo.Sljd);
 
     dgdView->LoadColumnLayout(IniFileName, LayoutSectionOf(CurrentView), QString());
@@ -438,7 +434,7 @@ void TFrmOrdanixBillSearch::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 
 void TFrmOrdanixBillSearch::dgdViewGetCellParams(TColumnEh*, int RecNo, TColor& Background, QFont&)
 {
-    Background = RecNo % 2 ? OddRowColor : EvenRowColor;
+    Background = ListRowColor(RecNo);
     const TField* Gift = cdspass ? cdspass->FindField(QStringLiteral("f_zpbz")) : nullptr;
     if (Gift && cdspass->Active() && cdspass->CellText(RecNo - 1, Gift->Index()) == QStringLiteral("是"))
         Background = GiftRowColor;

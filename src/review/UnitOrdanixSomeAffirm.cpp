@@ -39,16 +39,11 @@ const QString TickField = QStringLiteral("f_cz");
 const QString Ticked = QStringLiteral("1");
 const QString Unticked = QStringLiteral("0");
 
-const QStringList QuantityFields = {QStringLiteral("f_dhsl"), QStringLiteral("f_dhltsl"),
-                                    QStringLiteral("f_lxsl"), QStringLiteral("f_lxltsl")};
 const QStringList SumFields = {QStringLiteral("f_dhzjsl"), QStringLiteral("f_dhltsl"),
                                QStringLiteral("f_dhsl"),   QStringLiteral("f_dhje"),
                                QStringLiteral("f_hsje"),   QStringLiteral("f_dhsj"),
                                QStringLiteral("f_lxzjsl"), QStringLiteral("f_lxltsl"),
                                QStringLiteral("f_lxsl")};
-
-constexpr TColor OddRowColor = 0xFFC4C4;
-constexpr TColor EvenRowColor = 0xFFDDDD;
 
 // The list's persistent fields, in grid column order.
 std::vector<TListField> ListFields()
@@ -293,7 +288,7 @@ void TFrmOrdanixSomeAffirm::FormCreate(QObject*)
     if (!HostIntf->RunQueryFunction(qfQueryScreenOpen, Data, Params))
         ShowHostErrors(this, Data, QString());
 
-    for (const QString& Name : QuantityFields)
+    for (const QString& Name : ListQuantityFields)
         cdspass->FieldByName(Name)->SetDisplayFormat(FInfo.Sljd);
     dgdView->LoadColumnLayout(IniFileName, LayoutSection, QString());
 }
@@ -520,7 +515,7 @@ void TFrmOrdanixSomeAffirm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 
 void TFrmOrdanixSomeAffirm::dgdViewGetCellParams(TColumnEh*, int RecNo, TColor& Background, QFont&)
 {
-    Background = RecNo % 2 ? OddRowColor : EvenRowColor;
+    Background = ListRowColor(RecNo);
 }
 
 void TFrmOrdanixSomeAffirm::dgdViewDblClick()
