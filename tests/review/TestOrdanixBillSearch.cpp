@@ -7,11 +7,14 @@
 #include "platform/data/ADODataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/widgets/FlatControls.h"
+#include "platform/widgets/RopWin.h"
 #include "platform/win/IniFiles.h"
 #include "review/UnitOrdanixBillSearch.h"
 #include "shell/UnitHint.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QTimer>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -432,4 +435,31 @@ TEST_F(BillSearchTest, ADb2HostGetsItsOwnStatementAndTheSameRows)
     EXPECT_TRUE(Side.Host->Statements[0].contains("fetch first 1 rows only"));
     EXPECT_EQ(Footer(*Screen), "合计:4条");
     EXPECT_EQ(ColumnTexts(*Screen->dgdView, "f_dhzjsl"), QStringList({"1", "0", "3", "0"}));
+}
+
+TEST_F(BillSearchTest, F3ChoosesColumnsAndTheAssistantListsTheKeys)
+{
+    TReviewSide Side;
+    TFrmOrdanixBillSearch* Screen = Open(Side);
+    {
+        TDialogAnswerer Answerer;
+        Answerer
+            .Do([](QWidget* Chooser) {
+                Chooser->findChild<QAbstractButton*>("btnno")->click();
+                // Later: OK opens a box of its own, which the next answer takes.
+                QTimer::singleShot(0, Chooser->findChild<QAbstractButton*>("btnok"), &QAbstractButton::click);
+            })
+            .PressButton("btnOK")
+            .PressButton("btncancel");
+        PressKey(Screen->dgdView, Qt::Key_F3);
+        ASSERT_EQ(Answerer.Answered(), 3);
+        EXPECT_EQ(Answerer.Seen()[0].Caption, "选择项目");
+        EXPECT_EQ(Answerer.Seen()[1].Text, "所选列数必须大于固定列数!");
+    }
+    for (int c = 0; c < Screen->dgdView->Columns().Count(); ++c)
+        EXPECT_TRUE(Screen->dgdView->Columns()[c]->Visible());
+    Click(Screen->btnHand);
+    EXPECT_TRUE(Screen->RopHelp->isVisible());
+    EXPECT_EQ(Screen->RopHelp->Lines().value(2), "    重  查: F2");
+    Screen->RopHelp->close();
 }
