@@ -56,6 +56,8 @@ const TFigure kFigures[] = {
 
 const char* const kPrograms[] = {"bench_host", "bench_screens", "bench_data", "bench_widgets",
                                  "bench_lookup", "bench_report"};
+// Run whole, once, with the iterations their benchmarks set; listed without a goal.
+const char* const kOtherPrograms[] = {"bench_browse", "bench_entry", "bench_loadin", "bench_review"};
 
 QString Load()
 {
@@ -135,6 +137,11 @@ int main(int argc, char** argv)
         warm[QString::fromLatin1(program)] = Run(QString::fromLatin1(program),
             {QStringLiteral("--benchmark_filter=_(Warm|Raw)(/|$)"), QStringLiteral("--benchmark_repetitions=3"),
              QStringLiteral("--benchmark_report_aggregates_only=true")}, true);
+    }
+    for (const char* program : kOtherPrograms) {
+        std::printf("\n== %s\n", program);
+        std::fflush(stdout);
+        warm[QString::fromLatin1(program)] = Run(QString::fromLatin1(program), {}, true);
     }
     auto find = [&](const QString& program, const QString& ref) -> TResult {
         if (ref.isEmpty())
