@@ -469,8 +469,10 @@ bool TFrmOrderFrame::eventFilter(QObject* Watched, QEvent* Event)
         auto* w = static_cast<QWidget*>(Watched);
         if (w != this && !isAncestorOf(w))
             return TFrmBase::eventFilter(Watched, Event);
-        // A key is previewed once, at its first receiver, not again as it travels up.
-        if (Event == FPreviewEvent && FPreviewReceiver && w->isAncestorOf(FPreviewReceiver))
+        // A key is previewed once, at its first receiver, not again as it travels up. A new key
+        // event may reuse the last one's address: at the same receiver it is not travelling up.
+        if (Event == FPreviewEvent && FPreviewReceiver && w != FPreviewReceiver
+            && w->isAncestorOf(FPreviewReceiver))
             return false;
         FPreviewEvent = Event;
         FPreviewReceiver = w;

@@ -44,9 +44,9 @@ TEST(HostMainWindow, OpensEachScreenOfThePluginInItsPanel)
         auto* Action = Window.findChild<QAction*>(QString::fromLatin1(QuarnEntries[i].ExportName));
         ASSERT_NE(Action, nullptr);
         EXPECT_EQ(Action->text(), QString::fromUtf8(QuarnEntries[i].ScreenName));
-        // The idle host refuses the entry screen's start-up: one box to answer.
+        // The idle host refuses the start-up of the screens in place: one box each to answer.
         TDialogAnswerer Answerer;
-        if (i == 0)
+        if (i == 0 || i == 2 || i == 3 || i == 5)
             Answerer.PressButton(QStringLiteral("btnOK"));
         Action->trigger();
 
@@ -80,7 +80,7 @@ TEST(HostMainWindow, OpeningAnotherScreenClosesTheOneOpen)
     QString Error;
     ASSERT_TRUE(Window.LoadPlugin(QStringLiteral(QUARN_BINARY_DIR "/bin/libquarn.so"), Error));
     TDialogAnswerer Answerer;
-    Answerer.PressButton(QStringLiteral("btnOK"));
+    Answerer.PressButton(QStringLiteral("btnOK")).PressButton(QStringLiteral("btnOK"));
     ASSERT_TRUE(Window.OpenScreen(0));
     QPointer<QWidget> First = Window.Screen();
     ASSERT_TRUE(Window.OpenScreen(5));
