@@ -1,5 +1,6 @@
 # make run: install what is missing, build (Release) and start the host on its demo database.
 # make test: install what is missing, build (Debug) and run every test.
+# JOBS: compile jobs at once (default: every core), e.g. make run JOBS=4.
 JOBS ?= $(shell nproc)
 
 .PHONY: all setup build-release build-debug run test bench clean

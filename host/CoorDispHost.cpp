@@ -17,9 +17,23 @@ namespace quarnhost {
 namespace {
 
 const QString kTab = QStringLiteral("\t");
-const QString kStatementError = QStringLiteral("执行SQL语句出错: ");
+const QString kStatementError = QStringLiteral("执行SQL语句出错：");
 
 QStringList Fields(const QVariant& params) { return params.toString().split(kTab); }
+
+// What a failed numbered write did not do, in the user's words.
+QString UpdateFailure(int FuncNo)
+{
+    switch (FuncNo) {
+    case ufSaveNewBill: case ufSaveBill: return QStringLiteral("直配订单没有保存。");
+    case ufDeleteBill: return QStringLiteral("直配订单没有删除。");
+    case ufConfirmBill: return QStringLiteral("直配订单没有确认。");
+    case ufTerminateBill: return QStringLiteral("直配订单没有终止。");
+    case ufSuspendBill: return QStringLiteral("直配订单没有中止。");
+    case ufLoadGoods: return QStringLiteral("商品没有载入。");
+    default: return QStringLiteral("操作没有完成。");
+    }
+}
 
 bool IsDigits(const QString& s, int length)
 {
@@ -144,6 +158,15 @@ TComPtr<TCoorDispHost> TCoorDispHost::Create(const THostOptions& options)
 void TCoorDispHost::CreateDemoDatabase(const QString& path, const TDemoOptions& options)
 {
     if (path != QLatin1String(":memory:")) {
+        // Only a database (or an empty file) is replaced: a mistyped path must not cost a file.
+        QFile file(path);
+        if (file.exists() && file.size() > 0) {
+            static const QByteArray kHeader("SQLite format 3\0", 16);
+            if (!file.open(QIODevice::ReadOnly) || file.read(16) != kHeader)
+                throw EHostSqlError(
+                    QStringLiteral("文件 %1 不是 SQLite 数据库，不能用演示数据库替换它").arg(path));
+        }
+        file.close();
         QFile::remove(path);
         QFile::remove(path + QStringLiteral("-journal"));
     }
@@ -161,7 +184,7 @@ TPacketData TCoorDispHost::Select(const QString& sql) { return StoreToRows(Selec
 TRecordStore TCoorDispHost::SelectStore(const QString& sql)
 {
     const TAdaptedSql a = AdaptSql(sql);
-    TSqliteStmt st(*FDb, a.Sql);
+    TSqliteStmt st(*FDb, a.Sql, TSqliteStmt::TKind::Query);
     // Exactly one statement: nothing but blanks or ";" may follow it.
     for (QChar c : st.Tail())
         if (!c.isSpace() && c != QLatin1Char(';'))
@@ -248,7 +271,7 @@ bool TCoorDispHost::GetStaffRecord(int Selector, QVariant& Data)
         const TPacketData p = SelectBound(
             QStringLiteral("select f_zybm,f_zymc from tbhost_staff where f_zybm=?"), {Data.toString()});
         if (p.Rows.isEmpty())
-            return Refuse(Data, QStringLiteral("没有该职员: ") + Data.toString());
+            return Refuse(Data, QStringLiteral("没有该职员: ") + EchoText(Data.toString()));
         Data = EncodeDataPacket(p.Fields, p.Rows);
         return true;
     });
@@ -307,7 +330,7 @@ bool TCoorDispHost::GetPartnerContact(int Selector, QVariant& Data)
         const TPacketData p = SelectBound(
             QStringLiteral("select f_lxr,f_dh,f_cz from tbcsda where f_csbm=?"), {Data.toString()});
         if (p.Rows.isEmpty())
-            return Refuse(Data, QStringLiteral("没有该往来单位: ") + Data.toString());
+            return Refuse(Data, QStringLiteral("没有该往来单位: ") + EchoText(Data.toString()));
         Data = EncodeDataPacket(p.Fields, p.Rows);
         return true;
     });
@@ -368,7 +391,7 @@ bool TCoorDispHost::RunUpdateFunction(int FuncNo, QVariant& Data, QVariant& Para
         case ufLoadGoods: return HandleLoadGoods(p, Data);
         default: return Refuse(Data, QStringLiteral("不支持的更新功能号 %1").arg(FuncNo));
         }
-    });
+    }, UpdateFailure(FuncNo));
 }
 
 } // namespace quarnhost

@@ -37,13 +37,21 @@ inline bool Refuse(QVariant& Data, const QString& message)
 }
 
 // The one error path of the host's members: runs Work and answers its result; any exception
-// it throws becomes the answer false with its message (after Prefix) as the lines of Data.
+// it throws becomes the answer false with its message (after Prefix) as the lines of Data. An
+// error that SQLite reported comes in two lines: what failed (Prefix, else a failed read), then
+// SQLite's own text.
 template <class TWork>
 bool GuardMember(QVariant& Data, TWork&& Work, const QString& Prefix = QString())
 {
     QString message;
     try {
         return Work();
+    } catch (const EHostSqlError& e) {
+        if (e.IsFromSqlite()) {
+            Data = e.Lines(Prefix.isEmpty() ? QStringLiteral("读取数据失败。") : Prefix);
+            return false;
+        }
+        message = e.Message();
     } catch (const std::exception& e) {
         message = QString::fromUtf8(e.what());
     } catch (...) {
@@ -66,7 +74,8 @@ public:
     ~TCoorDispHost() override;
 
     static TComPtr<TCoorDispHost> Create(const THostOptions& options);
-    // Deletes the file when it exists and writes the demo database anew.
+    // Replaces the file (a SQLite database or an empty file; anything else is refused with
+    // EHostSqlError) by a new demo database.
     static void CreateDemoDatabase(const QString& path, const TDemoOptions& options);
 
     bool OpenQuery(const QVariant& Sql, QVariant& Data) override;

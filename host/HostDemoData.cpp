@@ -1,5 +1,7 @@
-// The demo database: a head office with a two-level department tree, suppliers, goods with packs,
-// barcodes, batch and sub-code goods, business states, stock and orders in every state.
+// The demo database: a small chain of two stores, a distribution centre and a franchise store
+// under a head office; suppliers with their contacts; goods of several categories, units and
+// brands with packs, EAN-13 barcodes, batch and sub-code goods, a bundle; business states;
+// daily stock history that adds up to the monthly stock tables; orders in every state.
 #include "host/HostSchema.h"
 
 #include "host/SqliteDb.h"
@@ -7,7 +9,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quarnhost {
 
@@ -34,46 +40,85 @@ void InsertCols(TSqliteDb& db, const char* table, const char* cols, const QVaria
 
 struct TDemoLine {
     QString Spbm;
-    int Xh;       // pack row used, 0 = base unit
-    double Qty;   // base units
+    int Xh;           // pack row used, 0 = base unit
+    double Qty;       // base units
     bool Gift;
-    QString Reason;
-    double Fulfilled;
+    QString Reason;   // return reason of a negative line
+    double Fulfilled; // base units delivered so far
+    QString Batch = QString();
+    QString SubCode = QString();
 };
 
-void AddOrder(TSqliteDb& db, const QString& djh, const QString& state, const QString& date,
-              const QString& supplier, const QString& receiver, const QList<TDemoLine>& lines)
+struct TDemoOrder {
+    QString Djh, State, Date, Supplier, Receiver, Maker, Note;
+    QList<TDemoLine> Lines;
+};
+
+const QString kAdmin = QStringLiteral("管理员");
+
+QString StaffName(const QString& code)
 {
+    return code == QLatin1String("0001") ? kAdmin : QStringLiteral("王丽");
+}
+
+// An order of the head office (01). Line prices follow the goods' cost price; a gift costs
+// nothing; amounts with tax are the amount plus the tax, so every line adds up.
+void AddOrder(TSqliteDb& db, const TDemoOrder& o)
+{
+    const bool confirmed = o.State != QLatin1String("0");
+    const bool ended = o.State == QLatin1String("2") || o.State == QLatin1String("3");
+    const QString valid = QDate::fromString(o.Date, QStringLiteral("yyyyMMdd")).addDays(7)
+                              .toString(QStringLiteral("yyyyMMdd"));
     InsertCols(db, "tbspddzb",
                "f_ddlx,f_djh,f_dhbm,f_chbm,f_rhbm,f_dhrq,f_yxrq,f_zdrbm,f_zdrmc,f_qrrbm,f_qrrmc,"
                "f_ddzt,f_zzrbm,f_zzrmc,f_zzbz",
-               {"2", djh, "01", supplier, receiver, date, date, "0001", QStringLiteral("管理员"),
-                state == "0" ? "" : "0001", state == "0" ? QString() : QStringLiteral("管理员"),
-                state, (state == "2" || state == "3") ? "0001" : "",
-                (state == "2" || state == "3") ? QStringLiteral("管理员") : QString(),
-                state == "3" ? QStringLiteral("缺货中止") : QString()});
-    int n = -1; // line numbers start at 0, as the screens number them
-    for (const TDemoLine& l : lines) {
-        ++n;
-        db.Run(QStringLiteral(
-                   "insert into tbspddcb(f_ddlx,f_djh,f_dhbm,f_dnxh,f_spbm,f_sptm,f_jldwlx,f_jldw,"
-                   "f_dhdwbl,f_dhsl,f_dhdj,f_dhhsdj,f_dhje,f_dhhsje,f_dhsj,f_sl,f_lsdj,f_lsje,"
-                   "f_thyybm,f_zpbz,f_lxsl,f_dhzzbz) "
-                   "select '2',?,'01',?,da.f_spbm,tm.f_sptm,tm.f_xh,tm.f_jldw,tm.f_dwbl,?,"
-                   "case when ?='1' then 0 else da.f_zhjj end,"
-                   "case when ?='1' then 0 else round(da.f_zhjj*(1+da.f_sl/100),4) end,"
-                   "case when ?='1' then 0 else round(?*da.f_zhjj,2) end,"
-                   "case when ?='1' then 0 else round(?*da.f_zhjj*(1+da.f_sl/100),2) end,"
-                   "case when ?='1' then 0 else round(?*da.f_zhjj*da.f_sl/100,2) end,"
-                   "da.f_sl,da.f_xsdj,round(?*da.f_xsdj,2),?,?,?,? "
-                   "from tbspda da join tbsptm tm on tm.f_spbm=da.f_spbm and tm.f_xh=? "
-                   "where da.f_spbm=?"),
-               {djh, n, l.Qty, l.Gift ? "1" : "0", l.Gift ? "1" : "0", l.Gift ? "1" : "0", l.Qty,
-                l.Gift ? "1" : "0", l.Qty, l.Gift ? "1" : "0", l.Qty, l.Qty, l.Reason,
-                l.Gift ? "1" : "0", l.Fulfilled, (state == "2" || state == "3") ? "1" : "0", l.Xh,
-                l.Spbm});
+               {"2", o.Djh, "01", o.Supplier, o.Receiver, o.Date, valid, o.Maker, StaffName(o.Maker),
+                confirmed ? "0001" : "", confirmed ? kAdmin : QString(), o.State,
+                ended ? "0001" : "", ended ? kAdmin : QString(), o.Note});
+    TSqliteStmt line(db, QStringLiteral(
+        "insert into tbspddcb(f_ddlx,f_djh,f_dhbm,f_dnxh,f_spbm,f_sptm,f_jldwlx,f_jldw,"
+        "f_dhdwbl,f_dhsl,f_dhdj,f_dhhsdj,f_dhje,f_dhsj,f_dhhsje,f_sl,f_lsdj,f_lsje,"
+        "f_thyybm,f_zpbz,f_lxsl,f_dhzzbz,f_spph,f_scrq,f_zmbm) "
+        "select '2',?1,'01',?2,da.f_spbm,tm.f_sptm,tm.f_xh,tm.f_jldw,tm.f_dwbl,?3,"
+        "p.dj,round(p.dj*(1+da.f_sl/100),4),round(?3*p.dj,2),"
+        "round(round(?3*p.dj*(1+da.f_sl/100),2)-round(?3*p.dj,2),2),round(?3*p.dj*(1+da.f_sl/100),2),"
+        "da.f_sl,da.f_xsdj,round(?3*da.f_xsdj,2),?4,?5,?6,?7,?8,ifnull(b.f_scrq,''),?9 "
+        "from tbspda da join tbsptm tm on tm.f_spbm=da.f_spbm and tm.f_xh=?10 "
+        "join (select case when ?5='1' then 0.0 else ifnull((select g.f_jj from tbgysdz g "
+        "where g.f_gysbm=?11 and g.f_spbm=?12),(select f_zhjj from tbspda where f_spbm=?12)) "
+        "end dj) p left join tbSpph b on b.f_spbm=da.f_spbm and b.f_spph=?8 "
+        "where da.f_spbm=?12"));
+    int n = 0; // line numbers start at 0, as the screens number them
+    for (const TDemoLine& l : o.Lines) {
+        line.Reset();
+        line.BindAll({o.Djh, n++, l.Qty, l.Reason, l.Gift ? "1" : "0", l.Fulfilled,
+                      ended ? "1" : "0", l.Batch, l.SubCode, l.Xh, o.Supplier, l.Spbm});
+        line.Step();
     }
 }
+
+// The EAN-13 barcode of twelve digits: the check digit appended.
+QString Ean13(const QString& twelve)
+{
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += (twelve.at(i).digitValue()) * (i % 2 ? 3 : 1);
+    return twelve + QString::number((10 - sum % 10) % 10);
+}
+
+// A small deterministic generator, so every demo database is the same.
+class TDemoRandom {
+public:
+    explicit TDemoRandom(quint32 seed) : FState(seed * 2654435761u + 1) {}
+    double Next() // in [0, 1)
+    {
+        FState = FState * 1664525u + 1013904223u;
+        return double(FState >> 8) / double(1u << 24);
+    }
+
+private:
+    quint32 FState;
+};
 
 } // namespace
 
@@ -101,8 +146,10 @@ void FillDemoData(TSqliteDb& db, const TDemoOptions& options)
     CreateSchema(db);
     const QDate today = QDate::fromString(options.Today, QStringLiteral("yyyyMMdd"));
     const QString period = today.toString(QStringLiteral("yyyyMM"));
-    const QString prevPeriod = today.addMonths(-1).toString(QStringLiteral("yyyyMM"));
-    const QString prevDate = today.addMonths(-1).toString(QStringLiteral("yyyyMMdd"));
+    const QDate monthStart(today.year(), today.month(), 1);
+    const QDate prevMonthStart = monthStart.addMonths(-1);
+    const QString prevPeriod = prevMonthStart.toString(QStringLiteral("yyyyMM"));
+    auto day = [](const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); };
 
     TWriteTransaction tx(db);
     for (const auto& [k, v] : QList<QPair<const char*, QString>>{
@@ -111,27 +158,47 @@ void FillDemoData(TSqliteDb& db, const TDemoOptions& options)
         Insert(db, "tbSysMsg", {QLatin1String(k), v});
 
     // Departments: level-1 codes of two digits, level-2 of four.
-    const QList<QVariantList> depts = {
-        {"01", QStringLiteral("总部"), "00", 1, 0}, {"0101", QStringLiteral("总部采购部"), "00", 2, 1},
-        {"02", QStringLiteral("直营门店"), "02", 1, 0}, {"0201", QStringLiteral("一号店"), "02", 2, 1},
-        {"0202", QStringLiteral("二号店"), "02", 2, 1}, {"03", QStringLiteral("配送中心"), "10", 1, 0},
-        {"0301", QStringLiteral("东区配送"), "10", 2, 1}, {"04", QStringLiteral("加盟店"), "11", 1, 0},
-        {"0401", QStringLiteral("加盟一店"), "11", 2, 1}};
-    for (const QVariantList& d : depts)
-        InsertCols(db, "tbbmda", "f_bmbm,f_bmmc,f_bmlx,f_jb,f_mj,f_dz,f_lxdh", d + QVariantList{
-                       QStringLiteral("中山路%1号").arg(d[0].toString()), "010-8888" + d[0].toString()});
-    Insert(db, "tbbmflda", {"A", QStringLiteral("直营店类"), 1, 1});
-    Insert(db, "tbdjbmflda", {"A", QStringLiteral("直营店类"), 1, 1});
+    struct TDept { const char* Code; QString Name; const char* Type; int Level; QString Street, Phone, Fax; };
+    const QList<TDept> depts = {
+        {"01", QStringLiteral("总部"), "00", 1, QStringLiteral("人民路88号"), "0571-86510001", "0571-86510009"},
+        {"0101", QStringLiteral("总部采购部"), "00", 2, QStringLiteral("人民路88号"), "0571-86510012", "0571-86510009"},
+        {"02", QStringLiteral("直营门店"), "02", 1, QStringLiteral("人民路88号"), "0571-86510020", ""},
+        {"0201", QStringLiteral("中山路店"), "02", 2, QStringLiteral("中山路126号"), "0571-87022318", ""},
+        {"0202", QStringLiteral("解放路店"), "02", 2, QStringLiteral("解放路57号"), "0571-87135502", ""},
+        {"03", QStringLiteral("配送中心"), "10", 1, QStringLiteral("物流园区9号"), "0571-86990100", "0571-86990109"},
+        {"0301", QStringLiteral("东区配送中心"), "10", 2, QStringLiteral("物流园区9号"), "0571-86990120", ""},
+        {"04", QStringLiteral("加盟门店"), "11", 1, QStringLiteral("人民路88号"), "0571-86510040", ""},
+        {"0401", QStringLiteral("湖滨加盟店"), "11", 2, QStringLiteral("湖滨路12号"), "0571-87801166", ""}};
+    for (const TDept& d : depts)
+        InsertCols(db, "tbbmda", "f_bmbm,f_bmmc,f_bmlx,f_jb,f_mj,f_dz,f_lxdh,f_cz",
+                   {d.Code, d.Name, d.Type, d.Level, d.Level == 2 ? 1 : 0, d.Street, d.Phone, d.Fax});
+    Insert(db, "tbbmflda", {"A", QStringLiteral("门店类"), 1, 1});
+    Insert(db, "tbdjbmflda", {"A", QStringLiteral("门店类"), 1, 1});
     Insert(db, "tbdjbmfldz", {"A", "02"});
     Insert(db, "tbdjbmfldz", {"A", "04"});
+    for (const QVariantList& w : QList<QVariantList>{
+             {"02", QStringLiteral("门店仓库"), 1, 0}, {"0201", QStringLiteral("中山路店仓"), 2, 1},
+             {"0202", QStringLiteral("解放路店仓"), 2, 1}, {"03", QStringLiteral("配送中心仓库"), 1, 0},
+             {"0301", QStringLiteral("东区配送仓"), 2, 1}})
+        Insert(db, "tbckda", w);
 
+    // Partners: suppliers with their contacts, one cleared out, and a customer.
     const QList<QVariantList> partners = {
-        {"01", QStringLiteral("华北食品有限公司"), "HBSP", 1, 1, QStringLiteral("李经理"), "010-6001", "010-6002", "0", "0"},
-        {"02", QStringLiteral("东方饮料公司"), "DFYL", 1, 1, QStringLiteral("王经理"), "021-7001", "021-7002", "0", "0"},
-        {"03", QStringLiteral("已清退供应商"), "YQT", 1, 1, "", "", "", "0", "1"},
-        {"09", QStringLiteral("一号客户"), "YHKH", 1, 1, "", "", "", "1", "0"}};
+        {"01", QStringLiteral("华联食品批发有限公司"), "HLSP", QStringLiteral("李建国"), "0571-88562301",
+         "0571-88562302", QStringLiteral("杭州市江干区九堡路18号"), "913301047041234567", "0", "0"},
+        {"02", QStringLiteral("悦动饮料（浙江）有限公司"), "YDYL", QStringLiteral("王海燕"), "0571-82769900",
+         "0571-82769901", QStringLiteral("杭州市萧山区经济开发区建设路3号"), "913301095632198741", "0", "0"},
+        {"03", QStringLiteral("宏达日化贸易公司"), "HDRH", QStringLiteral("赵宏"), "0571-85113320", "",
+         QStringLiteral("杭州市拱墅区莫干山路701号"), "913301056987453210", "0", "1"},
+        {"04", QStringLiteral("洁雅日用品有限公司"), "JYRY", QStringLiteral("陈静"), "0574-87456610",
+         "0574-87456611", QStringLiteral("宁波市鄞州区学士路66号"), "913302124578963214", "0", "0"},
+        {"05", QStringLiteral("禾苗乳业有限公司"), "HMRY", QStringLiteral("周建华"), "0573-83301288",
+         "0573-83301289", QStringLiteral("嘉兴市南湖区乳业路2号"), "913304023698521473", "0", "0"},
+        {"09", QStringLiteral("星光便利连锁"), "XGBL", QStringLiteral("孙磊"), "0571-86118822", "",
+         QStringLiteral("杭州市上城区清泰街201号"), "913301023214569870", "1", "0"}};
     for (const QVariantList& p : partners)
-        InsertCols(db, "tbcsda", "f_csbm,f_csmc,f_zjf,f_jb,f_mj,f_lxr,f_dh,f_cz,f_cslx,f_qcbz", p);
+        InsertCols(db, "tbcsda", "f_csbm,f_csmc,f_zjf,f_lxr,f_dh,f_cz,f_dz,f_sh,f_cslx,f_qcbz,f_jb,f_mj",
+                   p + QVariantList{1, 1});
 
     // Business states: the catalogue's "not listed" state, a normal one, one refusing direct orders.
     InsertCols(db, "tbspjyztda",
@@ -140,98 +207,221 @@ void FillDemoData(TSqliteDb& db, const TDemoOptions& options)
     InsertCols(db, "tbspjyztda", "f_jyztbm,f_jyztmc", {"0001", QStringLiteral("正常")});
     InsertCols(db, "tbspjyztda", "f_jyztbm,f_jyztmc,f_yxzp", {"0002", QStringLiteral("禁止直配"), 0});
 
-    InsertCols(db, "tbspda", "f_spbm,f_spmc,f_jb,f_mj", {"10", QStringLiteral("食品"), 1, 0});
-    InsertCols(db, "tbspda", "f_spbm,f_spmc,f_jb,f_mj", {"1001", QStringLiteral("饮料"), 2, 0});
+    for (const QVariantList& c : QList<QVariantList>{
+             {"10", QStringLiteral("食品"), 1}, {"1001", QStringLiteral("饮料"), 2},
+             {"1002", QStringLiteral("休闲食品"), 2}, {"1003", QStringLiteral("乳品"), 2},
+             {"1004", QStringLiteral("粮油调味"), 2}, {"11", QStringLiteral("日用百货"), 1},
+             {"1101", QStringLiteral("个人洗护"), 2}, {"1102", QStringLiteral("家居纸品"), 2},
+             {"12", QStringLiteral("服饰"), 1}, {"1201", QStringLiteral("针织服饰"), 2}})
+        InsertCols(db, "tbspda", "f_spbm,f_spmc,f_jb,f_mj", c + QVariantList{0});
+
+    struct TPack { int Ratio; const char* Unit; };
     struct TGoods {
         const char* Code;
-        QString Name;
-        double Retail, Cost;
-        int Phhs, Zmqy;
-        QList<int> Packs;
-        const char* State;
+        QString Name, Brand, Spec, Unit, Origin;
+        double Tax, Retail, Cost;
+        QList<TPack> Packs;
+        const char* Supplier;  // the usual supplier; none for goods no longer bought
+        double DailySales;     // per store, base units
+        int Phhs = 0, Zmqy = 0;
+        const char* State = "0001";
     };
     const QList<TGoods> goods = {
-        {"100100001", QStringLiteral("矿泉水"), 2.0, 1.2, 0, 0, {6, 12, 24}, "0001"},
-        {"100100002", QStringLiteral("可乐"), 3.5, 2.4, 0, 0, {6, 24}, "0001"},
-        {"100100003", QStringLiteral("婴儿奶粉"), 128.0, 90.0, 1, 0, {12}, "0001"},
-        {"100100004", QStringLiteral("文化衫"), 59.0, 30.0, 0, 1, {}, "0001"},
-        {"100100005", QStringLiteral("节日礼盒"), 88.0, 60.0, 0, 0, {}, "0001"},
-        {"100100006", QStringLiteral("下架商品"), 5.0, 3.0, 0, 0, {}, "0000"},
-        {"100100007", QStringLiteral("禁配商品"), 9.0, 6.0, 0, 0, {12}, "0002"}};
-    int barcode = 0;
+        {"100100001", QStringLiteral("清泉饮用天然水"), QStringLiteral("清泉"), QStringLiteral("550ml"),
+         QStringLiteral("瓶"), QStringLiteral("浙江"), 13, 2.00, 1.20, {{24, "箱"}}, "01", 36},
+        {"100100002", QStringLiteral("清泉饮用天然水"), QStringLiteral("清泉"), QStringLiteral("1.5L"),
+         QStringLiteral("瓶"), QStringLiteral("浙江"), 13, 4.50, 2.90, {{12, "箱"}}, "01", 14},
+        {"100100003", QStringLiteral("悦动可乐"), QStringLiteral("悦动"), QStringLiteral("330ml"),
+         QStringLiteral("罐"), QStringLiteral("浙江"), 13, 3.50, 2.30, {{6, "组"}, {24, "箱"}}, "02", 28},
+        {"100100004", QStringLiteral("青山绿茶"), QStringLiteral("青山"), QStringLiteral("500ml"),
+         QStringLiteral("瓶"), QStringLiteral("福建"), 13, 4.00, 2.60, {{15, "箱"}}, "02", 18},
+        {"100200001", QStringLiteral("脆乐薯片 原味"), QStringLiteral("脆乐"), QStringLiteral("70g"),
+         QStringLiteral("袋"), QStringLiteral("上海"), 13, 7.90, 5.20, {{20, "箱"}}, "01", 9},
+        {"100200002", QStringLiteral("脆乐薯片 番茄味"), QStringLiteral("脆乐"), QStringLiteral("70g"),
+         QStringLiteral("袋"), QStringLiteral("上海"), 13, 7.90, 5.20, {{20, "箱"}}, "01", 6},
+        {"100200003", QStringLiteral("麦香苏打饼干"), QStringLiteral("麦香"), QStringLiteral("400g"),
+         QStringLiteral("盒"), QStringLiteral("山东"), 13, 8.80, 6.00, {{12, "箱"}}, "01", 5},
+        {"100200009", QStringLiteral("新春坚果礼盒"), QStringLiteral("麦香"), QStringLiteral("1.2kg"),
+         QStringLiteral("盒"), QStringLiteral("山东"), 13, 128.00, 88.00, {}, "01", 0},
+        {"100300001", QStringLiteral("牧野纯牛奶"), QStringLiteral("牧野"), QStringLiteral("250ml"),
+         QStringLiteral("盒"), QStringLiteral("内蒙古"), 9, 3.20, 2.30, {{12, "提"}, {24, "箱"}}, "05", 30},
+        {"100300002", QStringLiteral("禾苗婴儿配方奶粉 1段"), QStringLiteral("禾苗"), QStringLiteral("900g"),
+         QStringLiteral("罐"), QStringLiteral("黑龙江"), 13, 268.00, 198.00, {{6, "箱"}}, "05", 1.5, 1},
+        {"100400001", QStringLiteral("金穗东北大米"), QStringLiteral("金穗"), QStringLiteral("5kg"),
+         QStringLiteral("袋"), QStringLiteral("黑龙江"), 9, 39.90, 31.00, {{4, "件"}}, "01", 4},
+        {"100400002", QStringLiteral("丰源压榨花生油"), QStringLiteral("丰源"), QStringLiteral("5L"),
+         QStringLiteral("桶"), QStringLiteral("山东"), 9, 89.00, 70.00, {{4, "箱"}}, "01", 2},
+        {"100400003", QStringLiteral("老坛酿造酱油"), QStringLiteral("老坛"), QStringLiteral("500ml"),
+         QStringLiteral("瓶"), QStringLiteral("广东"), 13, 9.90, 6.80, {{12, "箱"}}, "01", 4},
+        {"100400004", QStringLiteral("农家土鸡蛋"), QStringLiteral("农家"), QStringLiteral("30枚"),
+         QStringLiteral("盒"), QStringLiteral("浙江"), 9, 36.00, 27.00, {{10, "箱"}}, "01", 3, 0, 0, "0002"},
+        {"110100001", QStringLiteral("云朵柔顺洗发露"), QStringLiteral("云朵"), QStringLiteral("400ml"),
+         QStringLiteral("瓶"), QStringLiteral("广州"), 13, 32.90, 21.50, {{12, "箱"}}, "04", 2},
+        {"110100002", QStringLiteral("白露清新牙膏"), QStringLiteral("白露"), QStringLiteral("120g"),
+         QStringLiteral("支"), QStringLiteral("江苏"), 13, 12.50, 8.10, {{48, "箱"}}, "04", 4},
+        {"110200001", QStringLiteral("柔然抽纸 三层"), QStringLiteral("柔然"), QStringLiteral("120抽"),
+         QStringLiteral("包"), QStringLiteral("福建"), 13, 3.90, 2.50, {{6, "提"}, {36, "箱"}}, "04", 12},
+        {"110200002", QStringLiteral("柔然卷纸（旧包装）"), QStringLiteral("柔然"), QStringLiteral("10卷"),
+         QStringLiteral("提"), QStringLiteral("福建"), 13, 19.90, 13.00, {}, nullptr, 1, 0, 0, "0000"},
+        {"120100001", QStringLiteral("棉语纯棉圆领T恤"), QStringLiteral("棉语"), QStringLiteral("均码"),
+         QStringLiteral("件"), QStringLiteral("浙江"), 13, 59.00, 30.00, {}, "04", 1, 0, 1}};
+    // Barcodes of the brand's own company prefix: base unit item 1xxxx, packs 2xxxx and up.
+    QHash<QString, int> brandPrefix;
+    int item = 0;
     for (const TGoods& g : goods) {
+        if (!brandPrefix.contains(g.Brand))
+            brandPrefix.insert(g.Brand, 12040 + 37 * int(brandPrefix.size()));
+        const QString company = QStringLiteral("69%1").arg(brandPrefix.value(g.Brand), 5, 10, QLatin1Char('0'));
+        auto barcode = [&](int kind) {
+            return Ean13(company + QStringLiteral("%1").arg(kind * 10000 + item, 5, 10, QLatin1Char('0')));
+        };
+        ++item;
+        const double daily = g.DailySales;
         InsertCols(db, "tbspda",
                    "f_spbm,f_spmc,f_sphh,f_spcd,f_sppp,f_phhs,f_zmqy,f_ggxh,f_sl,f_xxsl,f_jldw,"
-                   "f_xsdj,f_zhjj,f_zgkc,f_zdkc,f_jb,f_mj",
-                   {g.Code, g.Name, QStringLiteral("HH%1").arg(g.Code + 6), QStringLiteral("北京"),
-                    QStringLiteral("品牌甲"), g.Phhs, g.Zmqy, QStringLiteral("500ml"), 13.0, 13.0,
-                    QStringLiteral("个"), g.Retail, g.Cost, 240.0, 12.0, 3, 1});
-        Insert(db, "tbsptm", {g.Code, 0, QStringLiteral("69%1").arg(++barcode, 11, 10, QLatin1Char('0')),
-                              QStringLiteral("个"), 1.0, "", ""});
+                   "f_sccsbm,f_bzq,f_xsdj,f_hyj,f_zhjj,f_zgkc,f_zdkc,f_jdrq,f_spfl,f_jb,f_mj",
+                   {g.Code, g.Name, QStringLiteral("%1-%2").arg(QString::fromLatin1(g.Code).left(4)).arg(item, 3, 10, QLatin1Char('0')),
+                    g.Origin, g.Brand, g.Phhs, g.Zmqy, g.Spec, g.Tax, g.Tax, g.Unit,
+                    g.Supplier ? g.Supplier : "", QString::fromLatin1(g.Code).startsWith("10") ? 365 : 0,
+                    g.Retail, std::round(g.Retail * 95) / 100, g.Cost, std::ceil(daily * 28), std::ceil(daily * 6),
+                    "20250301", QString::fromLatin1(g.Code).left(4), 3, 1});
+        Insert(db, "tbsptm", {g.Code, 0, barcode(1), g.Unit, 1.0, "", ""});
         int xh = 0;
-        for (int ratio : g.Packs)
-            Insert(db, "tbsptm", {g.Code, ++xh, QStringLiteral("69%1").arg(++barcode, 11, 10, QLatin1Char('0')),
-                                  ratio == 24 ? QStringLiteral("箱") : QStringLiteral("包"), double(ratio), "", ""});
+        for (const TPack& pack : g.Packs)
+            Insert(db, "tbsptm", {g.Code, ++xh, barcode(2 + xh - 1), QString::fromUtf8(pack.Unit),
+                                  double(pack.Ratio), "", ""});
         for (const char* dept : {"01", "02", "03", "04"})
             Insert(db, "tblsdkz", {1, dept, g.Code, g.State});
-        if (QByteArray(g.Code) != "100100006")
-            Insert(db, "tbgysdz", {"01", g.Code, "0", g.Cost, g.Cost});
+        if (g.Supplier)
+            Insert(db, "tbgysdz", {g.Supplier, g.Code, "0", g.Cost, g.Cost});
     }
-    // The class assignment differs, so a department row visibly wins over it.
-    Insert(db, "tblsdkz", {0, "A", "100100001", "0002"});
-    Insert(db, "tbgysdz", {"02", "100100002", "1", 2.3, 2.35});
-    Insert(db, "tbgysdz", {"03", "100100001", "0", 1.1, 1.1});
-    for (const char* zm : {"S", "M", "L"}) {
-        Insert(db, "tbzmda", {"100100004", zm, QStringLiteral("尺码") + zm, QStringLiteral("均码")});
+    // A class row that the departments' own rows override: for the eggs the department wins.
+    Insert(db, "tblsdkz", {0, "A", "100400004", "0001"});
+    // A second source for the cola (on consignment, slightly cheaper) and the cleared-out one.
+    Insert(db, "tbgysdz", {"01", "100100003", "1", 2.25, 2.28});
+    Insert(db, "tbgysdz", {"03", "110100001", "0", 20.80, 20.80});
+    // The T-shirt's sizes, each with a barcode of its own.
+    int size = 0;
+    for (const char* zm : {"S", "M", "L", "XL"}) {
+        ++size;
+        Insert(db, "tbzmda", {"120100001", zm, QStringLiteral("尺码 %1").arg(QLatin1String(zm)),
+                              QStringLiteral("%1码").arg(QLatin1String(zm))});
+        Insert(db, "tbsptm", {"120100001", size, Ean13(QStringLiteral("6912%1").arg(8000 + size, 8, 10, QLatin1Char('0'))),
+                              QStringLiteral("件"), 1.0, zm, QStringLiteral("%1码").arg(QLatin1String(zm))});
     }
-    Insert(db, "tbsptm", {"100100004", 1, "6900000000901", QStringLiteral("件"), 1.0, "M", ""});
-    Insert(db, "tbSpph", {"100100003", "B001", "20251201", "0001"});
-    Insert(db, "tbkbsp", {"100100005", "100100001"});
-    Insert(db, "tbyxjjsxda", {"100100005", "0", 0, ""});
+    // Formula milk in batches.
+    Insert(db, "tbSpph", {"100300002", "HM2509A", "20250912", "0001"});
+    Insert(db, "tbSpph", {"100300002", "HM2511B", "20251118", "0001"});
+    // The gift box is a bundle of biscuits and crisps, sold at its own fixed price.
+    Insert(db, "tbkbsp", {"100200009", "100200003"});
+    Insert(db, "tbkbsp", {"100200009", "100200001"});
+    Insert(db, "tbyxjjsxda", {"100200009", "0", 0, ""});
     Insert(db, "tbYyda", {"0001", "ZLWT", QStringLiteral("质量问题")});
-    Insert(db, "tbYyda", {"0002", "GQ", QStringLiteral("临近过期")});
-    Insert(db, "tbckda", {"0201", QStringLiteral("一号店仓"), 1, 1});
+    Insert(db, "tbYyda", {"0002", "LJGQ", QStringLiteral("临近过期")});
+    Insert(db, "tbYyda", {"0003", "BZPS", QStringLiteral("包装破损")});
 
-    for (const QString& p : {period, prevPeriod}) {
+    // Daily history from the first day of the previous month to yesterday, per warehouse: the
+    // stores sell and reorder in whole packs, the distribution centre buys by the pallet and
+    // sends goods out twice a week; now and then a breakage. Every day's stock is the day before
+    // plus purchases and gains, less sales and transfers; the monthly stock tables hold the same
+    // movements, so the stock a screen shows is the last day's.
+    struct TMonth { QString Period; double Opening = 0, In = 0, Sold = 0, Out = 0, Gain = 0; };
+    for (const QString& p : {prevPeriod, period})
         CreateStockTable(db, p);
-        for (const TGoods& g : goods)
-            for (const char* ck : {"0201", "0202", "0301"})
-                db.Run(QStringLiteral("insert into %1(f_ckbm,f_spbm,f_qcsl,f_jhsl,f_xssl) "
-                                      "values(?,?,100,50,30)").arg(StockTableName(p)),
-                       {ck, g.Code});
+    TSqliteStmt daily(db, QStringLiteral("insert into tbhost_dailyjxc values(?,?,?,?,?,?,?,?,?)"));
+    int seed = 0;
+    for (const TGoods& g : goods) {
+        const double pack = g.Packs.isEmpty() ? 1 : g.Packs.last().Ratio;
+        for (const char* ck : {"0201", "0202", "0301"}) {
+            const bool centre = QByteArray(ck) == "0301";
+            const double rate = g.DailySales * (centre ? 2 : QByteArray(ck) == "0201" ? 1.2 : 0.8);
+            TDemoRandom rnd(quint32(++seed));
+            double stock = std::ceil(rate * (centre ? 10 : 8) / pack) * pack;
+            if (g.State == QLatin1String("0000"))
+                stock = 14; // old stock selling out
+            TMonth months[2] = {{prevPeriod}, {period}};
+            months[0].Opening = stock;
+            for (QDate d = prevMonthStart; d < today; d = d.addDays(1)) {
+                TMonth& m = months[d < monthStart ? 0 : 1];
+                if (d == monthStart)
+                    months[1].Opening = stock;
+                const double weekend = d.dayOfWeek() >= 6 ? 1.4 : 1.0;
+                double sold = centre ? 0 : std::round(rate * weekend * (0.6 + 0.8 * rnd.Next()));
+                double out = centre && (d.dayOfWeek() == 1 || d.dayOfWeek() == 4)
+                    ? std::round(rate * 3 * (0.8 + 0.4 * rnd.Next())) : 0;
+                sold = std::min(sold, stock);
+                out = std::min(out, stock - sold);
+                const double gain = rnd.Next() < 0.05 && stock - sold - out >= 1 ? -1 : 0;
+                double left = stock - sold - out + gain;
+                double in = 0;
+                if (g.Supplier && g.State != QLatin1String("0000") && rate > 0 && left < rate * 4)
+                    in = std::ceil((rate * (centre ? 14 : 10) - left) / pack) * pack;
+                stock = left + in;
+                m.In += in;
+                m.Sold += sold;
+                m.Out += out;
+                m.Gain += gain;
+                daily.Reset();
+                daily.BindAll({ck, g.Code, day(d), in, sold, out, sold + out, gain, stock});
+                daily.Step();
+            }
+            for (const TMonth& m : months)
+                db.Run(QStringLiteral("insert into %1(f_ckbm,f_spbm,f_qcsl,f_jhsl,f_xssl,f_bcsl,f_sysl) "
+                                      "values(?,?,?,?,?,?,?)").arg(StockTableName(m.Period)),
+                       {ck, g.Code, m.Opening, m.In, m.Sold, m.Out, m.Gain});
+        }
     }
-    for (int d = 1; d <= 10; ++d)
-        Insert(db, "tbhost_dailyjxc", {"02", "100100001", today.addDays(-d).toString("yyyyMMdd"),
-                                       20.0, 15.0, 0.0, 0.0, 0.0, 100.0 + d});
 
-    Insert(db, "tbhost_staff", {"0001", QStringLiteral("管理员")});
-    Insert(db, "tbhost_staff", {"0002", QStringLiteral("张三")});
+    Insert(db, "tbhost_staff", {"0001", kAdmin});
+    Insert(db, "tbhost_staff", {"0002", QStringLiteral("王丽")});
     Insert(db, "tbhost_right", {"0001", "9001"});
+    // The beverage buyer: stores' beverages only.
     Insert(db, "tbhost_scope", {"0002", "02", "1001"});
     if (!options.TemplateDir.isEmpty())
         ImportReportTemplates(db, options.TemplateDir, QStringLiteral("直配订单"));
 
-    const QString d = options.Today;
-    AddOrder(db, period + "000001", "0", d, "01", "0201",
-             {{"100100001", 3, 48, false, "", 0}, {"100100002", 0, 10, false, "", 0}});
-    AddOrder(db, period + "000002", "1", d, "01", "0201",
-             {{"100100001", 2, 24, false, "", 0}, {"100100002", 0, 6, true, "", 0}});
-    AddOrder(db, period + "000003", "2", d, "01", "0202", {{"100100002", 2, 24, false, "", 0}});
-    AddOrder(db, period + "000004", "3", d, "02", "0202", {{"100100002", 1, 12, false, "", 0}});
-    AddOrder(db, period + "000005", "1", d, "01", "0301",
-             {{"100100001", 3, 72, false, "", 30}, {"100100001", 0, -5, false, "0001", 0}});
-    AddOrder(db, prevPeriod + "000001", "1", prevDate, "01", "0201",
-             {{"100100001", 1, 12, false, "", 12}});
-    // Batch and sub-code lines, for the goods summary by batch and by sub-code.
-    const QString batchBill = prevPeriod + "000002";
-    AddOrder(db, batchBill, "2", prevDate, "01", "0202",
-             {{"100100003", 0, 30, false, "", 4}, {"100100004", 0, 3, false, "", 3},
-              {"100100004", 0, 2, false, "", 0}});
-    const QString lineExtras = QStringLiteral(
-        "update tbspddcb set f_spph=?,f_scrq=?,f_zmbm=? where f_ddlx='2' and f_djh=? and f_dnxh=?");
-    db.Run(lineExtras, {"B001", "20251201", "", batchBill, 0});
-    db.Run(lineExtras, {"", "", "M", batchBill, 1});
-    db.Run(lineExtras, {"", "", "S", batchBill, 2});
+    // Orders of this month and the last, in every state. Quantities are in base units.
+    const QString d0 = options.Today;
+    auto ago = [&](int days) { return day(today.addDays(-days)); };
+    auto prev = [&](int dayOfMonth) { return day(prevMonthStart.addDays(dayOfMonth - 1)); };
+    const QList<TDemoOrder> orders = {
+        {period + "000001", "1", ago(12), "01", "0201", "0002", "",
+         {{"100100001", 1, 240, false, "", 240}, {"100100002", 1, 60, false, "", 60},
+          {"100200001", 1, 60, false, "", 60}, {"100400003", 1, 24, false, "", 24},
+          {"100100001", 0, -6, false, "0003", -6}}},
+        {period + "000002", "1", ago(8), "05", "0202", "0001", "",
+         {{"100300001", 2, 240, false, "", 120}, {"100300001", 1, 12, true, "", 12},
+          {"100300002", 1, 12, false, "", 6, "HM2511B"}}},
+        {period + "000003", "2", ago(7), "02", "0201", "0002", QStringLiteral("促销取消"),
+         {{"100100003", 2, 144, false, "", 48}, {"100100004", 1, 90, false, "", 30}}},
+        {period + "000004", "3", ago(5), "01", "0301", "0001", QStringLiteral("供应商缺货，暂停到货"),
+         {{"100400001", 1, 80, false, "", 40}, {"100400002", 1, 24, false, "", 0},
+          {"100200003", 1, 48, false, "", 24}, {"100200002", 1, 40, false, "", 0}}},
+        {period + "000005", "1", ago(3), "04", "0301", "0001", "",
+         {{"110100001", 1, 48, false, "", 24}, {"110100002", 1, 96, false, "", 96},
+          {"110200001", 2, 144, false, "", 72}, {"110200001", 1, 6, true, "", 6}}},
+        {period + "000006", "0", ago(1), "04", "0201", "0001", "",
+         {{"110200001", 1, 36, false, "", 0}, {"120100001", 2, 10, false, "", 0, "", "M"},
+          {"120100001", 3, 8, false, "", 0, "", "L"}, {"120100001", 4, 4, false, "", 0, "", "XL"}}},
+        {period + "000007", "0", d0, "01", "0202", "0002", "",
+         {{"100100001", 1, 192, false, "", 0}, {"100100002", 1, 48, false, "", 0},
+          {"100200001", 1, 40, false, "", 0}, {"100200002", 1, 20, false, "", 0},
+          {"100200003", 1, 24, false, "", 0}, {"100400003", 1, 12, false, "", 0}}},
+        {period + "000008", "0", d0, "02", "0201", "0002", "",
+         {{"100100003", 2, 96, false, "", 0}, {"100100004", 1, 60, false, "", 0},
+          {"100100003", 1, 6, true, "", 0}}},
+        {prevPeriod + "000001", "1", prev(6), "01", "0201", "0002", "",
+         {{"100100001", 1, 288, false, "", 288}, {"100400001", 1, 40, false, "", 40},
+          {"100400002", 1, 16, false, "", 16}}},
+        {prevPeriod + "000002", "2", prev(14), "05", "0202", "0001", QStringLiteral("批次临期，改单"),
+         {{"100300002", 1, 18, false, "", 6, "HM2509A"}, {"100300001", 2, 96, false, "", 96}}},
+        {prevPeriod + "000003", "2", prev(20), "04", "0202", "0001", QStringLiteral("尺码不全"),
+         {{"120100001", 1, 6, false, "", 6, "", "S"}, {"120100001", 2, 12, false, "", 12, "", "M"},
+          {"120100001", 3, 6, false, "", 0, "", "L"}}},
+        {prevPeriod + "000004", "3", prev(24), "01", "0301", "0001", QStringLiteral("仓库盘点，暂停收货"),
+         {{"100400003", 1, 120, false, "", 60}, {"100200001", 1, 100, false, "", 0}}}};
+    for (const TDemoOrder& o : orders)
+        AddOrder(db, o);
 
     // Generated bulk for benchmarks: statements prepared once, reused per row.
     if (options.ExtraGoods > 0) {

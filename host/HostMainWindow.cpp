@@ -1,11 +1,13 @@
 #include "host/HostMainWindow.h"
 
+#include "platform/win/EventGuard.h"
 #include "platform/win/WinMessages.h"
-#include "shell/EventGuard.h"
 #include "shell/HostProtocol.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTime>
 #include <QToolBar>
@@ -32,6 +34,15 @@ THostMainWindow::THostMainWindow(ICoorDispPtr Host, const QString& OperatorCode,
 {
     setObjectName(QStringLiteral("HostMainWindow"));
     setWindowTitle(QStringLiteral("直配订单 - quarn-host"));
+
+    // Under a bare X server there is no title bar to close the window with.
+    QMenu* FileMenu = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    FileMenu->setObjectName(QStringLiteral("mnuFile"));
+    QAction* ExitAction = FileMenu->addAction(QStringLiteral("退出(&X)"));
+    ExitAction->setObjectName(QStringLiteral("actExit"));
+    ExitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    ExitAction->setShortcutContext(Qt::ApplicationShortcut);
+    connect(ExitAction, &QAction::triggered, this, &QWidget::close);
 
     auto* Bar = addToolBar(QStringLiteral("screens"));
     Bar->setObjectName(QStringLiteral("tbScreens"));

@@ -42,6 +42,19 @@ QString CellText(const TPacketData& p, int row, const QString& name)
     return Cell(p, row, name).toString();
 }
 
+QString FigureCaption(const char* name)
+{
+    static const QHash<QString, QString> captions{
+        {"f_dwbl", QStringLiteral("单位比率")}, {"f_dhsl", QStringLiteral("订货数量")},
+        {"f_sl", QStringLiteral("税率")},         {"f_dhdj", QStringLiteral("订货单价")},
+        {"f_dhhsdj", QStringLiteral("含税单价")}, {"f_dhje", QStringLiteral("订货金额")},
+        {"f_dhsj", QStringLiteral("税额")},       {"f_dhhsje", QStringLiteral("含税金额")},
+        {"f_lsdj", QStringLiteral("零售单价")},   {"f_lsje", QStringLiteral("零售金额")}};
+    return captions.value(QLatin1String(name));
+}
+
+constexpr qlonglong kLastSerial = 999999;
+
 const char* const kBillWhere = " where f_ddlx='2' and substr(f_dhrq,1,6)=? and (?='' or f_dhbm=?) "
                                "and f_ddzt=? ";
 
@@ -61,11 +74,17 @@ QString TCoorDispHost::HeadOfficeDept()
 QString TCoorDispHost::NextBillNo(const QString& period)
 {
     StockTableName(period); // checks the six digits
+    // Only numbers of the period's own form count, by their value: a stray text among them
+    // neither blocks nor restarts the month.
     const QVariant max = FDb->Scalar(
-        QStringLiteral("select max(f_djh) from tbspddzb where f_ddlx='2' and length(f_djh)=12 "
-                       "and substr(f_djh,1,6)=?"),
-        {period});
-    const qlonglong serial = max.isValid() ? max.toString().mid(6).toLongLong() + 1 : 1;
+        QStringLiteral("select max(cast(substr(f_djh,7) as integer)) from tbspddzb where f_ddlx='2' "
+                       "and f_djh glob ?"),
+        {period + QStringLiteral("[0-9][0-9][0-9][0-9][0-9][0-9]")});
+    const qlonglong serial = max.isValid() ? max.toLongLong() + 1 : 1;
+    if (serial > kLastSerial)
+        throw EHostSqlError(QStringLiteral("%1 月的直配订单号已用完（最大为 %1%2），不能再新建直配订单")
+                                .arg(period)
+                                .arg(kLastSerial));
     return period + QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0'));
 }
 
@@ -175,7 +194,7 @@ bool TCoorDispHost::HandleLoadBill(const QStringList& p, QVariant& Data)
                                                         : QString()),
                                          {bill, dept, dept});
     if (rows.RowCount() == 0)
-        return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(bill));
+        return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(EchoText(bill)));
     if (extra) {
         const QString period = Field(p, 0);
         QHash<QString, TStockRates> cache;
@@ -251,7 +270,7 @@ bool TCoorDispHost::HandleFindBill(const QStringList& p, QVariant& Data)
                            .toInt()
         > 0;
     if (!found)
-        return Refuse(Data, QStringLiteral("没有找到该直配订单: %1").arg(bill));
+        return Refuse(Data, QStringLiteral("没有找到该直配订单: %1").arg(EchoText(bill)));
     Data = true;
     return true;
 }
@@ -296,22 +315,19 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
         return FDb->Scalar(QString::fromLatin1(sql), {v}).toInt() > 0;
     };
     if (!exists("select count(*) from tbcsda where f_csbm=?", supplier))
-        return Refuse(Data, QStringLiteral("供应商 %1 不存在").arg(supplier));
+        return Refuse(Data, QStringLiteral("供应商 %1 不存在").arg(EchoText(supplier)));
     for (const QString& d : {receiver, orderer})
         if (!exists("select count(*) from tbbmda where f_bmbm=?", d))
-            return Refuse(Data, QStringLiteral("部门 %1 不存在").arg(d));
+            return Refuse(Data, QStringLiteral("部门 %1 不存在").arg(EchoText(d)));
     for (int r = 0; r < lines.Rows.size(); ++r)
         if (!exists("select count(*) from tbspda where f_spbm=?", CellText(lines, r, "f_spbm")))
-            return Refuse(Data, QStringLiteral("商品 %1 不存在").arg(CellText(lines, r, "f_spbm")));
+            return Refuse(Data, QStringLiteral("商品 %1 不存在").arg(EchoText(CellText(lines, r, "f_spbm"))));
 
     TWriteTransaction tx(*FDb);
     QString bill = CellText(lines, 0, "f_djh");
     if (isNew) {
-        const QString period = CurrentPeriod();
-        const bool taken = FDb->Scalar(QStringLiteral("select count(*) from tbspddzb where "
-                                                      "f_ddlx='2' and f_djh=?"), {bill}).toInt() > 0;
-        if (taken || bill.size() != 12 || !bill.startsWith(period))
-            bill = NextBillNo(period);
+        // The host numbers new orders; the number the screen shows is only its guess.
+        bill = NextBillNo(CurrentPeriod());
         FDb->Run(QStringLiteral("insert into tbspddzb(f_ddlx,f_djh,f_dhbm,f_chbm,f_rhbm,f_dhrq,"
                                 "f_yxrq,f_zdrbm,f_zdrmc,f_ddrbm,f_zbdhbz,f_ddzt) "
                                 "values('2',?,?,?,?,?,?,?,?,?,?,'0')"),
@@ -324,9 +340,9 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
                                                           "f_ddlx='2' and f_djh=? and f_dhbm=?"),
                                            {bill, orderer});
         if (!state.isValid())
-            return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(bill));
+            return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(EchoText(bill)));
         if (state.toString() != QLatin1String("0"))
-            return Refuse(Data, QStringLiteral("直配订单 %1 不是待确认状态，不能修改").arg(bill));
+            return Refuse(Data, QStringLiteral("直配订单 %1 不是待确认状态，不能修改").arg(EchoText(bill)));
         // The operator who saves the change becomes the order's maker.
         FDb->Run(QStringLiteral("update tbspddzb set f_chbm=?,f_rhbm=?,f_dhrq=?,f_yxrq=?,"
                                 "f_zdrbm=?,f_zdrmc=?,f_zbdhbz=? where f_ddlx='2' and f_djh=? "
@@ -376,6 +392,17 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
         const double hsje = num("f_dhhsje", RoundTo(je + sj, 2));
         const double lsdj = num("f_lsdj", goods.Number(1));
         const double lsje = num("f_lsje", RoundTo(qty * lsdj, 2));
+        // SQLite would keep NaN as NULL and an overflow as infinity: neither is a quantity.
+        const std::pair<const char*, double> figures[] = {
+            {"f_dwbl", dwbl.toDouble()}, {"f_dhsl", qty}, {"f_sl", sl}, {"f_dhdj", dj},
+            {"f_dhhsdj", hsdj}, {"f_dhje", je}, {"f_dhsj", sj}, {"f_dhhsje", hsje},
+            {"f_lsdj", lsdj}, {"f_lsje", lsje}};
+        for (const auto& [name, value] : figures)
+            if (!std::isfinite(value))
+                return Refuse(Data, QStringLiteral("第 %1 行商品 %2 的%3（%4）不是有效的数值，直配订单没有保存")
+                                        .arg(r + 1)
+                                        .arg(EchoText(spbm), FigureCaption(name),
+                                             QLatin1String(name)));
         const QString zpbz = CellText(lines, r, "f_zpbz");
         ins.Reset();
         ins.BindAll({bill, orderer, r, spbm, CellText(lines, r, "f_sptm"), jldwlx, jldw, dwbl,
@@ -400,9 +427,9 @@ bool TCoorDispHost::HandleDeleteBill(const QStringList& p, QVariant& Data)
     const QVariant state = FDb->Scalar(QStringLiteral("select f_ddzt from tbspddzb where f_ddlx='2' "
                                                       "and f_djh=? and (?='' or f_dhbm=?)"), key);
     if (!state.isValid())
-        return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(bill));
+        return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(EchoText(bill)));
     if (state.toString() != QLatin1String("0"))
-        return Refuse(Data, QStringLiteral("直配订单 %1 不是待确认状态，不能删除").arg(bill));
+        return Refuse(Data, QStringLiteral("直配订单 %1 不是待确认状态，不能删除").arg(EchoText(bill)));
     FDb->Run(QStringLiteral("delete from tbspddcb where f_ddlx='2' and f_djh=? and (?='' or f_dhbm=?)"), key);
     FDb->Run(QStringLiteral("delete from tbspddzb where f_ddlx='2' and f_djh=? and (?='' or f_dhbm=?)"), key);
     tx.Commit();
@@ -420,9 +447,9 @@ bool TCoorDispHost::HandleChangeState(int FuncNo, const QStringList& p, QVariant
                                                       "and f_djh=? and (?='' or f_dhbm=?)"),
                                        {bill, dept, dept});
     if (!state.isValid())
-        return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(bill));
+        return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(EchoText(bill)));
     if (state.toString() != from)
-        return Refuse(Data, QStringLiteral("直配订单 %1 的状态不允许此操作").arg(bill));
+        return Refuse(Data, QStringLiteral("直配订单 %1 的状态不允许此操作").arg(EchoText(bill)));
     const QVariantList key{bill, dept, dept};
     if (FuncNo == ufConfirmBill) {
         FDb->Run(QStringLiteral("update tbspddzb set f_ddzt='1',f_qrrbm=?,f_qrrmc=? where "
@@ -447,7 +474,7 @@ bool TCoorDispHost::HandleLoadGoods(const QStringList& p, QVariant& Data)
     static const QRegularExpression cond(QStringLiteral("^\\(f_bmbm='([0-9A-Za-z]*)'\\)\\z"));
     const auto m = cond.match(Field(p, 2));
     if (!m.hasMatch())
-        return Refuse(Data, QStringLiteral("不能识别的部门条件: %1").arg(Field(p, 2)));
+        return Refuse(Data, QStringLiteral("不能识别的部门条件: %1").arg(EchoText(Field(p, 2))));
     const QString dept = m.captured(1), supplier = Field(p, 3);
     const QString period = CurrentPeriod();
     TPacketData rows = SelectBound(QStringLiteral(

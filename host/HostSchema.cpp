@@ -104,7 +104,7 @@ QString StockTableName(const QString& period)
     // Anchored to the whole text: a plain "$" also matches before a final line break.
     static const QRegularExpression sixDigits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{6}")));
     if (!sixDigits.match(period).hasMatch())
-        throw EHostSqlError(QStringLiteral("会计期间\"%1\"不是六位数字").arg(period));
+        throw EHostSqlError(QStringLiteral("会计期间\"%1\"不是六位数字").arg(EchoText(period)));
     return QStringLiteral("tb%1_ckslyhj").arg(period);
 }
 

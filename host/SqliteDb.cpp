@@ -35,7 +35,33 @@ void SqlFloor(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 QString Utf8(const char* s) { return QString::fromUtf8(s ? s : ""); }
 
+// The read path's authorizer: what a plain SELECT or WITH needs, nothing else.
+int QueryOnly(void*, int action, const char*, const char*, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
 } // namespace
+
+QString EchoText(const QString& value)
+{
+    constexpr int kMax = 40;
+    QString s = value.left(kMax);
+    for (QChar& c : s)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    if (value.size() > kMax)
+        s += QChar(0x2026);
+    return s;
+}
 
 static_assert(SQLITE_INTEGER_CELL == SQLITE_INTEGER && SQLITE_FLOAT_CELL == SQLITE_FLOAT
               && SQLITE_TEXT_CELL == SQLITE_TEXT && SQLITE_BLOB_CELL == SQLITE_BLOB
@@ -51,7 +77,7 @@ TSqliteDb::TSqliteDb(const QString& path, int busyTimeoutMs) : FPath(path)
                                    nullptr);
     FDb.reset(raw);
     if (rc != SQLITE_OK)
-        throw EHostSqlError(QStringLiteral("无法打开数据库 %1: %2").arg(path, ErrorText()));
+        throw EHostSqlError(QStringLiteral("无法打开数据库 %1。\n%2").arg(path, ErrorText()));
     sqlite3_busy_timeout(raw, busyTimeoutMs);
     sqlite3_create_function(raw, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlLen,
                             nullptr, nullptr);
@@ -64,13 +90,15 @@ TSqliteDb::~TSqliteDb() = default;
 
 QString TSqliteDb::ErrorText() const { return Utf8(sqlite3_errmsg(FDb.get())); }
 
+bool TSqliteDb::IsReadOnly() const { return sqlite3_db_readonly(FDb.get(), "main") == 1; }
+
 void TSqliteDb::Exec(const QString& sql)
 {
     char* err = nullptr;
     if (sqlite3_exec(FDb.get(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = Utf8(err);
         sqlite3_free(err);
-        throw EHostSqlError(msg);
+        throw EHostSqlError::FromSqlite(msg);
     }
 }
 
@@ -101,16 +129,23 @@ bool TSqliteDb::TableExists(const QString& name)
         > 0;
 }
 
-TSqliteStmt::TSqliteStmt(TSqliteDb& db, const QString& sql) : FDb(db)
+TSqliteStmt::TSqliteStmt(TSqliteDb& db, const QString& sql, TKind kind) : FDb(db)
 {
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db.Handle(), utf8.constData(), int(utf8.size()), &FStmt, &tail)
-        != SQLITE_OK) {
+    // The authorizer is consulted while a statement is prepared, so it is on only meanwhile.
+    if (kind == TKind::Query)
+        sqlite3_set_authorizer(db.Handle(), QueryOnly, nullptr);
+    const int rc = sqlite3_prepare_v2(db.Handle(), utf8.constData(), int(utf8.size()), &FStmt, &tail);
+    if (kind == TKind::Query)
+        sqlite3_set_authorizer(db.Handle(), nullptr, nullptr);
+    if (rc != SQLITE_OK) {
         const QString msg = db.ErrorText();
         sqlite3_finalize(FStmt);
         FStmt = nullptr;
-        throw EHostSqlError(msg);
+        if (rc == SQLITE_AUTH)
+            throw EHostSqlError(QStringLiteral("只能执行查询语句"));
+        throw EHostSqlError::FromSqlite(msg);
     }
     if (tail)
         FTail = QString::fromUtf8(tail);
@@ -146,7 +181,7 @@ void TSqliteStmt::Bind(int index, const QVariant& value)
         }
     }
     if (rc != SQLITE_OK)
-        throw EHostSqlError(FDb.ErrorText());
+        throw EHostSqlError::FromSqlite(FDb.ErrorText());
 }
 
 void TSqliteStmt::BindAll(const QVariantList& args)
@@ -162,7 +197,7 @@ bool TSqliteStmt::Step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw EHostSqlError(FDb.ErrorText());
+    throw EHostSqlError::FromSqlite(FDb.ErrorText());
 }
 
 void TSqliteStmt::Reset()

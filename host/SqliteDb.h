@@ -3,6 +3,7 @@
 // write transactions. Failures throw EHostSqlError carrying SQLite's own message.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -16,15 +17,34 @@ namespace quarnhost {
 
 class EHostSqlError : public std::runtime_error {
 public:
+    // A refusal of the host's own, worded for the user.
     explicit EHostSqlError(const QString& message)
         : std::runtime_error(message.toStdString()), FMessage(message) {}
+    // A failure SQLite reported (its own English text): shown as the detail under what failed.
+    static EHostSqlError FromSqlite(const QString& sqliteText)
+    {
+        EHostSqlError e(sqliteText);
+        e.FFromSqlite = true;
+        return e;
+    }
     QString Message() const { return FMessage; }
+    bool IsFromSqlite() const { return FFromSqlite; }
+    // The message lines of a failed call: what failed, then SQLite's text; a refusal alone.
+    QStringList Lines(const QString& whatFailed) const
+    {
+        return FFromSqlite ? QStringList{whatFailed, FMessage} : QStringList{FMessage};
+    }
 
 private:
     QString FMessage;
+    bool FFromSqlite = false;
 };
 
 class TSqliteStmt;
+
+// A value of the caller's as a refusal message may show it: at most 40 characters (then "…"),
+// line breaks and other control characters as blanks.
+QString EchoText(const QString& value);
 
 // Cell kinds of TSqliteStmt::RawType (SQLite's fundamental types).
 enum : int { SQLITE_INTEGER_CELL = 1, SQLITE_FLOAT_CELL = 2, SQLITE_TEXT_CELL = 3,
@@ -48,6 +68,8 @@ public:
     QVariant Scalar(const QString& sql, const QVariantList& args = {});
     bool TableExists(const QString& name);
     QString ErrorText() const;
+    // True when SQLite could open the file for reading only.
+    bool IsReadOnly() const;
 
 private:
     struct TCloser { void operator()(sqlite3* db) const; };
@@ -57,7 +79,10 @@ private:
 
 class TSqliteStmt {
 public:
-    TSqliteStmt(TSqliteDb& db, const QString& sql);
+    // Query: the statement must be a plain read (SELECT or WITH); anything that would attach a
+    // file, set a pragma or control a transaction is refused while it is prepared.
+    enum class TKind { Any, Query };
+    TSqliteStmt(TSqliteDb& db, const QString& sql, TKind kind = TKind::Any);
     ~TSqliteStmt();
     TSqliteStmt(const TSqliteStmt&) = delete;
     TSqliteStmt& operator=(const TSqliteStmt&) = delete;

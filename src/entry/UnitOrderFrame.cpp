@@ -5,7 +5,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/StrToInt.h"
-#include "shell/EventGuard.h"
+#include "platform/win/EventGuard.h"
 #include "shell/UnitColorOption.h"
 #include "shell/global.h"
 
@@ -13,10 +13,9 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLocale>
 
 namespace {
-
-const QString IniName = QStringLiteral("Vornaskpos.ini");
 
 struct TColumnDef {
     const char* Caption;
@@ -94,6 +93,8 @@ TFrmOrderFrame::TFrmOrderFrame(QWidget* Owner, TOrderScreenKind Kind) : TFrmBase
 {
     const QString caption = QString::fromUtf8(Traits().Caption);
     setWindowTitle(caption);
+    // Calendars and pickers speak the screens' language.
+    setLocale(QLocale(QLocale::Chinese, QLocale::China));
     CdsTemplate = std::make_unique<TClientDataSet>();
     BuildLayout();
     BuildColumns();
@@ -374,7 +375,7 @@ void TFrmOrderFrame::StartupSteps()
     StartupDates();
     PriceRight = SysInfo.Jjkz ? HostIntf->CheckUserRight(OperatorCode, QStringLiteral("9001")) : true;
     edtzdr->SetText(SysInfo.Zymc);
-    sgdInput->LoadColumnLayout(IniName, IniSection(), QString());
+    sgdInput->LoadColumnLayout(QuarnIniName, IniSection(), QString());
     ApplyPriceRight();
     if (FKind == TOrderScreenKind::Input || FKind == TOrderScreenKind::Modify) {
         QVariant structure;
@@ -429,7 +430,7 @@ void TFrmOrderFrame::FormShow()
     PanelMainResize();
     SetFooterSums();
     qint64 index = 0;
-    if (!TryStrToInt64(ReadIni(IniName, IniSection(), QStringLiteral("PrintTemplate"),
+    if (!TryStrToInt64(ReadIni(QuarnIniName, IniSection(), QStringLiteral("PrintTemplate"),
                                QStringLiteral("0"), QString()),
                        index)
         || index < 0)
@@ -439,11 +440,11 @@ void TFrmOrderFrame::FormShow()
 
 void TFrmOrderFrame::CloseFrame()
 {
-    WriteIni(IniName, IniSection(), QStringLiteral("PrintTemplate"),
+    WriteIni(QuarnIniName, IniSection(), QStringLiteral("PrintTemplate"),
              QString::number(ChkTemplate->ItemIndex()), QString());
     Quarn.reset();
     FZHSClass.reset();
-    sgdInput->SaveColumnLayout(IniName, IniSection(), QString());
+    sgdInput->SaveColumnLayout(QuarnIniName, IniSection(), QString());
 }
 
 void TFrmOrderFrame::FormKeyDown(int& Key, TShiftState Shift)
@@ -467,15 +468,10 @@ bool TFrmOrderFrame::eventFilter(QObject* Watched, QEvent* Event)
     }
     if (Event->type() == QEvent::KeyPress && Watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(Watched);
-        if (w != this && !isAncestorOf(w))
+        // A key is previewed once, where it arrives (the focus widget), not again as it travels up.
+        QWidget* focus = QApplication::focusWidget();
+        if (w != (focus ? focus : this) || (w != this && !isAncestorOf(w)))
             return TFrmBase::eventFilter(Watched, Event);
-        // A key is previewed once, at its first receiver, not again as it travels up. A new key
-        // event may reuse the last one's address: at the same receiver it is not travelling up.
-        if (Event == FPreviewEvent && FPreviewReceiver && w != FPreviewReceiver
-            && w->isAncestorOf(FPreviewReceiver))
-            return false;
-        FPreviewEvent = Event;
-        FPreviewReceiver = w;
         auto* key = static_cast<QKeyEvent*>(Event);
         int vkKey = QtKeyToVK(key->key());
         if (vkKey == 0)
@@ -505,10 +501,5 @@ void TFrmOrderFrame::showEvent(QShowEvent* Event)
         }, Qt::QueuedConnection);
         return;
     }
-    GuardEvent(this, [this] { FormShow(); });
-}
-
-void TFrmOrderFrame::resizeEvent(QResizeEvent* Event)
-{
-    TFrmBase::resizeEvent(Event);
+    FormShow();
 }

@@ -1,6 +1,6 @@
 #include "review/UnitOrdanixAffirm.h"
 
-#include "shell/EventGuard.h"
+#include "platform/win/EventGuard.h"
 
 TFrmOrdanixAffirm::TFrmOrdanixAffirm(QWidget* Owner)
     : TFrmOrdanixBrowse(Owner, TOrderScreenKind::Affirm, TBrowseKind::Confirm)

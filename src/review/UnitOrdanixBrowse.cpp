@@ -4,7 +4,7 @@
 #include "platform/widgets/KeyCodes.h"
 #include "platform/widgets/RopWin.h"
 #include "platform/win/MessageBox.h"
-#include "shell/EventGuard.h"
+#include "platform/win/EventGuard.h"
 #include "shell/FlatDialog.h"
 #include "shell/UnitHint.h"
 #include "shell/global.h"

@@ -1,6 +1,6 @@
 #include "review/UnitOrdanixOver.h"
 
-#include "shell/EventGuard.h"
+#include "platform/win/EventGuard.h"
 
 TFrmOrdanixOver::TFrmOrdanixOver(QWidget* Owner)
     : TFrmOrdanixBrowse(Owner, TOrderScreenKind::Over, TBrowseKind::Over)

@@ -2,7 +2,7 @@
 
 #include "platform/widgets/ScreenPosition.h"
 #include "platform/win/StrToInt.h"
-#include "shell/EventGuard.h"
+#include "platform/win/EventGuard.h"
 #include "shell/UnitBaseForm.h"
 #include "shell/global.h"
 

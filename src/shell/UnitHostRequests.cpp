@@ -266,7 +266,9 @@ bool ReplyBoolean(const QVariant& Data, bool* Ok)
     case QMetaType::UShort:
     case QMetaType::Double:
     case QMetaType::Float:
-        Value = Data.toDouble() != 0;
+        // NaN and infinity are no answer, neither true nor false.
+        Converted = std::isfinite(Data.toDouble());
+        Value = Converted && Data.toDouble() != 0;
         break;
     case QMetaType::QString:
     case QMetaType::QByteArray: {
@@ -277,6 +279,7 @@ bool ReplyBoolean(const QVariant& Data, bool* Ok)
             Value = false;
         else {
             const double D = S.toDouble(&Converted);
+            Converted = Converted && std::isfinite(D);
             Value = Converted && D != 0;
         }
         break;
@@ -306,7 +309,8 @@ bool ReadJxcFigures(const QVariant& Params, TJxcFigures& Figures)
     const double Opening = Parts[0].trimmed().toDouble(&Ok1);
     const double Daily = Parts[1].trimmed().toDouble(&Ok2);
     const double Stock = Parts[2].trimmed().toDouble(&Ok3);
-    if (!(Ok1 && Ok2 && Ok3))
+    if (!(Ok1 && Ok2 && Ok3) || !std::isfinite(Opening) || !std::isfinite(Daily)
+        || !std::isfinite(Stock))
         return false;
     Figures = {Opening, Daily, Stock};
     return true;

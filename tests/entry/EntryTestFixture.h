@@ -3,7 +3,10 @@
 // driven by keys as a user drives it.
 #include "entry/UnitOrdanixInput.h"
 
+#include "EntryFixtureData.h"
+
 #include "support/DialogAnswerer.h"
+#include "support/QtPrinters.h"
 #include "host/CoorDispHost.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/ListView.h"
@@ -53,7 +56,13 @@ public:
     QVariant GetDatabaseKind() override { return FInner->GetDatabaseKind(); }
     bool GetSystemParameters(QVariant& D) override { return FInner->GetSystemParameters(D); }
     bool GetDepartmentCodeStructure(QVariant& V) override { return FInner->GetDepartmentCodeStructure(V); }
-    bool GetPartnerContact(int S, QVariant& D) override { return FInner->GetPartnerContact(S, D); }
+    bool GetPartnerContact(int S, QVariant& D) override
+    {
+        if (RaiseOnContact)
+            throw EOleException(QStringLiteral("打印机脱机"));
+        return FInner->GetPartnerContact(S, D);
+    }
+    bool RaiseOnContact = false;
     bool IsGoodsInManagedScope(const QString& D, const QString& S, const QString& G) override
     {
         return FInner->IsGoodsInManagedScope(D, S, G);
@@ -111,8 +120,13 @@ protected:
             }
         });
         Watchdog.start();
-        DbPath = Dir.filePath(QStringLiteral("demo.db"));
-        quarnhost::TCoorDispHost::CreateDemoDatabase(DbPath, quarnhost::TDemoOptions());
+        quarnhost::THostOptions opt;
+        opt.DatabasePath = Dir.filePath(QStringLiteral("entry.db"));
+        QFile::remove(opt.DatabasePath);
+        opt.OperatorCode = QStringLiteral("0001");
+        opt.Clock = QDateTime(QDate(2026, 1, 15), QTime(9, 0));
+        SqlHost = quarnhost::TCoorDispHost::Create(opt);
+        FillEntryFixture(SqlHost->Db(), QStringLiteral("20260115"), TemplateDir);
     }
 
     void TearDown() override
@@ -123,19 +137,14 @@ protected:
         }
         Panel.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SqlHost.reset();
     }
 
     // The host on the demo database, or the given host.
     void OpenScreen(ICoorDisp* Host = nullptr)
     {
-        if (!Host) {
-            quarnhost::THostOptions opt;
-            opt.DatabasePath = DbPath;
-            opt.OperatorCode = QStringLiteral("0001");
-            opt.Clock = QDateTime(QDate(2026, 1, 15), QTime(9, 0));
-            SqlHost = quarnhost::TCoorDispHost::Create(opt);
+        if (!Host)
             Host = SqlHost.get();
-        }
         Panel = std::make_unique<QWidget>();
         Panel->resize(1180, 640);
         Panel->show();
@@ -150,6 +159,9 @@ protected:
     // A key to the widget with the focus (the grid's open editor counts).
     void Key(int QtKey, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& Text = {})
     {
+        // The offscreen platform does not give the activation back after a box closes.
+        if (Panel && QApplication::activeWindow() != Panel.get())
+            QApplication::setActiveWindow(Panel.get());
         QWidget* w = QApplication::focusWidget();
         if (!w)
             w = Screen;
@@ -207,7 +219,7 @@ protected:
     QPointer<QWidget> WatchedBox;
     int WatchedMs = 0;
     QTemporaryDir Dir;
-    QString DbPath;
+    QString TemplateDir; // report templates for the database, set before SetUp runs
     TComPtr<quarnhost::TCoorDispHost> SqlHost;
     std::unique_ptr<QWidget> Panel;
     QPointer<TFrmOrdanixInput> Screen;

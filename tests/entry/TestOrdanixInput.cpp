@@ -1,5 +1,7 @@
 #include "EntryTestFixture.h"
 
+#include <QMouseEvent>
+
 #include "platform/data/DataPacket.h"
 
 using namespace ordercol;
@@ -10,7 +12,7 @@ TEST_F(TEntryScreenTest, StartsWithTheFrameAndANewBill)
     OpenScreen();
     ASSERT_TRUE(Screen);
     EXPECT_FALSE(Screen->StartFailed);
-    EXPECT_EQ(Screen->edtdjh->Text(), "202601000006");
+    EXPECT_EQ(Screen->edtdjh->Text(), "202601000001");
     EXPECT_EQ(Screen->edtddrq->Text(), "2026-01-15");
     EXPECT_EQ(Screen->pickddyxrq->Date(), QDate(2026, 1, 22));
     EXPECT_EQ(Screen->edtzdr->Text(), "管理员");
@@ -23,6 +25,47 @@ TEST_F(TEntryScreenTest, StartsWithTheFrameAndANewBill)
     EXPECT_TRUE(ColumnVisible(g.Columns()[Dhdj]));
     EXPECT_FALSE(ColumnVisible(g.Columns()[8]));
     EXPECT_EQ(QApplication::focusWidget(), Screen->edtrhbmbm);
+}
+
+TEST_F(TEntryScreenTest, ADepartmentPickedByNameChecksTheGridOnTheWayToTheSupplier)
+{
+    OpenScreen();
+    Screen->edtrhbmmc->setFocus();
+    Screen->edtrhbmmc->SetText("一号");
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnOK"));
+    Enter();
+    EXPECT_EQ(Screen->Department.Bmbm, "0201");
+    EXPECT_EQ(Answerer.Text(), "供应商编码不能为空!");
+    EXPECT_EQ(Panel->focusWidget(), Screen->edtchbmbm);
+    // With a line entered the head is fixed: Enter opens no list.
+    PickHead(Screen->edtchbmbm, "01");
+    EnterCell(Spbm, "100100001");
+    Screen->edtrhbmbm->setFocus();
+    Screen->edtrhbmbm->SetText("0202");
+    Enter();
+    EXPECT_EQ(Screen->Department.Bmbm, "0201");
+    EXPECT_FALSE(List() && List()->isVisible());
+}
+
+TEST_F(TEntryScreenTest, AClickBelowTheLinesGoesToTheFirstFreeRow)
+{
+    OpenScreen();
+    PickDepartmentAndSupplier();
+    EnterCell(Spbm, "100100001");
+    EnterCell(Loose, "5");
+    TAdvColumnGridEx& g = *Screen->sgdInput;
+    const QPoint at = g.visualRect(g.model()->index(8, Spmc)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, g.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, g.viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &release);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), Spbm);
+    EXPECT_EQ(Screen->Lines.Items(0)->Dhsl, 5);
 }
 
 TEST_F(TEntryScreenTest, PicksDepartmentAndSupplierByCodeAndByName)
@@ -119,12 +162,13 @@ TEST_F(TEntryScreenTest, EntersGoodsByCodeBarcodeArticleAndNameAndSaves)
 
     Screen->edtdhbz->SetText(" 早送 ");
     Key(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(Screen->edtdjh->Text(), "202601000007");
+    EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
     EXPECT_EQ(Screen->Lines.Count(), 0);
     EXPECT_TRUE(Screen->edtrhbmbm->Text().isEmpty());
+    EXPECT_EQ(Panel->focusWidget(), Screen->edtrhbmbm);
 
     quarnhost::TSqliteDb& db = SqlHost->Db();
-    const QString bill = QStringLiteral("202601000006");
+    const QString bill = QStringLiteral("202601000001");
     EXPECT_EQ(db.Scalar("select f_chbm||'|'||f_rhbm||'|'||f_dhrq||'|'||f_yxrq||'|'||f_zdrbm||'|'||"
                         "f_zdrmc||'|'||f_zbdhbz||'|'||f_ddzt from tbspddzb where f_djh=?", {bill})
                   .toString(),

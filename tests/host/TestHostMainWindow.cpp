@@ -1,13 +1,16 @@
+#include "host/CoorDispHost.h"
 #include "host/HostMainWindow.h"
 #include "platform/win/WinMessages.h"
 #include "shell/HostProtocol.h"
-#include "shell/UnitBaseForm.h"
 #include "support/DialogAnswerer.h"
 #include "support/IdleHost.h"
+#include "support/fixture/HostFixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +35,13 @@ void FlushDeletes()
 
 TEST(HostMainWindow, OpensEachScreenOfThePluginInItsPanel)
 {
-    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    // The screens start up on the fixture database.
+    QTemporaryDir Dir;
+    quarnhost::THostOptions Options;
+    Options.DatabasePath = Dir.filePath(QStringLiteral("window.db"));
+    Options.Clock = FixtureClock();
+    CreateHostFixture(Options.DatabasePath);
+    THostMainWindow Window(quarnhost::TCoorDispHost::Create(Options).get(), QStringLiteral("0001"));
     TClosedCounter Closed(Window);
     Window.show();
     QString Error;
@@ -44,9 +53,9 @@ TEST(HostMainWindow, OpensEachScreenOfThePluginInItsPanel)
         auto* Action = Window.findChild<QAction*>(QString::fromLatin1(QuarnEntries[i].ExportName));
         ASSERT_NE(Action, nullptr);
         EXPECT_EQ(Action->text(), QString::fromUtf8(QuarnEntries[i].ScreenName));
-        // The idle host refuses the start-up of the screens in place: one box each to answer.
+        // The idle host refuses the entry screen's start-up: one box to answer.
         TDialogAnswerer Answerer;
-        if (i == 0 || i == 2 || i == 3 || i == 5)
+        if (i == 0)
             Answerer.PressButton(QStringLiteral("btnOK"));
         Action->trigger();
 
@@ -109,4 +118,18 @@ TEST(HostMainWindow, ALibraryThatIsMissingLeavesTheButtonsDisabled)
         }
     }
     EXPECT_FALSE(Window.OpenScreen(0));
+}
+
+TEST(HostMainWindow, FileExitClosesTheWindowWithoutATitleBar)
+{
+    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    Window.show();
+    auto* Exit = Window.findChild<QAction*>(QStringLiteral("actExit"));
+    ASSERT_NE(Exit, nullptr);
+    EXPECT_EQ(Exit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    auto* File = Window.findChild<QMenu*>(QStringLiteral("mnuFile"));
+    ASSERT_NE(File, nullptr);
+    EXPECT_TRUE(File->actions().contains(Exit));
+    Exit->trigger();
+    EXPECT_FALSE(Window.isVisible());
 }

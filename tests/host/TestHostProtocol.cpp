@@ -295,10 +295,10 @@ TEST(THostErrorPath, MembersAnswerFalseWithLinesWhateverTheirWorkThrows)
 
     QVariant data;
     EXPECT_FALSE(host->OpenQuery(QStringLiteral("select * from tbnothing"), data));
-    EXPECT_TRUE(lines(data).startsWith(QStringLiteral("执行SQL语句出错: "))) << lines(data).toStdString();
+    EXPECT_TRUE(lines(data).startsWith(QStringLiteral("执行SQL语句出错："))) << lines(data).toStdString();
     data = QVariant();
     EXPECT_FALSE(host->OpenRecordset(QStringLiteral("select * from tbnothing"), data));
-    EXPECT_TRUE(lines(data).startsWith(QStringLiteral("执行SQL语句出错: "))) << lines(data).toStdString();
+    EXPECT_TRUE(lines(data).startsWith(QStringLiteral("执行SQL语句出错："))) << lines(data).toStdString();
 
     // A malformed data packet: the data layer's error.
     data = QByteArray("<DATAPACKET");

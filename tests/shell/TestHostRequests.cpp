@@ -147,6 +147,9 @@ TEST(HostRequests, BooleanReply)
         {QVariant(0), false, true},    {QVariant("True"), true, true}, {QVariant("false"), false, true},
         {QVariant("1"), true, true},   {QVariant("0"), false, true},   {QVariant("x"), false, false},
         {QVariant(), false, false},
+        // Not a number is no answer.
+        {QVariant("nan"), false, false}, {QVariant("-inf"), false, false},
+        {QVariant(qQNaN()), false, false}, {QVariant(qInf()), false, false},
     };
     for (const TCase& C : Cases) {
         bool Ok = !C.Ok;
@@ -172,6 +175,9 @@ TEST(HostRequests, JxcFiguresFromParams)
     TJxcFigures Kept{1, 2, 3};
     EXPECT_FALSE(ReadJxcFigures(QVariant("10\t2.5"), Kept));
     EXPECT_FALSE(ReadJxcFigures(QVariant("10\tx\t1"), Kept));
+    EXPECT_FALSE(ReadJxcFigures(QVariant("nan\t2.5\t1"), Kept));
+    EXPECT_FALSE(ReadJxcFigures(QVariant("10\tinf\t1"), Kept));
+    EXPECT_FALSE(ReadJxcFigures(QVariant("10\t2.5\t1e309"), Kept));
     EXPECT_FALSE(ReadJxcFigures(QVariant(), Kept));
     EXPECT_EQ(Kept.Stock, 3);
 }
