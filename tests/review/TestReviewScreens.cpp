@@ -3,6 +3,7 @@
 // buttons, the boxes, and the database after each action.
 #include "ReviewTestFixture.h"
 
+#include "review/OrderViewerLink.h"
 #include "review/UnitOrdanixAffirm.h"
 #include "review/UnitOrdanixOver.h"
 #include "review/UnitOrdanixSearch.h"
@@ -177,6 +178,17 @@ TEST_F(TReviewScreenTest, ModalDisplayShowsOneBillAndClosesSilentlyOnARefusedLoa
                       QStringLiteral("DDType"), QString(), QString()),
               "1");
 
+    {
+        // As a list screen opens it for a row.
+        TDialogAnswerer Answerer;
+        Answerer.Do([](QWidget* Display) { Display->close(); });
+        OpenOrderViewer(&Caller, {QStringLiteral("0001"), QStringLiteral("01"), FixtureBill(4),
+                                  FixturePeriod});
+        ASSERT_EQ(Answerer.Answered(), 1);
+        EXPECT_EQ(Answerer.Caption(), "直配订单显示");
+        EXPECT_EQ(Answerer.Seen()[0].ObjectName, "FrmOrdanixSearch");
+    }
+
     // An unknown bill: no box, and the display closes as soon as it is shown.
     auto F = TFrmOrdanixSearch::CreateForBill(&Caller, FixturePeriod, QStringLiteral("202601000099"),
                                               QStringLiteral("01"), QStringLiteral("0001"), HostIntf);
@@ -338,6 +350,10 @@ TEST_F(TReviewScreenTest, TerminateAndSuspendWithTheNoteAndTheHostsRefusal)
 
 TEST_F(TReviewScreenTest, ViewerPrintsTheShownBill)
 {
+    // Without a printer the print goes to a PDF in this folder.
+    const QString Prints = Dir.filePath(QStringLiteral("prints"));
+    WriteIni(QStringLiteral("Vornaskpos.ini"), QStringLiteral("Report"), QStringLiteral("PdfFolder"),
+             Prints, QString());
     auto* S = Open<TFrmOrdanixSearch>();
     ASSERT_TRUE(S && !S->StartFailed);
     ASSERT_GT(S->ChkTemplate->count(), 0);
@@ -345,6 +361,7 @@ TEST_F(TReviewScreenTest, ViewerPrintsTheShownBill)
     Key(Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(S->LastPrint().Status, TBillPrintStatus::Printed);
     if (!S->LastPrint().PdfFile.isEmpty()) {
+        EXPECT_TRUE(S->LastPrint().PdfFile.startsWith(Prints));
         EXPECT_TRUE(QFile::exists(S->LastPrint().PdfFile));
     }
 }
