@@ -365,3 +365,23 @@ TEST_F(TReviewScreenTest, ViewerPrintsTheShownBill)
         EXPECT_TRUE(QFile::exists(S->LastPrint().PdfFile));
     }
 }
+
+TEST_F(TReviewScreenTest, ViewerWithNoBillInItsStateStaysOpenEmpty)
+{
+    WriteIni(QStringLiteral("Vornaskpos.ini"), QStringLiteral("HeadOrdanixSearch"),
+             QStringLiteral("DDType"), QStringLiteral("3"), QString());
+    SetState(FixtureBill(4), "2");
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnOK"));
+    auto* S = Open<TFrmOrdanixSearch>();
+    EXPECT_EQ(Answerer.Text(), LastText);
+    ASSERT_TRUE(Screen);
+    EXPECT_FALSE(S->StartFailed);
+    EXPECT_TRUE(S->isVisible());
+    EXPECT_EQ(S->cmbzt->ItemIndex(), 3);
+    EXPECT_EQ(S->edtdjh->Text(), "");
+    EXPECT_EQ(S->Lines.Count(), 0);
+    // The note button of the viewer needs a line under the cursor.
+    S->btnzzbz->click();
+    EXPECT_FALSE(S->pnlzzbzInput->isVisible());
+}
