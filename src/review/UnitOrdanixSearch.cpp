@@ -92,10 +92,13 @@ void TFrmOrdanixSearch::StartupAfterTemplates()
     if (ModalDisplay()) {
         Browse()->SetDeptFilter(FBill.DeptCode);
         Browse()->SetPeriod(FBill.Period);
-        if (!LoadBill(FBill.BillNo, FBill.DeptCode)) {
+        // A bill that cannot be shown closes the display without a word, whatever the reason.
+        const TBrowseResult Loaded = Browse()->LoadBill(FBill.BillNo, FBill.DeptCode);
+        if (!Loaded.Loaded) {
             StartFailed = true;
             return;
         }
+        ShowResult(Loaded);
         setWindowTitle(QStringLiteral("直配订单显示"));
         return;
     }

@@ -189,14 +189,19 @@ TEST_F(TReviewScreenTest, ModalDisplayShowsOneBillAndClosesSilentlyOnARefusedLoa
         EXPECT_EQ(Answerer.Seen()[0].ObjectName, "FrmOrdanixSearch");
     }
 
-    // An unknown bill: no box, and the display closes as soon as it is shown.
-    auto F = TFrmOrdanixSearch::CreateForBill(&Caller, FixturePeriod, QStringLiteral("202601000099"),
-                                              QStringLiteral("01"), QStringLiteral("0001"), HostIntf);
-    EXPECT_TRUE(F->StartFailed);
-    TDialogAnswerer Answerer;
-    F->exec();
-    EXPECT_EQ(Answerer.Answered(), 0);
-    EXPECT_FALSE(F->isVisible());
+    // An unknown bill, or one whose valid-until date is no day: no box, and the display closes
+    // as soon as it is shown.
+    Host->Db().Run(QStringLiteral("update tbspddzb set f_yxrq='20261301' where f_djh=?"),
+                   {FixtureBill(3)});
+    for (const QString& Bill : {QStringLiteral("202601000099"), FixtureBill(3)}) {
+        auto F = TFrmOrdanixSearch::CreateForBill(&Caller, FixturePeriod, Bill, QStringLiteral("01"),
+                                                  QStringLiteral("0001"), HostIntf);
+        EXPECT_TRUE(F->StartFailed);
+        TDialogAnswerer Answerer;
+        F->exec();
+        EXPECT_EQ(Answerer.Answered(), 0);
+        EXPECT_FALSE(F->isVisible());
+    }
 }
 
 TEST_F(TReviewScreenTest, ConfirmUnderTheOwnBillControlThenShowsTheNextPendingBill)
