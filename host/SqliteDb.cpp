@@ -292,6 +292,8 @@ void TSqliteStmt::BindAll(const QVariantList& args)
         Bind(i + 1, args.at(i));
 }
 
+int TSqliteStmt::ParameterCount() const { return sqlite3_bind_parameter_count(FStmt); }
+
 bool TSqliteStmt::Step()
 {
     const int rc = sqlite3_step(FStmt);

@@ -97,6 +97,7 @@ public:
     QString Tail() const { return FTail; }
     void Bind(int index, const QVariant& value); // 1-based
     void BindAll(const QVariantList& args);
+    int ParameterCount() const;
     // Steps once: true while a row is available.
     bool Step();
     void Reset();
