@@ -345,24 +345,21 @@ std::optional<TParameterizedSql> ParameterizeSql(const QString& text)
             i = int(end) + 2;
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
             const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            QString value;
-            bool closed = false;
-            for (++i; i < n; ++i) {
-                if (s[i] == close) {
-                    if (close != QLatin1Char(']') && i + 1 < n && s[i + 1] == close) {
-                        value += close;
-                        ++i;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
+            bool doubled = false;
+            for (++i;; i += 2) {
+                const qsizetype at = text.indexOf(close, i);
+                if (at < 0)
+                    return std::nullopt;
+                i = int(at);
+                if (close == QLatin1Char(']') || i + 1 >= n || s[i + 1] != close)
                     break;
-                }
-                value += s[i];
+                doubled = true;
             }
-            if (!closed)
-                return std::nullopt;
+            ++i;
             if (c == QLatin1Char('\'') && prev == TPrev::Compare && openSelects == 0) {
+                QString value(s + start + 1, i - start - 2);
+                if (doubled)
+                    value.replace(QStringLiteral("''"), QStringLiteral("'"));
                 out.Values.append(value);
                 replace(start, i, {}, {});
             }
@@ -406,14 +403,14 @@ std::optional<TParameterizedSql> ParameterizeSql(const QString& text)
                 }
                 i = decimal ? end : i;
                 prev = TPrev::Other;
-            } else if (SameWord(s, start, i, QLatin1StringView("select"))) {
+            } else if (i - start == 6 && SameWord(s, start, i, QLatin1StringView("select"))) {
                 if (!inSelect.back()) {
                     inSelect.back() = 1;
                     ++openSelects;
                 }
                 prev = TPrev::Select;
             } else {
-                if (SameWord(s, start, i, QLatin1StringView("from")) && inSelect.back()) {
+                if (inSelect.back() && i - start == 4 && SameWord(s, start, i, QLatin1StringView("from"))) {
                     inSelect.back() = 0;
                     --openSelects;
                 }
