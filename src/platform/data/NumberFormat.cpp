@@ -198,6 +198,9 @@ QString FormatSection(const QString& section, double value, bool withSign)
     }
     // Quote characters that open or close a literal are dropped; quoted text is kept.
     const auto text = [&section](int from, int to) {
+        const QStringView plainText = QStringView(section).mid(from, to - from);
+        if (!plainText.contains(u'"') && !plainText.contains(u'\''))
+            return plainText.toString();
         QString out;
         QChar quote;
         for (int i = from; i < to; ++i) {
@@ -351,6 +354,8 @@ QString FormatNumber(const QString& format, double value)
         return NonFinite(value);
     if (format.isEmpty())
         return FloatToGeneralText(value);
+    if (!format.contains(u';'))
+        return FormatSection(format, value, true);
     const QStringList sections = Sections(format);
     if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty())
         return FormatSection(sections[2], value, false);
