@@ -197,11 +197,12 @@ QString FormatSection(const QString& section, double value, bool withSign)
         }
     }
     // Quote characters that open or close a literal are dropped; quoted text is kept.
-    const auto text = [&section](int from, int to) {
+    const auto appendText = [&section](QString& out, int from, int to) {
         const QStringView plainText = QStringView(section).mid(from, to - from);
-        if (!plainText.contains(u'"') && !plainText.contains(u'\''))
-            return plainText.toString();
-        QString out;
+        if (!plainText.contains(u'"') && !plainText.contains(u'\'')) {
+            out += plainText;
+            return;
+        }
         QChar quote;
         for (int i = from; i < to; ++i) {
             const QChar c = section[i];
@@ -216,7 +217,6 @@ QString FormatSection(const QString& section, double value, bool withSign)
                 out += c;
             }
         }
-        return out;
     };
 
     int first = -1, last = -1;
@@ -227,8 +227,11 @@ QString FormatSection(const QString& section, double value, bool withSign)
             last = i;
         }
     }
-    if (first < 0)
-        return text(0, n);
+    if (first < 0) {
+        QString out;
+        appendText(out, 0, n);
+        return out;
+    }
     // The number picture: its placeholders, with a point right before (".00") or right after
     // ("0.": no decimals) when it has none inside.
     bool hasPoint = false;
@@ -273,8 +276,12 @@ QString FormatSection(const QString& section, double value, bool withSign)
         intPart += '.' + frac;
     if (withSign && value < 0 && !isZero)
         intPart.insert(intPart.begin(), '-');
-    return text(0, first) + QString::fromLatin1(intPart.data(), qsizetype(intPart.size()))
-        + text(last + 1, n);
+    QString out;
+    out.reserve(n + qsizetype(intPart.size()));
+    appendText(out, 0, first);
+    out += QLatin1StringView(intPart.data(), qsizetype(intPart.size()));
+    appendText(out, last + 1, n);
+    return out;
 }
 
 } // namespace
