@@ -248,23 +248,28 @@ TRecordStore TCoorDispHost::SelectStore(const QString& sql)
     if (std::optional<TParameterizedSql> shared = ParameterizeSql(sql)) {
         auto it = FShared.find(shared->Sql);
         if (it == FShared.end()) {
+            // A failure is not kept: the table may be there next time.
             std::unique_ptr<TPrepared> prepared;
+            bool failed = false;
             try {
                 prepared = Prepare(shared->Sql);
                 if (prepared->Stmt->ParameterCount() != int(shared->Values.size()))
                     prepared.reset();
             } catch (const EHostSqlError&) {
-                prepared.reset();
+                failed = true;
             }
-            if (FShared.size() >= 128)
-                FShared.clear();
-            it = FShared.emplace(shared->Sql, std::move(prepared)).first;
+            if (!failed) {
+                if (FShared.size() >= 128)
+                    FShared.clear();
+                it = FShared.emplace(shared->Sql, std::move(prepared)).first;
+            }
         }
-        p = it->second.get();
-        values = std::move(shared->Values);
+        if (it != FShared.end() && it->second) {
+            p = it->second.get();
+            values = std::move(shared->Values);
+        }
     }
     if (!p) {
-        values.clear();
         auto it = FPrepared.find(sql);
         if (it == FPrepared.end()) {
             std::unique_ptr<TPrepared> prepared = Prepare(sql);

@@ -389,8 +389,11 @@ std::optional<TParameterizedSql> ParameterizeSql(const QString& text)
                 if (item) {
                     int aliasStart = -1;
                     const int aliasEnd = AliasAfter(s, n, end, aliasStart);
+                    // A compound's rows are compared column by column, where a cast would lend
+                    // the column an affinity its literal lacks.
                     item = aliasEnd >= 0
-                        && WordCount(text, QStringView(s + aliasStart, aliasEnd - aliasStart)) == 1;
+                        && WordCount(text, QStringView(s + aliasStart, aliasEnd - aliasStart)) == 1
+                        && WordCount(text, u"union") + WordCount(text, u"except") + WordCount(text, u"intersect") == 0;
                 }
                 if (item) {
                     out.Values.append(decimal ? QVariant(QString(s + start, end - start))

@@ -124,6 +124,7 @@ TEST(SqlDialect, ParameterizesOnlyLiteralsThatCannotChangeTheMeaning)
         {"select a from t where b=-1 and c>0.5 and d<1e3", "", {}},
         {"select 3 a from t where a=a", "", {}},
         {"select 3, 4 from t", "", {}},
+        {"select 3 a from t union select b from u", "", {}},
         {"select a from t where b = 99999999999999999999", "", {}},
         // The caller's own parameters, unclosed quotes or comments.
         {"select a from t where b=? and c='x'", "", {}},
