@@ -163,9 +163,11 @@ void TSqliteDb::TCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 TSqliteDb::TSqliteDb(const QString& path, int busyTimeoutMs) : FPath(path)
 {
+    // A connection serves the one thread that opened it, so no mutex is taken on every call
+    // (each cell read took two).
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     FDb.reset(raw);
     if (rc != SQLITE_OK)
