@@ -312,6 +312,11 @@ TAdvColumnGrid::TAdvColumnGrid(QWidget* parent)
 
 TAdvColumnGrid::~TAdvColumnGrid()
 {
+    // The editor's focus-out handler reaches into the grid: it must go while the grid is whole,
+    // not when QWidget's destructor closes the window and moves the focus.
+    fEditorOpen = false;
+    delete fEditor;
+    fEditor = nullptr;
     setStyle(nullptr);
 }
 
