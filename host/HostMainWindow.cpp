@@ -1,7 +1,7 @@
 #include "host/HostMainWindow.h"
 
+#include "platform/win/EventGuard.h"
 #include "platform/win/WinMessages.h"
-#include "shell/EventGuard.h"
 #include "shell/HostProtocol.h"
 
 #include <QAction>

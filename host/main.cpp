@@ -3,7 +3,7 @@
 #include "host/CoorDispHost.h"
 #include "host/HostMainWindow.h"
 #include "platform/widgets/Colors.h"
-
+#include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
 
 #include <QApplication>
@@ -53,6 +53,21 @@ QString DefaultDatabase()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
         + QStringLiteral("/quarn-demo.db");
 }
+
+// The last net: an exception that some event let escape is shown like any other, and the
+// program goes on.
+class THostApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* Receiver, QEvent* Event) override
+    {
+        auto* Widget = qobject_cast<QWidget*>(Receiver);
+        bool Result = false;
+        GuardEvent(Widget ? Widget->window() : nullptr, [&] { Result = QApplication::notify(Receiver, Event); });
+        return Result;
+    }
+};
 
 } // namespace
 
@@ -129,7 +144,7 @@ int main(int argc, char** argv)
         }
     }
 
-    QApplication App(argc, argv);
+    THostApplication App(argc, argv);
     QApplication::setApplicationName(AppName);
     InstallFontSubstitutions();
     try {

@@ -6,8 +6,8 @@
 #include "platform/data/NumberFormat.h"
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/ScreenPosition.h"
+#include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
-#include "shell/EventGuard.h"
 #include "shell/global.h"
 
 #include <QCloseEvent>

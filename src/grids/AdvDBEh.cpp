@@ -5,7 +5,7 @@
 #include "grids/UnitQuerySet.h"
 #include "platform/data/ADODataSet.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/win/MessageBox.h"
+#include "platform/win/EventGuard.h"
 #include "shell/global.h"
 
 #include <QPlainTextEdit>
@@ -66,15 +66,16 @@ bool TAdvCustomDBGridEh::FilterDialog(const QString& Caption, const QString& Hel
         ds->SetFiltered(false);
         ds->SetFilter(form->memSQL->toPlainText().trimmed());
         ds->SetFiltered(true);
-    } catch (const std::exception& e) {
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
         // The dataset goes back to the filter it had; the rows stay as they were.
         try {
             ds->SetFilter(oldFilter);
             ds->SetFiltered(oldFiltered);
-        } catch (const std::exception&) {
+        } catch (...) {
             ds->SetFiltered(false);
         }
-        MessageBox(this, QString::fromUtf8(e.what()), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+        ShowEventError(this, error);
         return false;
     }
     FilterItems = form->Rows();

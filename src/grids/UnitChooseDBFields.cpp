@@ -3,10 +3,9 @@
 #include "platform/data/DataSet.h"
 #include "platform/widgets/DBGridEh.h"
 #include "platform/widgets/ListView.h"
+#include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
 #include "shell/UnitColorOption.h"
-
-#include <exception>
 
 TFrmChooseDBFields::TFrmChooseDBFields(QWidget* Owner)
     : TChooserForm(Owner, "FrmChooseDBFields", "bizShape")
@@ -51,14 +50,13 @@ void TFrmChooseDBFields::btnOKClick()
         MessageBox(this, QStringLiteral("所选列数必须大于固定列数!"), QStringLiteral("警告"), MB_ICONWARNING);
         return;
     }
-    try {
+    // A failure is shown and the chooser still closes.
+    GuardEvent(this, [this] {
         if (Grid)
             for (int i = 0; i < ltvChoose->Count(); ++i) {
                 const TListItem* item = ltvChoose->Item(i);
                 Grid->Columns()[item->ImageIndex()]->SetVisible(item->Checked());
             }
-    } catch (const std::exception& e) {
-        MessageBox(this, QString::fromUtf8(e.what()), QStringLiteral("错误"), MB_ICONERROR);
-    }
+    });
     done(6);
 }

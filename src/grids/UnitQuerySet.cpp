@@ -4,13 +4,13 @@
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScreenPosition.h"
+#include "platform/win/EventGuard.h"
 #include "shell/FlatDialog.h"
 #include "shell/UnitColorOption.h"
 #include "shell/UnitHint.h"
 #include "shell/global.h"
 
 #include <QAction>
-
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -167,12 +167,12 @@ void TFrmQuerySet::FormCreate()
     connect(cbxField, &QComboBox::currentIndexChanged, this, [this] { editValue->clear(); });
     connect(lvwLogic, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& Pos) { pmnuSetField->popup(lvwLogic->viewport()->mapToGlobal(Pos)); });
-    connect(pmnuSetField, &QMenu::aboutToShow, this, [this] { pmnuSetFieldPopup(); });
-    connect(mnuAddField, &QAction::triggered, this, [this] { cbxField->setFocus(); });
-    connect(mnuModifyField, &QAction::triggered, this, [this] { BeginModifyCondition(); });
-    connect(mnuLogicOR, &QAction::triggered, this, [this] { SetRelation(RelationOr); });
-    connect(mnuLogicAND, &QAction::triggered, this, [this] { SetRelation(RelationAnd); });
-    connect(mnuDelField, &QAction::triggered, this, [this] { DeleteCondition(); });
+    ConnectGuarded(pmnuSetField, &QMenu::aboutToShow, this, [this] { pmnuSetFieldPopup(); });
+    ConnectGuarded(mnuAddField, &QAction::triggered, this, [this] { cbxField->setFocus(); });
+    ConnectGuarded(mnuModifyField, &QAction::triggered, this, [this] { BeginModifyCondition(); });
+    ConnectGuarded(mnuLogicOR, &QAction::triggered, this, [this] { SetRelation(RelationOr); });
+    ConnectGuarded(mnuLogicAND, &QAction::triggered, this, [this] { SetRelation(RelationAnd); });
+    ConnectGuarded(mnuDelField, &QAction::triggered, this, [this] { DeleteCondition(); });
 
     HideCaptionBar(this);
 }
@@ -242,13 +242,14 @@ void TFrmQuerySet::showEvent(QShowEvent* Event)
     QDialog::showEvent(Event);
     // Removing the caption bar fixed the position; the dialog still opens mid-screen.
     CentreOnScreen(this);
-    FormShow();
+    GuardEvent(this, [this] { FormShow(); });
 }
 
 void TFrmQuerySet::keyPressEvent(QKeyEvent* Event)
 {
     int key = QtKeyToVK(Event->key());
-    FormKeyDown(key, Event->modifiers());
+    if (!GuardEvent(this, [&] { FormKeyDown(key, Event->modifiers()); }))
+        key = 0;
     if (key == 0)
         Event->accept();
     else

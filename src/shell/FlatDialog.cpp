@@ -87,14 +87,20 @@ TFlatButton* MakeButton(QDialog* Form, const QString& Caption, int ModalResult, 
     return Button;
 }
 
+// A colour of the boxes: an unreadable value gives the default colour, so that the box, and the
+// message it carries, still shows.
+TColor ReadBoxColor(const QString& Ident, int Default)
+{
+    const QString Text = ReadIni(IniName, ColorSection, Ident, QString::number(Default), QString());
+    return ColorTextValue(Text).value_or(Default);
+}
+
 void ReadInputColors(const QString& StyleKey)
 {
     if (ReadIni(IniName, ColorSection, StyleKey, QStringLiteral("0"), QString()) == QStringLiteral("0"))
         return;
-    DialogLineColor = ColorTextToInt(
-        ReadIni(IniName, ColorSection, QStringLiteral("linecolor"), QStringLiteral("12349763"), QString()));
-    DialogBackColor = ColorTextToInt(
-        ReadIni(IniName, ColorSection, QStringLiteral("backcolor"), QStringLiteral("15528176"), QString()));
+    DialogLineColor = ReadBoxColor(QStringLiteral("linecolor"), 12349763);
+    DialogBackColor = ReadBoxColor(QStringLiteral("backcolor"), 15528176);
 }
 
 // The form of an input box, sized in dialog units of its own font.
@@ -189,7 +195,7 @@ void TFlatDialogForm::showEvent(QShowEvent* Event)
     QDialog::showEvent(Event);
     // After the window has taken the focus, which would select the edit's text again.
     if (OnShow)
-        QMetaObject::invokeMethod(this, [this] { if (OnShow) OnShow(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { OnShow(); }, Qt::QueuedConnection);
 }
 
 void TFlatDialogForm::keyPressEvent(QKeyEvent* Event)
@@ -202,8 +208,7 @@ void TFlatDialogForm::keyPressEvent(QKeyEvent* Event)
 
 TMessageForm::TMessageForm(QWidget* Owner) : TFlatDialogForm(Owner)
 {
-    DialogBackColor = ColorTextToInt(
-        ReadIni(IniName, ColorSection, QStringLiteral("backcolor"), QStringLiteral("15528176"), QString()));
+    DialogBackColor = ReadBoxColor(QStringLiteral("backcolor"), 15528176);
     setFont(QApplication::font("QMessageBox"));
 }
 

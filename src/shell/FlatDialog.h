@@ -3,13 +3,13 @@
 // coloured from section ColorOption of "Vornaskpos.ini".
 
 #include "platform/widgets/Colors.h"
+#include "platform/widgets/KeyCodes.h"
 
 #include <QDialog>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <set>
 
@@ -38,7 +38,7 @@ public:
     // Enter and Esc as the boxes' key handler sees them (Key set to 0 once handled).
     void DialogKeyDown(int& Key);
 
-    std::function<void()> OnShow;
+    TNotifyEvent OnShow{this};
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;

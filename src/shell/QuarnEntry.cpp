@@ -1,6 +1,6 @@
 #include "shell/QuarnEntry.h"
 
-#include "shell/EventGuard.h"
+#include "platform/win/EventGuard.h"
 #include "shell/UnitBaseForm.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "shell/UnitBaseForm.h"
 
-#include "shell/EventGuard.h"
+#include "platform/win/EventGuard.h"
 #include "shell/UnitColorOption.h"
 
 #include <QCloseEvent>
@@ -81,7 +81,10 @@ bool TFrmBase::event(QEvent* Event)
     }
     if (Event->type() == QEvent::ParentChange)
         FollowParent();
-    return QDialog::event(Event);
+    // The screens' own event handlers (show, keys, close) run through the guard as well.
+    bool Handled = true;
+    GuardEvent(this, [&] { Handled = QDialog::event(Event); });
+    return Handled;
 }
 
 bool TFrmBase::eventFilter(QObject* Watched, QEvent* Event)

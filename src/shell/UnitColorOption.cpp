@@ -23,7 +23,7 @@ int ReadColorKey(const QString& Ident, const QString& Default)
 
 } // namespace
 
-int ColorTextToInt(const QString& Text)
+std::optional<int> ColorTextValue(const QString& Text)
 {
     // As the class library reads integers: leading blanks, a sign, then decimal digits or "$" and
     // hexadecimal digits.
@@ -42,9 +42,17 @@ int ColorTextToInt(const QString& Text)
     // Hex digits may fill all 32 bits; a decimal value must fit a signed 32-bit integer.
     const qint64 Highest = Hex ? static_cast<qint64>(UINT32_MAX) : INT32_MAX;
     if (!Ok || Value < INT32_MIN || Value > Highest)
+        return std::nullopt;
+    return static_cast<int>(static_cast<quint32>(Value));
+}
+
+int ColorTextToInt(const QString& Text)
+{
+    const std::optional<int> Value = ColorTextValue(Text);
+    if (!Value)
         throw std::invalid_argument(
             QStringLiteral("'%1' is not a valid integer value").arg(Text).toStdString());
-    return static_cast<int>(static_cast<quint32>(Value));
+    return *Value;
 }
 
 void ReadColorOption(TColorOption& Colors)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class QWidget;
 
@@ -24,3 +25,5 @@ void ApplyColorOption(QWidget* Form);
 // The integer of a colour text as the class library converts it (decimal or $hex); raises
 // std::invalid_argument when the text is none.
 int ColorTextToInt(const QString& Text);
+// The same conversion; nothing when the text is no integer.
+std::optional<int> ColorTextValue(const QString& Text);

@@ -12,7 +12,10 @@
 #include "platform/win/IniFiles.h"
 #include "support/DialogAnswerer.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -223,6 +226,48 @@ TEST_F(DBGridTest, SortMarkersMakeTheClientIndex)
     grid.ClickTitle(1, true);
     EXPECT_EQ(ds->IndexDefs().Find("customindex")->DescFields, "");
     EXPECT_EQ(Column(*ds, 1), QStringList({"a", "C", "B", "b"}));
+}
+
+// Clicks a column title with the mouse, as the user does.
+void ClickTitleWithMouse(TDBGridEh& grid, int column)
+{
+    QHeaderView* header = grid.horizontalHeader();
+    const QPointF at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2.0,
+                     header->height() / 2.0);
+    const QPointF global = header->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &release);
+}
+
+// A title whose field the dataset lacks: the click shows the error, the markers stay as they
+// were, and the grid goes on sorting by its other titles.
+TEST_F(DBGridTest, TitleOfAFieldTheDataSetLacksShowsTheErrorAndGoesOn)
+{
+    grid.Columns()[1]->SetFieldName("f_gone");
+    EnableSorting(grid);
+    int titleClicks = 0;
+    grid.OnTitleBtnClick = [&](TColumnEh*) { ++titleClicks; };
+    grid.resize(400, 200);
+    grid.show();
+
+    TDialogAnswerer answerer;
+    answerer.PressButton("btnOK");
+    ClickTitleWithMouse(grid, 1);
+    ASSERT_EQ(answerer.Answered(), 1);
+    EXPECT_EQ(answerer.Caption(), "错误");
+    EXPECT_TRUE(answerer.Text().contains("f_gone")) << answerer.Text().toStdString();
+    EXPECT_EQ(grid.Columns()[1]->SortMarker(), smNoneEh);
+    EXPECT_TRUE(grid.SortMarkedColumns().isEmpty());
+    EXPECT_EQ(titleClicks, 0);
+
+    ClickTitleWithMouse(grid, 0);
+    EXPECT_EQ(answerer.Answered(), 1);
+    EXPECT_EQ(grid.Columns()[0]->SortMarker(), smDownEh);
+    EXPECT_EQ(ds->IndexName(), "customindex");
+    EXPECT_EQ(Column(*ds, 0).first(), "000000000001");
+    EXPECT_EQ(titleClicks, 1);
 }
 
 TEST(DBGridSortTest, SortTextForAdoAndSpec)

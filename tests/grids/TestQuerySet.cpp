@@ -357,18 +357,69 @@ TEST_F(QuerySetTest, HelpAndClear)
 
 namespace {
 
+// Keeps the INI file beside the executable as it was before the test.
+class TIniFileKept {
+public:
+    TIniFileKept() : FFile(IniPath("Vornaskpos.ini", ""))
+    {
+        FExisted = FFile.exists();
+        if (FExisted && FFile.open(QIODevice::ReadOnly)) {
+            FSaved = FFile.readAll();
+            FFile.close();
+        }
+    }
+    ~TIniFileKept()
+    {
+        if (!FExisted) {
+            FFile.remove();
+        } else if (FFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            FFile.write(FSaved);
+            FFile.close();
+        }
+    }
+    QString Path() const { return FFile.fileName(); }
+
+private:
+    QFile FFile;
+    bool FExisted = false;
+    QByteArray FSaved;
+};
+
+// A box raised inside the builder's own modal loop, with a colour in the INI file that is no
+// number: the help text still shows and the builder closes as usual (it used to end in a
+// segmentation fault).
+TEST(QuerySetModalTest, HelpShowsInsideTheModalLoopDespiteAnUnreadableColour)
+{
+    const TIniFileKept kept;
+    auto ds = MakeDataSet();
+    auto dlg = TFrmQuerySet::CreateQuery("", "zb", "赠品: 1 是;0 否", nullptr, "");
+    dlg->DataSet = ds.get();
+    TDialogAnswerer answerer;
+    TDialogSeen help;
+    answerer.Do([&](QWidget* dialog) {
+        auto* form = qobject_cast<TFrmQuerySet*>(dialog);
+        ASSERT_NE(form, nullptr);
+        TIniFile(kept.Path()).WriteString("ColorOption", "backcolor", "浅灰");
+        TDialogAnswerer helpAnswer;
+        helpAnswer.PressButton("确认(O)");
+        form->btnHelp->click();
+        ASSERT_EQ(helpAnswer.Answered(), 1);
+        help = helpAnswer.Seen().front();
+        form->btnExit->click();
+    });
+    EXPECT_EQ(dlg->exec(), 2);
+    dlg.reset();
+    EXPECT_EQ(answerer.Answered(), 1);
+    EXPECT_EQ(help.Caption, "信息");
+    EXPECT_EQ(help.Text, "字段名称值的要求:\r\n赠品: 1 是;0 否");
+}
+
 // The scheme recolours the dialogs only when colorstyle is set; the file beside the executable
 // is put back as it was.
 TEST(DialogColoursTest, SchemeAppliesOnlyWithColorStyle)
 {
-    const QString path = IniPath("Vornaskpos.ini", "");
-    QFile file(path);
-    const bool existed = file.exists();
-    QByteArray saved;
-    if (existed && file.open(QIODevice::ReadOnly)) {
-        saved = file.readAll();
-        file.close();
-    }
+    const TIniFileKept kept;
+    const QString path = kept.Path();
     {
         TFrmChooseDBFields plain;
         EXPECT_EQ(plain.btnok->ColorBorder(), clGreen);
@@ -386,12 +437,6 @@ TEST(DialogColoursTest, SchemeAppliesOnlyWithColorStyle)
         auto query = TFrmQuerySet::CreateQuery("", "", "", nullptr, "");
         EXPECT_EQ(query->btnOK->ColorBorder(), 255);
         EXPECT_EQ(query->lvwLogic->Color(), 65535);
-    }
-    if (existed) {
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(saved);
-    } else {
-        QFile::remove(path);
     }
 }
 

@@ -1,11 +1,12 @@
 #include "ShellTestHost.h"
 
-#include "shell/EventGuard.h"
+#include "platform/win/EventGuard.h"
 #include "shell/QuarnEntry.h"
 #include "shell/UnitBaseForm.h"
 #include "support/DialogAnswerer.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLibrary>
 #include <QPointer>
@@ -183,11 +184,14 @@ TEST_F(BaseFormTest, AnExceptionFromCreationPassesToTheCallerAndReleasesTheCallR
 
 namespace {
 
-// A screen whose close handler fails before it reaches the base one.
+// A screen whose close handler fails before it reaches the base one, and whose hot keys fail.
 class TFailingCloseForm : public TFrmBase {
 public:
     using TFrmBase::TFrmBase;
     void FormClose(QObject*, TCloseAction&) override { throw std::runtime_error("写入设置失败"); }
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { throw std::runtime_error("查询失败"); }
 };
 
 } // namespace
@@ -210,6 +214,15 @@ TEST_F(BaseFormTest, AnExceptionInAHandlerShowsAnErrorBoxAndGoesNoFurther)
     EXPECT_EQ(Side.Control->Count, 0);
     ASSERT_TRUE(Form);
     EXPECT_TRUE(Form->isVisible());
+
+    // The screen's own event handlers run through the guard too.
+    TDialogAnswerer HotKey;
+    HotKey.PressButton(QStringLiteral("btnOK"));
+    QKeyEvent F3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    QApplication::sendEvent(Form, &F3);
+    EXPECT_EQ(HotKey.Caption(), QStringLiteral("错误"));
+    EXPECT_EQ(HotKey.Text(), QStringLiteral("查询失败"));
+    ASSERT_TRUE(Form);
 
     TDialogAnswerer Unknown;
     Unknown.PressButton(QStringLiteral("btnOK"));

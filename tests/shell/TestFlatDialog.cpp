@@ -154,9 +154,39 @@ TEST_F(FlatDialogTest, MessageBoxTakesBackColorAlwaysAndLineColorOnlyFromAnInput
     EXPECT_EQ(DialogLineColor, 16711680);
     auto Later = CreateFlatMessageDialog(QStringLiteral("x"), mtWarning, {mbOK});
     EXPECT_EQ(Later->findChild<TFlatButton*>(QStringLiteral("OK"))->ColorBorder(), 16711680);
+}
 
+// An unreadable colour must not cost the user the message: each box takes its default colours.
+TEST_F(FlatDialogTest, UnreadableColoursGiveTheDefaultsAndTheBoxStillShows)
+{
+    WriteColor(QStringLiteral("colorstyle"), QStringLiteral("1"));
+    WriteColor(QStringLiteral("style"), QStringLiteral("1"));
     WriteColor(QStringLiteral("backcolor"), QStringLiteral("blue"));
-    EXPECT_THROW(CreateFlatMessageDialog(QStringLiteral("x"), mtWarning, {mbOK}), std::invalid_argument);
+    WriteColor(QStringLiteral("linecolor"), QStringLiteral("$GG"));
+
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("OK"));
+    EXPECT_EQ(FlatMessageDlg(QStringLiteral("库存不足"), mtWarning, {mbOK}, 0), 1);
+    ASSERT_EQ(Answerer.Answered(), 1);
+    EXPECT_EQ(Answerer.Caption(), QStringLiteral("警告"));
+    EXPECT_EQ(Answerer.Text(), QStringLiteral("库存不足"));
+    EXPECT_EQ(DialogBackColor, 15528176);
+
+    DialogLineColor = clGreen;
+    DialogBackColor = 255;
+    Answerer.PressKey(Qt::Key_Escape);
+    QString Value = QStringLiteral("000000000001");
+    EXPECT_FALSE(FlatInputQuery(QStringLiteral("单号"), QStringLiteral("请输入单号"), Value));
+    EXPECT_EQ(DialogLineColor, 12349763);
+    EXPECT_EQ(DialogBackColor, 15528176);
+
+    DialogLineColor = clGreen;
+    Answerer.PressButton(QStringLiteral("确认"));
+    FlatInputCombo(QStringLiteral("选择框"), QStringLiteral("请选择一个逻辑关系："), {QStringLiteral("并且")}, 0,
+                   Value);
+    EXPECT_EQ(Value, QStringLiteral("并且"));
+    EXPECT_EQ(DialogLineColor, 12349763);
+    EXPECT_EQ(Answerer.Answered(), 3);
 }
 
 TEST_F(FlatDialogTest, InputQueryDefaultShowsTheDefaultWithTheCaretAfterIt)

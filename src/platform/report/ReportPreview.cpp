@@ -1,6 +1,7 @@
 #include "platform/report/ReportPreview.h"
 
 #include "platform/report/Report.h"
+#include "platform/win/EventGuard.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -72,7 +73,7 @@ TReportPreview::TReportPreview(TReport& report, QWidget* parent)
         b->setObjectName(QLatin1String(name));
         b->setText(text);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        connect(b, &QToolButton::clicked, this, slot);
+        ConnectGuarded(b, &QToolButton::clicked, this, slot);
         bar->addWidget(b);
         return b;
     };
@@ -171,11 +172,7 @@ void TReportPreview::Repaint()
 
 void TReportPreview::PrintReport()
 {
-    try {
-        PrintPreparedDirect(FPrepared, FReport.PdfFolder, this);
-    } catch (const EReportError& e) {
-        QMessageBox::critical(this, QStringLiteral("错误"), e.Message());
-    }
+    PrintPreparedDirect(FPrepared, FReport.PdfFolder, this);
 }
 
 void TReportPreview::PageSetup()
@@ -225,9 +222,5 @@ void TReportPreview::ExportReport()
         for (const TExportFormat& f : FFormats)
             if (f.Filter == selected)
                 fileName += QLatin1Char('.') + f.Suffix;
-    try {
-        ExportTo(fileName);
-    } catch (const EReportError& e) {
-        QMessageBox::critical(this, QStringLiteral("错误"), e.Message());
-    }
+    ExportTo(fileName);
 }

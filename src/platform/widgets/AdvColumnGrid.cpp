@@ -186,23 +186,25 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         QPointer<TInplaceEdit> self(this);
-        if (g->EditorKeyPress(event) || !self)
+        bool handled = true;
+        GuardEvent(g, [&] { handled = g->EditorKeyPress(event); });
+        if (handled || !self)
             return;
         QLineEdit::keyPressEvent(event);
     }
     void keyReleaseEvent(QKeyEvent* event) override
     {
         int key = QtKeyToVK(event->key());
-        g->KeyUp(key, event->modifiers());
-        if (key != 0)
+        if (GuardEvent(g, [&] { g->KeyUp(key, event->modifiers()); }) && key != 0)
             QLineEdit::keyReleaseEvent(event);
     }
     void focusOutEvent(QFocusEvent* event) override
     {
         QLineEdit::focusOutEvent(event);
         QWidget* to = QApplication::focusWidget();
-        // Closing the editor hands the focus back to the grid: not an exit.
-        if (g->fEditorOpen && to != g && g->OnExit && event->reason() != Qt::PopupFocusReason)
+        // Closing the editor hands the focus back to the grid: not an exit. A closed editor (also
+        // the one of a grid on its way out) reports nothing.
+        if (g->fEditorOpen && to != g && event->reason() != Qt::PopupFocusReason)
             g->OnExit();
     }
 
@@ -312,8 +314,9 @@ TAdvColumnGrid::TAdvColumnGrid(QWidget* parent)
 
 TAdvColumnGrid::~TAdvColumnGrid()
 {
-    // The editor's focus-out handler reaches into the grid: it must go while the grid is whole,
-    // not when QWidget's destructor closes the window and moves the focus.
+    // The editor goes first, while the grid is whole, and a grid on its way out reports no focus
+    // change: the handlers may belong to a screen that is half gone itself.
+    FDestroying = true;
     fEditorOpen = false;
     delete fEditor;
     fEditor = nullptr;
@@ -789,8 +792,8 @@ bool TAdvColumnGrid::MoveCurrent(int col, int row)
         return false;
     QPointer<TAdvColumnGrid> self(this);
     bool canSelect = true;
-    if (OnSelectCell)
-        OnSelectCell(col, row, canSelect);
+    if (!OnSelectCell(col, row, canSelect))
+        canSelect = false;
     if (!self || !canSelect)
         return false;
     if (col != fCol || row != fRow)
@@ -825,9 +828,16 @@ bool TAdvColumnGrid::CanEditCell(int col, int row)
     // The column's ReadOnly is the starting decision; the event decides on top of it, so a
     // screen may open a read-only column for some lines. A hidden column never edits.
     bool canEdit = fEditing && !fColumns[col]->ReadOnly();
-    if (OnCanEditCell)
-        OnCanEditCell(row, col, canEdit);
+    if (!OnCanEditCell(row, col, canEdit))
+        canEdit = false;
     return canEdit && fEditing && fColumns[col]->Width() > 0;
+}
+
+void TAdvColumnGrid::SetEditing(bool on)
+{
+    fEditing = on;
+    if (!on)
+        HideInplaceEdit();
 }
 
 bool TAdvColumnGrid::EditorMode() const
@@ -934,8 +944,8 @@ void TAdvColumnGrid::Repaint()
 void TAdvColumnGrid::KeyDown(int& Key, TShiftState Shift)
 {
     QPointer<TAdvColumnGrid> self(this);
-    if (OnKeyDown)
-        OnKeyDown(Key, Shift);
+    if (!OnKeyDown(Key, Shift))
+        Key = 0;
     if (!self || Key == 0)
         return;
     NavigateByKey(Key, Shift);
@@ -944,8 +954,8 @@ void TAdvColumnGrid::KeyDown(int& Key, TShiftState Shift)
 void TAdvColumnGrid::KeyPress(QChar& Key)
 {
     QPointer<TAdvColumnGrid> self(this);
-    if (OnKeyPress)
-        OnKeyPress(Key);
+    if (!OnKeyPress(Key))
+        Key = QChar();
     if (!self || Key.isNull())
         return;
     if (Key == QChar('\r')) {
@@ -971,8 +981,8 @@ void TAdvColumnGrid::KeyPress(QChar& Key)
 
 void TAdvColumnGrid::KeyUp(int& Key, TShiftState Shift)
 {
-    if (OnKeyUp)
-        OnKeyUp(Key, Shift);
+    if (!OnKeyUp(Key, Shift))
+        Key = 0;
 }
 
 bool TAdvColumnGrid::RunKeyDown(int key, const std::function<void()>& keyDown)
@@ -1074,7 +1084,10 @@ bool TAdvColumnGrid::EditorKeyPress(QKeyEvent* event)
         return true;
     }
     if (key != 0 && OnKeyDown) {
-        const bool dealtWith = RunKeyDown(key, [&] { OnKeyDown(key, shift); });
+        const bool dealtWith = RunKeyDown(key, [&] {
+            if (!OnKeyDown(key, shift))
+                key = 0;
+        });
         if (!self || key == 0 || dealtWith)
             return true;
     }
@@ -1096,22 +1109,25 @@ bool TAdvColumnGrid::EditorKeyPress(QKeyEvent* event)
 
 void TAdvColumnGrid::keyPressEvent(QKeyEvent* event)
 {
-    QPointer<TAdvColumnGrid> self(this);
-    int key = QtKeyToVK(event->key());
-    if (key != 0) {
-        const bool dealtWith = RunKeyDown(key, [&] { KeyDown(key, event->modifiers()); });
-        if (!self || key == 0 || dealtWith)
-            return;
-    }
-    QChar ch = CharOf(event);
-    if (!ch.isNull())
-        KeyPress(ch);
+    // The key methods are extended by subclasses: they too run through the guard.
+    GuardEvent(this, [&] {
+        QPointer<TAdvColumnGrid> self(this);
+        int key = QtKeyToVK(event->key());
+        if (key != 0) {
+            const bool dealtWith = RunKeyDown(key, [&] { KeyDown(key, event->modifiers()); });
+            if (!self || key == 0 || dealtWith)
+                return;
+        }
+        QChar ch = CharOf(event);
+        if (!ch.isNull())
+            KeyPress(ch);
+    });
 }
 
 void TAdvColumnGrid::keyReleaseEvent(QKeyEvent* event)
 {
     int key = QtKeyToVK(event->key());
-    KeyUp(key, event->modifiers());
+    GuardEvent(this, [&] { KeyUp(key, event->modifiers()); });
 }
 
 // ---- mouse and focus
@@ -1146,17 +1162,18 @@ void TAdvColumnGrid::mouseMoveEvent(QMouseEvent*)
 void TAdvColumnGrid::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
-    if (!fRefocusing && event->reason() != Qt::PopupFocusReason && OnEnter)
+    if (!fRefocusing && !FDestroying && event->reason() != Qt::PopupFocusReason)
         OnEnter();
 }
 
 void TAdvColumnGrid::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
-    if (QApplication::focusWidget() == fEditor || event->reason() == Qt::PopupFocusReason)
+    if (FDestroying || QApplication::focusWidget() == fEditor)
         return;
-    if (OnExit)
-        OnExit();
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    OnExit();
 }
 
 void TAdvColumnGrid::updateGeometries()

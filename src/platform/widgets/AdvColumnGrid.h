@@ -148,7 +148,8 @@ public:
 
     // ---- editing
     bool Editing() const { return fEditing; }
-    void SetEditing(bool on) { fEditing = on; }
+    // Editing off closes an open editor as Enter does: what was typed stays in the cell.
+    void SetEditing(bool on);
     bool ColumnSizing() const { return fColumnSizing; }
     void SetColumnSizing(bool on);
     TGridNavigation Navigation;
@@ -167,18 +168,20 @@ public:
     int Tag() const { return fTag; }
     void SetTag(int t) { fTag = t; }
 
-    // ---- events
-    std::function<void(int ACol, int ARow, bool& CanSelect)> OnSelectCell;
-    std::function<void(int ARow, int ACol, bool& CanEdit)> OnCanEditCell;
-    std::function<void(int ACol, int ARow)> OnCellsChanged;
-    std::function<void(int ARow, int ACol, TAlignment& HAlign, TVAlignment& VAlign)> OnGetAlignment;
-    std::function<void(int ARow, int ACol, TColor& ABrush, QFont& AFont)> OnGetCellColor;
-    TKeyEvent OnKeyDown;
-    TKeyPressEvent OnKeyPress;
-    TKeyEvent OnKeyUp;
-    TNotifyEvent OnEnter;
-    TNotifyEvent OnExit;
-    TNotifyEvent OnDblClick;
+    // ---- events, run through the event guard: a selection or edit handler that raises refuses,
+    // a key handler that raises consumes the key.
+    TEvent<void(int ACol, int ARow, bool& CanSelect)> OnSelectCell{this};
+    TEvent<void(int ARow, int ACol, bool& CanEdit)> OnCanEditCell{this};
+    TEvent<void(int ACol, int ARow)> OnCellsChanged{this};
+    TEvent<void(int ARow, int ACol, TAlignment& HAlign, TVAlignment& VAlign)> OnGetAlignment{
+        this, TEventTime::Paint};
+    TEvent<void(int ARow, int ACol, TColor& ABrush, QFont& AFont)> OnGetCellColor{this, TEventTime::Paint};
+    TKeyEvent OnKeyDown{this};
+    TKeyPressEvent OnKeyPress{this};
+    TKeyEvent OnKeyUp{this};
+    TNotifyEvent OnEnter{this};
+    TNotifyEvent OnExit{this};
+    TNotifyEvent OnDblClick{this};
 
     // ---- key handling, in the platform's order; subclasses extend these and call the base.
     // KeyDown fires OnKeyDown, then moves the cursor unless the key was consumed.
@@ -272,6 +275,7 @@ private:
     bool fEditorOpen = false;
     int fMoves = 0;  // cursor moves so far
     bool fRefocusing = false;  // focus coming back from the editor
+    bool FDestroying = false;
     QString fEditorOriginal;
     TGridModel* fModel = nullptr;
     TGridFooter* fFooter = nullptr;

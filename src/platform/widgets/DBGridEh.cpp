@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -25,19 +24,6 @@ QString BottomTitle(const QString& caption)
 {
     const int bar = static_cast<int>(caption.indexOf(QLatin1Char('|')));
     return bar < 0 ? caption : caption.mid(bar + 1);
-}
-
-// A value the dataset refuses (text in a number field) is reported here: no exception may
-// leave a Qt event handler.
-bool WriteGuarded(QWidget* owner, const std::function<void()>& write)
-{
-    try {
-        write();
-        return true;
-    } catch (const std::exception& e) {
-        QMessageBox::critical(owner, QStringLiteral("错误"), QString::fromStdString(e.what()));
-        return false;
-    }
 }
 
 } // namespace
@@ -96,7 +82,8 @@ public:
         if (!g->CanEditColumn(index.column()) || role != Qt::EditRole)
             return false;
         TColumnEh* col = g->fColumns[index.column()];
-        return WriteGuarded(g, [&] { g->fDataSet->SetCellValue(index.row(), col->fFieldIndex, value); });
+        // A value the dataset refuses (text in a number field) is reported here.
+        return GuardEvent(g, [&] { g->fDataSet->SetCellValue(index.row(), col->fFieldIndex, value); });
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -528,7 +515,7 @@ void TDBGridEh::currentChanged(const QModelIndex& current, const QModelIndex& pr
         return;
     if (current.row() != previous.row() && current.row() != fDataSet->CurrentRow()) {
         fSyncing = true;
-        fDataSet->SetRecNo(current.row() + 1);
+        GuardEvent(this, [&] { fDataSet->SetRecNo(current.row() + 1); });
         fSyncing = false;
     }
 }
@@ -658,7 +645,13 @@ void TDBGridEh::ClickTitle(int column, bool ctrl)
     TColumnEh* col = fColumns[column];
     if (!col->TitleButton())
         return;
-    if (fAutoSortMarking) {
+    // Sorting by the new markers may fail (a marked field the dataset lacks): the error is shown,
+    // the markers go back to what they were and the title's own handler does not run.
+    std::vector<TSortMarkerEh> markers;
+    for (const TColumnEh* c : fColumns.fItems)
+        markers.push_back(c->fSortMarker);
+    const QList<TColumnEh*> marked = fMarked;
+    const bool sorted = !fAutoSortMarking || GuardEvent(this, [&] {
         const TSortMarkerEh next = col->SortMarker() == smDownEh ? smUpEh : smDownEh;
         if (!(fMultiSortMarking && ctrl)) {
             for (TColumnEh* other : fColumns.fItems)
@@ -668,9 +661,15 @@ void TDBGridEh::ClickTitle(int column, bool ctrl)
         }
         col->SetSortMarker(next);
         SortMarkingChanged();
+    });
+    if (!sorted) {
+        for (std::size_t i = 0; i < markers.size() && i < fColumns.fItems.size(); ++i)
+            fColumns.fItems[i]->fSortMarker = markers[i];
+        fMarked = marked;
+        fHeader->viewport()->update();
+        return;
     }
-    if (OnTitleBtnClick)
-        OnTitleBtnClick(col);
+    OnTitleBtnClick(col);
 }
 
 void TDBGridEh::SortMarkingChanged()
@@ -823,16 +822,14 @@ void TDBGridEh::keyPressEvent(QKeyEvent* event)
 {
     if (OnKeyDown) {
         int key = QtKeyToVK(event->key());
-        if (key != 0) {
-            OnKeyDown(key, event->modifiers());
-            if (key == 0)
-                return;
-        }
+        // A handler that raised has had its say: the key goes no further.
+        if (key != 0 && (!OnKeyDown(key, event->modifiers()) || key == 0))
+            return;
     }
     const QModelIndex cur = currentIndex();
     if (event->key() == Qt::Key_Space && cur.isValid() && cur.column() < fColumns.Count() &&
         fColumns[cur.column()]->Checkboxes()) {
-        WriteGuarded(this, [&] { ToggleCheck(cur.column(), cur.row()); });
+        GuardEvent(this, [&] { ToggleCheck(cur.column(), cur.row()); });
         return;
     }
     QTableView::keyPressEvent(event);
@@ -844,7 +841,7 @@ void TDBGridEh::mousePressEvent(QMouseEvent* event)
     QTableView::mousePressEvent(event);
     if (idx.isValid() && idx.column() < fColumns.Count() && fColumns[idx.column()]->Checkboxes() &&
         event->button() == Qt::LeftButton)
-        WriteGuarded(this, [&] { ToggleCheck(idx.column(), idx.row()); });
+        GuardEvent(this, [&] { ToggleCheck(idx.column(), idx.row()); });
     if (idx.isValid() && OnCellClick)
         OnCellClick();
 }

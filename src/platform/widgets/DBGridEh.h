@@ -153,7 +153,8 @@ public:
     // The column under the cursor, and the dataset row (0-based) of the cursor.
     int Col() const;
     int Row() const;
-    // Simulates a title click on a column (Ctrl when adding to the marking).
+    // A title click on a column (Ctrl when adding to the marking), as the user's: what it sets
+    // off runs through the event guard.
     void ClickTitle(int column, bool ctrl = false);
     // Recomputes sums and repaints the footer.
     void SumListRecalc();
@@ -163,12 +164,13 @@ public:
 
     // ---- events
     // Background and font of a cell; RecNo is the 1-based record number of the painted row.
-    std::function<void(TColumnEh* Column, int RecNo, TColor& Background, QFont& Font)> OnGetCellParams;
-    std::function<void(TColumnEh* Column)> OnTitleBtnClick;
-    TNotifyEvent OnSortMarkingChanged;
-    TNotifyEvent OnDblClick;
-    TKeyEvent OnKeyDown;
-    TNotifyEvent OnCellClick;
+    TEvent<void(TColumnEh* Column, int RecNo, TColor& Background, QFont& Font)> OnGetCellParams{
+        this, TEventTime::Paint};
+    TEvent<void(TColumnEh* Column)> OnTitleBtnClick{this};
+    TNotifyEvent OnSortMarkingChanged{this};
+    TNotifyEvent OnDblClick{this};
+    TKeyEvent OnKeyDown{this};
+    TNotifyEvent OnCellClick{this};
 
 protected:
     // Notices of the platform's grid; subclasses override and call the base.

@@ -27,18 +27,15 @@ void SetBackground(QWidget* w, TColor color)
 
 bool DispatchKeyHandlers(QKeyEvent* event, const TKeyEvent& onKeyDown, const TKeyPressEvent& onKeyPress)
 {
+    // A handler that raised has had its say: the key goes no further.
     if (onKeyDown) {
         int key = QtKeyToVK(event->key());
-        if (key != 0) {
-            onKeyDown(key, event->modifiers());
-            if (key == 0)
-                return true;
-        }
+        if (key != 0 && (!onKeyDown(key, event->modifiers()) || key == 0))
+            return true;
     }
     if (onKeyPress && !event->text().isEmpty()) {
         QChar ch = event->text().at(0);
-        onKeyPress(ch);
-        if (ch.isNull())
+        if (!onKeyPress(ch) || ch.isNull())
             return true;
     }
     return false;
@@ -72,9 +69,8 @@ void TFlatButton::HandleClick()
     if (dialog && fModalResult != 0)
         dialog->setResult(fModalResult);
     QPointer<TFlatButton> self(this);
-    if (OnClick)
-        OnClick();
-    if (self && dialog && fModalResult != 0 && dialog->result() != 0 && dialog->isVisible())
+    // A handler that raised leaves the dialog open.
+    if (OnClick() && self && dialog && fModalResult != 0 && dialog->result() != 0 && dialog->isVisible())
         dialog->done(dialog->result());
 }
 
@@ -191,8 +187,7 @@ void TFlatEdit::keyReleaseEvent(QKeyEvent* event)
 {
     if (OnKeyUp) {
         int key = QtKeyToVK(event->key());
-        OnKeyUp(key, event->modifiers());
-        if (key == 0)
+        if (!OnKeyUp(key, event->modifiers()) || key == 0)
             return;
     }
     QLineEdit::keyReleaseEvent(event);

@@ -17,7 +17,7 @@
 #include <QToolButton>
 
 // Key handlers shared by the editable controls: OnKeyDown first (may consume), then OnKeyPress.
-// Returns true when the key was consumed or swallowed.
+// Returns true when the key was consumed or swallowed, or a handler raised.
 bool DispatchKeyHandlers(QKeyEvent* event, const TKeyEvent& onKeyDown, const TKeyPressEvent& onKeyPress);
 
 class TFlatButton : public QPushButton {
@@ -46,7 +46,7 @@ public:
     // Simulates a user click.
     void Click() { click(); }
 
-    TNotifyEvent OnClick;
+    TNotifyEvent OnClick{this};
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,7 +81,7 @@ public:
     void SetTag(int t) { fTag = t; }
     void Click() { click(); }
 
-    TNotifyEvent OnClick;
+    TNotifyEvent OnClick{this};
 
 private:
     TToolButtonStyle fStyle = tbsButton;
@@ -114,12 +114,12 @@ public:
     int Tag() const { return fTag; }
     void SetTag(int t) { fTag = t; }
 
-    TKeyEvent OnKeyDown;
-    TKeyPressEvent OnKeyPress;
-    TKeyEvent OnKeyUp;
-    TNotifyEvent OnEnter;
-    TNotifyEvent OnExit;
-    TNotifyEvent OnChange;
+    TKeyEvent OnKeyDown{this};
+    TKeyPressEvent OnKeyPress{this};
+    TKeyEvent OnKeyUp{this};
+    TNotifyEvent OnEnter{this};
+    TNotifyEvent OnExit{this};
+    TNotifyEvent OnChange{this};
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -156,9 +156,9 @@ public:
     int Tag() const { return fTag; }
     void SetTag(int t) { fTag = t; }
 
-    TKeyEvent OnKeyDown;
-    TKeyPressEvent OnKeyPress;
-    TNotifyEvent OnChange;
+    TKeyEvent OnKeyDown{this};
+    TKeyPressEvent OnKeyPress{this};
+    TNotifyEvent OnChange{this};
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -187,7 +187,7 @@ public:
     int Tag() const { return fTag; }
     void SetTag(int t) { fTag = t; }
 
-    TNotifyEvent OnClick;
+    TNotifyEvent OnClick{this};
 
 private:
     TColor fColor = clBtnFace;
@@ -221,7 +221,7 @@ public:
     int Tag() const { return fTag; }
     void SetTag(int t) { fTag = t; }
 
-    TNotifyEvent OnResize;
+    TNotifyEvent OnResize{this};
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -267,8 +267,8 @@ public:
     TColor Color() const { return fColor; }
     void SetColor(TColor c);
 
-    TKeyEvent OnKeyDown;
-    TNotifyEvent OnChange;
+    TKeyEvent OnKeyDown{this};
+    TNotifyEvent OnChange{this};
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,10 +1,11 @@
 // Windows virtual-key codes as the event handlers see them, and their mapping to Qt keys.
 #pragma once
 
+#include "platform/win/EventGuard.h"
+
 #include <QChar>
 #include <QFlags>
 #include <Qt>
-#include <functional>
 
 namespace vk {
 constexpr int Back = 0x08;
@@ -41,11 +42,12 @@ constexpr int F12 = 0x7B;
 
 using TShiftState = Qt::KeyboardModifiers;
 
-// Handlers in the Windows style: a handler may set Key to 0 to consume the key.
-using TKeyEvent = std::function<void(int& Key, TShiftState Shift)>;
+// Handlers in the Windows style, run through the event guard: a key handler may set Key to 0 to
+// consume the key.
+using TKeyEvent = TEvent<void(int& Key, TShiftState Shift)>;
 // A handler may set Key to QChar(0) to swallow the character.
-using TKeyPressEvent = std::function<void(QChar& Key)>;
-using TNotifyEvent = std::function<void()>;
+using TKeyPressEvent = TEvent<void(QChar& Key)>;
+using TNotifyEvent = TEvent<void()>;
 
 // Virtual-key code of a Qt key (letters and digits map to their upper-case ASCII code); 0 if none.
 int QtKeyToVK(int qtKey);

@@ -85,13 +85,13 @@ public:
     int Tag() const { return fTag; }
     void SetTag(int t) { fTag = t; }
 
-    TKeyEvent OnKeyDown;
-    TKeyPressEvent OnKeyPress;
-    TNotifyEvent OnDblClick;
-    TNotifyEvent OnClick;
-    TNotifyEvent OnEnter;
-    TNotifyEvent OnExit;
-    std::function<void(int column)> OnColumnClick;
+    TKeyEvent OnKeyDown{this};
+    TKeyPressEvent OnKeyPress{this};
+    TNotifyEvent OnDblClick{this};
+    TNotifyEvent OnClick{this};
+    TNotifyEvent OnEnter{this};
+    TNotifyEvent OnExit{this};
+    TEvent<void(int column)> OnColumnClick{this};
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

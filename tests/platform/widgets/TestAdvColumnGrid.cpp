@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -356,6 +358,95 @@ TEST_F(GridFixture, ZeroWidthHidesTheColumnAndColoursAreKeptPerCell)
     EXPECT_EQ(grid->Colors(1, 2), clNone);
     const QVariant bg = grid->model()->data(grid->model()->index(2, 1), Qt::BackgroundRole);
     EXPECT_EQ(bg.value<QColor>(), QColor(255, 0, 0));
+}
+
+TEST_F(GridFixture, EditingOffClosesTheEditorKeepingWhatWasTyped)
+{
+    grid->SetCol(1);
+    Type("12");
+    ASSERT_TRUE(grid->EditorMode());
+    grid->SetEditing(false);
+    // Closed as Enter closes it: the text stays in the cell.
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->InplaceEditor(), nullptr);
+    EXPECT_EQ(grid->Cells(1, 1), "12");
+    Type("3");
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->Cells(1, 1), "12");
+}
+
+// A screen whose grid reports focus changes into the screen's own data, as order screens do.
+class GridScreen : public QWidget {
+public:
+    explicit GridScreen(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        grid = new TAdvColumnGrid(this);
+        grid->SetColCount(3);
+        grid->SetRowCount(4);
+        grid->SetEditing(true);
+        grid->resize(300, 200);
+        // The capture is large enough to live on the heap, where a freed handler is caught.
+        grid->OnExit = [this, gone = gone, late = late, name = QString("sgdInput")] {
+            if (*gone)
+                ++*late;
+            else
+                exits.push_back(name);
+        };
+    }
+    ~GridScreen() override { *gone = true; }
+
+    TAdvColumnGrid* grid = nullptr;
+    std::vector<QString> exits;
+    std::shared_ptr<bool> gone = std::make_shared<bool>(false);
+    std::shared_ptr<int> late = std::make_shared<int>(0);  // exits reported to a screen on its way out
+};
+
+// Opens the editor of the screen's grid with the focus in it.
+void TypeIntoGrid(QWidget* window, TAdvColumnGrid* grid)
+{
+    window->show();
+    window->activateWindow();
+    QApplication::processEvents();
+    grid->setFocus();
+    grid->SetCol(1);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+    QApplication::sendEvent(grid, &press);
+    ASSERT_TRUE(grid->EditorMode());
+    ASSERT_EQ(QApplication::focusWidget(), grid->InplaceEditor());
+}
+
+// A grid deleted while its editor has the focus, and a screen closed (and freed) with an open
+// editor, report no exit from a grid or screen on its way out. Under AddressSanitizer the old
+// grid called its freed OnExit here.
+TEST(AdvColumnGridLifetime, NoExitFromAGridOrScreenOnItsWayOut)
+{
+    auto* grid = new TAdvColumnGrid;  // a window of its own: deleting it takes the focus away
+    grid->SetColCount(3);
+    grid->SetRowCount(4);
+    grid->SetEditing(true);
+    const auto exits = std::make_shared<int>(0);
+    grid->OnExit = [exits, name = QString("sgdInput")] { *exits += static_cast<int>(name.size()); };
+    TypeIntoGrid(grid, grid);
+    delete grid;
+    EXPECT_EQ(*exits, 0);
+
+    GridScreen screen;
+    TypeIntoGrid(&screen, screen.grid);
+    delete screen.grid;
+    EXPECT_TRUE(screen.exits.empty());
+    screen.hide();
+
+    QWidget host;  // the host's window and panel
+    host.resize(400, 300);
+    auto* embedded = new GridScreen(&host);
+    const std::shared_ptr<int> late = embedded->late;
+    embedded->setAttribute(Qt::WA_DeleteOnClose);
+    TypeIntoGrid(&host, embedded->grid);
+    const QPointer<GridScreen> closing(embedded);
+    embedded->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(closing);
+    EXPECT_EQ(*late, 0);
 }
 
 } // namespace

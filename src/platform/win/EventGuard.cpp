@@ -1,18 +1,14 @@
-#include "shell/EventGuard.h"
+#include "platform/win/EventGuard.h"
 
 #include "platform/win/MessageBox.h"
-#include "shell/VornaskMIS_TLB.h"
-
-#include <stdexcept>
 
 QString DescribeException(std::exception_ptr Error)
 {
     try {
         if (Error)
             std::rethrow_exception(Error);
-    } catch (const EOleException& E) {
-        return E.Message();
     } catch (const std::exception& E) {
+        // Our exceptions carry their message as UTF-8.
         return QString::fromUtf8(E.what());
     } catch (...) {
     }
