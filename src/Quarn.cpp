@@ -1,5 +1,6 @@
 // The library's main module: the exported entry points.
 #include "shell/QuarnEntry.h"
+#include "entry/UnitOrdanixInput.h"
 #include "shell/UnitBaseForm.h"
 
 #include <type_traits>
@@ -58,7 +59,8 @@ QUARN_EXPORT void GetQuarnFormSomeOpera(quintptr AppHandle, QWidget* HostCtl, co
 QUARN_EXPORT void GetQuarnFormInput(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
                                     QWidget* ParentPanel, ICoorDisp* Host)
 {
-    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单录入", false));
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host,
+                    [](QWidget* Owner) -> TFrmBase* { return new TFrmOrdanixInput(Owner); });
 }
 
 // Compile-time check that every export matches the type the host resolves.

@@ -1,5 +1,6 @@
 #include "core/UnitQuarnSql.h"
 
+#include "platform/data/NumberFormat.h"
 #include "shell/global.h"
 
 QString SysCurrentPeriodSql()
@@ -80,4 +81,33 @@ QString FirstBarcodeSql(const QString& GoodsCode)
 QString DepartmentsOfTypeSql(const QString& DeptType)
 {
     return QStringLiteral("Select f_Bmbm,f_bmmc from tbbmda where f_bmlx='") + SqlEscape(DeptType) + "'";
+}
+
+QString ImportGoodsSql(TDbKind Kind, const QString& GoodsCode, double Qty)
+{
+    const QString g = SqlEscape(GoodsCode);
+    // The quantity is a number the caller has read; its text never comes from the file.
+    const QString head =
+        QStringLiteral("Select Spda.f_Spbm,spda.f_Sphh,spda.f_Spmc,IsNull(tm.f_sptm,'') f_Sptm,"
+                       "spda.f_Spcd, spda.f_ggxh,spda.f_jldw f_Bzjldw,spda.f_Zhjj,spda.f_xskz, "
+                       "IsNull(spda.f_phhs,0) f_phhs,IsNull(spda.f_zmqy,0) f_zmqy, "
+                       "IsNull(tm.f_Xh,0) f_Jldwlx,IsNull(tm.f_Jldw,'') f_Jldw,"
+                       "IsNull(tm.f_Dwbl,1) f_Dwbl,")
+        + FloatToGeneralText(Qty)
+        + QStringLiteral(" f_dhsl, Case When spda.f_zhjj<0.005 Then spda.f_Xsdj/(1+Spda.f_Sl/100)"
+                         " else spda.f_zhjj End f_dhdj, spda.f_sl,spda.f_Xsdj f_Lsdj  from tbSpda spda ");
+    return PairOrRefuse(Kind,
+        head + QStringLiteral(" Left Join tbsptm tm on (spda.f_spbm=tm.f_spbm and tm.f_xh=(select "
+                              "top 1 f_xh from tbsptm where f_spbm=tm.f_spbm order by f_dwbl))  "
+                              "Where Spda.f_Spbm='")
+            + g + QStringLiteral("' Order by Spda.f_Spbm,tm.f_Dwbl"),
+        head + QStringLiteral(" Left join  ( select * from tbsptm a  where f_xh = (select  f_xh "
+                              "from tbsptm where f_spbm=a.f_spbm order by f_dwbl Fetch First 1 "
+                              "Rows Only)  ) tm  on spda.f_spbm=tm.f_spbm  Where Spda.f_Spbm='")
+            + g + QStringLiteral("' Order by Spda.f_Spbm,tm.f_Dwbl "));
+}
+
+QString GoodsSubCodesSql(const QString& GoodsCode)
+{
+    return QStringLiteral("Select * from tbzmda where f_spbm='") + SqlEscape(GoodsCode) + "'";
 }

@@ -17,3 +17,8 @@ QString GoodsRestrictedSql(const QString& GoodsCode, const QString& DeptCode, bo
 QString SubCodeBarcodeSql(const QString& GoodsCode, const QString& SubCode);
 QString FirstBarcodeSql(const QString& GoodsCode);
 QString DepartmentsOfTypeSql(const QString& DeptType);
+// The goods row of one imported line: the goods with its barcode row of the smallest pack ratio,
+// Qty as f_dhsl, and the last purchase price (the retail price without tax below 0.005) as f_dhdj.
+QString ImportGoodsSql(TDbKind Kind, const QString& GoodsCode, double Qty);
+// Every sub-code of a goods.
+QString GoodsSubCodesSql(const QString& GoodsCode);

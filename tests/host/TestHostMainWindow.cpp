@@ -1,6 +1,7 @@
 #include "host/HostMainWindow.h"
 #include "platform/win/WinMessages.h"
 #include "shell/HostProtocol.h"
+#include "support/DialogAnswerer.h"
 #include "support/IdleHost.h"
 
 #include <QAction>
@@ -43,6 +44,10 @@ TEST(HostMainWindow, OpensEachScreenOfThePluginInItsPanel)
         auto* Action = Window.findChild<QAction*>(QString::fromLatin1(QuarnEntries[i].ExportName));
         ASSERT_NE(Action, nullptr);
         EXPECT_EQ(Action->text(), QString::fromUtf8(QuarnEntries[i].ScreenName));
+        // The idle host refuses the entry screen's start-up: one box to answer.
+        TDialogAnswerer Answerer;
+        if (i == 0)
+            Answerer.PressButton(QStringLiteral("btnOK"));
         Action->trigger();
 
         QPointer<QWidget> Screen = Window.Screen();
@@ -58,7 +63,10 @@ TEST(HostMainWindow, OpensEachScreenOfThePluginInItsPanel)
         QCoreApplication::processEvents();
         EXPECT_EQ(Main->size(), Window.Panel()->size());
 
-        Screen->close();
+        // A screen whose start-up failed has closed itself by now.
+        FlushDeletes();
+        if (Screen)
+            Screen->close();
         FlushDeletes();
         EXPECT_EQ(Closed.Count, ClosedBefore + 1);
         EXPECT_TRUE(Screen.isNull());
@@ -71,6 +79,8 @@ TEST(HostMainWindow, OpeningAnotherScreenClosesTheOneOpen)
     TClosedCounter Closed(Window);
     QString Error;
     ASSERT_TRUE(Window.LoadPlugin(QStringLiteral(QUARN_BINARY_DIR "/bin/libquarn.so"), Error));
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnOK"));
     ASSERT_TRUE(Window.OpenScreen(0));
     QPointer<QWidget> First = Window.Screen();
     ASSERT_TRUE(Window.OpenScreen(5));

@@ -246,7 +246,15 @@ TEST(QuarnLibrary, ExportsTheSevenEntryPointsAndEmbedsAScreen)
         auto Open = reinterpret_cast<TGetQuarnForm>(Library.resolve(Entry.ExportName));
         ASSERT_NE(Open, nullptr);
         const int Before = Side.Control->Count;
+        // The entry screen starts up on the host, which refuses it here: one box.
+        const bool Entry_ = QByteArray(Entry.ExportName) == "GetQuarnFormInput";
+        TDialogAnswerer Answerer;
+        if (Entry_)
+            Answerer.PressButton(QStringLiteral("btnOK"));
         Open(Side.Handle(), Side.Control, QStringLiteral("0001"), Side.Panel, Side.Host.get());
+        if (Entry_) {
+            EXPECT_EQ(Answerer.Caption(), QStringLiteral("错误"));
+        }
 
         const auto Screens = Side.Panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         ASSERT_FALSE(Screens.isEmpty());

@@ -1179,6 +1179,11 @@ void TAdvColumnGrid::focusOutEvent(QFocusEvent* event)
 void TAdvColumnGrid::updateGeometries()
 {
     QTableView::updateGeometries();
+    // The table view lays out its headers with a bottom margin of 0: the footer needs its row.
+    const QMargins margins = viewportMargins();
+    const int bottom = fFooterVisible ? fDefaultRowHeight : 0;
+    if (margins.bottom() != bottom)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), bottom);
     PositionFooter();
     PositionEditor();
 }

@@ -12,6 +12,16 @@ bool IsValidUtf8(const QByteArray& Bytes)
     return !Decoder.hasError();
 }
 
+bool IsValidGbk(const QByteArray& Bytes)
+{
+    QStringDecoder Decoder("GB18030", QStringDecoder::Flag::Stateless);
+    if (!Decoder.isValid())
+        return false;
+    const QString Decoded = Decoder.decode(Bytes);
+    Q_UNUSED(Decoded);
+    return !Decoder.hasError();
+}
+
 QString GbkToString(const QByteArray& Bytes)
 {
     QStringDecoder Decoder("GB18030");

@@ -5,6 +5,8 @@
 #include <QString>
 
 bool IsValidUtf8(const QByteArray& Bytes);
+// Bytes decode as GBK (GB18030) without an invalid sequence.
+bool IsValidGbk(const QByteArray& Bytes);
 // GBK bytes (read as GB18030, its superset) to text.
 QString GbkToString(const QByteArray& Bytes);
 // Text to GBK bytes; characters outside GBK take GB18030's four-byte form rather than being lost.

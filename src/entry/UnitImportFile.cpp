@@ -1,0 +1,293 @@
+#include "entry/UnitImportFile.h"
+
+#include "core/UnitGoodsOperation.h"
+#include "core/UnitQuarnClass.h"
+#include "core/UnitQuarnSql.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/win/EventGuard.h"
+#include "platform/win/TextCodec.h"
+#include "shell/UnitSet.h"
+#include "shell/VornaskMIS_TLB.h"
+#include "shell/global.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+#include <cmath>
+
+namespace {
+
+const QString GoodsText = QStringLiteral("商品");
+
+QString Text(const TDataSet& Row, const char* Name)
+{
+    return Row.FieldByName(QLatin1String(Name))->AsString();
+}
+
+double Number(const TDataSet& Row, const char* Name)
+{
+    return Row.FieldByName(QLatin1String(Name))->AsFloat();
+}
+
+// A text line: no NUL, and valid in the encoding the file was read in.
+bool IsTextLine(const QByteArray& Bytes, bool Utf8)
+{
+    if (Bytes.contains('\0'))
+        return false;
+    return Utf8 ? IsValidUtf8(Bytes) : IsValidGbk(Bytes);
+}
+
+} // namespace
+
+TImportHeadCheck CheckImportHead(const QString& RecvDeptCode, const QString& SupplierCode)
+{
+    if (RecvDeptCode.isEmpty())
+        return {QStringLiteral("入货部门不能为空！"), TImportHeadFocus::RecvDept};
+    if (SupplierCode.isEmpty())
+        return {QStringLiteral("供应商编码不能为空！"), TImportHeadFocus::Supplier};
+    return {};
+}
+
+bool DecodeImportText(const QByteArray& Bytes, QStringList& Lines, QString& Error)
+{
+    Lines.clear();
+    QByteArray Body = Bytes;
+    const bool Bom = Body.startsWith("\xEF\xBB\xBF");
+    if (Bom)
+        Body.remove(0, 3);
+    // Without a BOM a file that is valid UTF-8 as a whole is read as such, otherwise as GBK.
+    const bool Utf8 = Bom || (IsValidUtf8(Body) && !Body.contains('\0'));
+    Body.replace("\r\n", "\n");
+    Body.replace('\r', '\n');
+    QList<QByteArray> Raw = Body.split('\n');
+    if (!Raw.isEmpty() && Raw.last().isEmpty())
+        Raw.removeLast();
+    for (int i = 0; i < Raw.size(); ++i) {
+        if (!IsTextLine(Raw[i], Utf8)) {
+            Lines.clear();
+            Error = QStringLiteral("文件第%1行既不是UTF-8也不是GBK文本，不能导入").arg(i + 1);
+            return false;
+        }
+        Lines << (Utf8 ? QString::fromUtf8(Raw[i]) : GbkToString(Raw[i]));
+    }
+    return true;
+}
+
+TImportFile::TImportFile(const TOrderInputContext& Context) : FContext(Context) {}
+
+void TImportFile::Log(const QString& Text) const
+{
+    if (OnLog)
+        OnLog(Text);
+}
+
+bool TImportFile::ImportFile(const QString& FileName, TIndentRecords& Lines, QString& ErrMsg)
+{
+    bool Finished = true;
+    Log(QStringLiteral("正在加载数据........."));
+    FInBill.clear();
+    for (int i = 0; i < Lines.Count(); ++i)
+        if (!Lines.Items(i)->Zpbz)
+            FInBill.insert(Lines.Items(i)->Spbm);
+    QFile File(FileName);
+    if (!File.open(QIODevice::ReadOnly)) {
+        Log(QStringLiteral("文件") + FileName + QStringLiteral("不能打开，不能导入"));
+    } else {
+        QStringList Texts;
+        QString Error;
+        if (!DecodeImportText(File.readAll(), Texts, Error))
+            Log(Error);
+        File.close();
+        for (int i = 0; i < Texts.size(); ++i) {
+            // An error ends the import; the lines added so far stay for the grid.
+            try {
+                if (!ImportLine(Texts[i], Lines))
+                    break;
+            } catch (...) {
+                ErrMsg = DescribeException(std::current_exception());
+                Log(QStringLiteral("文件第%1行处理出错，导入中止").arg(i + 1));
+                Finished = false;
+                break;
+            }
+        }
+    }
+    Log(QString());
+    Log(QStringLiteral("加载完毕......"));
+    return Finished;
+}
+
+bool TImportFile::ImportLine(const QString& Text, TIndentRecords& Lines)
+{
+    const QStringList Pieces = Text.split(QLatin1Char(','));
+    const QString Code = Pieces.value(0).trimmed();
+    if (Code.isEmpty())
+        return true;
+    const QString Refused = GoodsText + Code;
+    if (FInBill.contains(Code)) {
+        Log(Refused + QStringLiteral("已经存在，不允许录入"));
+        return true;
+    }
+    // A quantity that is no number is refused here rather than read as 0.
+    const QString QtyText = Pieces.value(1).trimmed();
+    if (!IsFloat(QtyText)) {
+        Log(Refused + QStringLiteral("的直配数量[") + QtyText + QStringLiteral("]不是数字，不允许录入"));
+        return true;
+    }
+    const double Qty = QtyText.toDouble();
+
+    TQuarnClass& Quarn = *FContext.Quarn;
+    TClientDataSet CdsMain;
+    QVariant Data;
+    if (!FContext.Host->OpenQuery(ImportGoodsSql(Quarn.DbKind(), Code, Qty), Data)) {
+        ShowHostErrors(ErrorOwner, Data, QString());
+        Log(Refused + QStringLiteral("信息读取失败，导入中止"));
+        return false;
+    }
+    CdsMain.SetData(Data);
+    if (CdsMain.IsEmpty()) {
+        Log(QStringLiteral("没有商品为") + Code + QStringLiteral("信息，不允许录入"));
+        return true;
+    }
+    CdsMain.First();
+    if (!FContext.Host->IsGoodsInManagedScope(FContext.RecvDept, FContext.StaffCode, Code)) {
+        Log(Refused + QStringLiteral("不在分管范围内，不允许录入"));
+        return true;
+    }
+    if (Quarn.IsGoodsRestricted(Code, QString(), true, 1)) {
+        Log(Refused + QStringLiteral("为以销计进或生鲜商品，不允许录入"));
+        return true;
+    }
+    QString DealMode;
+    const int Relation = Quarn.GetSupplierDealMode(Code, FContext.SupplierCode, DealMode);
+    if (Relation == 0) {
+        Log(Refused + QStringLiteral("没有供应商对照，不允许操作!"));
+        return true;
+    }
+    // -1: the check failed (its box has been shown); the goods is not taken unchecked.
+    if (Relation != 1) {
+        Log(Refused + QStringLiteral("取供应商对照时出错，不允许操作!"));
+        return true;
+    }
+    if (Number(CdsMain, "f_lsdj") == 0) {
+        Log(Refused + QStringLiteral("为金额控制类商品，不允许录入!"));
+        return true;
+    }
+    const double Dhsl = Number(CdsMain, "f_dhsl");
+    if (CdsMain.FieldByName(QStringLiteral("f_xskz"))->AsInteger() == 1
+        && std::fabs(std::trunc(Dhsl) - Dhsl) > 0.005) {
+        Log(Refused + QStringLiteral("为小数控制，合计数量不能为小数，不允许录入!"));
+        return true;
+    }
+    if (FContext.SubCodeOption && CdsMain.FieldByName(QStringLiteral("f_zmqy"))->AsInteger() != 0) {
+        QVariant SubCodes;
+        if (!FContext.Host->OpenQuery(GoodsSubCodesSql(Code), SubCodes))
+            return true;
+        TClientDataSet CdsZm;
+        CdsZm.SetData(SubCodes);
+        for (CdsZm.First(); !CdsZm.Eof(); CdsZm.Next())
+            AddImportLine(Lines, CdsMain, Qty, &CdsZm);
+        return true;
+    }
+    AddImportLine(Lines, CdsMain, Qty, nullptr);
+    return true;
+}
+
+bool TImportFile::AddImportLine(TIndentRecords& Lines, const TDataSet& Goods, double Qty,
+                                const TDataSet* SubCode)
+{
+    const QString Code = Text(Goods, "f_spbm");
+    QString ErrMsg;
+    const TGoodsOperations Ops = Qty > 0 ? TGoodsOperations{goDirectOrder}
+                                         : TGoodsOperations{goDirectReturnOrder};
+    if (!FContext.Quarn->CheckGoodsBusinessState(Code, FContext.RecvDept, Ops, 0, QString(),
+                                                 QString(), ErrMsg, false)) {
+        Log(QStringLiteral("入货部门") + FContext.RecvDept + GoodsText + Code + ErrMsg);
+        return false;
+    }
+    TIndentRecord& Line = *Lines.Add();
+    FInBill.insert(Code);
+    Line.Spbm = Code;
+    Line.Spmc = Text(Goods, "f_spmc");
+    Line.Sphh = Text(Goods, "f_sphh");
+    Line.Sptm = Text(Goods, "f_sptm");
+    Line.Ggxh = Text(Goods, "f_ggxh");
+    Line.Spcd = Text(Goods, "f_spcd");
+    Line.Jldwlx = Goods.FieldByName(QStringLiteral("f_jldwlx"))->AsInteger();
+    Line.Bzjldw = Text(Goods, "f_bzjldw");
+    Line.Jldw = Text(Goods, "f_jldw");
+    Line.Dwbl = Number(Goods, "f_dwbl");
+    Line.Xskz = Goods.FieldByName(QStringLiteral("f_xskz"))->AsInteger();
+    const double Price = Number(Goods, "f_dhdj");
+    const double Rate = Number(Goods, "f_sl");
+    Line.Dhsl = Qty;
+    Line.Dhdj = Price;
+    Line.Dhhsdj = Price * (1 + Rate / 100);
+    Line.Dhje = Price * Qty;
+    Line.Dhhsje = Line.Dhhsdj * Qty;
+    Line.Dhsj = Line.Dhhsje - Line.Dhje;
+    Line.Zpbz = false;
+    Line.Sl = Rate / 100;
+    Line.Lsdj = Number(Goods, "f_lsdj");
+    Line.Lsje = Line.Lsdj * Qty;
+    Line.Zhjj = Number(Goods, "f_zhjj");
+    if (SubCode) {
+        Line.Zmbm = Text(*SubCode, "f_zmbm");
+        Line.Zmmc = Text(*SubCode, "f_zmmc");
+        Log(GoodsText + Code + QStringLiteral("子码 ") + Line.Zmbm + QStringLiteral("加载成功!"));
+    } else {
+        Log(GoodsText + Code + QStringLiteral("加载成功!"));
+    }
+    return true;
+}
+
+TImportLogPanel::TImportLogPanel(QWidget* Parent) : TFlatPanel(Parent)
+{
+    setObjectName(QStringLiteral("pnlInfo"));
+    resize(420, 320);
+    pnltitle = new TLabel(QStringLiteral("批录入数据加载"), this);
+    pnltitle->setObjectName(QStringLiteral("pnltitle"));
+    pnltitle->setAlignment(Qt::AlignCenter);
+    pnltitle->setGeometry(2, 2, width() - 4, 24);
+    listInfo = new QPlainTextEdit(this);
+    listInfo->setObjectName(QStringLiteral("listInfo"));
+    listInfo->setReadOnly(true);
+    listInfo->setGeometry(6, 30, width() - 12, height() - 90);
+    Pbarrecord = new QProgressBar(this);
+    Pbarrecord->setObjectName(QStringLiteral("Pbarrecord"));
+    Pbarrecord->setRange(0, 100);
+    Pbarrecord->setValue(0);
+    Pbarrecord->setGeometry(6, height() - 56, width() - 12, 16);
+    FlatButton1 = new TFlatButton(QStringLiteral("确  定"), this);
+    FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
+    FlatButton1->setGeometry((width() - 80) / 2, height() - 34, 80, 26);
+    FlatButton1->OnClick = [this] { FlatButton1Click(FlatButton1); };
+    hide();
+}
+
+void TImportLogPanel::ShowIn(QWidget* PanelMain)
+{
+    if (PanelMain) {
+        if (parentWidget() != PanelMain)
+            setParent(PanelMain);
+        move((PanelMain->width() - width()) / 2, (PanelMain->height() - height()) / 2);
+    }
+    show();
+    raise();
+    listInfo->clear();
+}
+
+void TImportLogPanel::Add(const QString& Text)
+{
+    listInfo->appendPlainText(Text);
+}
+
+QStringList TImportLogPanel::Lines() const
+{
+    return listInfo->toPlainText().split(QLatin1Char('\n'));
+}
+
+void TImportLogPanel::FlatButton1Click(QObject* /*Sender*/)
+{
+    hide();
+}

@@ -1,0 +1,143 @@
+#pragma once
+// Unit UnitOrdanixInput: the entry screen of a new direct-delivery order ("直配订单录入").
+
+#include "entry/UnitOrderFrame.h"
+#include "core/UnitQuarnLookupTypes.h"
+
+#include <QByteArray>
+
+class QCalendarWidget;
+struct TBillPrintHead;
+class TRopWin;
+
+class TFrmOrdanixInput : public TFrmOrderFrame {
+    Q_OBJECT
+public:
+    explicit TFrmOrdanixInput(QWidget* Owner);
+
+    // --- head
+    TFlatEdit* edtddrq = nullptr;
+    TFlatDateTimePicker* pickddyxrq = nullptr;
+    TFlatEdit* edtrhbmbm = nullptr;
+    TFlatEdit* edtrhbmmc = nullptr;
+    TFlatEdit* edtchbmbm = nullptr;
+    TFlatEdit* edtchbmmc = nullptr;
+    TFlatEdit* edtdhbz = nullptr;
+    TFlatButton* btndhbzselect = nullptr;
+    TFlatPanel* Pnldhbzdatetime = nullptr;
+    QCalendarWidget* McDhbz = nullptr;
+    TFlatDateTimePicker* Fdtdhbz = nullptr;
+    TFlatButton* btnSelect = nullptr;
+    // --- tool bar
+    TFlatButton* btnInsert = nullptr;
+    TFlatButton* btnDelete = nullptr;
+    TFlatButton* btnSaveBill = nullptr;
+    TToolButton* btnpresent = nullptr;
+    TFlatButton* btnSet = nullptr;
+    TFlatButton* btnspload = nullptr;
+    TFlatButton* btnLoadIn = nullptr;
+    TFlatButton* BtnJxc = nullptr;
+    TFlatCheckBox* Cbpack = nullptr;
+    TFlatButton* btnhand = nullptr;
+    TRopWin* RopHelp = nullptr;
+
+    // --- records
+    TDepartmentInfo Department;
+    TDepartmentInfo OrderDept; // nothing fills it: its code is sent empty
+    TManufacturerInfo Supplier;
+    TGoodsInfo Goods;
+    TMorePackInfo Pack;
+    TZmInfo Zm;
+    TReasonInfo Reason;
+    bool LoadingIn = false;
+    QString BusinessError;
+    // Options of section headquarterszp.
+    QString CalcKcl = QStringLiteral("0");
+    QString Calcbv = QStringLiteral("0");
+    QString FirstGys = QStringLiteral("0");
+
+    // --- grid state
+    TIndentRecord* CurLine = nullptr;
+    bool PendingInsert = false;
+    int EditedCol = -1;
+
+    void FormCreate(QObject* Sender) override;
+    void FormClose(QObject* Sender, TCloseAction& Action) override;
+    void HeadKeyDown(QObject* Sender, int& Key, TShiftState Shift);
+    void HeadKeyPress(QObject* Sender, QChar& Key);
+    void HeadRefresh();
+    void sgdInputEnter();
+    void NewBill();
+    void ReadOptions();
+    void btnSetClick();
+    void btnhandClick();
+    void btnExitClick();
+    void btndhbzselectClick();
+    void btnSelectClick();
+
+    void sgdInputKeyDown(int& Key, TShiftState Shift);
+    void sgdInputKeyPress(QChar& Key);
+    void sgdInputCanEditCell(int ARow, int ACol, bool& CanEdit);
+    void sgdInputSelectCell(int ACol, int ARow, bool& CanSelect);
+    void sgdInputCellsChanged(int ACol, int ARow);
+    void ResetGoodsCells();
+    bool GoodsInBill(const QString& GoodsCode, bool Gift) const;
+    void SetGift();
+    QString GetTrackKind(int Index) const;
+    void ShowStockRates(int Row, bool Extended);
+    bool LookupSubcodeBarcode(int Index);
+    void BtnJxcClick();
+    void ShowJxcData(int Row);
+
+    bool ValidateRow(int Row);
+    bool CalcRow();
+    bool RecalcQuantity(int Row, bool& SignChanged, bool WholeCheck);
+    void ShowRowInfo(int Row);
+    void btnInsertClick();
+    void btnDeleteClick();
+    void btnSaveBillClick();
+
+    // The save packet of the lines, built without changing them.
+    QByteArray SavePacket() const;
+    QDate OrderDate() const { return OrderDateFromText(edtddrq->Text()); }
+
+protected:
+    void StartupDates() override;
+    bool StartupBill() override;
+    void StartupAfterTemplates() override;
+    void FormKeyDown(int& Key, TShiftState Shift) override;
+    bool HotKeysEnabled() const override;
+    void FormShow() override;
+
+private:
+    void BuildHead();
+    void BuildToolbar();
+    void WireGrid();
+    void HeadPick(TFlatEdit* Edit);
+    void FocusGrid();
+    void GoodsPick(int Col);
+    void SubCodePick(int Col);
+    void PackUnitPick();
+    void ReasonPick(int Col);
+    void NextCellOnEnter(int& Key);
+    bool JxcWithAux(const TIndentRecord& Line) const;
+    TBillPrintHead PrintHead() const;
+    bool AskNewBillNo();
+    bool MultiPack() const;
+    int QuantityCol(const TIndentRecord& Line) const;
+    // Quantity of a row from its cells 11 and 13, in base units.
+    double RowQuantity(int Row, const TIndentRecord& Line) const;
+    void ShowQuantity(int Row, const TIndentRecord& Line, double Quantity);
+    // Business-state check of a row's goods; a refusal deletes the line.
+    bool CheckRowBusinessState(int Row, TGoodsOperation Op);
+    // Deletes a row's line and, unless it is the only row, the row itself.
+    void DeleteRowLine(int Row);
+    void ClearRowCells(int Row);
+    int ListLeft(int LastCol) const;
+    int ListTop() const;
+    QString QtyMask() const;
+    void Warn(const QString& Text);
+
+    int FPickCol = 0;
+    bool FInternalMove = false;
+};

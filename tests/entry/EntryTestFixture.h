@@ -1,0 +1,229 @@
+#pragma once
+// The entry screen embedded in a host panel over the SQLite host stand-in on the demo database,
+// driven by keys as a user drives it.
+#include "entry/UnitOrdanixInput.h"
+
+#include "EntryFixtureData.h"
+
+#include "support/DialogAnswerer.h"
+#include "host/CoorDispHost.h"
+#include "platform/widgets/Colors.h"
+#include "platform/widgets/ListView.h"
+#include "shell/QuarnEntry.h"
+#include "shell/global.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& S, std::ostream* Os) { *Os << S.toStdString(); }
+
+inline const QString EntryIni = QStringLiteral("Vornaskpos.ini");
+
+// The SQLite host with the numbered operations open to the test: every call of them is kept, and
+// an answer scripted for an operation number replaces the host's own once.
+class TInterceptHost : public TCoorDispRefCounted<ICoorDisp> {
+public:
+    explicit TInterceptHost(ICoorDisp* Inner) : FInner(Inner) {}
+    struct TCall {
+        int FuncNo;
+        QVariant Data;
+        QVariant Params;
+    };
+    struct TAnswer {
+        bool Result;
+        QVariant Data;
+    };
+    QList<TCall> Queries, Updates;
+    QHash<int, QList<TAnswer>> QueryAnswers, UpdateAnswers;
+
+    bool OpenQuery(const QVariant& Sql, QVariant& Data) override { return FInner->OpenQuery(Sql, Data); }
+    bool OpenRecordset(const QString& Sql, QVariant& Data) override { return FInner->OpenRecordset(Sql, Data); }
+    bool GetCurrentYearMonth(QVariant& V) override { return FInner->GetCurrentYearMonth(V); }
+    bool GetCurrentDate(QVariant& V) override { return FInner->GetCurrentDate(V); }
+    bool GetCurrentDateTime(QVariant& V) override { return FInner->GetCurrentDateTime(V); }
+    bool CheckUserRight(const QString& S, const QString& R) override { return FInner->CheckUserRight(S, R); }
+    bool GetStaffRecord(int S, QVariant& D) override { return FInner->GetStaffRecord(S, D); }
+    bool GetReportTemplates(const QString& N, QVariant& D) override { return FInner->GetReportTemplates(N, D); }
+    QVariant GetDatabaseKind() override { return FInner->GetDatabaseKind(); }
+    bool GetSystemParameters(QVariant& D) override { return FInner->GetSystemParameters(D); }
+    bool GetDepartmentCodeStructure(QVariant& V) override { return FInner->GetDepartmentCodeStructure(V); }
+    bool GetPartnerContact(int S, QVariant& D) override
+    {
+        if (RaiseOnContact)
+            throw EOleException(QStringLiteral("打印机脱机"));
+        return FInner->GetPartnerContact(S, D);
+    }
+    bool RaiseOnContact = false;
+    bool IsGoodsInManagedScope(const QString& D, const QString& S, const QString& G) override
+    {
+        return FInner->IsGoodsInManagedScope(D, S, G);
+    }
+    bool RunQueryFunction(int FuncNo, QVariant& Data, QVariant& Params) override
+    {
+        Queries.append({FuncNo, Data, Params});
+        return Run(QueryAnswers, FuncNo, Data, Params, false);
+    }
+    bool RunUpdateFunction(int FuncNo, QVariant& Data, QVariant& Params) override
+    {
+        Updates.append({FuncNo, Data, Params});
+        return Run(UpdateAnswers, FuncNo, Data, Params, true);
+    }
+
+private:
+    bool Run(QHash<int, QList<TAnswer>>& Answers, int FuncNo, QVariant& Data, QVariant& Params, bool Update)
+    {
+        QList<TAnswer>& queued = Answers[FuncNo];
+        if (!queued.isEmpty()) {
+            const TAnswer a = queued.takeFirst();
+            Data = a.Data;
+            return a.Result;
+        }
+        return Update ? FInner->RunUpdateFunction(FuncNo, Data, Params)
+                      : FInner->RunQueryFunction(FuncNo, Data, Params);
+    }
+    ICoorDispPtr FInner;
+};
+
+class TEntryScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool fonts = [] {
+            InstallFontSubstitutions();
+            return true;
+        }();
+        (void)fonts;
+        QFile::remove(IniPath(EntryIni, QString()));
+        // A box no test answers is closed after a second and fails the test.
+        Watchdog.setInterval(100);
+        QObject::connect(&Watchdog, &QTimer::timeout, [this] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box != WatchedBox) {
+                WatchedBox = box;
+                WatchedMs = 0;
+                return;
+            }
+            if (box && (WatchedMs += 100) > 1000) {
+                auto* mb = qobject_cast<QMessageBox*>(box);
+                ADD_FAILURE() << "unanswered dialog: " << box->windowTitle().toStdString() << " "
+                              << (mb ? mb->text().toStdString() : std::string());
+                box->close();
+            }
+        });
+        Watchdog.start();
+        quarnhost::THostOptions opt;
+        opt.DatabasePath = Dir.filePath(QStringLiteral("entry.db"));
+        QFile::remove(opt.DatabasePath);
+        opt.OperatorCode = QStringLiteral("0001");
+        opt.Clock = QDateTime(QDate(2026, 1, 15), QTime(9, 0));
+        SqlHost = quarnhost::TCoorDispHost::Create(opt);
+        FillEntryFixture(SqlHost->Db(), QStringLiteral("20260115"), TemplateDir);
+    }
+
+    void TearDown() override
+    {
+        if (Screen) {
+            Screen->setAttribute(Qt::WA_DeleteOnClose);
+            Screen->close();
+        }
+        Panel.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SqlHost.reset();
+    }
+
+    // The host on the demo database, or the given host.
+    void OpenScreen(ICoorDisp* Host = nullptr)
+    {
+        if (!Host)
+            Host = SqlHost.get();
+        Panel = std::make_unique<QWidget>();
+        Panel->resize(1180, 640);
+        Panel->show();
+        OpenQuarnScreen(0, nullptr, QStringLiteral("0001"), Panel.get(), Host,
+                        [](QWidget* Owner) -> TFrmBase* { return new TFrmOrdanixInput(Owner); });
+        Screen = Panel->findChild<TFrmOrdanixInput*>();
+        QApplication::setActiveWindow(Panel.get());
+        Panel->activateWindow();
+        QCoreApplication::processEvents();
+    }
+
+    // A key to the widget with the focus (the grid's open editor counts).
+    void Key(int QtKey, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& Text = {})
+    {
+        // The offscreen platform does not give the activation back after a box closes.
+        if (Panel && QApplication::activeWindow() != Panel.get())
+            QApplication::setActiveWindow(Panel.get());
+        QWidget* w = QApplication::focusWidget();
+        if (!w)
+            w = Screen;
+        QKeyEvent press(QEvent::KeyPress, QtKey, Mods, Text);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, QtKey, Mods, Text);
+        if (QWidget* again = QApplication::focusWidget())
+            QApplication::sendEvent(again, &release);
+        QCoreApplication::processEvents();
+    }
+    void Type(const QString& Text)
+    {
+        for (QChar c : Text) {
+            const int k = c.isDigit() ? Qt::Key_0 + c.digitValue()
+                : c == QLatin1Char('.') ? Qt::Key_Period
+                : c == QLatin1Char('-') ? Qt::Key_Minus
+                                        : Qt::Key_unknown;
+            Key(k == Qt::Key_unknown ? int(c.toUpper().unicode()) : k, Qt::NoModifier, QString(c));
+        }
+    }
+    void Enter() { Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); }
+
+    // Focus on a head edit, its text typed and Enter.
+    void PickHead(TFlatEdit* Edit, const QString& Text)
+    {
+        Edit->setFocus();
+        QCoreApplication::processEvents();
+        Edit->clear();
+        Type(Text);
+        Enter();
+    }
+    void PickDepartmentAndSupplier()
+    {
+        PickHead(Screen->edtrhbmbm, QStringLiteral("0201"));
+        PickHead(Screen->edtchbmbm, QStringLiteral("01"));
+    }
+    // The cursor to a cell, then text typed into it and Enter.
+    void EnterCell(int Col, const QString& Text)
+    {
+        TAdvColumnGridEx& g = *Screen->sgdInput;
+        if (g.Col() != Col)
+            g.MoveCurrent(Col, g.Row());
+        if (QLineEdit* editor = g.InplaceEditor())
+            editor->setFocus();
+        else
+            g.setFocus();
+        QCoreApplication::processEvents();
+        Type(Text);
+        Enter();
+    }
+    QString Cell(int Col, int Row) const { return Screen->sgdInput->Cells(Col, Row); }
+    TListView* List() const { return Screen->Quarn ? Screen->Quarn->List() : nullptr; }
+
+    QTimer Watchdog;
+    QPointer<QWidget> WatchedBox;
+    int WatchedMs = 0;
+    QTemporaryDir Dir;
+    QString TemplateDir; // report templates for the database, set before SetUp runs
+    TComPtr<quarnhost::TCoorDispHost> SqlHost;
+    std::unique_ptr<QWidget> Panel;
+    QPointer<TFrmOrdanixInput> Screen;
+};

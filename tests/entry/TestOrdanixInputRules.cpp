@@ -1,0 +1,430 @@
+#include "EntryTestFixture.h"
+
+#include "core/UnitFZHSClass.h"
+#include "core/UnitLineCalc.h"
+#include "platform/data/DataPacket.h"
+#include "shell/HostProtocol.h"
+
+#include <QDir>
+
+using namespace ordercol;
+
+namespace {
+
+struct TRefusalCase {
+    const char* Goods;
+    const char* Sql; // run on the database after the head is picked ("" none)
+    const char* Message;
+};
+
+} // namespace
+
+TEST_F(TEntryScreenTest, EachGoodsRefusalShowsItsTextAndLeavesTheRowEmpty)
+{
+    const TRefusalCase Cases[] = {
+        {"100100001", "", "该商品已经记录，不允许录入!"},
+        {"100100002", "insert into tbhost_scope values('0001','02','2001')", "该商品不在分管范围内，不允许录入!"},
+        {"100100006", "", "该商品没有供应商对照，不允许操作!"},
+        {"100100005", "", "该商品为以销计进或生鲜商品，不允许录入!"},
+        {"100100002", "insert into tbkbsp values('100100002','100100001')", "该商品为捆绑商品，不允许操作!"},
+        {"100100002", "update tbcsda set f_qcbz='1' where f_csbm='01'", "该商品没有供应商对照或供应商已清场，不允许操作!"},
+        {"100100002", "update tbspda set f_xsdj=0 where f_spbm='100100002'", "金额控制类商品，不允许录入!"},
+    };
+    for (const TRefusalCase& c : Cases) {
+        SCOPED_TRACE(c.Message);
+        TearDown();
+        SetUp();
+        OpenScreen();
+        PickDepartmentAndSupplier();
+        EnterCell(Spbm, "100100001");
+        EnterCell(Loose, "5");
+        Key(Qt::Key_Down);
+        ASSERT_EQ(Screen->sgdInput->Row(), 2);
+        if (*c.Sql)
+            SqlHost->Db().Run(QString::fromUtf8(c.Sql));
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnOK"));
+        EnterCell(Spbm, QString::fromLatin1(c.Goods));
+        EXPECT_EQ(Answerer.Caption(), "警告");
+        EXPECT_EQ(Answerer.Text(), QString::fromUtf8(c.Message));
+        EXPECT_EQ(Screen->Lines.Count(), 1);
+        EXPECT_EQ(Cell(Spbm, 2), "");
+        EXPECT_EQ(Screen->sgdInput->Row(), 2);
+        EXPECT_EQ(Screen->sgdInput->Col(), Spbm);
+    }
+}
+
+TEST_F(TEntryScreenTest, LeavingARowAppliesTheLineRulesInOrder)
+{
+    struct TCase {
+        const char* Sql;
+        const char* First;  // quantity of the first line ("" none)
+        const char* Goods;
+        const char* Quantity;
+        const char* Message;
+        int LinesAfter;
+    };
+    const TCase Cases[] = {
+        {"update tbspda set f_xskz=1 where f_spbm='100100002'", "", "100100002", "2.5", "合计数量不能为小数，请重新输入", 1},
+        {"", "", "100100002", "", "合计数量不能为零，请重新输入", 1},
+        {"", "5", "100100002", "-3", "单据上数量方向要一致，请重新输入", 2},
+        {"", "", "100100007", "4", "", 0},
+    };
+    for (const TCase& c : Cases) {
+        SCOPED_TRACE(c.Message);
+        TearDown();
+        SetUp();
+        if (*c.Sql)
+            SqlHost->Db().Run(QString::fromUtf8(c.Sql));
+        OpenScreen();
+        PickDepartmentAndSupplier();
+        if (*c.First) {
+            EnterCell(Spbm, "100100001");
+            EnterCell(Loose, QString::fromLatin1(c.First));
+            Key(Qt::Key_Down);
+        }
+        EnterCell(Spbm, QString::fromLatin1(c.Goods));
+        if (*c.Quantity) {
+            Screen->sgdInput->MoveCurrent(Loose, Screen->sgdInput->Row());
+            Type(QString::fromLatin1(c.Quantity));
+        }
+        const int row = Screen->sgdInput->Row();
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnOK"));
+        Key(Qt::Key_Down);
+        ASSERT_EQ(Answerer.Answered(), 1);
+        EXPECT_EQ(Answerer.Caption(), "警告");
+        if (*c.Message)
+            EXPECT_EQ(Answerer.Text(), QString::fromUtf8(c.Message));
+        else // the business state refuses it: the host's text, and the line is gone
+            EXPECT_FALSE(Answerer.Text().isEmpty());
+        EXPECT_EQ(Screen->Lines.Count(), c.LinesAfter);
+        EXPECT_EQ(Screen->sgdInput->Row(), row);
+    }
+}
+
+TEST_F(TEntryScreenTest, ReturnLineTakesItsReasonAndIsStored)
+{
+    OpenScreen();
+    PickDepartmentAndSupplier();
+    EnterCell(Spbm, "100100002");
+    EnterCell(Loose, "-4");
+    // Enter in column 23 on a return line opens the reasons; the code picks one at once.
+    Screen->sgdInput->MoveCurrent(Thyybm, 1);
+    EnterCell(Thyybm, "0001");
+    EXPECT_EQ(Cell(Yymc, 1), "质量问题");
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(SqlHost->Db()
+                  .Scalar("select f_dhsl||'|'||f_thyybm||'|'||f_dhje from tbspddcb where f_djh='202601000001'")
+                  .toString(),
+              "-4.0|0001|-9.6");
+}
+
+TEST_F(TEntryScreenTest, InsertAndDeleteKeepOneEntryRowWithoutOldCells)
+{
+    OpenScreen();
+    PickDepartmentAndSupplier();
+    EnterCell(Spbm, "100100001");
+    EnterCell(Loose, "5");
+    // Insert above the line; the next goods fills the inserted line.
+    Key(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(Screen->PendingInsert);
+    EXPECT_EQ(Screen->Lines.Count(), 2);
+    EnterCell(Spbm, "100100002");
+    EXPECT_FALSE(Screen->PendingInsert);
+    EXPECT_EQ(Screen->Lines.Items(0)->Spbm, "100100002");
+    EXPECT_EQ(Cell(Spbm, 2), "100100001");
+    EnterCell(Loose, "2");
+    Key(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(Screen->Lines.Count(), 1);
+    EXPECT_EQ(Cell(Spbm, 1), "100100001");
+
+    // The only line row, down to three grid rows: emptied, note and reason cells too.
+    while (Screen->sgdInput->RowCount() > 3)
+        Screen->sgdInput->RemoveRows(Screen->sgdInput->RowCount() - 2);
+    Screen->sgdInput->SetCells(Dhbz, 1, QStringLiteral("旧备注"));
+    Screen->sgdInput->MoveCurrent(Spbm, 1);
+    Key(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(Screen->Lines.Count(), 0);
+    EXPECT_EQ(Screen->sgdInput->RowCount(), 3);
+    for (int c = 0; c < Screen->sgdInput->ColCount(); ++c)
+        EXPECT_EQ(Cell(c, 1), "") << c;
+    EnterCell(Spbm, "100100002");
+    EnterCell(Loose, "1");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Screen->Lines.Items(0)->Dhbz, "");
+}
+
+TEST_F(TEntryScreenTest, SavePacketCarriesTheFieldsInOrderAndStaysRepeatable)
+{
+    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    OpenScreen(host.get());
+    PickDepartmentAndSupplier();
+    EnterCell(Spbm, "100100001");
+    EnterCell(Loose, "3");
+    Key(Qt::Key_Down);
+    Screen->sgdInput->MoveCurrent(Spbm, 2);
+    Screen->btnpresent->click();
+    EnterCell(Spbm, "100100001");
+    EnterCell(Loose, "2");
+
+    // The host refuses the first save; the second sends the same lines.
+    host->UpdateAnswers[ufSaveNewBill] = {{false, QStringList{QStringLiteral("数据库忙")}}};
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnOK"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Answerer.Text(), "数据库忙");
+    EXPECT_EQ(Screen->Lines.Count(), 2);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(host->Updates.size(), 2);
+    EXPECT_EQ(host->Updates[1].Params.toString(), "2\t0");
+    EXPECT_EQ(host->Updates[0].Data, host->Updates[1].Data);
+
+    const TPacketData sent = DecodeDataPacket(host->Updates[1].Data.toByteArray());
+    QStringList names;
+    for (const TFieldDef& f : sent.Fields)
+        names << f.Name;
+    EXPECT_EQ(names.join(','),
+              "f_ddlx,f_djh,f_dhbm,f_dhbmmc,f_chbm,f_chbmmc,f_rhbm,f_rhbmmc,f_dhrq,f_yxrq,f_zdrbm,"
+              "f_zdrmc,f_qrrbm,f_qrrmc,f_ddzt,f_zzrbm,f_zzrmc,f_zzbz,f_ddrbm,f_dnxh,f_spbm,f_spmc,"
+              "f_sphh,f_sptm,f_ggxh,f_spcd,f_bzjldw,f_jldw,f_dwbl,f_kzbz,f_xskz,f_dhsl,f_dhdj,"
+              "f_dhhsdj,f_dhje,f_dhhsje,f_dhsj,f_sl,f_lsdj,f_lsje,f_dhbz,f_thyybm,f_yyzjf,f_yymc,"
+              "f_lxsl,f_zhlxrq,f_zhysdh,f_ysbz,f_dhzzbz,f_kcsl,f_mlv,f_jcl,f_zzl,f_jldwlx,f_zpbz,"
+              "f_zhjj,f_zbdhbz,f_spph,f_scrq,f_ysbm,f_zmbm");
+    ASSERT_EQ(sent.Rows.size(), 2);
+    const auto value = [&](int Row, const char* Name) {
+        return sent.Rows[Row].at(names.indexOf(QLatin1String(Name))).toString();
+    };
+    EXPECT_EQ(value(0, "f_djh"), "202601000001");
+    EXPECT_EQ(value(0, "f_dhje"), "3.6");
+    EXPECT_EQ(value(0, "f_dhsj"), "0.47");
+    EXPECT_EQ(value(1, "f_zpbz"), "1");
+    EXPECT_EQ(value(1, "f_dhdj"), "0");
+    EXPECT_EQ(value(1, "f_zhjj"), "1.2");
+    EXPECT_EQ(value(1, "f_dnxh"), "1");
+    EXPECT_FALSE(sent.Rows[0].at(names.indexOf(QLatin1String("f_spmc"))).isValid());
+    EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
+
+    QHash<int, QString> params;
+    for (const auto& call : host->Queries)
+        params.insert(call.FuncNo, call.Params.toString());
+    EXPECT_EQ(params.value(qfNewBillNo), "202601\t01\t2");
+    EXPECT_EQ(params.value(qfCheckSupplierGoods), "202601\t100100001\t01\t0201");
+    EXPECT_EQ(params.value(qfLastPurchasePrice), "202601\t100100001\t01\t0201");
+    EXPECT_EQ(params.value(qfStockRates), "202601\t0201\t100100001\t2\t0\t0\t0\t0\t0\t0\t1\t\t\t\t");
+}
+
+TEST_F(TEntryScreenTest, StockAndRatesShowWhenTheOptionsAskForThem)
+{
+    WriteIni(EntryIni, "headquarterszp", "CalcKcl", "1", "");
+    WriteIni(EntryIni, "headquarterszp", "Calcbv", "1", "");
+    OpenScreen();
+    PickDepartmentAndSupplier();
+    EnterCell(Spbm, "100100001");
+    const TIndentRecord& line = *Screen->Lines.Items(0);
+    EXPECT_GT(line.Kcsl, 0);
+    EXPECT_EQ(Cell(Kcsl, 1), FormatFloat("0.00", line.Kcsl));
+    EXPECT_EQ(Cell(Mlv, 1), "40%"); // (2.0 - 1.2) / 2.0
+    EXPECT_EQ(Cell(Jcl, 1), FormatFloat("0.##", line.Jcl) + "%");
+}
+
+TEST_F(TEntryScreenTest, SaveRefusesAnOrderWithoutQuantitiesAndADateBeforeTheOrder)
+{
+    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    OpenScreen(host.get());
+    PickDepartmentAndSupplier();
+    EnterCell(Spbm, "100100001");
+    // A loaded line of quantity 0 passes the row rules while loading.
+    Screen->LoadingIn = true;
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnOK"));
+        Key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(Answerer.Text(), "单据上没有数量不为零的商品，不能保存!");
+    }
+    Screen->LoadingIn = false;
+    EnterCell(Loose, "1");
+    Screen->pickddyxrq->SetDate(QDate(2026, 1, 10));
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnOK"));
+        Key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(Answerer.Text(), "订单有效日期不能早于订单日期!");
+    }
+    EXPECT_EQ(Screen->pickddyxrq->Date(), QDate(2026, 1, 15));
+    EXPECT_TRUE(host->Updates.isEmpty());
+}
+
+TEST_F(TEntryScreenTest, AFailedLastPriceRestoresTheLinePickedAgain)
+{
+    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    OpenScreen(host.get());
+    PickDepartmentAndSupplier();
+    EnterCell(Spbm, "100100001");
+    EnterCell(Loose, "5");
+    Screen->sgdInput->MoveCurrent(Spbm, 1);
+
+    host->QueryAnswers[qfLastPurchasePrice] = {{false, QStringList{QStringLiteral("价格表锁定")}}};
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnOK"));
+    Screen->sgdInput->SetCells(Spbm, 1, QStringLiteral("100100002"));
+    EnterCell(Spbm, QString());
+    EXPECT_EQ(Answerer.Text(), "价格表锁定");
+    ASSERT_EQ(Screen->Lines.Count(), 1);
+    EXPECT_EQ(Screen->Lines.Items(0)->Spbm, "100100001");
+    EXPECT_EQ(Screen->Lines.Items(0)->Dhsl, 5);
+    EXPECT_EQ(Cell(Spbm, 1), "100100001");
+
+    // A line the failed pick appended goes again; the row stays for entry.
+    host->QueryAnswers[qfLastPurchasePrice] = {{false, QStringList{QStringLiteral("价格表锁定")}}};
+    Key(Qt::Key_Down);
+    TDialogAnswerer Second;
+    Second.PressButton(QStringLiteral("btnOK"));
+    EnterCell(Spbm, "100100002");
+    EXPECT_EQ(Screen->Lines.Count(), 1);
+    EXPECT_EQ(Screen->sgdInput->RowCount(), 32);
+    EXPECT_EQ(Cell(Spbm, 2), "");
+}
+
+TEST_F(TEntryScreenTest, ClosingWithAnOpenEditorWritesTheSettings)
+{
+    OpenScreen();
+    PickDepartmentAndSupplier();
+    EnterCell(Spbm, "100100001");
+    Type("7");
+    ASSERT_TRUE(Screen->sgdInput->EditorMode());
+    Screen->pickddyxrq->SetDate(QDate(2026, 1, 18));
+    Screen->Cbpack->SetChecked(false);
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnYes"));
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Answerer.Text(), "你确认要退出直配订单录入吗？");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Screen.isNull());
+    EXPECT_EQ(ReadIni(EntryIni, "HeadOrdanixInput", "YxZq", "", ""), "3");
+    EXPECT_EQ(ReadIni(EntryIni, "HeadOrdanixInput", "MorePack", "", ""), "0");
+    EXPECT_EQ(ReadIni(EntryIni, "HeadOrdanixInput", "PrintTemplate", "", ""), "-1");
+}
+
+TEST_F(TEntryScreenTest, WithoutThePriceRightThePriceColumnsAreHidden)
+{
+    SqlHost->Db().Run("insert into tbSysMsg values('jjkz','1')");
+    SqlHost->Db().Run("delete from tbhost_right");
+    OpenScreen();
+    EXPECT_FALSE(Screen->PriceRight);
+    for (int c : {Dhdj, Dhje, Dhhsdj, Dhhsje}) {
+        EXPECT_FALSE(ColumnVisible(Screen->sgdInput->Columns()[c]));
+        EXPECT_EQ(Screen->sgdInput->Columns()[c]->Tag(), 1);
+    }
+    PickDepartmentAndSupplier();
+    EnterCell(Spbm, "100100001");
+    EXPECT_EQ(Screen->edtwszhjj_->Text(), "*.****");
+    EXPECT_EQ(Screen->edthszhjj_->Text(), "*.**");
+    EnterCell(Loose, "3");
+    Key(Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(Screen->Lines.Items(0)->Dhje, 3.6);
+    EXPECT_DOUBLE_EQ(Screen->Lines.Items(0)->Dhhsje, 4.07);
+}
+
+class TEntryPrintTest : public TEntryScreenTest {
+protected:
+    void SetUp() override
+    {
+        TemplateDir = QStringLiteral(QUARN_SOURCE_DIR "/host/templates");
+        TEntryScreenTest::SetUp();
+        WriteIni(EntryIni, "Report", "PdfFolder", PdfDir.path() + QLatin1Char('/'), "");
+    }
+    void EnterOneLine()
+    {
+        PickDepartmentAndSupplier();
+        EnterCell(Spbm, "100100001");
+        EnterCell(Loose, "5");
+    }
+    QTemporaryDir PdfDir;
+};
+
+TEST_F(TEntryPrintTest, SavedOrderIsPrintedAndTheNextBillStarts)
+{
+    WriteIni(EntryIni, "HeadOrdanixInput", "PrintTemplate", "x", "");
+    OpenScreen();
+    ASSERT_GT(Screen->ChkTemplate->count(), 0);
+    EXPECT_EQ(Screen->ChkTemplate->ItemIndex(), 0); // not a number: the first template
+    EnterOneLine();
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnYes"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Answerer.Caption(), "提问");
+    EXPECT_EQ(Answerer.Text(), "是否打印该单据？");
+    EXPECT_EQ(QDir(PdfDir.path()).entryList({"*.pdf"}).size(), 1);
+    EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
+}
+
+TEST_F(TEntryPrintTest, ABlankTemplateNameIsToldAndTheNextBillStillStarts)
+{
+    SqlHost->Db().Run("insert into tbhost_report(f_bbmc,f_reportname,f_reportinfo) values('直配订单',' ','#')");
+    OpenScreen();
+    Screen->ChkTemplate->SetItemIndex(Screen->ChkTemplate->count() - 1);
+    EnterOneLine();
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(Answerer.Answered(), 2);
+    EXPECT_EQ(Answerer.Seen()[1].Text, "未选择报表模板！");
+    EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
+    EXPECT_EQ(Screen->Lines.Count(), 0);
+}
+
+TEST_F(TEntryPrintTest, APrintFailureIsToldAndTheOrderStaysSaved)
+{
+    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    host->RaiseOnContact = true;
+    OpenScreen(host.get());
+    EnterOneLine();
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(Answerer.Answered(), 2);
+    EXPECT_EQ(Answerer.Seen()[1].Caption, "错误");
+    EXPECT_TRUE(Answerer.Seen()[1].Text.startsWith("订单已保存，但打印失败")) << Answerer.Seen()[1].Text.toStdString();
+    EXPECT_EQ(SqlHost->Db().Scalar("select count(*) from tbspddcb where f_djh='202601000001'").toInt(), 1);
+    EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
+    EXPECT_EQ(Screen->Lines.Count(), 0);
+}
+
+TEST_F(TEntryScreenTest, SubCodeLinesTakeTheirBarcodeAndRefuseTheSameSubCodeTwice)
+{
+    SqlHost->Db().Run("insert into tbSysMsg values('zmqy','1')");
+    OpenScreen();
+    ASSERT_TRUE(FZHSClass && FZHSClass->FZmqy);
+    EXPECT_TRUE(ColumnVisible(Screen->sgdInput->Columns()[Zmbm]));
+    PickDepartmentAndSupplier();
+
+    // A sub-code goods goes on to the sub-code column; its pick brings the sub-code's barcode.
+    EnterCell(Spbm, "100100004");
+    EXPECT_EQ(Screen->sgdInput->Col(), Zmbm);
+    EnterCell(Zmbm, "M");
+    EXPECT_EQ(Screen->Lines.Items(0)->Zmbm, "M");
+    EXPECT_EQ(Cell(Zmmc, 1), "尺码M");
+    EXPECT_EQ(Cell(Sptm, 1), "6900000000901");
+    EnterCell(Loose, "2");
+    Key(Qt::Key_Down);
+
+    // The same goods without its sub-code is refused when the row is left.
+    EnterCell(Spbm, "100100004");
+    EnterCell(Loose, "1");
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnOK"));
+        Key(Qt::Key_Down);
+        EXPECT_TRUE(Answerer.Text().endsWith("已经启用了\"子码核算\",却未输入子码信息!"));
+    }
+    // ... and with the same sub-code it is a duplicate, whose line goes.
+    EnterCell(Zmbm, "M");
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnOK"));
+        Key(Qt::Key_Down);
+        EXPECT_EQ(Answerer.Text(), "商品重复，请重新输入");
+    }
+    EXPECT_EQ(Screen->Lines.Count(), 1);
+}
