@@ -2,11 +2,14 @@
 // Unit UnitOrdanixInput: the entry screen of a new direct-delivery order ("直配订单录入").
 
 #include "entry/UnitOrderFrame.h"
+#include "entry/UnitOrderSet.h"
 #include "core/UnitQuarnLookupTypes.h"
 
 #include <QByteArray>
 
 class QCalendarWidget;
+class TImportLogPanel;
+struct TOrderInputContext;
 struct TBillPrintHead;
 class TRopWin;
 
@@ -14,6 +17,9 @@ class TFrmOrdanixInput : public TFrmOrderFrame {
     Q_OBJECT
 public:
     explicit TFrmOrdanixInput(QWidget* Owner);
+
+    // The option mode of the options dialog and the stock pop-up (their INI section).
+    static constexpr int OptionMode = 7;
 
     // --- head
     TFlatEdit* edtddrq = nullptr;
@@ -87,6 +93,10 @@ public:
     void ShowStockRates(int Row, bool Extended);
     bool LookupSubcodeBarcode(int Index);
     void BtnJxcClick();
+    void btnsploadClick();
+    void btnLoadInClick();
+    // All lines gone and the grid empty, as for a load-in or an import.
+    void ClearLines();
     void ShowJxcData(int Row);
 
     bool ValidateRow(int Row);
@@ -122,6 +132,8 @@ private:
     void NextCellOnEnter(int& Key);
     bool JxcWithAux(const TIndentRecord& Line) const;
     TBillPrintHead PrintHead() const;
+    TOrderInputContext InputContext() const;
+    void FillGridFromLines();
     bool AskNewBillNo();
     bool MultiPack() const;
     int QuantityCol(const TIndentRecord& Line) const;
@@ -136,8 +148,13 @@ private:
     int ListLeft(int LastCol) const;
     int ListTop() const;
     QString QtyMask() const;
+    static QString OptionSection() { return OrderOptionSection(OptionMode); }
     void Warn(const QString& Text);
 
     int FPickCol = 0;
     bool FInternalMove = false;
+    QPointer<TImportLogPanel> FLogPanel;
 };
+
+// The barcode rows of a line's goods and sub-code, read after the sub-code changed.
+QString LineSubCodeBarcodeSql(const QString& GoodsCode, const QString& SubCode);

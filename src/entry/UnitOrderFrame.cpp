@@ -17,8 +17,6 @@
 
 namespace {
 
-const QString IniName = QStringLiteral("Vornaskpos.ini");
-
 struct TColumnDef {
     const char* Caption;
     bool ReadOnly;
@@ -377,7 +375,7 @@ void TFrmOrderFrame::StartupSteps()
     StartupDates();
     PriceRight = SysInfo.Jjkz ? HostIntf->CheckUserRight(OperatorCode, QStringLiteral("9001")) : true;
     edtzdr->SetText(SysInfo.Zymc);
-    sgdInput->LoadColumnLayout(IniName, IniSection(), QString());
+    sgdInput->LoadColumnLayout(QuarnIniName, IniSection(), QString());
     ApplyPriceRight();
     if (FKind == TOrderScreenKind::Input || FKind == TOrderScreenKind::Modify) {
         QVariant structure;
@@ -432,7 +430,7 @@ void TFrmOrderFrame::FormShow()
     PanelMainResize();
     SetFooterSums();
     qint64 index = 0;
-    if (!TryStrToInt64(ReadIni(IniName, IniSection(), QStringLiteral("PrintTemplate"),
+    if (!TryStrToInt64(ReadIni(QuarnIniName, IniSection(), QStringLiteral("PrintTemplate"),
                                QStringLiteral("0"), QString()),
                        index)
         || index < 0)
@@ -442,11 +440,11 @@ void TFrmOrderFrame::FormShow()
 
 void TFrmOrderFrame::CloseFrame()
 {
-    WriteIni(IniName, IniSection(), QStringLiteral("PrintTemplate"),
+    WriteIni(QuarnIniName, IniSection(), QStringLiteral("PrintTemplate"),
              QString::number(ChkTemplate->ItemIndex()), QString());
     Quarn.reset();
     FZHSClass.reset();
-    sgdInput->SaveColumnLayout(IniName, IniSection(), QString());
+    sgdInput->SaveColumnLayout(QuarnIniName, IniSection(), QString());
 }
 
 void TFrmOrderFrame::FormKeyDown(int& Key, TShiftState Shift)

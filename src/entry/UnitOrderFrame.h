@@ -41,6 +41,9 @@ constexpr int Dhdj = 14, Dhje = 15, Dhhsdj = 16, Dhhsje = 17;
 constexpr int Mlv = 18, Zzl = 19, Jcl = 20, Kcsl = 21, Dhbz = 22, Thyybm = 23, Yyzjf = 24, Yymc = 25;
 } // namespace ordercol
 
+// The INI file of the screens.
+inline const QString QuarnIniName = QStringLiteral("Vornaskpos.ini");
+
 inline constexpr int OrderGridRowHeight = 19;
 inline constexpr int OrderGridStartRows = 32; // header, 30 line rows, footer
 inline constexpr TColor OrderPanelColor = 14614267;
@@ -141,5 +144,5 @@ private:
     bool FShown = false;
 };
 
-// A department or date text yyyymmdd of a date; the order date edit's "yyyy-mm-dd" back to a date.
+// The order date as the screens show it ("yyyy-mm-dd", or "yyyymmdd") read back as a date.
 QDate OrderDateFromText(const QString& Text);

@@ -6,6 +6,7 @@
 #include "EntryFixtureData.h"
 
 #include "support/DialogAnswerer.h"
+#include "support/QtPrinters.h"
 #include "host/CoorDispHost.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/ListView.h"
@@ -24,10 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-// Failures show texts as texts.
-inline void PrintTo(const QString& S, std::ostream* Os) { *Os << S.toStdString(); }
 
 inline const QString EntryIni = QStringLiteral("Vornaskpos.ini");
 

@@ -27,6 +27,27 @@ TEST_F(TEntryScreenTest, StartsWithTheFrameAndANewBill)
     EXPECT_EQ(QApplication::focusWidget(), Screen->edtrhbmbm);
 }
 
+TEST_F(TEntryScreenTest, ADepartmentPickedByNameChecksTheGridOnTheWayToTheSupplier)
+{
+    OpenScreen();
+    Screen->edtrhbmmc->setFocus();
+    Screen->edtrhbmmc->SetText("一号");
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnOK"));
+    Enter();
+    EXPECT_EQ(Screen->Department.Bmbm, "0201");
+    EXPECT_EQ(Answerer.Text(), "供应商编码不能为空!");
+    EXPECT_EQ(Panel->focusWidget(), Screen->edtchbmbm);
+    // With a line entered the head is fixed: Enter opens no list.
+    PickHead(Screen->edtchbmbm, "01");
+    EnterCell(Spbm, "100100001");
+    Screen->edtrhbmbm->setFocus();
+    Screen->edtrhbmbm->SetText("0202");
+    Enter();
+    EXPECT_EQ(Screen->Department.Bmbm, "0201");
+    EXPECT_FALSE(List() && List()->isVisible());
+}
+
 TEST_F(TEntryScreenTest, AClickBelowTheLinesGoesToTheFirstFreeRow)
 {
     OpenScreen();
@@ -144,6 +165,7 @@ TEST_F(TEntryScreenTest, EntersGoodsByCodeBarcodeArticleAndNameAndSaves)
     EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
     EXPECT_EQ(Screen->Lines.Count(), 0);
     EXPECT_TRUE(Screen->edtrhbmbm->Text().isEmpty());
+    EXPECT_EQ(Panel->focusWidget(), Screen->edtrhbmbm);
 
     quarnhost::TSqliteDb& db = SqlHost->Db();
     const QString bill = QStringLiteral("202601000001");

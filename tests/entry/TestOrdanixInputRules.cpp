@@ -428,3 +428,40 @@ TEST_F(TEntryScreenTest, SubCodeLinesTakeTheirBarcodeAndRefuseTheSameSubCodeTwic
     }
     EXPECT_EQ(Screen->Lines.Count(), 1);
 }
+
+TEST_F(TEntryScreenTest, LoadedLinesAreSavedWithRoundedAmounts)
+{
+    SqlHost->Db().Run("update tbgysdz set f_jj=1.23456 where f_gysbm='01' and f_spbm='100100002'");
+    SqlHost->Db().Run("update tbspda set f_zgkc=480 where f_spbm='100100002'"); // 240 to order
+    OpenScreen();
+    PickDepartmentAndSupplier();
+    Screen->btnspload->click();
+    ASSERT_GE(Screen->Lines.Count(), 2);
+    EXPECT_TRUE(Screen->LoadingIn);
+    EXPECT_EQ(Cell(Spbm, 2), "100100002");
+    EXPECT_DOUBLE_EQ(Screen->Lines.Items(1)->Dhje, 1.23456 * 240);
+    Screen->sgdInput->MoveCurrent(Spbm, 1);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Screen->LoadingIn);
+    EXPECT_EQ(SqlHost->Db()
+                  .Scalar("select f_dhsl||'|'||f_dhje||'|'||f_dhsj from tbspddcb where "
+                          "f_djh='202601000001' and f_spbm='100100002'")
+                  .toString(),
+              "240.0|296.29|38.52");
+}
+
+TEST_F(TEntryScreenTest, SubCodeBarcodeStatementRunsInBothDialects)
+{
+    const QString sql = LineSubCodeBarcodeSql("100100004", "M'");
+    EXPECT_EQ(sql, "Select * from tbsptm where f_spbm='100100004' and f_zmbm='M''' ");
+    for (const char* kind : {"SQLSERVER", "DB2"}) {
+        quarnhost::THostOptions opt;
+        opt.DatabasePath = Dir.filePath(QStringLiteral("entry.db"));
+        opt.DatabaseKind = QString::fromLatin1(kind);
+        auto host = quarnhost::TCoorDispHost::Create(opt);
+        QVariant data;
+        ASSERT_TRUE(host->OpenQuery(LineSubCodeBarcodeSql("100100004", "M"), data)) << kind;
+        const TPacketData rows = DecodeDataPacket(data.toByteArray());
+        ASSERT_EQ(rows.Rows.size(), 1) << kind;
+    }
+}

@@ -1,0 +1,1035 @@
+// The order grid of the entry screen: goods picks and their checks, the sub-code, pack-unit and
+// reason picks, cell editing and selection, stock figures, the stock pop-up, and the line rules and
+// amounts.
+#include "entry/UnitOrdanixInput.h"
+
+#include "core/UnitFZHSClass.h"
+#include "core/UnitLineCalc.h"
+#include "entry/UnitJxcListShow.h"
+#include "platform/data/DataPacket.h"
+#include "platform/widgets/ListView.h"
+#include "platform/win/MessageBox.h"
+#include "shell/UnitHostRequests.h"
+#include "shell/global.h"
+
+#include <QDate>
+
+#include <cmath>
+
+using namespace ordercol;
+
+namespace {
+
+// The first row of a reply packet: field values by name (case-blind), or none.
+struct TFirstRow {
+    TPacketData Data;
+    bool Has() const { return !Data.Rows.isEmpty(); }
+    double Number(const QString& Name) const
+    {
+        for (int i = 0; i < Data.Fields.size(); ++i)
+            if (Data.Fields.at(i).Name.compare(Name, Qt::CaseInsensitive) == 0)
+                return Data.Rows.first().value(i).toDouble();
+        return 0;
+    }
+};
+
+TFirstRow FirstRow(const QVariant& Reply)
+{
+    return TFirstRow{DecodeDataPacket(ReplyPacket(Reply))};
+}
+
+double CellNumber(const QString& Text)
+{
+    const QString t = Text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        throw std::invalid_argument("not a number");
+    return v;
+}
+
+} // namespace
+
+QString LineSubCodeBarcodeSql(const QString& GoodsCode, const QString& SubCode)
+{
+    // The same text for every database kind.
+    return QStringLiteral("Select * from tbsptm where f_spbm='") + SqlEscape(GoodsCode)
+        + QStringLiteral("' and f_zmbm='") + SqlEscape(SubCode) + QStringLiteral("' ");
+}
+
+// ---------------------------------------------------------------- grid helpers
+
+bool TFrmOrdanixInput::MultiPack() const
+{
+    return Cbpack->Checked();
+}
+
+QString TFrmOrdanixInput::QtyMask() const
+{
+    return SysInfo.Sljd.isEmpty() ? QStringLiteral("0.00") : SysInfo.Sljd;
+}
+
+int TFrmOrdanixInput::QuantityCol(const TIndentRecord& Line) const
+{
+    return Line.Dwbl > 1 && MultiPack() ? Packs : Loose;
+}
+
+double TFrmOrdanixInput::RowQuantity(int Row, const TIndentRecord& Line) const
+{
+    const int decimals = std::max(0, int(QtyMask().size()) - 2);
+    const double packs = RoundHalfUp(quint16(decimals), CellNumber(sgdInput->Cells(Packs, Row)));
+    const double loose = RoundHalfUp(quint16(decimals), CellNumber(sgdInput->Cells(Loose, Row)));
+    return PacksToUnits(Line.Dwbl, packs, loose);
+}
+
+void TFrmOrdanixInput::ShowQuantity(int Row, const TIndentRecord& Line, double Quantity)
+{
+    double packs = 0, units = Quantity;
+    if (Line.Dwbl > 1 && MultiPack())
+        SplitPacks(packs, units, Line.Dwbl);
+    sgdInput->SetCells(Packs, Row, FormatFloat(QtyMask(), packs));
+    sgdInput->SetCells(Loose, Row, FormatFloat(QtyMask(), units));
+}
+
+int TFrmOrdanixInput::ListLeft(int LastCol) const
+{
+    int left = sgdInput->x();
+    for (int c = 0; c <= LastCol; ++c)
+        left += sgdInput->Columns()[c]->Width();
+    return left;
+}
+
+int TFrmOrdanixInput::ListTop() const
+{
+    return sgdInput->DefaultRowHeight() * (sgdInput->Row() + 1) + sgdInput->y();
+}
+
+void TFrmOrdanixInput::ClearRowCells(int Row)
+{
+    for (int c = 0; c < sgdInput->ColCount(); ++c)
+        sgdInput->SetCells(c, Row, QString());
+}
+
+QString TFrmOrdanixInput::GetTrackKind(int Index) const
+{
+    if (!FZHSClass || (!FZHSClass->FZmqy && !FZHSClass->FYpphqy) || Index < 0 || Index >= Lines.Count())
+        return QString();
+    const TIndentRecord* line = Lines.Items(Index);
+    if (line->Phhs == 1)
+        return QStringLiteral("phhs");
+    if (line->Zmqy == 1)
+        return QStringLiteral("zmqy");
+    return QString();
+}
+
+bool TFrmOrdanixInput::GoodsInBill(const QString& GoodsCode, bool Gift) const
+{
+    for (int i = 0; i < Lines.Count(); ++i)
+        if (Lines.Items(i)->Spbm == GoodsCode && Lines.Items(i)->Zpbz == Gift)
+            return true;
+    return false;
+}
+
+void TFrmOrdanixInput::SetGift()
+{
+    const int r = sgdInput->Row();
+    TIndentRecord* line = LineOfRow(r);
+    if (!line)
+        return;
+    btnpresent->SetDown(true);
+    SetRowColor(r, GiftColor);
+    sgdInput->SetCells(Dhdj, r, QStringLiteral("0.0000"));
+    for (int c : {Dhje, Dhhsdj, Dhhsje})
+        sgdInput->SetCells(c, r, QStringLiteral("0.00"));
+    line->Zpbz = true;
+}
+
+// ---------------------------------------------------------------- grid events
+
+void TFrmOrdanixInput::sgdInputKeyDown(int& Key, TShiftState)
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    if (Key == vk::Left || Key == vk::Right) {
+        g.Navigation.CursorWalkEditor = true;
+    } else if (Key == vk::Return && g.Navigation.CursorWalkEditor) {
+        g.Navigation.CursorWalkEditor = false;
+        return;
+    } else if (Key != vk::Return && Key != vk::Down) {
+        g.Navigation.CursorWalkEditor = false;
+    }
+    const int row = g.Row();
+    if (Key == vk::Down) {
+        if (row != Lines.Count() || row < 1)
+            return;
+        Key = 0;
+        if (!ValidateRow(row))
+            return;
+        if (row + 1 == g.FooterRow())
+            g.AppendRow();
+        g.MoveCurrent(g.Col(), row + 1);
+        return;
+    }
+    if (Key != vk::Return)
+        return;
+    const int col = g.Col();
+    if (col <= Spmc) {
+        GoodsPick(col);
+    } else if (col == Zmbm || col == Zmmc) {
+        SubCodePick(col);
+    } else if (col == PackUnit) {
+        PackUnitPick();
+    } else if (col == Loose) {
+        TIndentRecord* line = LineOfRow(row);
+        if (!line || PendingInsert)
+            return;
+        bool signChanged = false;
+        if (!RecalcQuantity(row, signChanged, true)) {
+            Key = 0;
+        } else if (line->Dhsl == 0 && !LoadingIn) {
+            Warn(QStringLiteral("商品订货数量不能为零，不允许录入!"));
+            Key = 0;
+        } else {
+            NextCellOnEnter(Key);
+        }
+    } else if (col == Thyybm || col == Yyzjf) {
+        ReasonPick(col);
+    } else {
+        NextCellOnEnter(Key);
+    }
+}
+
+void TFrmOrdanixInput::NextCellOnEnter(int& Key)
+{
+    // On a line, Enter goes on to the next cell the line lets the user edit, not onto closed ones.
+    TAdvColumnGridEx& g = *sgdInput;
+    if (!RowHasLine(g.Row()) || PendingInsert || !g.Navigation.AdvanceOnEnter)
+        return;
+    Key = 0;
+    GotoNextEditableCell(g, g.Col() + 1);
+}
+
+void TFrmOrdanixInput::GoodsPick(int Col)
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    const QPointer<TFrmOrdanixInput> self(this);
+    const int row = g.Row();
+    g.Navigation.AdvanceOnEnter = false;
+    if (TIndentRecord* line = PendingInsert ? nullptr : LineOfRow(row)) {
+        if (line->Spbm == g.Cells(Spbm, row).trimmed() && line->Sphh == g.Cells(Sphh, row).trimmed()
+            && line->Sptm == g.Cells(Sptm, row).trimmed() && line->Spmc == g.Cells(Spmc, row).trimmed()) {
+            g.Navigation.AdvanceOnEnter = true;
+            return;
+        }
+    }
+    const bool gift = btnpresent->Down();
+    static constexpr quint8 Modes[] = {0, 2, 3, 1};
+    FPickCol = Col;
+    Goods = TGoodsInfo();
+    Quarn->LookupGoods(Modes[Col], PnlInput, g.Columns()[0]->Width() + g.x(), ListTop(), 0, 0, clWhite,
+                       Goods, g.Cells(Col, row), sgdInput, sgdInput, QString(), false, 0);
+    TQuarnClass::WaitForPick(Quarn.get());
+    if (!self || !Quarn)
+        return;
+    if (Goods.Spbm.isEmpty()) {
+        ResetGoodsCells();
+        return;
+    }
+    const QString code = Goods.Spbm;
+    const auto refuse = [this](const QString& Text) {
+        if (!Text.isEmpty())
+            Warn(Text);
+        ResetGoodsCells();
+    };
+    if (!FZHSClass->FZmqy && !FZHSClass->FYpphqy && GoodsInBill(code, gift)) {
+        refuse(RowHasLine(row) ? QString() : QStringLiteral("该商品已经记录，不允许录入!"));
+        return;
+    }
+    if (!HostIntf->IsGoodsInManagedScope(Department.Bmbm, OperatorCode, code)) {
+        refuse(QStringLiteral("该商品不在分管范围内，不允许录入!"));
+        return;
+    }
+    QString dealMode;
+    const int deal = Quarn->GetSupplierDealMode(code, Supplier.Csbm, dealMode);
+    if (deal != 1) {
+        refuse(deal == 0 ? QStringLiteral("该商品没有供应商对照，不允许操作!") : QString());
+        return;
+    }
+    const int levelLen = DeptCodeStructure.isEmpty() ? 0 : DeptCodeStructure.left(1).toInt();
+    if (Quarn->IsGoodsRestricted(code, Department.Bmbm.left(levelLen), true, 1)) {
+        refuse(QStringLiteral("该商品为以销计进或生鲜商品，不允许录入!"));
+        return;
+    }
+    if (Quarn->IsBundleGoods(code) == 1) {
+        refuse(QStringLiteral("该商品为捆绑商品，不允许操作!"));
+        return;
+    }
+    const THostParams params = SupplierGoodsParams(SysInfo.Dqny, code, Supplier.Csbm, Department.Bmbm);
+    if (!params.Ok()) {
+        MessageBox(this, params.Error(), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+        ResetGoodsCells();
+        return;
+    }
+    {
+        QVariant data, p = params.Value();
+        if (!HostIntf->RunQueryFunction(qfCheckSupplierGoods, data, p)) {
+            ShowHostErrors(this, data, QString());
+            ResetGoodsCells();
+            return;
+        }
+        if (!ReplyBoolean(data)) {
+            refuse(QStringLiteral("该商品没有供应商对照或供应商已清场，不允许操作!"));
+            return;
+        }
+    }
+    if (Goods.Xsdj == 0) {
+        refuse(QStringLiteral("金额控制类商品，不允许录入!"));
+        return;
+    }
+
+    // The line: a pending inserted one, a new one, or the row's own line overwritten.
+    const bool wasPending = PendingInsert;
+    const bool appended = !wasPending && row > Lines.Count();
+    TIndentRecord* line = nullptr;
+    TIndentRecord previous;
+    if (wasPending) {
+        line = CurLine;
+        PendingInsert = false;
+    } else if (appended) {
+        line = Lines.Add();
+    } else {
+        line = Lines.Items(row - 1);
+        previous = *line;
+    }
+    CurLine = line;
+    const int index = row - 1;
+    line->Spbm = Goods.Spbm;
+    line->Sphh = Goods.Sphh;
+    line->Spmc = Goods.Spmc;
+    line->Spcd = Goods.Spcd;
+    line->Ggxh = Goods.Ggxh;
+    line->Sl = Goods.Sl / 100;
+    line->Zhjj = Goods.Zhjj;
+    line->Zgkc = Goods.Zgkc;
+    line->Zdkc = Goods.Zdkc;
+    line->Xskz = Goods.Xskz;
+    line->Sptm = Goods.Sptm;
+    line->Jldwlx = Goods.Xh;
+    line->Lsdj = Goods.Xsdj;
+    if (Goods.Xh != 0) {
+        line->Jldw = Goods.Jldw_;
+        line->Dwbl = Goods.Dwbl;
+    } else {
+        line->Jldw = Goods.Jldw;
+        line->Dwbl = 1;
+    }
+    if (Col == Sptm) {
+        line->Zmbm = Goods.Zmbm;
+        line->Zmmc = Goods.Zmmc;
+    }
+    line->Bzjldw = Goods.Jldw;
+    if (MultiPack()) {
+        Pack = TMorePackInfo();
+        Pack.Spbm = code;
+        if (Goods.Dwbl > 1) {
+            g.SetCells(PackUnit, row, Goods.Jldw_);
+            g.SetCells(Packs, row, QString());
+        } else if (Quarn->GetLargestPackUnit(SysInfo.Dqny, Pack)) {
+            line->Sptm = Pack.Sptm;
+            line->Jldwlx = Pack.Xh;
+            line->Jldw = Pack.Jldw_;
+            line->Dwbl = Pack.Dwbl;
+            g.SetCells(PackUnit, row, Pack.Jldw_);
+            g.SetCells(Packs, row, QString());
+        } else {
+            g.SetCells(PackUnit, row, QString());
+            g.SetCells(Packs, row, QString());
+        }
+    } else {
+        line->Dwbl = 1;
+        line->Jldwlx = 0;
+        Pack = TMorePackInfo();
+        Pack.Spbm = code;
+        line->Sptm = Quarn->GetBaseUnitInfo(SysInfo.Dqny, Pack) ? Pack.Sptm : QString();
+    }
+    g.SetCells(BaseUnit, row, Goods.Jldw);
+    TFZHSClass::SetRecordFzhsFlags(index, Lines, Goods);
+    if (line->Phhs == 0 && line->Zmqy == 0)
+        ShowStockRates(row, true);
+
+    QVariant data, p = params.Value();
+    if (!HostIntf->RunQueryFunction(qfLastPurchasePrice, data, p)) {
+        ShowHostErrors(this, data, QString());
+        if (!self)
+            return;
+        // Back to what the row held before this pick; a row that had no line stays an entry row.
+        if (appended) {
+            Lines.Delete(index);
+            ClearRowCells(row);
+        } else if (wasPending) {
+            *line = TIndentRecord();
+            PendingInsert = true;
+            ClearRowCells(row);
+        } else {
+            *line = previous;
+        }
+        CurLine = nullptr;
+        ShowRowInfo(row);
+        ResetGoodsCells();
+        return;
+    }
+    const TFirstRow price = FirstRow(data);
+    if (price.Has())
+        line->Zhjj = price.Number(QStringLiteral("f_zhjj"));
+    if (line->Zhjj != 0) {
+        g.SetCells(Dhdj, row, FormatFloat(QStringLiteral("0.0000"), line->Zhjj));
+        line->Dhdj = line->Zhjj;
+        line->Dhhsdj = line->Zhjj * (1 + line->Sl);
+        g.SetCells(Dhhsdj, row, FormatFloat(QStringLiteral("0.00"), line->Dhhsdj));
+    } else {
+        g.SetCells(Dhhsdj, row, FormatFloat(QStringLiteral("0.00"), line->Lsdj));
+        line->Dhhsdj = line->Lsdj;
+        line->Dhdj = line->Lsdj / (1 + line->Sl);
+        g.SetCells(Dhdj, row, FormatFloat(QStringLiteral("0.0000"), line->Dhdj));
+    }
+    EditedCol = 0;
+    if (gift)
+        SetGift();
+    else if (g.Colors(0, row) == GiftColor)
+        SetRowColor(row, row <= 30 ? RowColor : clNone);
+    ShowRowInfo(row);
+
+    int start = Loose;
+    if (FZHSClass->FYpphqy && line->Phhs == 1)
+        start = Spph;
+    else if (FZHSClass->FZmqy)
+        start = line->Zmqy == 1 && Col != Sptm ? Zmbm : QuantityCol(*line);
+    else
+        start = Goods.Dwbl > 1 && MultiPack() ? Packs : Loose;
+    GotoNextEditableCell(g, start);
+    g.Navigation.AdvanceOnEnter = true;
+}
+
+void TFrmOrdanixInput::ResetGoodsCells()
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    g.Navigation.AdvanceOnEnter = true;
+    GotoNextEditableCell(g, FPickCol == 0 ? 0 : 1);
+    const int row = g.Row();
+    if (const TIndentRecord* line = PendingInsert ? nullptr : LineOfRow(row)) {
+        g.SetCells(Spbm, row, line->Spbm);
+        g.SetCells(Sphh, row, line->Sphh);
+        g.SetCells(Sptm, row, line->Sptm);
+        g.SetCells(Spmc, row, line->Spmc);
+    } else {
+        for (int c = Spbm; c <= Spmc; ++c)
+            g.SetCells(c, row, QString());
+    }
+}
+
+void TFrmOrdanixInput::SubCodePick(int Col)
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    const int row = g.Row();
+    TIndentRecord* line = LineOfRow(row);
+    if (!line || !FZHSClass->FZmqy || line->Spbm.isEmpty() || line->Zmqy != 1)
+        return;
+    const QPointer<TFrmOrdanixInput> self(this);
+    g.Navigation.AdvanceOnEnter = false;
+    int left = g.x();
+    for (int c = 0; c <= Col; ++c)
+        if (ColumnVisible(g.Columns()[c]))
+            left += g.Columns()[c]->Width();
+    Zm = TZmInfo();
+    Quarn->LookupSubCode(Col == Zmbm ? 0 : 1, PnlInput, left, ListTop(), 0, 0, clWhite, Zm,
+                         g.Cells(Col, row), sgdInput, sgdInput, line->Spbm);
+    TQuarnClass::WaitForPick(Quarn.get());
+    if (!self || !Quarn)
+        return;
+    if (!Zm.Zmbm.isEmpty()) {
+        line->Zmbm = Zm.Zmbm;
+        line->Zmmc = Zm.Zmmc;
+        g.SetCells(Zmbm, row, Zm.Zmbm);
+        g.SetCells(Zmmc, row, Zm.Zmmc);
+        if (LookupSubcodeBarcode(row - 1)) {
+            ShowStockRates(row, true);
+            GotoNextEditableCell(g, 8);
+        }
+    } else {
+        line->Zmbm.clear();
+        line->Zmmc.clear();
+        g.SetCells(Zmbm, row, QString());
+        g.SetCells(Zmmc, row, QString());
+        GotoNextEditableCell(g, Col + 1);
+    }
+    g.Navigation.AdvanceOnEnter = true;
+}
+
+bool TFrmOrdanixInput::LookupSubcodeBarcode(int Index)
+{
+    TIndentRecord* line = Lines.Items(Index);
+    const int row = Index + 1;
+    QVariant data;
+    const QString sql = LineSubCodeBarcodeSql(line->Spbm, line->Zmbm);
+    if (!HostIntf->OpenQuery(sql, data)) {
+        ShowHostErrors(this, data, QString());
+        return false;
+    }
+    const TPacketData rows = DecodeDataPacket(ReplyPacket(data));
+    line->Sptm.clear();
+    if (rows.Rows.isEmpty()) {
+        TMorePackInfo base;
+        base.Spbm = line->Spbm;
+        if (Quarn->GetBaseUnitInfo(SysInfo.Dqny, base))
+            line->Sptm = base.Sptm;
+    } else {
+        for (int i = 0; i < rows.Fields.size(); ++i)
+            if (rows.Fields.at(i).Name.compare(QLatin1String("f_sptm"), Qt::CaseInsensitive) == 0)
+                line->Sptm = rows.Rows.first().value(i).toString();
+        if (MultiPack()) {
+            if (line->Dwbl > 1) {
+                sgdInput->SetCells(PackUnit, row, line->Jldw);
+            } else {
+                TMorePackInfo largest;
+                largest.Spbm = line->Spbm;
+                if (Quarn->GetLargestPackUnit(SysInfo.Dqny, largest)) {
+                    line->Jldwlx = largest.Xh;
+                    line->Jldw = largest.Jldw_;
+                    line->Dwbl = largest.Dwbl;
+                    sgdInput->SetCells(PackUnit, row, largest.Jldw_);
+                } else {
+                    sgdInput->SetCells(PackUnit, row, QString());
+                    sgdInput->SetCells(Packs, row, QString());
+                }
+            }
+        } else {
+            line->Dwbl = 1;
+            line->Jldwlx = 0;
+        }
+        sgdInput->SetCells(BaseUnit, row, line->Bzjldw);
+    }
+    sgdInput->SetCells(Sptm, row, line->Sptm);
+    return true;
+}
+
+void TFrmOrdanixInput::PackUnitPick()
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    const int row = g.Row();
+    TIndentRecord* line = LineOfRow(row);
+    if (!MultiPack() || !line)
+        return;
+    const QPointer<TFrmOrdanixInput> self(this);
+    g.Navigation.AdvanceOnEnter = false;
+    Pack = TMorePackInfo();
+    Pack.Xh = -1;
+    Quarn->LookupPackUnits(1, line->Spbm, PnlInput, ListLeft(Sptm), ListTop(), 0, 0, clWhite, Pack,
+                           sgdInput, sgdInput);
+    TQuarnClass::WaitForPick(Quarn.get());
+    if (!self || !Quarn)
+        return;
+    if (Pack.Xh >= 0 && Pack.Dwbl > 0) {
+        line->Sptm = Pack.Sptm;
+        line->Jldwlx = Pack.Xh;
+        line->Jldw = Pack.Jldw_;
+        line->Dwbl = Pack.Dwbl;
+        ShowQuantity(row, *line, line->Dhsl);
+        GotoNextEditableCell(g, Packs);
+        g.SetCells(PackUnit, row, Pack.Jldw_);
+        g.SetCells(Sptm, row, line->Sptm);
+    }
+    g.Navigation.AdvanceOnEnter = true;
+}
+
+void TFrmOrdanixInput::ReasonPick(int Col)
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    const int row = g.Row();
+    TIndentRecord* line = LineOfRow(row);
+    if (!line || PendingInsert || !(line->Dhsl < 0))
+        return;
+    const QPointer<TFrmOrdanixInput> self(this);
+    g.Navigation.AdvanceOnEnter = false;
+    Reason = TReasonInfo();
+    Quarn->LookupReason(Col == Thyybm ? 0 : 1, PnlInput, ListLeft(Col), ListTop(), 0, 0, clWhite, Reason,
+                        g.Cells(Col, row), sgdInput, sgdInput);
+    TQuarnClass::WaitForPick(Quarn.get());
+    if (!self || !Quarn)
+        return;
+    if (!Reason.Yybm.isEmpty()) {
+        g.SetCells(Thyybm, row, Reason.Yybm);
+        g.SetCells(Yyzjf, row, Reason.Zjf);
+        g.SetCells(Yymc, row, Reason.Yymc);
+        GotoNextEditableCell(g, Yymc);
+    } else {
+        for (int c = Thyybm; c <= Yymc; ++c)
+            g.SetCells(c, row, QString());
+        GotoNextEditableCell(g, Col + 1);
+    }
+    g.Navigation.AdvanceOnEnter = true;
+}
+
+void TFrmOrdanixInput::sgdInputKeyPress(QChar& Key)
+{
+    const int col = sgdInput->Col();
+    const bool digit = Key >= QChar('0') && Key <= QChar('9');
+    const bool common = digit || Key == QChar('.') || Key == QChar('\b') || Key == QChar('\r');
+    if (col == Packs || col == Loose || col == Dhje || col == Dhhsje) {
+        if (!common && Key != QChar('-'))
+            Key = QChar();
+    } else if (col == Dhdj || col == Dhhsdj) {
+        if (!common)
+            Key = QChar();
+    }
+}
+
+void TFrmOrdanixInput::sgdInputCanEditCell(int ARow, int ACol, bool& CanEdit)
+{
+    if (ACol == Yymc)
+        CanEdit = false;
+    const TIndentRecord* line = LineOfRow(ARow);
+    if (ARow == 0 || !line || !ColumnVisible(sgdInput->Columns()[ACol]))
+        return;
+    if (line->Dwbl > 1 && MultiPack()) {
+        if (ACol == PackUnit || ACol == BaseUnit)
+            CanEdit = false;
+        else if (ACol == Packs)
+            CanEdit = true;
+    } else if (ACol >= PackUnit && ACol <= BaseUnit) {
+        CanEdit = false;
+    }
+    if (ACol >= Thyybm && ACol <= Yymc) {
+        if (line->Dhsl >= 0) {
+            for (int c = Thyybm; c <= Yymc; ++c)
+                sgdInput->SetCells(c, ARow, QString());
+            CanEdit = false;
+        } else {
+            CanEdit = true;
+        }
+    }
+    if (ACol >= Dhdj && ACol <= Dhhsje)
+        CanEdit = !line->Zpbz && !SysInfo.Jjkz;
+    else if (ACol == Spph || ACol == Scrq)
+        CanEdit = line->Phhs == 1 && FZHSClass && FZHSClass->FYpphqy;
+    else if (ACol == Zmbm || ACol == Zmmc)
+        CanEdit = line->Zmqy == 1 && FZHSClass && FZHSClass->FZmqy;
+}
+
+void TFrmOrdanixInput::sgdInputSelectCell(int ACol, int ARow, bool& CanSelect)
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    if (isVisible() && Quarn) {
+        const TIndentRecord* target = LineOfRow(ARow);
+        btnpresent->SetDown(target && target->Zpbz);
+        if (ARow != g.Row() && RowHasLine(g.Row()) && !FInternalMove && !ValidateRow(g.Row())) {
+            CanSelect = false;
+            return;
+        }
+    }
+    ShowRowInfo(ARow);
+    if (ARow > Lines.Count() + 1) {
+        CanSelect = false;
+        if (g.MoveCurrent(g.Col(), Lines.Count() + 1))
+            GotoNextEditableCell(g, 0);
+        return;
+    }
+    if (RowHasLine(ARow) && ACol != g.Col()) {
+        CalcRow();
+        g.CalcFooter();
+        EditedCol = -1;
+    }
+}
+
+void TFrmOrdanixInput::sgdInputCellsChanged(int ACol, int)
+{
+    if (EditedCol == -1)
+        EditedCol = ACol;
+}
+
+void TFrmOrdanixInput::ShowStockRates(int Row, bool Extended)
+{
+    TIndentRecord* line = LineOfRow(Row);
+    if (!line)
+        return;
+    TAdvColumnGridEx& g = *sgdInput;
+    const bool ask = (g.Cells(Kcsl, Row).isEmpty() && CalcKcl == QLatin1String("1"))
+        || (g.Cells(Jcl, Row).isEmpty() && Calcbv == QLatin1String("1")) || EditedCol == 0;
+    const auto rate = [](double v) { return FormatFloat(QStringLiteral("0.##"), v) + QLatin1Char('%'); };
+    if (!ask) {
+        g.SetCells(Kcsl, Row, CalcKcl == QLatin1String("0") ? QString() : FormatFloat(QtyMask(), line->Kcsl));
+        const bool rates = Calcbv != QLatin1String("0");
+        g.SetCells(Mlv, Row, rates ? rate(line->Mlv) : QString());
+        g.SetCells(Zzl, Row, rates ? rate(line->Zzl) : QString());
+        g.SetCells(Jcl, Row, rates ? rate(line->Jcl) : QString());
+        return;
+    }
+    EditedCol = -1;
+    THostParams params = Extended
+        ? StockRatesParams(SysInfo.Dqny, Department.Bmbm, line->Spbm, CalcKcl, Calcbv, line->Spph,
+                           line->Scrq, line->Zmbm)
+        : JoinHostFields({{QString(), SysInfo.Dqny}, {QString(), Department.Bmbm}, {QString(), line->Spbm},
+                          {QString(), DirectOrderType}, {QString(), CalcKcl}, {QString(), Calcbv},
+                          {QString(), QStringLiteral("0")}, {QString(), QStringLiteral("0")}});
+    if (!params.Ok()) {
+        MessageBox(this, params.Error(), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+        return;
+    }
+    QVariant data, p = params.Value();
+    if (!HostIntf->RunQueryFunction(qfStockRates, data, p)) {
+        ShowHostErrors(this, data, QString());
+        return;
+    }
+    const TFirstRow first = FirstRow(data);
+    if (!first.Has())
+        return;
+    if (CalcKcl == QLatin1String("1")) {
+        line->Kcsl = first.Number(QStringLiteral("f_kcsl"));
+        g.SetCells(Kcsl, Row, FormatFloat(QtyMask(), line->Kcsl));
+    }
+    if (Calcbv == QLatin1String("1")) {
+        line->Mlv = first.Number(QStringLiteral("f_mlv")) * 100;
+        line->Zzl = first.Number(QStringLiteral("f_zzl")) * 100;
+        line->Jcl = first.Number(QStringLiteral("f_jcl")) * 100;
+        g.SetCells(Mlv, Row, rate(line->Mlv));
+        g.SetCells(Zzl, Row, rate(line->Zzl));
+        g.SetCells(Jcl, Row, rate(line->Jcl));
+    }
+}
+
+bool TFrmOrdanixInput::JxcWithAux(const TIndentRecord& Line) const
+{
+    // A batch line without its batch data is asked about as a plain goods.
+    const bool aux = FZHSClass && (FZHSClass->FZmqy || FZHSClass->FYpphqy);
+    const bool batchLacking = FZHSClass && FZHSClass->FYpphqy && Line.Phhs == 1
+        && (Line.Spph.isEmpty() || Line.Scrq.isEmpty());
+    return aux && !batchLacking;
+}
+
+void TFrmOrdanixInput::BtnJxcClick()
+{
+    const int r = sgdInput->Row();
+    const TIndentRecord* line = LineOfRow(r);
+    if (Lines.Count() == 0 || !line)
+        return;
+    if (FrmJxcListshow && JxcShowing)
+        return;
+    FrmJxcListshow = nullptr;
+    int kind = 0;
+    if (JxcWithAux(*line)) {
+        if (FZHSClass->FZmqy && line->Zmqy == 1 && line->Zmbm.isEmpty()) {
+            MessageBox(this, QStringLiteral("该商品是颜色尺码核算，请先录入尺码颜色"), QStringLiteral("提示："),
+                       MB_OK | MB_ICONINFORMATION);
+            return;
+        }
+        kind = 1;
+    }
+    FrmJxcListshow = new TFrmJxcListshow(this, OptionMode, QtyMask(), kind);
+    FrmJxcListshow->show();
+    ShowJxcData(r);
+}
+
+void TFrmOrdanixInput::ShowJxcData(int Row)
+{
+    if (!FrmJxcListshow || !JxcShowing)
+        return;
+    QString from = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
+    QString to = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
+    if (from.isEmpty()) {
+        const QDate today = QDate::fromString(SysInfo.Dqrq, QStringLiteral("yyyyMMdd"));
+        from = today.addDays(-8).toString(QStringLiteral("yyyyMMdd"));
+        to = today.addDays(-1).toString(QStringLiteral("yyyyMMdd"));
+    }
+    const TIndentRecord* line = LineOfRow(Row);
+    if (from.isEmpty() || to.isEmpty() || !line)
+        return;
+    TJxcLine jxc;
+    jxc.GoodsCode = line->Spbm;
+    jxc.Dwbl = line->Dwbl;
+    jxc.Phhs = line->Phhs;
+    jxc.Spph = line->Spph;
+    jxc.Scrq = line->Scrq;
+    jxc.Zmbm = line->Zmbm;
+    const THostParams params = JxcListParams(SysInfo.Dqny, jxc, Department.Bmbm, from, to,
+                                             FZHSClass && FZHSClass->FZmqy,
+                                             FZHSClass && FZHSClass->FYpphqy);
+    if (!params.Ok()) {
+        MessageBox(this, params.Error(), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+        return;
+    }
+    QVariant data, p = params.Value();
+    if (!HostIntf->RunQueryFunction(qfJxcList, data, p)) {
+        ShowHostErrors(this, data, QString());
+        return;
+    }
+    TJxcFigures figures;
+    ReadJxcFigures(p, figures);
+    if (FrmJxcListshow)
+        FrmJxcListshow->ShowGoods(data, line->Spbm + QLatin1Char(' ') + line->Spmc, figures.Opening,
+                                  figures.DailyAverage, figures.Stock, SysInfo.Dqrq, line->Spph,
+                                  line->Scrq, line->Zmbm, 0, 0);
+}
+
+// ---------------------------------------------------------------- validation and amounts
+
+bool TFrmOrdanixInput::CalcRow()
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    const int r = g.Row();
+    TIndentRecord* line = LineOfRow(r);
+    if (g.Cells(Spbm, r).isEmpty() || r == 0 || !line)
+        return true;
+    try {
+        for (int c : {Packs, Loose})
+            if (IsFloat(g.Cells(c, r)))
+                g.SetCells(c, r, FormatFloat(QtyMask(), CellNumber(g.Cells(c, r))));
+        for (int c : {Dhje, Dhhsdj, Dhhsje})
+            if (IsFloat(g.Cells(c, r)))
+                g.SetCells(c, r, FormatFloat(QStringLiteral("0.00"), CellNumber(g.Cells(c, r))));
+        double q = RowQuantity(r, *line);
+        if (q != line->Dhsl) {
+            edthjsl_->SetText(FormatFloat(QtyMask(), q));
+            line->Dhsl = q;
+        }
+        if (line->Zpbz) {
+            ShowQuantity(r, *line, q);
+            if (q == 0) {
+                g.SetCells(Packs, r, QString());
+                g.SetCells(Loose, r, QString());
+            }
+            g.SetCells(Dhdj, r, QStringLiteral("0.0000"));
+            for (int c : {Dhje, Dhhsdj, Dhhsje})
+                g.SetCells(c, r, QStringLiteral("0.00"));
+            return true;
+        }
+        if (q == 0) {
+            g.SetCells(Dhje, r, QString());
+            g.SetCells(Dhhsje, r, QString());
+            return true;
+        }
+        if (EditedCol == -1)
+            EditedCol = 0;
+        TLineCalcInfo info;
+        info.Dhsl = q;
+        info.Dhdj = CellNumber(g.Cells(Dhdj, r));
+        info.Dhje = CellNumber(g.Cells(Dhje, r));
+        info.Dhhsdj = CellNumber(g.Cells(Dhhsdj, r));
+        info.Dhhsje = CellNumber(g.Cells(Dhhsje, r));
+        info.Sl = line->Sl;
+        info.AmountOnly = false;
+        info.EditedField = EditedCol - 13;
+        if (EditedCol != Dhdj)
+            info.Dhdj = line->Dhdj;
+        if (info.EditedField != 3)
+            info.Dhhsdj = line->Dhhsdj;
+        if (SysInfo.Jjkz && line->Lsdj != 0) {
+            if (EditedCol == Dhdj)
+                info.Dhdj = line->Zhjj;
+            if (info.EditedField == 3)
+                info.Dhhsdj = line->Zhjj * (1 + line->Sl);
+        }
+        if (RecalcLineAmounts(info)) {
+            line->Dhdj = info.Dhdj;
+            line->Dhhsdj = info.Dhhsdj;
+            q = info.Dhsl;
+            g.SetCells(Dhdj, r, FormatFloat(QStringLiteral("0.0000"), info.Dhdj));
+            g.SetCells(Dhje, r, FormatFloat(QStringLiteral("0.00"), info.Dhje));
+            g.SetCells(Dhhsdj, r, FormatFloat(QStringLiteral("0.00"), info.Dhhsdj));
+            g.SetCells(Dhhsje, r, FormatFloat(QStringLiteral("0.00"), info.Dhhsje));
+        }
+        ShowQuantity(r, *line, q);
+        return true;
+    } catch (const std::exception&) {
+        MessageBox(this, QStringLiteral("录入的数据有误!"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+        return false;
+    }
+}
+
+bool TFrmOrdanixInput::RecalcQuantity(int Row, bool& SignChanged, bool WholeCheck)
+{
+    TIndentRecord* line = LineOfRow(Row);
+    if (!line)
+        return false;
+    const double q = RowQuantity(Row, *line);
+    if (WholeCheck && line->Xskz == 1 && std::trunc(q) != q) {
+        Warn(QStringLiteral("合计数量不能为小数，请重新输入"));
+        GotoNextEditableCell(*sgdInput, QuantityCol(*line));
+        return false;
+    }
+    SignChanged = line->Dhsl != q && q < 0;
+    line->Dhsl = q;
+    return true;
+}
+
+bool TFrmOrdanixInput::CheckRowBusinessState(int Row, TGoodsOperation Op)
+{
+    TIndentRecord* line = LineOfRow(Row);
+    const QString kind = GetTrackKind(Row - 1);
+    const bool batch = kind == QLatin1String("phhs");
+    QString error;
+    if (Quarn->CheckGoodsBusinessState(sgdInput->Cells(Spbm, Row), Department.Bmbm, {Op}, batch ? 1 : 0,
+                                       batch ? line->Spph : QString(), QString(), error, false))
+        return true;
+    BusinessError = error;
+    Warn(error);
+    DeleteRowLine(Row);
+    GotoNextEditableCell(*sgdInput, 0);
+    return false;
+}
+
+bool TFrmOrdanixInput::ValidateRow(int Row)
+{
+    if (Lines.Count() == 0 || Row < 1 || Row > Lines.Count() || PendingInsert)
+        return false;
+    try {
+        TAdvColumnGridEx& g = *sgdInput;
+        if (!CalcRow())
+            return false;
+        EditedCol = -1;
+        TIndentRecord* line = Lines.Items(Row - 1);
+        if (FZHSClass && FZHSClass->FZmqy && !line->Zpbz) {
+            for (int i = 0; i < Row - 1; ++i) {
+                const TIndentRecord* other = Lines.Items(i);
+                if (other->Spbm == line->Spbm && other->Zmbm == line->Zmbm) {
+                    Warn(QStringLiteral("商品重复，请重新输入"));
+                    DeleteRowLine(Row);
+                    return false;
+                }
+            }
+        }
+        line->Thyybm = g.Cells(Thyybm, Row).trimmed();
+        line->Yyzjf = g.Cells(Yyzjf, Row).trimmed();
+        line->Yymc = g.Cells(Yymc, Row).trimmed();
+        line->Dhbz = g.Cells(Dhbz, Row).trimmed();
+        const double q = RowQuantity(Row, *line);
+        const auto refuseAtQuantity = [&](const QString& Text) {
+            Warn(Text);
+            GotoNextEditableCell(g, QuantityCol(*line));
+            return false;
+        };
+        if (line->Xskz == 1 && std::fabs(std::trunc(q) - q) > 0.005)
+            return refuseAtQuantity(QStringLiteral("合计数量不能为小数，请重新输入"));
+        if (q < 0 && !CheckRowBusinessState(Row, goDirectReturnOrder))
+            return false;
+        if (q == 0 && !LoadingIn)
+            return refuseAtQuantity(QStringLiteral("合计数量不能为零，请重新输入"));
+        if (Lines.Count() >= 2) {
+            const TIndentRecord* other = Lines.Items(Row == 1 ? 1 : Row - 2);
+            if (q * other->Dhsl < 0)
+                return refuseAtQuantity(QStringLiteral("单据上数量方向要一致，请重新输入"));
+        }
+        line->Dhsl = q;
+        const auto twoPlaces = [](double v) { return CellNumber(FormatFloat(QStringLiteral("0.00"), v)); };
+        if (PriceRight) {
+            if (!g.Cells(Dhje, Row).isEmpty() && !g.Cells(Dhhsje, Row).isEmpty()) {
+                line->Dhje = CellNumber(g.Cells(Dhje, Row));
+                line->Dhhsje = CellNumber(g.Cells(Dhhsje, Row));
+            }
+            if (g.Cells(Dhdj, Row).isEmpty()) {
+                line->Dhdj = 0;
+                g.SetCells(Dhdj, Row, QStringLiteral("0.0000"));
+            }
+        } else {
+            line->Dhje = twoPlaces(q * line->Dhdj);
+            line->Dhhsje = twoPlaces((1 + line->Sl) * line->Dhdj * q);
+        }
+        line->Dhsj = twoPlaces(line->Dhhsje - line->Dhje);
+        if (q > 0 && !CheckRowBusinessState(Row, goDirectOrder))
+            return false;
+        if (line->Phhs == 1 && FZHSClass && FZHSClass->FYpphqy) {
+            line->Spph = g.Cells(Spph, Row);
+            if (!g.Cells(Scrq, Row).isEmpty())
+                line->Scrq = g.Cells(Scrq, Row);
+        }
+        if (q == 0)
+            return true;
+        return !FZHSClass || FZHSClass->CheckRecord(Row - 1, Lines, nullptr, false);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TFrmOrdanixInput::ShowRowInfo(int Row)
+{
+    const TIndentRecord* line = LineOfRow(Row);
+    if (!line || PendingInsert) {
+        ClearDetailPanel();
+        return;
+    }
+    TAdvColumnGridEx& g = *sgdInput;
+    if (Row != g.Row())
+        ShowJxcData(Row);
+    g.SetCells(Spbm, Row, line->Spbm);
+    g.SetCells(Sphh, Row, line->Sphh);
+    g.SetCells(Sptm, Row, line->Sptm);
+    g.SetCells(Spmc, Row, line->Spmc);
+    g.SetCells(Zmbm, Row, line->Zmbm);
+    g.SetCells(Zmmc, Row, line->Zmmc);
+    edtshow1_->SetText(line->Sphh);
+    edtshow2_->SetText(line->Sptm);
+    ShowDetailPrices(line->Zhjj, line->Sl);
+    edtlsj_->SetText(FormatFloat(QStringLiteral("0.00"), line->Lsdj));
+    edtspcd_->SetText(line->Spcd);
+    edtggxh_->SetText(line->Ggxh);
+    edtbz_->SetText(line->Dhbz);
+    edtsl_->SetText(FormatFloat(QStringLiteral("0.##"), line->Sl * 100) + QLatin1Char('%'));
+    edtzjbzl_->SetText(FormatFloat(QStringLiteral("0.##"), line->Dwbl));
+    edthjsl_->SetText(FormatFloat(QtyMask(), line->Dhsl));
+}
+
+void TFrmOrdanixInput::btnInsertClick()
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    const int row = g.Row();
+    if (!ValidateRow(row))
+        return;
+    CurLine = Lines.Insert(row - 1);
+    g.InsertRows(row);
+    SetRowColor(row, RowColor);
+    PendingInsert = true;
+    // The grid keeps the cursor on the line that moved down: back to the new row, unchecked.
+    FInternalMove = true;
+    g.MoveCurrent(g.Col(), row);
+    FInternalMove = false;
+    ShowRowInfo(row);
+    GotoNextEditableCell(g, 0);
+}
+
+void TFrmOrdanixInput::DeleteRowLine(int Row)
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    Lines.Delete(Row - 1);
+    if (g.RowCount() <= 3) {
+        // The only line row stays, emptied, so that the next line starts afresh in it.
+        ClearRowCells(Row);
+        SetRowColor(Row, RowColor);
+    } else {
+        g.RemoveRows(Row);
+        if (g.Row() > g.LastDataRow())
+            g.MoveCurrent(g.Col(), g.LastDataRow());
+    }
+    PendingInsert = false;
+    CurLine = nullptr;
+}
+
+void TFrmOrdanixInput::btnDeleteClick()
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    const int row = g.Row();
+    if (row < 1)
+        return;
+    if (RowHasLine(row)) {
+        DeleteRowLine(row);
+        CalcRow();
+        EditedCol = -1;
+    } else if (Lines.Count() > 0 && g.RowCount() > 3) {
+        g.RemoveRows(row);
+        if (g.Row() > g.LastDataRow())
+            g.MoveCurrent(g.Col(), g.LastDataRow());
+        PendingInsert = false;
+    }
+    g.CalcFooter();
+    btnpresent->SetDown(LineOfRow(g.Row()) && LineOfRow(g.Row())->Zpbz);
+    ShowRowInfo(g.Row());
+}
+

@@ -1,0 +1,310 @@
+// Filling the entry screen's lines in bulk (goods load-in, text import) and saving the order.
+#include "entry/UnitOrdanixInput.h"
+
+#include "core/UnitFZHSClass.h"
+#include "core/UnitLineCalc.h"
+#include "entry/UnitGoodsLoadIn.h"
+#include "entry/UnitImportFile.h"
+#include "entry/UnitOrderPrint.h"
+#include "platform/data/DataPacket.h"
+#include "platform/win/EventGuard.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/StrToInt.h"
+#include "shell/UnitHint.h"
+#include "shell/UnitHostRequests.h"
+#include "shell/global.h"
+
+#include <QFileDialog>
+
+#include <cmath>
+
+using namespace ordercol;
+
+// ---------------------------------------------------------------- load-in and import
+
+TOrderInputContext TFrmOrdanixInput::InputContext() const
+{
+    TOrderInputContext context;
+    context.Host = HostIntf.get();
+    context.Quarn = Quarn.get();
+    context.CurDate = SysInfo.Dqrq;
+    context.StaffCode = SysInfo.Zybm;
+    context.RecvDept = Department.Bmbm;
+    context.SupplierCode = Supplier.Csbm;
+    context.SubCodeOption = FZHSClass && FZHSClass->FZmqy;
+    return context;
+}
+
+void TFrmOrdanixInput::ClearLines()
+{
+    Lines.Clear();
+    CurLine = nullptr;
+    PendingInsert = false;
+    EditedCol = -1;
+    ClearGrid();
+    sgdInput->MoveCurrent(sgdInput->Col(), 1);
+    GotoNextEditableCell(*sgdInput, 0);
+    SetFooterSums();
+    ClearDetailPanel();
+}
+
+void TFrmOrdanixInput::FillGridFromLines()
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    for (int i = 0; i < Lines.Count(); ++i) {
+        // At least two empty rows stay between the last line and the footer.
+        if (i >= g.RowCount() - 3)
+            g.AppendRow();
+        const TIndentRecord& line = *Lines.Items(i);
+        const QStringList cells = LineGridCells(line, QtyMask(), CalcKcl, Calcbv);
+        for (int c = 0; c < cells.size() && c < g.ColCount(); ++c)
+            g.SetCells(c, i + 1, cells.at(c));
+        if (line.Zpbz)
+            SetRowColor(i + 1, GiftColor);
+    }
+    ShowRowInfo(g.Row());
+    ShowJxcData(g.Row());
+    SetFooterSums();
+    g.setFocus();
+}
+
+void TFrmOrdanixInput::btnsploadClick()
+{
+    if (Department.Bmbm.isEmpty() || Supplier.Csbm.isEmpty())
+        return;
+    LoadingIn = true;
+    const bool gifts = btnpresent->Down();
+    ClearLines();
+    const QPointer<TFrmOrdanixInput> self(this);
+    auto hint = std::make_unique<TFrmHint>(this);
+    hint->Label1->setText(QStringLiteral("正在调入，请稍候..."));
+    hint->Label1->adjustSize();
+    hint->show();
+    hint->Refresh();
+    TGoodsLoadIn loader(InputContext());
+    loader.OnProgress = [&hint](const QString& Text) {
+        hint->Label1->setText(Text);
+        hint->Label1->adjustSize();
+        hint->Refresh();
+    };
+    TLoadInOptions options;
+    options.DeptCodeStructure = DeptCodeStructure;
+    options.FirstGys = FirstGys;
+    options.CalcKcl = CalcKcl;
+    options.Calcbv = Calcbv;
+    options.AllGifts = gifts;
+    const TLoadInResult result = loader.LoadGoods(options, Lines);
+    if (!self)
+        return;
+    if (result.End != TLoadInEnd::Loaded) {
+        hint->hide();
+        if (result.End == TLoadInEnd::HostRefused)
+            ShowHostErrors(this, result.HostErrors, QString());
+        else
+            MessageBox(this, result.Message, QStringLiteral("错误"), MB_OK | MB_ICONWARNING);
+        hint->show();
+    }
+    FillGridFromLines();
+}
+
+void TFrmOrdanixInput::btnLoadInClick()
+{
+    const TImportHeadCheck head = CheckImportHead(Department.Bmbm, Supplier.Csbm);
+    if (!head.Ok()) {
+        MessageBox(this, head.Message, QStringLiteral("错误"), MB_OK | MB_ICONINFORMATION);
+        (head.Focus == TImportHeadFocus::RecvDept ? edtrhbmbm : edtchbmbm)->setFocus();
+        return;
+    }
+    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                      QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
+    if (file.isEmpty())
+        return;
+    ClearLines();
+    if (!FLogPanel)
+        FLogPanel = new TImportLogPanel(PanelMain);
+    FLogPanel->ShowIn(PanelMain);
+    TImportFile import(InputContext());
+    import.OnLog = [this](const QString& Text) { FLogPanel->Add(Text); };
+    import.ErrorOwner = this;
+    QString error;
+    const bool done = import.ImportFile(file, Lines, error);
+    FillGridFromLines();
+    if (!done)
+        MessageBox(this, error, QStringLiteral("错误"), MB_OK | MB_ICONWARNING);
+}
+
+// ---------------------------------------------------------------- saving
+
+TBillPrintHead TFrmOrdanixInput::PrintHead() const
+{
+    TBillPrintHead head;
+    const QString order = edtddrq->Text();
+    head.Djh = edtdjh->Text().trimmed();
+    head.Dhrq = order.mid(0, 4) + order.mid(5, 2) + order.mid(8, 2);
+    head.Yxrq = pickddyxrq->Date().toString(QStringLiteral("yyyyMMdd"));
+    head.Dhbm = OrderDept.Bmbm;
+    head.Dhmc = OrderDept.Bmmc;
+    head.Rhbm = Department.Bmbm;
+    head.Rhmc = Department.Bmmc;
+    head.Chbm = Supplier.Csbm;
+    head.Chmc = Supplier.Csmc;
+    head.Zdrbm = OperatorCode;
+    head.Zdrmc = SysInfo.Zymc;
+    head.Note = edtdhbz->Text();
+    return head;
+}
+
+QByteArray TFrmOrdanixInput::SavePacket() const
+{
+    static const QList<TFieldDef> Fields = {
+        {"f_ddlx", ftString, 2},    {"f_djh", ftString, 12},    {"f_dhbm", ftString, 15},
+        {"f_dhbmmc", ftString, 40}, {"f_chbm", ftString, 15},   {"f_chbmmc", ftString, 40},
+        {"f_rhbm", ftString, 15},   {"f_rhbmmc", ftString, 50}, {"f_dhrq", ftString, 8},
+        {"f_yxrq", ftString, 8},    {"f_zdrbm", ftString, 15},  {"f_zdrmc", ftString, 50},
+        {"f_qrrbm", ftString, 15},  {"f_qrrmc", ftString, 50},  {"f_ddzt", ftString, 2},
+        {"f_zzrbm", ftString, 15},  {"f_zzrmc", ftString, 50},  {"f_zzbz", ftString, 50},
+        {"f_ddrbm", ftString, 15},  {"f_dnxh", ftInteger, 0},   {"f_spbm", ftString, 15},
+        {"f_spmc", ftString, 50},   {"f_sphh", ftString, 15},   {"f_sptm", ftString, 15},
+        {"f_ggxh", ftString, 15},   {"f_spcd", ftString, 50},   {"f_bzjldw", ftString, 4},
+        {"f_jldw", ftString, 4},    {"f_dwbl", ftFloat, 0},     {"f_kzbz", ftInteger, 0},
+        {"f_xskz", ftInteger, 0},   {"f_dhsl", ftFloat, 0},     {"f_dhdj", ftFloat, 0},
+        {"f_dhhsdj", ftFloat, 0},   {"f_dhje", ftFloat, 0},     {"f_dhhsje", ftFloat, 0},
+        {"f_dhsj", ftFloat, 0},     {"f_sl", ftFloat, 0},       {"f_lsdj", ftFloat, 0},
+        {"f_lsje", ftFloat, 0},     {"f_dhbz", ftString, 50},   {"f_thyybm", ftString, 15},
+        {"f_yyzjf", ftString, 15},  {"f_yymc", ftString, 50},   {"f_lxsl", ftFloat, 0},
+        {"f_zhlxrq", ftString, 8},  {"f_zhysdh", ftString, 10}, {"f_ysbz", ftString, 50},
+        {"f_dhzzbz", ftString, 2},  {"f_kcsl", ftFloat, 0},     {"f_mlv", ftFloat, 0},
+        {"f_jcl", ftFloat, 0},      {"f_zzl", ftFloat, 0},      {"f_jldwlx", ftInteger, 0},
+        {"f_zpbz", ftString, 1},    {"f_zhjj", ftFloat, 0},     {"f_zbdhbz", ftString, 255},
+        {"f_spph", ftString, 30},   {"f_scrq", ftString, 12},   {"f_ysbm", ftString, 4},
+        {"f_zmbm", ftString, 20}};
+    const auto col = [](const char* Name) {
+        for (int i = 0; i < Fields.size(); ++i)
+            if (Fields.at(i).Name == QLatin1String(Name))
+                return i;
+        return -1;
+    };
+    qint64 billNo = 0;
+    TryStrToInt64(edtdjh->Text().trimmed(), billNo);
+    const QString djh = ZeroPad(12, true, billNo);
+    const QString order = edtddrq->Text();
+    const QString dhrq = order.mid(0, 4) + order.mid(5, 2) + order.mid(8, 2);
+    const QString yxrq = pickddyxrq->Date().toString(QStringLiteral("yyyyMMdd"));
+    const QString note = edtdhbz->Text().trimmed();
+    QList<QVariantList> rows;
+    for (int i = 0; i < Lines.Count(); ++i) {
+        const TIndentRecord& l = *Lines.Items(i);
+        if (!(std::fabs(l.Dhsl) > 0.005))
+            continue;
+        // Amounts rounded here too: lines that were never edited carry unrounded ones.
+        const double dhje = l.Zpbz ? 0 : RoundHalfUp(2, l.Dhje);
+        const double dhsj = l.Zpbz ? 0 : RoundHalfUp(2, RoundHalfUp(2, (1 + l.Sl) * l.Dhdj * l.Dhsl) - dhje);
+        QVariantList row(Fields.size());
+        const auto set = [&](const char* Name, const QVariant& V) { row[col(Name)] = V; };
+        set("f_ddlx", DirectOrderType);
+        set("f_djh", djh);
+        set("f_dhbm", OrderDept.Bmbm);
+        set("f_chbm", Supplier.Csbm);
+        set("f_rhbm", Department.Bmbm);
+        set("f_dhrq", dhrq);
+        set("f_yxrq", yxrq);
+        set("f_zdrbm", OperatorCode);
+        set("f_zdrmc", SysInfo.Zymc);
+        set("f_dnxh", i);
+        set("f_spbm", l.Spbm);
+        set("f_sptm", l.Sptm);
+        set("f_dhsl", l.Dhsl);
+        set("f_dhdj", l.Zpbz ? 0.0 : l.Dhdj);
+        set("f_dhje", dhje);
+        set("f_dhsj", dhsj);
+        set("f_sl", l.Sl * 100);
+        set("f_dhbz", l.Dhbz);
+        set("f_thyybm", l.Thyybm);
+        set("f_jldwlx", l.Jldwlx);
+        set("f_zpbz", l.Zpbz ? QStringLiteral("1") : QStringLiteral("0"));
+        set("f_zhjj", l.Dhdj);
+        set("f_zbdhbz", note);
+        set("f_spph", l.Spph);
+        set("f_scrq", l.Scrq);
+        set("f_zmbm", l.Zmbm);
+        rows << row;
+    }
+    return EncodeDataPacket(Fields, rows);
+}
+
+void TFrmOrdanixInput::btnSaveBillClick()
+{
+    if (Lines.Count() == 0)
+        return;
+    TAdvColumnGridEx& g = *sgdInput;
+    if (RowHasLine(g.Row()) && !ValidateRow(g.Row()))
+        return;
+    if (PendingInsert)
+        return;
+    const auto stop = [this](const QString& Text, QWidget* Focus) {
+        Warn(Text);
+        Focus->setFocus();
+    };
+    if (edtddrq->Text().trimmed().isEmpty())
+        return stop(QStringLiteral("订单日期不能为空!"), edtddrq);
+    if (Supplier.Csbm.trimmed().isEmpty())
+        return stop(QStringLiteral("供应商编码不能为空!"), edtchbmbm);
+    if (Department.Bmbm.trimmed().isEmpty())
+        return stop(QStringLiteral("入货部门编码不能为空!"), edtrhbmbm);
+    if (edtdjh->Text().trimmed().isEmpty())
+        return stop(QStringLiteral("单据号不能为空!"), edtdjh);
+    if (pickddyxrq->Date() < OrderDate()) {
+        pickddyxrq->SetDate(OrderDate());
+        return stop(QStringLiteral("订单有效日期不能早于订单日期!"), pickddyxrq);
+    }
+    bool anyQuantity = false;
+    for (int i = 0; i < Lines.Count(); ++i)
+        anyQuantity = anyQuantity || std::fabs(Lines.Items(i)->Dhsl) > 0.005;
+    if (!anyQuantity)
+        return stop(QStringLiteral("单据上没有数量不为零的商品，不能保存!"), sgdInput);
+
+    const QPointer<TFrmOrdanixInput> self(this);
+    auto hint = std::make_unique<TFrmHint>(this);
+    hint->Label1->setText(QStringLiteral("正在保存，请稍候..."));
+    hint->Label1->adjustSize();
+    hint->show();
+    hint->Refresh();
+    QVariant data = SavePacket();
+    QVariant params = SaveNewBillParams().Value();
+    const bool saved = HostIntf->RunUpdateFunction(ufSaveNewBill, data, params);
+    hint.reset();
+    if (!self)
+        return;
+    if (!saved) {
+        ShowHostErrors(this, data, QString());
+        return;
+    }
+    const QString billNo = data.toString();
+    if (!billNo.isEmpty()) {
+        edtdjh->SetText(billNo);
+        for (int i = 0; i < Lines.Count(); ++i)
+            Lines.Items(i)->Djh = billNo.trimmed();
+    }
+    if (ChkTemplate->ItemIndex() >= 0
+        && MessageBox(this, QStringLiteral("是否打印该单据？"), QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
+            == IDYES) {
+        if (ChkTemplate->Text().trimmed().isEmpty()) {
+            MessageBox(this, QStringLiteral("未选择报表模板！"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+        } else {
+            // The order is saved whatever happens here; the user is told when it did not print.
+            try {
+                TOrderPrint print(HostIntf.get(), *Quarn, this);
+                print.PrintBill(true, Lines, PrintHead(), TBillPrintRules::Entry(), SysInfo,
+                                ChkTemplate->Text(), *CdsTemplate);
+            } catch (...) {
+                if (self)
+                    MessageBox(this, QStringLiteral("订单已保存，但打印失败：") + DescribeException(std::current_exception()),
+                               QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+            }
+        }
+    }
+    if (!self)
+        return;
+    NewBill();
+    LoadingIn = false;
+}
