@@ -60,8 +60,9 @@ struct TPrintSetup {
         db.Exec(QStringLiteral("commit"));
         Quarn = std::make_unique<TQuarnClass>(Host.get(), 0);
 
-        QFile f(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../host/templates/zpdd.xml")));
-        f.open(QIODevice::ReadOnly);
+        QFile f(QStringLiteral(QUARN_SOURCE_DIR "/host/templates/zpdd.xml"));
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("report template not found: %s", qPrintable(f.fileName()));
         Templates.FieldDefs().Add(QStringLiteral("f_reportname"), ftString, 50);
         Templates.FieldDefs().Add(QStringLiteral("f_reportinfo"), ftString, 0);
         Templates.CreateDataSet();
@@ -78,7 +79,7 @@ struct TPrintSetup {
     }
 };
 
-void BM_PrintOrder2000LinesToPdf(benchmark::State& state)
+void BM_PrintOrder2000LinesToPdf_Warm(benchmark::State& state)
 {
     TPrintSetup s;
     for (auto _ : state) {
@@ -97,9 +98,9 @@ void BM_PrintOrder2000LinesToPdf(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PrintOrder2000LinesToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintOrder2000LinesToPdf_Warm)->Unit(benchmark::kMillisecond);
 
-void BM_StockPopupOpen(benchmark::State& state)
+void BM_StockPopupOpen_Warm(benchmark::State& state)
 {
     QTemporaryDir dir;
     THostOptions opt;
@@ -128,7 +129,7 @@ void BM_StockPopupOpen(benchmark::State& state)
         delete w;
     }
 }
-BENCHMARK(BM_StockPopupOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockPopupOpen_Warm)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

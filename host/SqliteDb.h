@@ -50,9 +50,15 @@ QString EchoText(const QString& value);
 enum : int { SQLITE_INTEGER_CELL = 1, SQLITE_FLOAT_CELL = 2, SQLITE_TEXT_CELL = 3,
              SQLITE_BLOB_CELL = 4, SQLITE_NULL_CELL = 5 };
 
+// round(x[, n]) as SQLite's built-in gives it (registered natively on every connection).
+double RoundAsSqlite(double value, int decimals);
+
 class TSqliteDb {
 public:
     // Opens (creating when missing) the database file; ":memory:" gives a private database.
+    // The connection gets len(), floor(), a native round(), a page cache sized to the machine,
+    // the file mapped into memory and temporary storage in memory. It is for the opening thread
+    // only (no mutex per call).
     explicit TSqliteDb(const QString& path, int busyTimeoutMs = 5000);
     ~TSqliteDb();
     TSqliteDb(const TSqliteDb&) = delete;
@@ -92,6 +98,7 @@ public:
     QString Tail() const { return FTail; }
     void Bind(int index, const QVariant& value); // 1-based
     void BindAll(const QVariantList& args);
+    int ParameterCount() const;
     // Steps once: true while a row is available.
     bool Step();
     void Reset();
@@ -107,6 +114,7 @@ public:
     double RawDouble(int col) const;
     qint64 RawInt64(int col) const;
     std::string_view RawText(int col) const;
+    const char* RawDeclType(int col) const; // null for an expression
 
 private:
     TSqliteDb& FDb;

@@ -2,41 +2,36 @@
 #include "shell/QuarnEntry.h"
 #include "entry/UnitOrdanixInput.h"
 #include "entry/UnitOrdanixModify.h"
+#include "review/UnitOrdanixAffirm.h"
+#include "review/UnitOrdanixOver.h"
+#include "review/UnitOrdanixSearch.h"
+#include "review/UnitOrdanixBillSearch.h"
+#include "review/UnitOrdanixSomeAffirm.h"
 #include "shell/UnitBaseForm.h"
 
 #include <type_traits>
 
 #define QUARN_EXPORT extern "C" __attribute__((visibility("default")))
 
-namespace {
-
-// Until a screen class is in place its entry point opens a base form named after the screen.
-// The viewer, confirm and terminate/suspend screens run the base create handler; the others do not.
-TScreenFactory StandIn(const char* ScreenName, bool RunBaseCreate)
-{
-    return [Name = QString::fromUtf8(ScreenName), RunBaseCreate](QWidget* Owner) {
-        return CreateStandInScreen(Owner, Name, RunBaseCreate);
-    };
-}
-
-} // namespace
-
 QUARN_EXPORT void GetQuarnFormAffirm(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
                                      QWidget* ParentPanel, ICoorDisp* Host)
 {
-    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单确认", true));
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host,
+                    [](QWidget* Owner) -> TFrmBase* { return new TFrmOrdanixAffirm(Owner); });
 }
 
 QUARN_EXPORT void GetQuarnFormBillSearch(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
                                          QWidget* ParentPanel, ICoorDisp* Host)
 {
-    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单明细查询", false));
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host,
+                    [](QWidget* Owner) { return new TFrmOrdanixBillSearch(Owner); });
 }
 
 QUARN_EXPORT void GetQuarnFormSearch(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
                                      QWidget* ParentPanel, ICoorDisp* Host)
 {
-    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单查询", true));
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host,
+                    [](QWidget* Owner) -> TFrmBase* { return new TFrmOrdanixSearch(Owner); });
 }
 
 QUARN_EXPORT void GetQuarnFormModify(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
@@ -49,13 +44,15 @@ QUARN_EXPORT void GetQuarnFormModify(quintptr AppHandle, QWidget* HostCtl, const
 QUARN_EXPORT void GetQuarnFormOver(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
                                    QWidget* ParentPanel, ICoorDisp* Host)
 {
-    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单终(中)止", true));
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host,
+                    [](QWidget* Owner) -> TFrmBase* { return new TFrmOrdanixOver(Owner); });
 }
 
 QUARN_EXPORT void GetQuarnFormSomeOpera(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
                                         QWidget* ParentPanel, ICoorDisp* Host)
 {
-    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单成批操作", false));
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host,
+                    [](QWidget* Owner) { return new TFrmOrdanixSomeAffirm(Owner); });
 }
 
 QUARN_EXPORT void GetQuarnFormInput(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,

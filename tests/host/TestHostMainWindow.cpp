@@ -1,13 +1,16 @@
+#include "host/CoorDispHost.h"
 #include "host/HostMainWindow.h"
 #include "platform/win/WinMessages.h"
 #include "shell/HostProtocol.h"
 #include "support/DialogAnswerer.h"
 #include "support/IdleHost.h"
+#include "support/fixture/HostFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +35,13 @@ void FlushDeletes()
 
 TEST(HostMainWindow, OpensEachScreenOfThePluginInItsPanel)
 {
-    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    // The screens start up on the fixture database.
+    QTemporaryDir Dir;
+    quarnhost::THostOptions Options;
+    Options.DatabasePath = Dir.filePath(QStringLiteral("window.db"));
+    Options.Clock = FixtureClock();
+    CreateHostFixture(Options.DatabasePath);
+    THostMainWindow Window(quarnhost::TCoorDispHost::Create(Options).get(), QStringLiteral("0001"));
     TClosedCounter Closed(Window);
     Window.show();
     QString Error;
@@ -44,9 +53,9 @@ TEST(HostMainWindow, OpensEachScreenOfThePluginInItsPanel)
         auto* Action = Window.findChild<QAction*>(QString::fromLatin1(QuarnEntries[i].ExportName));
         ASSERT_NE(Action, nullptr);
         EXPECT_EQ(Action->text(), QString::fromUtf8(QuarnEntries[i].ScreenName));
-        // The idle host refuses the entry and change screens' start-up: one box to answer.
+        // The idle host refuses the entry screen's start-up: one box to answer.
         TDialogAnswerer Answerer;
-        if (i <= 1)
+        if (i == 0)
             Answerer.PressButton(QStringLiteral("btnOK"));
         Action->trigger();
 
@@ -80,7 +89,7 @@ TEST(HostMainWindow, OpeningAnotherScreenClosesTheOneOpen)
     QString Error;
     ASSERT_TRUE(Window.LoadPlugin(QStringLiteral(QUARN_BINARY_DIR "/bin/libquarn.so"), Error));
     TDialogAnswerer Answerer;
-    Answerer.PressButton(QStringLiteral("btnOK"));
+    Answerer.PressButton(QStringLiteral("btnOK")).PressButton(QStringLiteral("btnOK"));
     ASSERT_TRUE(Window.OpenScreen(0));
     QPointer<QWidget> First = Window.Screen();
     ASSERT_TRUE(Window.OpenScreen(5));

@@ -246,9 +246,10 @@ TEST(QuarnLibrary, ExportsTheSevenEntryPointsAndEmbedsAScreen)
         auto Open = reinterpret_cast<TGetQuarnForm>(Library.resolve(Entry.ExportName));
         ASSERT_NE(Open, nullptr);
         const int Before = Side.Control->Count;
-        // The entry and change screens start up on the host, which refuses them here: one box.
-        const bool Entry_ = QByteArray(Entry.ExportName) == "GetQuarnFormInput"
-            || QByteArray(Entry.ExportName) == "GetQuarnFormModify";
+        // The screens in place start up on the host, which refuses them here: one box each.
+        const bool Entry_ = QByteArrayList{"GetQuarnFormInput", "GetQuarnFormModify", "GetQuarnFormAffirm",
+                                           "GetQuarnFormOver", "GetQuarnFormSearch"}
+                                .contains(QByteArray(Entry.ExportName));
         TDialogAnswerer Answerer;
         if (Entry_)
             Answerer.PressButton(QStringLiteral("btnOK"));
