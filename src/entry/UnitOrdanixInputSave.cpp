@@ -7,6 +7,7 @@
 #include "entry/UnitImportFile.h"
 #include "entry/UnitOrderPrint.h"
 #include "platform/data/DataPacket.h"
+#include "platform/data/RecordStore.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/StrToInt.h"
@@ -200,8 +201,8 @@ QByteArray TFrmOrdanixInput::SavePacket() const
     const QString yxrq = pickddyxrq->Date().toString(QStringLiteral("yyyyMMdd"));
     const QString note = edtdhbz->Text().trimmed();
     // The bill's own fields, the same on every line; the line's fields by positions found once.
-    QVariantList head(Fields.size());
-    const auto setHead = [&](const char* Name, const QVariant& V) { head[col(Name)] = V; };
+    QList<std::pair<int, QVariant>> head;
+    const auto setHead = [&](const char* Name, const QVariant& V) { head.append({col(Name), V}); };
     setHead("f_ddlx", DirectOrderType);
     setHead("f_djh", djh);
     setHead("f_dhbm", OrderDept.Bmbm);
@@ -217,8 +218,9 @@ QByteArray TFrmOrdanixInput::SavePacket() const
     const int dhbz = col("f_dhbz"), thyybm = col("f_thyybm"), jldwlx = col("f_jldwlx");
     const int zpbz = col("f_zpbz"), zhjj = col("f_zhjj"), spph = col("f_spph"), scrq = col("f_scrq");
     const int zmbm = col("f_zmbm");
-    QList<QVariantList> rows;
-    rows.reserve(Lines.Count());
+    // Straight into the packet's store: a list of 61 variants per line would take far more memory.
+    TRecordStore store(Fields);
+    store.Reserve(Lines.Count());
     for (int i = 0; i < Lines.Count(); ++i) {
         const TIndentRecord& l = *Lines.Items(i);
         if (!(std::fabs(l.Dhsl) > 0.005))
@@ -226,26 +228,28 @@ QByteArray TFrmOrdanixInput::SavePacket() const
         // Amounts rounded here too: lines that were never edited carry unrounded ones.
         const double dhje = l.Zpbz ? 0 : RoundHalfUp(2, l.Dhje);
         const double dhsj = l.Zpbz ? 0 : RoundHalfUp(2, RoundHalfUp(2, (1 + l.Sl) * l.Dhdj * l.Dhsl) - dhje);
-        QVariantList row = head;
-        row[dnxh] = i;
-        row[spbm] = l.Spbm;
-        row[sptm] = l.Sptm;
-        row[dhsl] = l.Dhsl;
-        row[dhdj] = l.Zpbz ? 0.0 : l.Dhdj;
-        row[dhjeCol] = dhje;
-        row[dhsjCol] = dhsj;
-        row[sl] = l.Sl * 100;
-        row[dhbz] = l.Dhbz;
-        row[thyybm] = l.Thyybm;
-        row[jldwlx] = l.Jldwlx;
-        row[zpbz] = l.Zpbz ? QStringLiteral("1") : QStringLiteral("0");
-        row[zhjj] = l.Dhdj;
-        row[spph] = l.Spph;
-        row[scrq] = l.Scrq;
-        row[zmbm] = l.Zmbm;
-        rows << row;
+        const int r = store.AppendRow();
+        const auto set = [&store, r](int Col, const QVariant& V) { store.SetValue(r, Col, V); };
+        for (const auto& [c, v] : head)
+            set(c, v);
+        set(dnxh, i);
+        set(spbm, l.Spbm);
+        set(sptm, l.Sptm);
+        set(dhsl, l.Dhsl);
+        set(dhdj, l.Zpbz ? 0.0 : l.Dhdj);
+        set(dhjeCol, dhje);
+        set(dhsjCol, dhsj);
+        set(sl, l.Sl * 100);
+        set(dhbz, l.Dhbz);
+        set(thyybm, l.Thyybm);
+        set(jldwlx, l.Jldwlx);
+        set(zpbz, l.Zpbz ? QStringLiteral("1") : QStringLiteral("0"));
+        set(zhjj, l.Dhdj);
+        set(spph, l.Spph);
+        set(scrq, l.Scrq);
+        set(zmbm, l.Zmbm);
     }
-    return EncodeDataPacket(Fields, rows);
+    return EncodeDataPacket(store);
 }
 
 void TFrmOrdanixInput::btnSaveBillClick()
