@@ -680,12 +680,15 @@ void TFrmOrdanixModify::btnSaveBillClick()
             MessageBox(this, QStringLiteral("未选择报表模板！"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
             return;
         }
-        // The order is saved; a failed print is not reported.
+        // The order is saved whatever happens here; the user is told when it did not print.
         try {
             TOrderPrint print(HostIntf.get(), *Quarn, this);
             print.PrintBill(true, Lines, PrintHead(), TBillPrintRules::Change(), SysInfo, ChkTemplate->Text(),
                             *CdsTemplate);
         } catch (...) {
+            if (self)
+                MessageBox(this, QStringLiteral("订单已保存，但打印失败：") + DescribeException(std::current_exception()),
+                           QStringLiteral("错误"), MB_OK | MB_ICONERROR);
         }
     }
     if (self)

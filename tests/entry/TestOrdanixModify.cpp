@@ -387,3 +387,26 @@ TEST_F(TModifyScreenTest, SupplierPickOnlyWithoutLines)
 }
 
 } // namespace
+
+TEST_F(TModifyScreenTest, APrintFailureAfterSavingIsTold)
+{
+    quarnhost::ImportReportTemplates(SqlHost->Db(), QStringLiteral(QUARN_SOURCE_DIR "/host/templates"),
+                                     QStringLiteral("直配订单"));
+    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    host->RaiseOnContact = true;
+    OpenModify(host.get());
+    ASSERT_GE(Modify->ChkTemplate->ItemIndex(), 0);
+    EnterCell(Packs, "3");
+    Key(Qt::Key_Down);
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Answerer.Answered(), 2);
+    EXPECT_EQ(Answerer.Seen()[1].Caption, "错误");
+    EXPECT_TRUE(Answerer.Seen()[1].Text.startsWith("订单已保存，但打印失败")) << Answerer.Seen()[1].Text.toStdString();
+    EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("select f_dhsl from tbspddcb where f_djh='%1' and f_dnxh=0")
+                                .arg(FixtureBill(7)))
+                         .toDouble(),
+                     72.0);
+}
