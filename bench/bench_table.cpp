@@ -64,10 +64,15 @@ const TFigure kFigures[] = {
      "BM_EntryLeaveRow10000_FirstCall", ""},
     {"  saved, Ctrl+S to the stored bill", "<= 500 ms", "bench_entry_screen", "BM_EntrySave10000_Warm",
      "BM_EntrySave10000_FirstCall", ""},
+    {"change screen, 10,000-line pending order loaded", "<= 300 ms first", "bench_modify_screen",
+     "BM_ModifyLoad10000_Warm", "BM_ModifyLoad10000_FirstCall", ""},
+    {"  F11 to the next order, 100 lines", "<= 50 ms", "bench_modify_screen", "BM_ModifyNext100_Warm",
+     "BM_ModifyNext100_FirstCall", ""},
 };
 
 const char* const kPrograms[] = {"bench_host", "bench_screens", "bench_data", "bench_widgets",
-                                 "bench_lookup", "bench_report", "bench_entry_screen"};
+                                 "bench_lookup", "bench_report", "bench_entry_screen",
+                                 "bench_modify_screen"};
 // Run whole, once, with the iterations their benchmarks set; listed without a goal.
 const char* const kOtherPrograms[] = {"bench_browse", "bench_entry", "bench_loadin", "bench_review"};
 
