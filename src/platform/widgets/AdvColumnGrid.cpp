@@ -14,6 +14,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <charconv>
 
 // ---------------------------------------------------------------- helpers
 
@@ -733,11 +734,36 @@ void TAdvColumnGrid::SetFooterCalc(int col, TFooterCalc calc)
         fFooterCalc[col] = calc;
 }
 
+namespace {
+
+// A plain decimal ("-1234.50"), read without QString::toDouble, which is slow enough to weigh on
+// a 10,000-row fill; anything else is left to it. Both round correctly, so the value is the same.
+bool ReadPlainDecimal(const QString& text, double& out)
+{
+    char buf[40];
+    if (text.size() > qsizetype(sizeof buf))
+        return false;
+    char* e = buf;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < u'0' || u > u'9') && u != u'.' && u != u'-')
+            return false;
+        *e++ = char(u);
+    }
+    const auto r = std::from_chars(buf, e, out);
+    return r.ec == std::errc() && r.ptr == e;
+}
+
+} // namespace
+
 double TAdvColumnGrid::CellNumber(int col, int row) const
 {
     QString text = fRows[row - 1].cells[col].trimmed();
     if (text.isEmpty())
         return 0.0;
+    double plain = 0.0;
+    if (ReadPlainDecimal(text, plain))
+        return plain;
     bool ok = false;
     double v = text.toDouble(&ok);
     if (!ok) {

@@ -81,6 +81,24 @@ TEST_F(GridFixture, FooterIsLastRowAndSumsAfterEditsInsertAndRemove)
     EXPECT_EQ(grid->Cells(1, grid->FooterRow()), "101.50");
 }
 
+// Plain decimals take a quicker path than the rest; every form reads as before.
+TEST_F(GridFixture, FooterReadsEveryFormOfNumber)
+{
+    const struct {
+        const char* Text;
+        const char* Sum;
+    } cases[] = {
+        {"2.5", "2.50"},    {" 7 ", "7.00"},      {"-.5", "-0.50"}, {"5.", "5.00"},     {"+3", "3.00"},
+        {"1e2", "100.00"},  {"1,234.5", "1234.50"}, {"1.2.3", "0.00"}, {"--1", "0.00"}, {"-", "0.00"},
+        {"0.1", "0.10"},    {"123456789012.25", "123456789012.25"},
+    };
+    for (const auto& c : cases) {
+        grid->SetCells(1, 1, QString::fromLatin1(c.Text));
+        grid->CalcFooter();
+        EXPECT_EQ(grid->Cells(1, grid->FooterRow()), QLatin1String(c.Sum)) << c.Text;
+    }
+}
+
 TEST_F(GridFixture, RowCountChangesKeepTheFooterOutOfTheData)
 {
     grid->SetCells(1, 1, "5");
