@@ -1,0 +1,261 @@
+#include "JourneyFixture.h"
+
+#include "host/HostSchema.h"
+#include "host/SqliteDb.h"
+#include "shell/global.h"
+#include "support/fixture/HostFixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+
+namespace {
+
+const QString Ini = QStringLiteral("Vornaskpos.ini");
+
+void SendMouse(QWidget* W, QEvent::Type Type, QPoint At, Qt::MouseButtons Buttons)
+{
+    QMouseEvent e(Type, At, W->mapToGlobal(At), Qt::LeftButton, Buttons, Qt::NoModifier);
+    QApplication::sendEvent(W, &e);
+}
+
+} // namespace
+
+void TJourneyTest::SetUp()
+{
+    ASSERT_TRUE(Dir.isValid() && PdfDir.isValid());
+    const QString path = Dir.filePath(QStringLiteral("journey.db"));
+    CreateHostFixture(path);
+    {
+        quarnhost::TSqliteDb db(path);
+        ASSERT_GT(quarnhost::ImportReportTemplates(db, QStringLiteral(QUARN_SOURCE_DIR "/host/templates"),
+                                                   QStringLiteral("直配订单")),
+                  0);
+    }
+    // Settings of a first start, but printing without a printer goes to the test's folder.
+    QFile::remove(IniPath(Ini, QString()));
+    WriteIni(Ini, QStringLiteral("Report"), QStringLiteral("PdfFolder"), PdfDir.path() + QLatin1Char('/'), QString());
+    WriteIni(Ini, QStringLiteral("HeadOrdanixInput"), QStringLiteral("PrintTemplate"), QStringLiteral("0"), QString());
+
+    // A box no journey answers is closed after a second and fails the test.
+    Watchdog.setInterval(100);
+    QObject::connect(&Watchdog, &QTimer::timeout, [this] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box != WatchedBox) {
+            WatchedBox = box;
+            WatchedMs = 0;
+            return;
+        }
+        if (box && (WatchedMs += 100) > 1000) {
+            auto* mb = qobject_cast<QMessageBox*>(box);
+            ADD_FAILURE() << "unanswered dialog: " << box->windowTitle().toStdString() << " "
+                          << (mb ? mb->text().toStdString() : std::string());
+            box->close();
+        }
+    });
+    Watchdog.start();
+
+    quarnhost::THostOptions o;
+    o.DatabasePath = path;
+    o.OperatorCode = QStringLiteral("0001");
+    o.Clock = FixtureClock();
+    o.DatabaseKind = Kind();
+    Host = quarnhost::TCoorDispHost::Create(o);
+    Window = std::make_unique<THostMainWindow>(Host.get(), QStringLiteral("0001"));
+    Window->resize(1280, 800);
+    Window->show();
+    QString error;
+    ASSERT_TRUE(Window->LoadPlugin(QStringLiteral(QUARN_BINARY_DIR "/bin/libquarn.so"), error))
+        << error.toStdString();
+}
+
+void TJourneyTest::TearDown()
+{
+    CloseScreen();
+    Window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Host.reset();
+}
+
+QWidget* TJourneyTest::OpenScreen(int Index)
+{
+    auto* action = Window->findChild<QAction*>(QString::fromLatin1(QuarnEntries[std::size_t(Index)].ExportName));
+    EXPECT_NE(action, nullptr);
+    if (!action)
+        return nullptr;
+    action->trigger();
+    QApplication::setActiveWindow(Window.get());
+    QCoreApplication::processEvents();
+    QWidget* screen = Window->Screen();
+    EXPECT_NE(screen, nullptr) << QuarnEntries[std::size_t(Index)].ExportName;
+    if (screen) {
+        EXPECT_EQ(screen->windowTitle(), QString::fromUtf8(QuarnEntries[std::size_t(Index)].ScreenName));
+    }
+    return screen;
+}
+
+void TJourneyTest::CloseScreen()
+{
+    if (QPointer<QWidget> screen = Window ? Window->Screen() : nullptr) {
+        screen->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+void TJourneyTest::Key(int QtKey, Qt::KeyboardModifiers Mods, const QString& Text)
+{
+    // The offscreen platform does not give the activation back after a box closes.
+    if (QApplication::activeWindow() != Window.get())
+        QApplication::setActiveWindow(Window.get());
+    QWidget* w = QApplication::focusWidget();
+    if (!w)
+        w = Window->Screen();
+    QKeyEvent press(QEvent::KeyPress, QtKey, Mods, Text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, QtKey, Mods, Text);
+    if (QWidget* again = QApplication::focusWidget())
+        QApplication::sendEvent(again, &release);
+    QCoreApplication::processEvents();
+}
+
+void TJourneyTest::Type(const QString& Text)
+{
+    for (QChar c : Text) {
+        const int k = c.isDigit() ? Qt::Key_0 + c.digitValue()
+            : c == QLatin1Char('.') ? Qt::Key_Period
+            : c == QLatin1Char('-') ? Qt::Key_Minus
+                                    : int(c.toUpper().unicode());
+        Key(k, Qt::NoModifier, QString(c));
+    }
+}
+
+void TJourneyTest::Click(QWidget* W, QPoint At)
+{
+    ASSERT_NE(W, nullptr);
+    if (At == QPoint(-1, -1))
+        At = W->rect().center();
+    if (QApplication::activeWindow() != Window.get())
+        QApplication::setActiveWindow(Window.get());
+    SendMouse(W, QEvent::MouseButtonPress, At, Qt::LeftButton);
+    SendMouse(W, QEvent::MouseButtonRelease, At, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
+void TJourneyTest::DoubleClick(QWidget* W, QPoint At)
+{
+    SendMouse(W, QEvent::MouseButtonPress, At, Qt::LeftButton);
+    SendMouse(W, QEvent::MouseButtonRelease, At, Qt::NoButton);
+    SendMouse(W, QEvent::MouseButtonDblClick, At, Qt::LeftButton);
+    SendMouse(W, QEvent::MouseButtonRelease, At, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
+void TJourneyTest::FillEdit(const char* Name, const QString& Text)
+{
+    auto* edit = Find<QLineEdit>(Name);
+    ASSERT_NE(edit, nullptr);
+    Click(edit);
+    edit->setFocus();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_Delete);
+    Type(Text);
+    Enter();
+}
+
+void TJourneyTest::ClickCell(QTableView* Grid, int Col, int Row)
+{
+    ASSERT_NE(Grid, nullptr);
+    // Row 0 of the grid is its header, outside the model.
+    const QModelIndex index = Grid->model()->index(Row - 1, Col);
+    Grid->scrollTo(index);
+    Click(Grid->viewport(), Grid->visualRect(index).center());
+}
+
+void TJourneyTest::EnterCell(QTableView* Grid, int Col, int Row, const QString& Text)
+{
+    ASSERT_NE(Grid, nullptr);
+    const QModelIndex index = Grid->model()->index(Row - 1, Col);
+    Grid->scrollTo(index);
+    // The cell's editor already open (the grid moved there by itself): the user just types.
+    QLineEdit* editor = Grid->findChild<QLineEdit*>();
+    if (!editor || !editor->isVisible() || !editor->geometry().contains(Grid->visualRect(index).center()))
+        ClickCell(Grid, Col, Row);
+    // An editor the click opened takes the keys; else typing opens it.
+    editor = Grid->findChild<QLineEdit*>();
+    if (editor && editor->isVisible())
+        editor->setFocus();
+    QCoreApplication::processEvents();
+    Type(Text);
+    Enter();
+}
+
+QString TJourneyTest::Cell(QTableView* Grid, int Col, int Row)
+{
+    return Grid->model()->index(Row - 1, Col).data().toString();
+}
+
+TDbSnapshot TJourneyTest::Snapshot()
+{
+    TDbSnapshot result;
+    quarnhost::TSqliteDb& db = Host->Db();
+    QStringList tables;
+    {
+        quarnhost::TSqliteStmt s(db, QStringLiteral("select name from sqlite_master where type='table'"));
+        while (s.Step())
+            tables << s.Value(0).toString();
+    }
+    for (const QString& t : tables) {
+        std::multiset<QString>& rows = result[t];
+        quarnhost::TSqliteStmt s(db, QStringLiteral("select * from \"%1\"").arg(t));
+        while (s.Step()) {
+            QStringList fields;
+            for (int c = 0; c < s.ColumnCount(); ++c)
+                fields << s.ColumnName(c) + QLatin1Char('=') + s.Value(c).toString();
+            rows.insert(fields.join(QLatin1Char('|')));
+        }
+    }
+    return result;
+}
+
+std::map<QString, TTableChange> TJourneyTest::ChangesSince(const TDbSnapshot& Before)
+{
+    std::map<QString, TTableChange> changes;
+    const TDbSnapshot after = Snapshot();
+    for (const auto& [table, rows] : after) {
+        const auto it = Before.find(table);
+        const std::multiset<QString> empty;
+        const std::multiset<QString>& old = it == Before.end() ? empty : it->second;
+        TTableChange c;
+        std::set_difference(old.begin(), old.end(), rows.begin(), rows.end(), std::back_inserter(c.Removed));
+        std::set_difference(rows.begin(), rows.end(), old.begin(), old.end(), std::back_inserter(c.Added));
+        if (!c.Removed.isEmpty() || !c.Added.isEmpty())
+            changes[table] = c;
+    }
+    return changes;
+}
+
+QString TJourneyTest::Head(const QString& Bill, const char* Columns)
+{
+    return Host->Db()
+        .Scalar(QStringLiteral("select %1 from tbspddzb where f_ddlx='2' and f_djh=?")
+                    .arg(QString::fromLatin1(Columns).replace(QLatin1Char(','), QStringLiteral("||'|'||"))),
+                {Bill})
+        .toString();
+}
+
+QStringList TJourneyTest::Lines(const QString& Bill, const char* Columns)
+{
+    QStringList result;
+    quarnhost::TSqliteStmt s(Host->Db(),
+                             QStringLiteral("select %1 from tbspddcb where f_ddlx='2' and f_djh=? order by f_dnxh")
+                                 .arg(QString::fromLatin1(Columns).replace(QLatin1Char(','),
+                                                                           QStringLiteral("||'|'||"))));
+    s.BindAll({Bill});
+    while (s.Step())
+        result << s.Value(0).toString();
+    return result;
+}
+
+QString TJourneyTest::State(const QString& Bill) { return Head(Bill, "f_ddzt"); }

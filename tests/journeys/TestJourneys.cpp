@@ -1,0 +1,149 @@
+// Two journeys of orders through the screens of the built plug-in, in both database kinds:
+// J1 one order entered line by line and printed; J2 orders entered one after another.
+// After each step the database holds the order as entered, and nothing else has changed.
+#include "JourneyFixture.h"
+
+#include "entry/UnitOrderFrame.h"
+#include "support/fixture/HostFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace ordercol;
+
+namespace {
+
+const char* const HeadColumns = "f_ddlx,f_chbm,f_rhbm,f_dhbm,f_dhrq,f_yxrq,f_zdrbm,f_zdrmc,f_zbdhbz,f_ddzt";
+const char* const LineColumns = "f_dnxh,f_spbm,f_sptm,f_jldwlx,f_dhdwbl,f_dhsl,f_dhdj,f_dhje,f_dhsj,f_dhhsje,"
+                                "f_sl,f_zpbz,f_thyybm";
+
+// The rows a step added to a table, all of them of the one bill.
+void ExpectOnlyAdded(const std::map<QString, TTableChange>& Changes, const QString& Bill, int Heads, int Lines)
+{
+    QStringList tables;
+    for (const auto& [t, c] : Changes)
+        tables << t.toLower();
+    EXPECT_EQ(tables, (QStringList{"tbspddcb", "tbspddzb"})) << "changed tables";
+    for (const auto& [t, c] : Changes) {
+        EXPECT_TRUE(c.Removed.isEmpty()) << t.toStdString() << ": " << c.Removed.join('\n').toStdString();
+        EXPECT_EQ(c.Added.size(), t.toLower() == QLatin1String("tbspddzb") ? Heads : Lines) << t.toStdString();
+        for (const QString& row : c.Added)
+            EXPECT_TRUE(row.contains(QStringLiteral("f_djh=") + Bill)) << row.toStdString();
+    }
+}
+
+} // namespace
+
+// J1: an order of three lines entered by code, barcode and name (a gift), saved and printed to PDF.
+TEST_P(TJourneyTest, J1_AnOrderEnteredLineByLineIsSavedAndPrinted)
+{
+    const TDbSnapshot start = Snapshot();
+    ASSERT_NE(OpenScreen(0), nullptr);
+    auto* djh = Find<QLineEdit>("edtdjh");
+    auto* grid = Find<QTableView>("sgdInput");
+    ASSERT_TRUE(djh && grid);
+    const QString bill = FixtureBill(6);
+    EXPECT_EQ(djh->text(), bill);
+
+    FillEdit("edtrhbmbm", QStringLiteral("0201"));
+    EXPECT_EQ(Find<QLineEdit>("edtrhbmmc")->text(), QStringLiteral("一号店"));
+    FillEdit("edtchbmbm", QStringLiteral("01"));
+    EXPECT_EQ(Find<QLineEdit>("edtchbmmc")->text(), QStringLiteral("华北食品有限公司"));
+
+    // By code: the largest pack is the line's unit; 30 loose units show as one box and 6.
+    EnterCell(grid, Spbm, 1, QStringLiteral("100100001"));
+    EXPECT_EQ(Cell(grid, Spmc, 1), QStringLiteral("矿泉水"));
+    EXPECT_EQ(Cell(grid, PackUnit, 1), QStringLiteral("箱"));
+    EnterCell(grid, Loose, 1, QStringLiteral("30"));
+    EXPECT_EQ(Cell(grid, Packs, 1), QStringLiteral("1.00"));
+    EXPECT_EQ(Cell(grid, Loose, 1), QStringLiteral("6.00"));
+
+    // By the barcode of a pack of 6: 2 packs and 3 loose.
+    EnterCell(grid, Sptm, 2, QStringLiteral("6900000000006"));
+    EXPECT_EQ(Cell(grid, Spmc, 2), QStringLiteral("可乐"));
+    EXPECT_EQ(Cell(grid, PackUnit, 2), QStringLiteral("包"));
+    EnterCell(grid, Packs, 2, QStringLiteral("2"));
+    EnterCell(grid, Loose, 2, QStringLiteral("3"));
+
+    // By name, as a gift.
+    ClickCell(grid, Spmc, 3);
+    Click(Find<QAbstractButton>("btnpresent"));
+    EnterCell(grid, Spmc, 3, QStringLiteral("可乐"));
+    EXPECT_EQ(Cell(grid, Spbm, 3), QStringLiteral("100100002"));
+    EXPECT_EQ(Cell(grid, Dhdj, 3), QStringLiteral("0.0000"));
+    EnterCell(grid, Loose, 3, QStringLiteral("2"));
+
+    FillEdit("edtdhbz", QStringLiteral("早送"));
+
+    // Saved with Ctrl+S, printed when asked: no printer here, so a PDF.
+    TDialogAnswerer answerer;
+    answerer.PressButton(QStringLiteral("btnYes"));
+    Click(grid->viewport(), grid->visualRect(grid->model()->index(0, Spmc)).center());
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(answerer.Answered(), 1);
+    EXPECT_EQ(answerer.Text(), QStringLiteral("是否打印该单据？"));
+    EXPECT_EQ(djh->text(), FixtureBill(7));
+
+    EXPECT_EQ(Head(bill, HeadColumns), QStringLiteral("2|01|0201|01|20260115|20260122|0001|管理员|早送|0"));
+    EXPECT_EQ(Lines(bill, LineColumns),
+              (QStringList{"0|100100001|6900000000004|3|24.0|30.0|1.2|36.0|4.68|40.68|13.0|0|",
+                           "1|100100002|6900000000006|1|6.0|15.0|2.4|36.0|4.68|40.68|13.0|0|",
+                           "2|100100002|6900000000007|2|24.0|2.0|0.0|0.0|0.0|0.0|13.0|1|"}));
+    ExpectOnlyAdded(ChangesSince(start), bill, 1, 3);
+
+    const QStringList pdfs = QDir(PdfDir.path()).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(pdfs.size(), 1);
+    QFile pdf(PdfDir.filePath(pdfs.first()));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_GT(pdf.size(), 1000);
+}
+
+// J2: three orders entered one after another on the one screen, the last a return (an order's
+// quantities all go one way), each saved under the next bill number, each leaving the others as
+// they were.
+TEST_P(TJourneyTest, J2_ThreeOrdersEnteredInARow)
+{
+    ASSERT_NE(OpenScreen(0), nullptr);
+    auto* grid = Find<QTableView>("sgdInput");
+    ASSERT_NE(grid, nullptr);
+    struct TOrder {
+        const char* Department;
+        const char* Supplier;
+        const char* Goods;
+        const char* Qty;
+        const char* Reason;
+        const char* Line;
+    };
+    const TOrder orders[] = {
+        {"0201", "01", "100100001", "12", "", "0|100100001|6900000000004|3|24.0|12.0|1.2|14.4|1.87|16.27|13.0|0|"},
+        {"0202", "02", "100100002", "6", "", "0|100100002|6900000000007|2|24.0|6.0|2.35|14.1|1.83|15.93|13.0|0|"},
+        {"0301", "01", "100100003", "-4", "0001",
+         "0|100100003|6900000000009|1|12.0|-4.0|90.0|-360.0|-46.8|-406.8|13.0|0|0001"}};
+    int serial = 6;
+    for (const TOrder& o : orders) {
+        SCOPED_TRACE(o.Department);
+        const QString bill = FixtureBill(serial++);
+        const TDbSnapshot before = Snapshot();
+        EXPECT_EQ(Find<QLineEdit>("edtdjh")->text(), bill);
+        FillEdit("edtrhbmbm", QString::fromLatin1(o.Department));
+        FillEdit("edtchbmbm", QString::fromLatin1(o.Supplier));
+        EnterCell(grid, Spbm, 1, QString::fromLatin1(o.Goods));
+        EnterCell(grid, Loose, 1, QString::fromLatin1(o.Qty));
+        if (*o.Reason) {
+            EnterCell(grid, Thyybm, 1, QString::fromLatin1(o.Reason));
+            EXPECT_EQ(Cell(grid, Yymc, 1), QStringLiteral("质量问题"));
+        }
+        TDialogAnswerer answerer;
+        answerer.PressButton(QStringLiteral("btnNo"));
+        Click(Find<QAbstractButton>("btnSaveBill"));
+        EXPECT_EQ(answerer.Answered(), 1);
+        EXPECT_EQ(Head(bill, "f_chbm,f_rhbm,f_ddzt"),
+                  QStringLiteral("%1|%2|0").arg(QLatin1String(o.Supplier), QLatin1String(o.Department)));
+        EXPECT_EQ(Lines(bill, LineColumns), QStringList{QString::fromUtf8(o.Line)});
+        ExpectOnlyAdded(ChangesSince(before), bill, 1, 1);
+    }
+    EXPECT_TRUE(QDir(PdfDir.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, TJourneyTest, ::testing::Values("SQLSERVER", "DB2"));
