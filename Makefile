@@ -1,9 +1,10 @@
 # make run: install what is missing, build (Release) and start the host on its demo database.
 # make test: install what is missing, build (Debug) and run every test.
+# make screenshots: build (Release) and render every screen to docs/screenshots/*.png, no display needed.
 # JOBS: compile jobs at once (default: every core), e.g. make run JOBS=4.
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build-release build-debug run test bench clean
+.PHONY: all setup build-release build-debug run test screenshots bench clean
 
 all: build-debug
 
@@ -23,6 +24,9 @@ run: build-release
 
 test: build-debug
 	cd build/debug && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+screenshots: build-release
+	build/release/tools/quarn-screenshots docs/screenshots
 
 bench: setup
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQUARN_TESTS=OFF

@@ -6,19 +6,11 @@
 #include "support/fixture/HostFixture.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMessageBox>
-#include <QMouseEvent>
 
 namespace {
 
 const QString Ini = QStringLiteral("Vornaskpos.ini");
-
-void SendMouse(QWidget* W, QEvent::Type Type, QPoint At, Qt::MouseButtons Buttons)
-{
-    QMouseEvent e(Type, At, W->mapToGlobal(At), Qt::LeftButton, Buttons, Qt::NoModifier);
-    QApplication::sendEvent(W, &e);
-}
 
 } // namespace
 
@@ -63,6 +55,7 @@ void TJourneyTest::SetUp()
     o.DatabaseKind = Kind();
     Host = quarnhost::TCoorDispHost::Create(o);
     Window = std::make_unique<THostMainWindow>(Host.get(), QStringLiteral("0001"));
+    User = std::make_unique<TSimulatedUser>(Window.get());
     Window->resize(1280, 800);
     Window->show();
     QString error;
@@ -102,98 +95,6 @@ void TJourneyTest::CloseScreen()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
-}
-
-void TJourneyTest::Key(int QtKey, Qt::KeyboardModifiers Mods, const QString& Text)
-{
-    // The offscreen platform does not give the activation back after a box closes.
-    if (QApplication::activeWindow() != Window.get())
-        QApplication::setActiveWindow(Window.get());
-    QWidget* w = QApplication::focusWidget();
-    if (!w)
-        w = Window->Screen();
-    QKeyEvent press(QEvent::KeyPress, QtKey, Mods, Text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, QtKey, Mods, Text);
-    if (QWidget* again = QApplication::focusWidget())
-        QApplication::sendEvent(again, &release);
-    QCoreApplication::processEvents();
-}
-
-void TJourneyTest::Type(const QString& Text)
-{
-    for (QChar c : Text) {
-        const int k = c.isDigit() ? Qt::Key_0 + c.digitValue()
-            : c == QLatin1Char('.') ? Qt::Key_Period
-            : c == QLatin1Char('-') ? Qt::Key_Minus
-                                    : int(c.toUpper().unicode());
-        Key(k, Qt::NoModifier, QString(c));
-    }
-}
-
-void TJourneyTest::Click(QWidget* W, QPoint At)
-{
-    ASSERT_NE(W, nullptr);
-    if (At == QPoint(-1, -1))
-        At = W->rect().center();
-    if (QApplication::activeWindow() != Window.get())
-        QApplication::setActiveWindow(Window.get());
-    SendMouse(W, QEvent::MouseButtonPress, At, Qt::LeftButton);
-    SendMouse(W, QEvent::MouseButtonRelease, At, Qt::NoButton);
-    QCoreApplication::processEvents();
-}
-
-void TJourneyTest::DoubleClick(QWidget* W, QPoint At)
-{
-    SendMouse(W, QEvent::MouseButtonPress, At, Qt::LeftButton);
-    SendMouse(W, QEvent::MouseButtonRelease, At, Qt::NoButton);
-    SendMouse(W, QEvent::MouseButtonDblClick, At, Qt::LeftButton);
-    SendMouse(W, QEvent::MouseButtonRelease, At, Qt::NoButton);
-    QCoreApplication::processEvents();
-}
-
-void TJourneyTest::FillEdit(const char* Name, const QString& Text)
-{
-    auto* edit = Find<QLineEdit>(Name);
-    ASSERT_NE(edit, nullptr);
-    Click(edit);
-    edit->setFocus();
-    Key(Qt::Key_A, Qt::ControlModifier);
-    Key(Qt::Key_Delete);
-    Type(Text);
-    Enter();
-}
-
-void TJourneyTest::ClickCell(QTableView* Grid, int Col, int Row)
-{
-    ASSERT_NE(Grid, nullptr);
-    // Row 0 of the grid is its header, outside the model.
-    const QModelIndex index = Grid->model()->index(Row - 1, Col);
-    Grid->scrollTo(index);
-    Click(Grid->viewport(), Grid->visualRect(index).center());
-}
-
-void TJourneyTest::EnterCell(QTableView* Grid, int Col, int Row, const QString& Text)
-{
-    ASSERT_NE(Grid, nullptr);
-    const QModelIndex index = Grid->model()->index(Row - 1, Col);
-    Grid->scrollTo(index);
-    // The cell's editor already open (the grid moved there by itself): the user just types.
-    QLineEdit* editor = Grid->findChild<QLineEdit*>();
-    if (!editor || !editor->isVisible() || !editor->geometry().contains(Grid->visualRect(index).center()))
-        ClickCell(Grid, Col, Row);
-    // An editor the click opened takes the keys; else typing opens it.
-    editor = Grid->findChild<QLineEdit*>();
-    if (editor && editor->isVisible())
-        editor->setFocus();
-    QCoreApplication::processEvents();
-    Type(Text);
-    Enter();
-}
-
-QString TJourneyTest::Cell(QTableView* Grid, int Col, int Row)
-{
-    return Grid->model()->index(Row - 1, Col).data().toString();
 }
 
 TDbSnapshot TJourneyTest::Snapshot()

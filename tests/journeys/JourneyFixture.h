@@ -5,6 +5,7 @@
 // names of their components only: the plug-in keeps its classes to itself.
 #include "host/CoorDispHost.h"
 #include "host/HostMainWindow.h"
+#include "tools/SimulatedUser.h"
 #include "support/DialogAnswerer.h"
 #include "support/QtPrinters.h"
 
@@ -48,19 +49,9 @@ protected:
         return w;
     }
 
-    // A key to the widget with the focus, as the keyboard would deliver it.
-    void Key(int QtKey, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& Text = {});
-    void Type(const QString& Text);
-    void Enter() { Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); }
-    // A left click in the middle of a widget (or at a point of it).
-    void Click(QWidget* W, QPoint At = QPoint(-1, -1));
-    void DoubleClick(QWidget* W, QPoint At);
-    // A head edit: clicked, emptied, the text typed, Enter.
-    void FillEdit(const char* Name, const QString& Text);
-    // A grid cell (grid row, 1 = first line): clicked, the text typed, Enter.
-    void ClickCell(QTableView* Grid, int Col, int Row);
-    void EnterCell(QTableView* Grid, int Col, int Row, const QString& Text);
-    static QString Cell(QTableView* Grid, int Col, int Row);
+    // A head edit by its name: clicked, emptied, the text typed, Enter.
+    void FillEdit(const char* Name, const QString& Text) { User->FillEdit(Find<QLineEdit>(Name), Text); }
+    static QString Cell(const QTableView* Grid, int Col, int Row) { return TSimulatedUser::Cell(Grid, Col, Row); }
 
     TDbSnapshot Snapshot();
     // The tables a step changed, against Before.
@@ -77,6 +68,7 @@ protected:
     QTemporaryDir PdfDir;
     TComPtr<quarnhost::TCoorDispHost> Host;
     std::unique_ptr<THostMainWindow> Window;
+    std::unique_ptr<TSimulatedUser> User;
     QTimer Watchdog;
     QPointer<QWidget> WatchedBox;
     int WatchedMs = 0;

@@ -51,35 +51,35 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredLineByLineIsSavedAndPrinted)
     EXPECT_EQ(Find<QLineEdit>("edtchbmmc")->text(), QStringLiteral("华北食品有限公司"));
 
     // By code: the largest pack is the line's unit; 30 loose units show as one box and 6.
-    EnterCell(grid, Spbm, 1, QStringLiteral("100100001"));
+    User->EnterCell(grid, Spbm, 1, QStringLiteral("100100001"));
     EXPECT_EQ(Cell(grid, Spmc, 1), QStringLiteral("矿泉水"));
     EXPECT_EQ(Cell(grid, PackUnit, 1), QStringLiteral("箱"));
-    EnterCell(grid, Loose, 1, QStringLiteral("30"));
+    User->EnterCell(grid, Loose, 1, QStringLiteral("30"));
     EXPECT_EQ(Cell(grid, Packs, 1), QStringLiteral("1.00"));
     EXPECT_EQ(Cell(grid, Loose, 1), QStringLiteral("6.00"));
 
     // By the barcode of a pack of 6: 2 packs and 3 loose.
-    EnterCell(grid, Sptm, 2, QStringLiteral("6900000000006"));
+    User->EnterCell(grid, Sptm, 2, QStringLiteral("6900000000006"));
     EXPECT_EQ(Cell(grid, Spmc, 2), QStringLiteral("可乐"));
     EXPECT_EQ(Cell(grid, PackUnit, 2), QStringLiteral("包"));
-    EnterCell(grid, Packs, 2, QStringLiteral("2"));
-    EnterCell(grid, Loose, 2, QStringLiteral("3"));
+    User->EnterCell(grid, Packs, 2, QStringLiteral("2"));
+    User->EnterCell(grid, Loose, 2, QStringLiteral("3"));
 
     // By name, as a gift.
-    ClickCell(grid, Spmc, 3);
-    Click(Find<QAbstractButton>("btnpresent"));
-    EnterCell(grid, Spmc, 3, QStringLiteral("可乐"));
+    User->ClickCell(grid, Spmc, 3);
+    User->Click(Find<QAbstractButton>("btnpresent"));
+    User->EnterCell(grid, Spmc, 3, QStringLiteral("可乐"));
     EXPECT_EQ(Cell(grid, Spbm, 3), QStringLiteral("100100002"));
     EXPECT_EQ(Cell(grid, Dhdj, 3), QStringLiteral("0.0000"));
-    EnterCell(grid, Loose, 3, QStringLiteral("2"));
+    User->EnterCell(grid, Loose, 3, QStringLiteral("2"));
 
     FillEdit("edtdhbz", QStringLiteral("早送"));
 
     // Saved with Ctrl+S, printed when asked: no printer here, so a PDF.
     TDialogAnswerer answerer;
     answerer.PressButton(QStringLiteral("btnYes"));
-    Click(grid->viewport(), grid->visualRect(grid->model()->index(0, Spmc)).center());
-    Key(Qt::Key_S, Qt::ControlModifier);
+    User->Click(grid->viewport(), grid->visualRect(grid->model()->index(0, Spmc)).center());
+    User->Key(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(answerer.Text(), QStringLiteral("是否打印该单据？"));
     EXPECT_EQ(djh->text(), FixtureBill(7));
@@ -128,15 +128,15 @@ TEST_P(TJourneyTest, J2_ThreeOrdersEnteredInARow)
         EXPECT_EQ(Find<QLineEdit>("edtdjh")->text(), bill);
         FillEdit("edtrhbmbm", QString::fromLatin1(o.Department));
         FillEdit("edtchbmbm", QString::fromLatin1(o.Supplier));
-        EnterCell(grid, Spbm, 1, QString::fromLatin1(o.Goods));
-        EnterCell(grid, Loose, 1, QString::fromLatin1(o.Qty));
+        User->EnterCell(grid, Spbm, 1, QString::fromLatin1(o.Goods));
+        User->EnterCell(grid, Loose, 1, QString::fromLatin1(o.Qty));
         if (*o.Reason) {
-            EnterCell(grid, Thyybm, 1, QString::fromLatin1(o.Reason));
+            User->EnterCell(grid, Thyybm, 1, QString::fromLatin1(o.Reason));
             EXPECT_EQ(Cell(grid, Yymc, 1), QStringLiteral("质量问题"));
         }
         TDialogAnswerer answerer;
         answerer.PressButton(QStringLiteral("btnNo"));
-        Click(Find<QAbstractButton>("btnSaveBill"));
+        User->Click(Find<QAbstractButton>("btnSaveBill"));
         EXPECT_EQ(answerer.Answered(), 1);
         EXPECT_EQ(Head(bill, "f_chbm,f_rhbm,f_ddzt"),
                   QStringLiteral("%1|%2|0").arg(QLatin1String(o.Supplier), QLatin1String(o.Department)));
