@@ -74,6 +74,8 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredLineByLineIsSavedAndPrinted)
     User->EnterCell(grid, Loose, 3, QStringLiteral("2"));
 
     FillEdit("edtdhbz", QStringLiteral("早送"));
+    // Nothing is written before the order is saved.
+    EXPECT_TRUE(ChangesSince(start).empty());
 
     // Saved with Ctrl+S, printed when asked: no printer here, so a PDF.
     TDialogAnswerer answerer;
