@@ -1,6 +1,8 @@
 // The library's main module: the exported entry points.
 #include "shell/QuarnEntry.h"
 #include "entry/UnitOrdanixInput.h"
+#include "review/UnitOrdanixBillSearch.h"
+#include "review/UnitOrdanixSomeAffirm.h"
 #include "shell/UnitBaseForm.h"
 
 #include <type_traits>
@@ -29,7 +31,8 @@ QUARN_EXPORT void GetQuarnFormAffirm(quintptr AppHandle, QWidget* HostCtl, const
 QUARN_EXPORT void GetQuarnFormBillSearch(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
                                          QWidget* ParentPanel, ICoorDisp* Host)
 {
-    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单明细查询", false));
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host,
+                    [](QWidget* Owner) { return new TFrmOrdanixBillSearch(Owner); });
 }
 
 QUARN_EXPORT void GetQuarnFormSearch(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
@@ -53,7 +56,8 @@ QUARN_EXPORT void GetQuarnFormOver(quintptr AppHandle, QWidget* HostCtl, const Q
 QUARN_EXPORT void GetQuarnFormSomeOpera(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
                                         QWidget* ParentPanel, ICoorDisp* Host)
 {
-    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单成批操作", false));
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host,
+                    [](QWidget* Owner) { return new TFrmOrdanixSomeAffirm(Owner); });
 }
 
 QUARN_EXPORT void GetQuarnFormInput(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,

@@ -1,13 +1,16 @@
+#include "host/CoorDispHost.h"
 #include "host/HostMainWindow.h"
 #include "platform/win/WinMessages.h"
 #include "shell/HostProtocol.h"
 #include "support/DialogAnswerer.h"
 #include "support/IdleHost.h"
+#include "support/fixture/HostFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +35,13 @@ void FlushDeletes()
 
 TEST(HostMainWindow, OpensEachScreenOfThePluginInItsPanel)
 {
-    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    // The screens start up on the fixture database.
+    QTemporaryDir Dir;
+    quarnhost::THostOptions Options;
+    Options.DatabasePath = Dir.filePath(QStringLiteral("window.db"));
+    Options.Clock = FixtureClock();
+    CreateHostFixture(Options.DatabasePath);
+    THostMainWindow Window(quarnhost::TCoorDispHost::Create(Options).get(), QStringLiteral("0001"));
     TClosedCounter Closed(Window);
     Window.show();
     QString Error;

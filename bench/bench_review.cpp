@@ -1,0 +1,193 @@
+// The list screens on a generated database: a detail view of 200,000 order lines opened in the
+// grid and painted, a title sort and a filter over it, and a batch run of 1,000 orders. The
+// database is generated once into the temp folder (QUARN_BENCH_REVIEW_DB overrides the path).
+#include "QtBenchmarkMain.h"
+
+#include "core/UnitOrderQuerySql.h"
+#include "grids/AdvDBEh.h"
+#include "host/CoorDispHost.h"
+#include "platform/data/ADODataSet.h"
+#include "platform/widgets/FlatControls.h"
+#include "review/ListScreenTools.h"
+#include "review/UnitOrdanixBillSearch.h"
+#include "review/UnitOrdanixSomeAffirm.h"
+#include "shell/UnitBaseForm.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+using namespace quarnhost;
+
+namespace {
+
+constexpr int kGoods = 20000;
+constexpr int kLines = 250000;  // 50 bills of 5,000 lines
+constexpr int kBatchOrders = 1000;
+
+QString BenchDbPath()
+{
+    const QByteArray env = qgetenv("QUARN_BENCH_REVIEW_DB");
+    return env.isEmpty() ? QDir::temp().filePath("quarn_bench_review.db") : QString::fromLocal8Bit(env);
+}
+
+TCoorDispHost& Host()
+{
+    static TComPtr<TCoorDispHost> host = [] {
+        const QString path = BenchDbPath();
+        bool ready = false;
+        if (QFile::exists(path)) {
+            TSqliteDb db(path);
+            ready = db.TableExists("tbspddcb") && db.Scalar("select count(*) from tbspddcb").toInt() >= kLines;
+        }
+        if (!ready) {
+            TDemoOptions o;
+            o.ExtraGoods = kGoods;
+            o.ExtraOrderLines = kLines;
+            TCoorDispHost::CreateDemoDatabase(path, o);
+        }
+        THostOptions opt;
+        opt.DatabasePath = path;
+        opt.OperatorCode = QStringLiteral("0001");
+        opt.Clock = QDateTime(QDate(2026, 1, 15), QTime(10, 0));
+        return TCoorDispHost::Create(opt);
+    }();
+    HostIntf = host.get();
+    return *host;
+}
+
+// 40 of the generated bills: 200,000 lines.
+const QString kDetail200k = QStringLiteral("zb.f_djh>='202601000100' and zb.f_djh<='202601000139'");
+
+QString DetailSql()
+{
+    TOrderStates states;
+    states.Confirmed = true;
+    return ComposeOrderLineQuery(TDbKind::SqlServer, TOrderLineView::Detail, states, "20260115",
+                                 "20260115", kDetail200k, false, false);
+}
+
+// The query screen with the 200,000 lines on show.
+TFrmOrdanixBillSearch& LoadedScreen(QWidget& panel)
+{
+    Host();
+    static TFrmOrdanixBillSearch* screen = nullptr;
+    if (!screen) {
+        screen = new TFrmOrdanixBillSearch(&panel);
+        panel.resize(1000, 700);
+        panel.show();
+        OpenHostRecordset(screen, DetailSql(), *screen->cdspass);
+        screen->grab();
+    }
+    return *screen;
+}
+
+QWidget& Panel()
+{
+    static QWidget panel;
+    return panel;
+}
+
+void BM_DetailView200kOpensAndPaints(benchmark::State& state)
+{
+    TFrmOrdanixBillSearch& screen = LoadedScreen(Panel());
+    for (auto _ : state) {
+        if (!OpenHostRecordset(&screen, DetailSql(), *screen.cdspass))
+            state.SkipWithError("query failed");
+        screen.dgdView->grab();
+    }
+    state.counters["rows"] = screen.cdspass->RecordCount();
+}
+BENCHMARK(BM_DetailView200kOpensAndPaints)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The host's share of the above: the statement run into a recordset.
+void BM_DetailView200kHostOnly(benchmark::State& state)
+{
+    TCoorDispHost& host = Host();
+    for (auto _ : state) {
+        QVariant data;
+        if (!host.OpenRecordset(DetailSql(), data))
+            state.SkipWithError("query failed");
+        benchmark::DoNotOptimize(data);
+    }
+}
+BENCHMARK(BM_DetailView200kHostOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TitleSort200k(benchmark::State& state)
+{
+    TFrmOrdanixBillSearch& screen = LoadedScreen(Panel());
+    const int column = screen.dgdView->Columns().FindColumnByName("f_spbm")->Index();
+    for (auto _ : state) {
+        screen.dgdView->ClickTitle(column);
+        screen.dgdView->grab();
+    }
+}
+BENCHMARK(BM_TitleSort200k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Filter200k(benchmark::State& state)
+{
+    TFrmOrdanixBillSearch& screen = LoadedScreen(Panel());
+    int n = 0;
+    for (auto _ : state) {
+        screen.cdspass->SetFiltered(false);
+        screen.cdspass->SetFilter(QStringLiteral("( f_spbm = '20010%1' )").arg(n++ % 10000, 5, 10, QLatin1Char('0')));
+        screen.cdspass->SetFiltered(true);
+        screen.dgdView->grab();
+    }
+    screen.cdspass->SetFiltered(false);
+}
+BENCHMARK(BM_Filter200k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 1,000 pending orders of two lines each, made anew before each run.
+void MakePendingOrders(TCoorDispHost& host)
+{
+    TSqliteDb& db = host.Db();
+    db.Run("delete from tbspddcb where f_djh like '2026019%'");
+    db.Run("delete from tbspddzb where f_djh like '2026019%'");
+    TWriteTransaction tx(db);
+    for (int i = 0; i < kBatchOrders; ++i) {
+        const QString djh = QStringLiteral("2026019%1").arg(i, 5, 10, QLatin1Char('0'));
+        db.Run("insert into tbspddzb(f_ddlx,f_djh,f_dhbm,f_chbm,f_rhbm,f_dhrq,f_yxrq,f_ddzt,f_zdrbm) "
+               "values('2',?,'01','01','0201','20260114','20260114','0','0001')",
+               {djh});
+        for (int l = 0; l < 2; ++l)
+            db.Run("insert into tbspddcb(f_ddlx,f_djh,f_dhbm,f_dnxh,f_spbm,f_jldwlx,f_jldw,f_dhdwbl,f_dhsl,"
+                   "f_dhdj,f_dhje,f_dhsj,f_sl) values('2',?,'01',?,'2001000001',1,'箱',12,24,7,168,21.84,13)",
+                   {djh, l});
+    }
+    tx.Commit();
+}
+
+void BM_BatchConfirm1000(benchmark::State& state)
+{
+    TCoorDispHost& host = Host();
+    QWidget panel;
+    panel.resize(1000, 700);
+    panel.show();
+    TFrmOrdanixSomeAffirm screen(&panel);
+    for (auto _ : state) {
+        state.PauseTiming();
+        MakePendingOrders(host);
+        const QString sql = ComposeBatchOrderQuery(TDbKind::SqlServer, 0, "20260114", "20260114", false,
+                                                   "0001", QString());
+        OpenHostRecordset(&screen, sql, *screen.cdspass);
+        screen.N1->trigger();
+        // The question is answered Yes as soon as it shows.
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+                    if (b->objectName() == QLatin1String("btnYes"))
+                        b->click();
+        });
+        state.ResumeTiming();
+        screen.btnoperate->Click();
+        if (screen.cdspass->RecordCount() != 0)
+            state.SkipWithError("orders left");
+    }
+}
+BENCHMARK(BM_BatchConfirm1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+QUARN_QT_BENCHMARK_MAIN();

@@ -1,0 +1,21 @@
+#pragma once
+// The way from a list screen's row to the modal order viewer. The viewer screen is not part of
+// the library yet; until it is, OpenOrderViewer opens nothing.
+
+#include <QString>
+
+class QWidget;
+
+// One order to show: the row's ordering department and bill number, and the period to look in.
+struct TOrderViewerRequest {
+    QString OperCode;
+    QString DeptCode;
+    QString BillNo;
+    QString Period;
+};
+
+// Builds the viewer owned by Owner over the host object, shows it modally and frees it.
+void OpenOrderViewer(QWidget* Owner, const TOrderViewerRequest& Request);
+
+// The period of an order: the year and month of its order date 'yyyymmdd'.
+QString OrderPeriodOf(const QString& OrderDate);

@@ -1,0 +1,465 @@
+// The order-line query driven as a user on the fixture host: start-up, the checks before a
+// search, conditions, results and footer, filter, title sort, the views, printing, export,
+// the order viewer's period and closing.
+#include "ReviewTestSide.h"
+
+#include "grids/AdvDBEh.h"
+#include "platform/data/ADODataSet.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/widgets/FlatControls.h"
+#include "platform/widgets/RopWin.h"
+#include "platform/win/IniFiles.h"
+#include "review/UnitOrdanixBillSearch.h"
+#include "shell/UnitHint.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QTimer>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The screen with the viewer replaced by a record of what it was asked to show.
+class TBillSearchProbe : public TFrmOrdanixBillSearch {
+public:
+    using TFrmOrdanixBillSearch::TFrmOrdanixBillSearch;
+    static inline QList<TOrderViewerRequest> Shown;
+
+protected:
+    void ShowOrder(const TOrderViewerRequest& Request) override { Shown << Request; }
+};
+
+class BillSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RemoveScreenIni();
+        TBillSearchProbe::Shown.clear();
+    }
+    void TearDown() override { RemoveScreenIni(); }
+
+    TBillSearchProbe* Open(TReviewSide& Side)
+    {
+        TBillSearchProbe* Screen = Side.Open<TBillSearchProbe>();
+        Flush();
+        return Screen;
+    }
+
+    // F2 on the grid, answering the condition dialog with Conditions.
+    static void Search(TFrmOrdanixBillSearch& Screen, const QList<QStringList>& Conditions = {},
+                       bool Accept = true)
+    {
+        TDialogAnswerer Answerer;
+        Answerer.Do(FillConditions(Conditions, Accept));
+        PressKey(Screen.dgdView, Qt::Key_F2);
+        EXPECT_TRUE(Answerer.Done());
+    }
+
+    static void SetRange(TFrmOrdanixBillSearch& Screen, const QDate& Begin, const QDate& End)
+    {
+        Screen.edtrzrq_b->SetDate(Begin);
+        Screen.edtrzrq_e->SetDate(End);
+    }
+
+    static QString Footer(TFrmOrdanixBillSearch& Screen)
+    {
+        return Screen.dgdView->Columns().FindColumnByName("f_djh")->FooterText();
+    }
+
+    // Chooses a view in the view box with the arrow keys, as a user does.
+    static void ChooseView(TFrmOrdanixBillSearch& Screen, int View)
+    {
+        while (Screen.CBselect->currentIndex() < View)
+            PressKey(Screen.CBselect, Qt::Key_Down);
+        while (Screen.CBselect->currentIndex() > View)
+            PressKey(Screen.CBselect, Qt::Key_Up);
+    }
+};
+
+} // namespace
+
+TEST_F(BillSearchTest, StartsOnTheHostsDateWithConfirmedOrdersChosen)
+{
+    TReviewSide Side;
+    TFrmOrdanixBillSearch* Screen = Open(Side);
+    ASSERT_NE(Screen, nullptr);
+    EXPECT_EQ(Screen->windowTitle(), "直配订单明细查询");
+    EXPECT_EQ(Screen->edtrzrq_b->Date(), QDate(2026, 1, 15));
+    EXPECT_EQ(Screen->edtrzrq_e->Date(), QDate(2026, 1, 15));
+    EXPECT_TRUE(Screen->CBoxOk->Checked());
+    EXPECT_FALSE(Screen->CBoxwait->Checked() || Screen->CBoxend->Checked() || Screen->CBoxstop->Checked());
+    EXPECT_EQ(Screen->CBselect->currentIndex(), 0);
+    EXPECT_FALSE(Screen->MemoCondition->isVisible());
+    EXPECT_FALSE(Screen->LabSphz->isVisible());
+    EXPECT_EQ(Screen->PanelYM->height(), Screen->CBselect->y() + Screen->CBselect->height() + 20);
+    EXPECT_TRUE(Screen->MAll->isChecked());
+    EXPECT_FALSE(Screen->Msum->isChecked());
+    EXPECT_EQ(Side.Host->QueryFuncs, QList<int>{qfQueryScreenOpen});
+    EXPECT_FALSE(Screen->cdspass->Active());
+    EXPECT_EQ(Screen->Sysmsg().Sljd, "0.00");
+    EXPECT_EQ(Screen->cdspass->FieldByName("f_dhsl")->DisplayFormat(), "0.00");
+    EXPECT_EQ(Screen->dgdView->Columns().FindColumnByName("f_zpbz")->Width(), 32);
+}
+
+TEST_F(BillSearchTest, NothingIsSentWithoutStateOrWithTheRangeReversedOrTheDialogCancelled)
+{
+    TReviewSide Side;
+    TFrmOrdanixBillSearch* Screen = Open(Side);
+    Screen->CBoxOk->SetChecked(false);
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton("btnOK");
+        PressKey(Screen->dgdView, Qt::Key_F2);
+        EXPECT_EQ(Answerer.Caption(), "警告");
+        EXPECT_EQ(Answerer.Text(), "没有选择直配订单状态!");
+    }
+    Screen->CBoxOk->SetChecked(true);
+    SetRange(*Screen, QDate(2026, 1, 16), QDate(2026, 1, 15));
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton("btnOK");
+        Click(Screen->btnSearch);
+        EXPECT_EQ(Answerer.Caption(), "警告");
+        EXPECT_EQ(Answerer.Text(), "起始订货日期不能大于结束订货日期!");
+    }
+    SetRange(*Screen, QDate(2026, 1, 15), QDate(2026, 1, 15));
+    Search(*Screen, {{"单据号", "等于", "202601000005"}}, false);
+    EXPECT_TRUE(Side.Host->Statements.isEmpty());
+    EXPECT_FALSE(Screen->cdspass->Active());
+}
+
+TEST_F(BillSearchTest, SearchShowsTheLinesTheirFooterAndTheConditions)
+{
+    TReviewSide Side;
+    TFrmOrdanixBillSearch* Screen = Open(Side);
+    Search(*Screen);
+    ASSERT_EQ(Side.Host->Statements.size(), 1);
+    EXPECT_TRUE(Side.Host->Statements[0].contains(
+        "zb.f_ddzt in ('1')and zb.f_dhrq>='20260115' and zb.f_dhrq<='20260115' "));
+    // Confirmed orders of the day: 000002 (a gift line) and 000005 (a return line), in bill order.
+    EXPECT_EQ(ColumnTexts(*Screen->dgdView, "f_djh"),
+              QStringList({"202601000002", "202601000002", "202601000005", "202601000005"}));
+    EXPECT_EQ(Footer(*Screen), "合计:4条");
+    EXPECT_EQ(ColumnTexts(*Screen->dgdView, "f_dhsl"), QStringList({"24.00", "6.00", "72.00", "-5.00"}));
+    EXPECT_EQ(Screen->dgdView->Columns().FindColumnByName("f_dhsl")->FooterText(), "97.00");
+    EXPECT_EQ(Screen->MemoCondition->toPlainText(), "查询条件:\n    订货日期:2026-01-15至2026-01-15\n");
+
+    // Alternate rows in two blues, the gift line in green.
+    const auto Background = [&](int Row) {
+        return Screen->dgdView->model()->index(Row, 0).data(Qt::BackgroundRole).value<QColor>();
+    };
+    EXPECT_EQ(Background(0), QColor(0xC4, 0xC4, 0xFF));
+    EXPECT_EQ(Background(1), QColor(0xAA, 0xC1, 0x7D));
+    EXPECT_EQ(Background(3), QColor(0xDD, 0xDD, 0xFF));
+
+    // A condition narrows the search; the dialog offers it again and the panel lists it.
+    Search(*Screen, {{"单据号", "等于", "202601000005"}});
+    EXPECT_TRUE(Side.Host->Statements.last().contains("and (( zb.f_djh = '202601000005' ))"));
+    EXPECT_EQ(Footer(*Screen), "合计:2条");
+    EXPECT_EQ(Screen->MemoCondition->toPlainText(),
+              "查询条件:\n    订货日期:2026-01-15至2026-01-15并且\n    单据号:等于202601000005\n");
+    Click(Screen->btnShow);
+    EXPECT_TRUE(Screen->MemoCondition->isVisible());
+    EXPECT_TRUE(Screen->btnShow->Down());
+    PressKey(Screen->dgdView, Qt::Key_F4);
+    EXPECT_FALSE(Screen->MemoCondition->isVisible());
+    EXPECT_FALSE(Screen->btnShow->Down());
+}
+
+TEST_F(BillSearchTest, AHostRefusalLeavesTheRowsAndTheWaitWindowShowsWhileTheHostWorks)
+{
+    TReviewSide Side;
+    TFrmOrdanixBillSearch* Screen = Open(Side);
+    bool HintShown = false;
+    int StartsBefore = -1;
+    Side.Host->DuringRecordset = [&] {
+        HintShown = FrmHint && FrmHint->isVisible() && FrmHint->Label1->text() == "正在统计，请稍候...";
+        StartsBefore = Side.Window->QueryStarts;
+    };
+    Search(*Screen);
+    EXPECT_TRUE(HintShown);
+    EXPECT_EQ(StartsBefore, 1); // the host application heard of the query before it ran
+    EXPECT_TRUE(FrmHint.isNull());
+    ASSERT_EQ(Footer(*Screen), "合计:4条");
+
+    Side.Host->FailNextRecordset = true;
+    TDialogAnswerer Answerer;
+    Answerer.Do(FillConditions({{"单据号", "等于", "202601000005"}})).PressButton("btnOK");
+    PressKey(Screen->dgdView, Qt::Key_F2);
+    ASSERT_EQ(Answerer.Answered(), 2);
+    EXPECT_EQ(Answerer.Seen()[1].Caption, "错误");
+    EXPECT_EQ(Answerer.Seen()[1].Text, "查询失败\r\n第二行");
+    EXPECT_EQ(Footer(*Screen), "合计:4条");
+    EXPECT_EQ(Screen->cdspass->RecordCount(), 4);
+    EXPECT_EQ(Screen->MemoCondition->toPlainText(), "查询条件:\n    订货日期:2026-01-15至2026-01-15\n");
+}
+
+TEST_F(BillSearchTest, FilterAndTitleSortWorkOnTheRowsShown)
+{
+    TReviewSide Side;
+    TFrmOrdanixBillSearch* Screen = Open(Side);
+    for (TFlatCheckBox* Box : {Screen->CBoxwait, Screen->CBoxend, Screen->CBoxstop})
+        Box->SetChecked(true);
+    SetRange(*Screen, QDate(2026, 1, 1), QDate(2026, 1, 31));
+    Search(*Screen);
+    ASSERT_EQ(Footer(*Screen), "合计:8条");
+
+    TAdvDBGridEh& Grid = *Screen->dgdView;
+    const int Qty = Grid.Columns().FindColumnByName("f_dhsl")->Index();
+    QElapsedTimer Clock;
+    Clock.start();
+    ClickTitle(Grid, Qty);
+    EXPECT_LT(Clock.elapsed(), 150);
+    EXPECT_EQ(ColumnTexts(Grid, "f_dhsl"),
+              QStringList({"-5.00", "6.00", "10.00", "12.00", "24.00", "24.00", "48.00", "72.00"}));
+    ClickTitle(Grid, Qty);
+    EXPECT_EQ(ColumnTexts(Grid, "f_dhsl").first(), "72.00");
+
+    {
+        TDialogAnswerer Answerer;
+        Answerer.Do(FillConditions({{"商品编码", "等于", "100100002"}}));
+        Clock.restart();
+        Click(Screen->ButFilter);
+        EXPECT_TRUE(Answerer.Done());
+    }
+    EXPECT_EQ(ColumnTexts(Grid, "f_spbm"), QStringList({"100100002", "100100002", "100100002", "100100002"}));
+    EXPECT_EQ(Footer(*Screen), "合计:4条");
+    EXPECT_EQ(Screen->MemoCondition->toPlainText(),
+              "查询条件:\n    订货日期:2026-01-01至2026-01-31\n过滤条件:\n    商品编码:等于100100002");
+}
+
+TEST_F(BillSearchTest, ViewsKeepTheirLayoutsAndTitlesAndSummariseAtTheNextSearch)
+{
+    TReviewSide Side;
+    TFrmOrdanixBillSearch* Screen = Open(Side);
+    Search(*Screen);
+    ASSERT_EQ(Screen->cdspass->RecordCount(), 4);
+    Screen->dgdView->Columns().FindColumnByName("f_spmc")->SetVisible(false);
+
+    ChooseView(*Screen, 3);
+    EXPECT_EQ(UnitOrdanixBillSearch::CurrentView, 3);
+    EXPECT_EQ(UnitOrdanixBillSearch::PrintTitle, "直配订单品牌汇总");
+    EXPECT_EQ(Screen->cdspass->RecordCount(), 4); // the rows stay until the next search
+    EXPECT_TRUE(Screen->dgdView->Columns().FindColumnByName("f_spmc")->Visible());
+    const TIniFile Ini(ScreenIniPath());
+    EXPECT_TRUE(Ini.ReadString("HeadOrdanixBill0", "f_spmc", "").startsWith("0,"));
+    Search(*Screen);
+    EXPECT_EQ(ColumnTexts(*Screen->dgdView, "f_sppp"), QStringList({"品牌甲"}));
+    EXPECT_EQ(ColumnTexts(*Screen->dgdView, "f_dhsl"), QStringList({"97.00"}));
+
+    ChooseView(*Screen, 2);
+    EXPECT_TRUE(Screen->ChkSpph->isVisible() && Screen->ChkSpcm->isVisible() && Screen->LabSphz->isVisible());
+    EXPECT_EQ(Screen->PanelYM->height(),
+              Screen->CBselect->y() + Screen->CBselect->height() + Screen->ChkSpph->height() + 24);
+    Screen->ChkSpph->SetChecked(true);
+    SetRange(*Screen, QDate(2025, 12, 1), QDate(2025, 12, 31));
+    Screen->CBoxOk->SetChecked(false);
+    Screen->CBoxend->SetChecked(true);
+    Search(*Screen);
+    EXPECT_EQ(ColumnTexts(*Screen->dgdView, "f_spph"), QStringList({"B001", "", ""}).mid(0, Screen->cdspass->RecordCount()));
+    EXPECT_EQ(ColumnTexts(*Screen->dgdView, "f_spph").first(), "B001");
+
+    ChooseView(*Screen, 1);
+    EXPECT_FALSE(Screen->ChkSpph->isVisible());
+    EXPECT_TRUE(Screen->ChkSpph->Checked());
+}
+
+TEST_F(BillSearchTest, DoubleClickOpensTheOrderOfItsOwnMonthInTheBillViewsOnly)
+{
+    TReviewSide Side;
+    TFrmOrdanixBillSearch* Screen = Open(Side);
+    DoubleClickCell(*Screen->dgdView, 0, 0);
+    EXPECT_TRUE(TBillSearchProbe::Shown.isEmpty()); // no result yet
+
+    SetRange(*Screen, QDate(2025, 12, 1), QDate(2026, 1, 31));
+    Search(*Screen);
+    ASSERT_EQ(ColumnTexts(*Screen->dgdView, "f_djh").first(), "202512000001");
+    DoubleClickCell(*Screen->dgdView, 0, 2);
+    ASSERT_EQ(TBillSearchProbe::Shown.size(), 1);
+    EXPECT_EQ(TBillSearchProbe::Shown[0].Period, "202512"); // not the current period 202601
+    EXPECT_EQ(TBillSearchProbe::Shown[0].BillNo, "202512000001");
+    EXPECT_EQ(TBillSearchProbe::Shown[0].DeptCode, "01");
+    EXPECT_EQ(TBillSearchProbe::Shown[0].OperCode, "0001");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    DoubleClickCell(*Screen->dgdView, 2, 0);
+    ASSERT_EQ(TBillSearchProbe::Shown.size(), 2);
+    EXPECT_EQ(TBillSearchProbe::Shown[1].Period, "202601");
+    EXPECT_EQ(TBillSearchProbe::Shown[1].BillNo, "202601000002");
+
+    ChooseView(*Screen, 1);
+    DoubleClickCell(*Screen->dgdView, 0, 0);
+    EXPECT_EQ(TBillSearchProbe::Shown.size(), 3);
+    ChooseView(*Screen, 4);
+    DoubleClickCell(*Screen->dgdView, 0, 0);
+    EXPECT_EQ(TBillSearchProbe::Shown.size(), 3);
+}
+
+TEST_F(BillSearchTest, PrintsAndPreviewsWithTheHostsTimeOfPrinting)
+{
+    TReviewSide Side;
+    QTemporaryDir Prints;
+    {
+        TIniFile Ini(ScreenIniPath());
+        Ini.WriteString("Report", "PdfFolder", Prints.path());
+    }
+    TFrmOrdanixBillSearch* Screen = Open(Side);
+    {
+        // Nothing to print before a search.
+        TDialogAnswerer Answerer(300);
+        Answerer.PressButton("btnOK");
+        PressKey(Screen->dgdView, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(Answerer.Answered(), 0);
+    }
+    Search(*Screen);
+    Side.Host->DateTimeOverride = "2026011511:22:33";
+    Click(Screen->btnShow);
+
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton("btnCancel");
+        PressKey(Screen->dgdView, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(Answerer.Text(), "请准备好打印机，进行打印!");
+    }
+    EXPECT_TRUE(QDir(Prints.path()).entryList(QDir::Files).isEmpty());
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton("btnOK");
+        PressKey(Screen->dgdView, Qt::Key_P, Qt::ControlModifier);
+    }
+    const QStringList Pdfs = QDir(Prints.path()).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(Pdfs.size(), 1);
+    EXPECT_TRUE(Pdfs[0].startsWith("直配订单明细查询")) << Pdfs[0].toStdString();
+    EXPECT_GT(QFileInfo(QDir(Prints.path()).filePath(Pdfs[0])).size(), 1000);
+
+    // The preview's text and CSV exports.
+    const QString Text = Prints.filePath("preview.txt");
+    const QString Csv = Prints.filePath("preview.csv");
+    {
+        TDialogAnswerer Answerer;
+        Answerer.Do([&](QWidget* Dialog) {
+            auto* Preview = qobject_cast<TReportPreview*>(Dialog);
+            ASSERT_NE(Preview, nullptr);
+            Preview->ExportTo(Text);
+            Preview->ExportTo(Csv);
+            Preview->close();
+        });
+        const int Calls = Side.Host->DateTimeCalls;
+        PressKey(Screen->dgdView, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(Answerer.Done());
+        EXPECT_EQ(Side.Host->DateTimeCalls, Calls + 1);
+    }
+    QFile TextFile(Text);
+    ASSERT_TRUE(TextFile.open(QIODevice::ReadOnly));
+    const QString Printed = QString::fromUtf8(TextFile.readAll());
+    EXPECT_TRUE(Printed.contains("直配订单明细查询")) << Printed.toStdString();
+    EXPECT_TRUE(Printed.contains("打印日期:20260115  打印时间:11:22:33")) << Printed.toStdString();
+    EXPECT_TRUE(Printed.contains("操 作 员:管理员"));
+    EXPECT_TRUE(Printed.contains("订货日期:2026-01-15至2026-01-15"));
+    QFile CsvFile(Csv);
+    ASSERT_TRUE(CsvFile.open(QIODevice::ReadOnly));
+    const QString Exported = QString::fromUtf8(CsvFile.readAll());
+    EXPECT_TRUE(Exported.contains("202601000005"));
+    EXPECT_TRUE(Exported.contains("合计:4条"));
+
+    // 只打合计 becomes the one checked mode and asks before printing.
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton("btnCancel");
+        Screen->Msum->trigger();
+        EXPECT_EQ(Answerer.Answered(), 1);
+    }
+    EXPECT_TRUE(Screen->Msum->isChecked());
+    EXPECT_FALSE(Screen->MAll->isChecked());
+}
+
+TEST_F(BillSearchTest, ClosingKeepsTheLayoutOfTheViewOnShowAndTheNextOpeningStartsInView0)
+{
+    TReviewSide Side;
+    QPointer<TFrmOrdanixBillSearch> Screen = Open(Side);
+    ChooseView(*Screen, 4);
+    Screen->dgdView->Columns().FindColumnByName("f_bdmc")->SetWidth(150);
+    PressKey(Screen->dgdView, Qt::Key_Escape);
+    Flush();
+    EXPECT_TRUE(Screen.isNull());
+    const TIniFile Ini(ScreenIniPath());
+    EXPECT_EQ(Ini.ReadString("HeadOrdanixBill4", "f_bdmc", ""), "1,150");
+    EXPECT_EQ(UnitOrdanixBillSearch::CurrentView, 0);
+    EXPECT_EQ(UnitOrdanixBillSearch::PrintTitle, "直配订单明细查询");
+
+    TFrmOrdanixBillSearch* Again = Open(Side);
+    EXPECT_EQ(Again->CBselect->currentIndex(), 0);
+    EXPECT_NE(Again->dgdView->Columns().FindColumnByName("f_bdmc")->Width(), 150);
+}
+
+TEST_F(BillSearchTest, AnotherDatabaseKindIsRefusedWithoutSendingAStatement)
+{
+    TReviewSide Side(QStringLiteral("ORACLE"));
+    TFrmOrdanixBillSearch* Screen = Open(Side);
+    TDialogAnswerer Answerer;
+    Answerer.PressButton("btnOK");
+    PressKey(Screen->dgdView, Qt::Key_F2);
+    EXPECT_EQ(Answerer.Caption(), "错误");
+    EXPECT_EQ(Answerer.Text(), "不支持的数据库类型！");
+    EXPECT_TRUE(Side.Host->Statements.isEmpty());
+}
+
+TEST_F(BillSearchTest, AFailedStartUpClosesTheScreenWhenShown)
+{
+    TReviewSide Side;
+    Side.Run("delete from tbSysMsg where f_csmc='sljd'");
+    TDialogAnswerer Answerer;
+    Answerer.PressButton("btnOK");
+    QPointer<TFrmOrdanixBillSearch> Screen = Side.Open<TFrmOrdanixBillSearch>();
+    Flush();
+    Flush();
+    EXPECT_EQ(Answerer.Caption(), "错误");
+    EXPECT_EQ(Answerer.Text(), "没有可利用的数量精度！");
+    EXPECT_TRUE(Screen.isNull());
+    EXPECT_TRUE(UnitOrdanixBillSearch::StartFailed);
+}
+
+TEST_F(BillSearchTest, ADb2HostGetsItsOwnStatementAndTheSameRows)
+{
+    TReviewSide Side(QStringLiteral("DB2"));
+    TFrmOrdanixBillSearch* Screen = Open(Side);
+    Search(*Screen);
+    ASSERT_EQ(Side.Host->Statements.size(), 1);
+    EXPECT_TRUE(Side.Host->Statements[0].contains("fetch first 1 rows only"));
+    EXPECT_EQ(Footer(*Screen), "合计:4条");
+    EXPECT_EQ(ColumnTexts(*Screen->dgdView, "f_dhzjsl"), QStringList({"1", "0", "3", "0"}));
+}
+
+TEST_F(BillSearchTest, F3ChoosesColumnsAndTheAssistantListsTheKeys)
+{
+    TReviewSide Side;
+    TFrmOrdanixBillSearch* Screen = Open(Side);
+    {
+        TDialogAnswerer Answerer;
+        Answerer
+            .Do([](QWidget* Chooser) {
+                Chooser->findChild<QAbstractButton*>("btnno")->click();
+                // Later: OK opens a box of its own, which the next answer takes.
+                QTimer::singleShot(0, Chooser->findChild<QAbstractButton*>("btnok"), &QAbstractButton::click);
+            })
+            .PressButton("btnOK")
+            .PressButton("btncancel");
+        PressKey(Screen->dgdView, Qt::Key_F3);
+        ASSERT_EQ(Answerer.Answered(), 3);
+        EXPECT_EQ(Answerer.Seen()[0].Caption, "选择项目");
+        EXPECT_EQ(Answerer.Seen()[1].Text, "所选列数必须大于固定列数!");
+    }
+    for (int c = 0; c < Screen->dgdView->Columns().Count(); ++c)
+        EXPECT_TRUE(Screen->dgdView->Columns()[c]->Visible());
+    Click(Screen->btnHand);
+    EXPECT_TRUE(Screen->RopHelp->isVisible());
+    EXPECT_EQ(Screen->RopHelp->Lines().value(2), "    重  查: F2");
+    Screen->RopHelp->close();
+}
