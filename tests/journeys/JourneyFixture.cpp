@@ -97,6 +97,66 @@ void TJourneyTest::CloseScreen()
     }
 }
 
+void TJourneyTest::Search(QTableView* Grid)
+{
+    ASSERT_NE(Grid, nullptr);
+    TDialogAnswerer answerer;
+    answerer.PressButton(QStringLiteral("btnOK"));
+    User->Click(Grid->viewport(), QPoint(2, 2));
+    User->Key(Qt::Key_F2);
+    EXPECT_EQ(answerer.Answered(), 1);
+}
+
+namespace {
+
+// The first column of a grid under a title.
+int TitledColumn(const QAbstractItemModel* m, const QString& Title)
+{
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == Title)
+            return c;
+    ADD_FAILURE() << "no column " << Title.toStdString();
+    return -1;
+}
+
+} // namespace
+
+void TJourneyTest::ClickBillCell(QTableView* Grid, const QString& Bill, const QString& Title)
+{
+    ASSERT_NE(Grid, nullptr);
+    const QAbstractItemModel* m = Grid->model();
+    const int billCol = TitledColumn(m, QStringLiteral("单据号"));
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->index(r, billCol).data().toString() == Bill) {
+            const QModelIndex index = m->index(r, TitledColumn(m, Title));
+            Grid->scrollTo(index);
+            User->Click(Grid->viewport(), Grid->visualRect(index).center());
+            return;
+        }
+    }
+    ADD_FAILURE() << "no row of " << Bill.toStdString();
+}
+
+QStringList TJourneyTest::BillRows(const QTableView* Grid, const QString& Bill, const QStringList& Titles)
+{
+    const QAbstractItemModel* m = Grid->model();
+    const auto column = [m](const QString& Title) { return TitledColumn(m, Title); };
+    const int billCol = column(QStringLiteral("单据号"));
+    QList<int> cols;
+    for (const QString& t : Titles)
+        cols << column(t);
+    QStringList rows;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->index(r, billCol).data().toString() != Bill)
+            continue;
+        QStringList cells;
+        for (int c : cols)
+            cells << m->index(r, c).data().toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
 TDbSnapshot TJourneyTest::Snapshot()
 {
     TDbSnapshot result;

@@ -53,6 +53,14 @@ protected:
     void FillEdit(const char* Name, const QString& Text) { User->FillEdit(Find<QLineEdit>(Name), Text); }
     static QString Cell(const QTableView* Grid, int Col, int Row) { return TSimulatedUser::Cell(Grid, Col, Row); }
 
+    // F2 on a list screen's grid, the condition dialog accepted as it opens.
+    void Search(QTableView* Grid);
+    // The rows of a list screen's grid that belong to Bill: the cells under the given titles
+    // (the first column of each title), "|" between them.
+    // A click on the cell under Title in the row of Bill.
+    void ClickBillCell(QTableView* Grid, const QString& Bill, const QString& Title);
+    static QStringList BillRows(const QTableView* Grid, const QString& Bill, const QStringList& Titles);
+
     TDbSnapshot Snapshot();
     // The tables a step changed, against Before.
     std::map<QString, TTableChange> ChangesSince(const TDbSnapshot& Before);

@@ -32,9 +32,25 @@ void ExpectOnlyAdded(const std::map<QString, TTableChange>& Changes, const QStri
     }
 }
 
+// Only the rows of the given bills changed, in the order tables only.
+void ExpectOnlyBillsChanged(const std::map<QString, TTableChange>& Changes, const QStringList& Bills)
+{
+    for (const auto& [t, c] : Changes) {
+        EXPECT_TRUE(t.toLower() == QLatin1String("tbspddzb") || t.toLower() == QLatin1String("tbspddcb"))
+            << "changed: " << t.toStdString();
+        for (const QString& row : c.Removed + c.Added) {
+            bool ours = false;
+            for (const QString& b : Bills)
+                ours = ours || row.contains(QStringLiteral("f_djh=") + b + QLatin1Char('|'));
+            EXPECT_TRUE(ours) << t.toStdString() << ": " << row.toStdString();
+        }
+    }
+}
+
 } // namespace
 
-// J1: an order of three lines entered by code, barcode and name (a gift), saved and printed to PDF.
+// J1: an order of three lines entered by code, barcode and name (a gift), saved and printed to
+// PDF; the order-line query finds it.
 TEST_P(TJourneyTest, J1_AnOrderEnteredLineByLineIsSavedAndPrinted)
 {
     const TDbSnapshot start = Snapshot();
@@ -99,12 +115,32 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredLineByLineIsSavedAndPrinted)
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     EXPECT_GT(pdf.size(), 1000);
+
+    // The order-line query finds its lines among the pending ones, and its sums in the bill
+    // summary; it writes nothing.
+    const TDbSnapshot saved = Snapshot();
+    ASSERT_NE(OpenScreen(6), nullptr);
+    User->Click(Find<QAbstractButton>("CBoxwait"));
+    auto* view = Find<QTableView>("dgdView");
+    Search(view);
+    const QStringList lineTitles{"商品编码", "商品条码", "合计", "无税金额", "含税金额", "订单状态", "赠品"};
+    EXPECT_EQ(BillRows(view, bill, lineTitles),
+              (QStringList{"100100001|6900000000004|30.00|36.00|40.68|待确定|否",
+                           "100100002|6900000000006|15.00|36.00|40.68|待确定|否",
+                           "100100002|6900000000007|2.00|0.00|0.00|待确定|是"}));
+    auto* views = Find<QWidget>("CBselect");
+    views->setFocus();
+    User->Key(Qt::Key_Down);
+    Search(view);
+    EXPECT_EQ(BillRows(view, bill, {"订货部门编码", "入货部门编码", "供应商编码", "合计", "无税金额", "含税金额"}),
+              QStringList{"01|0201|01|47.00|72.00|81.36"});
+    EXPECT_TRUE(ChangesSince(saved).empty());
 }
 
 // J2: three orders entered one after another on the one screen, the last a return (an order's
-// quantities all go one way), each saved under the next bill number, each leaving the others as
-// they were.
-TEST_P(TJourneyTest, J2_ThreeOrdersEnteredInARow)
+// quantities all go one way), each saved under the next bill number; the batch screen confirms
+// them, then terminates one and suspends another.
+TEST_P(TJourneyTest, J2_ThreeOrdersEnteredThenConfirmedTerminatedAndSuspendedInBatches)
 {
     ASSERT_NE(OpenScreen(0), nullptr);
     auto* grid = Find<QTableView>("sgdInput");
@@ -146,6 +182,50 @@ TEST_P(TJourneyTest, J2_ThreeOrdersEnteredInARow)
         ExpectOnlyAdded(ChangesSince(before), bill, 1, 1);
     }
     EXPECT_TRUE(QDir(PdfDir.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
+
+    // The batch screen confirms the three, leaving the fixture's pending order alone.
+    const QStringList bills{FixtureBill(6), FixtureBill(7), FixtureBill(8)};
+    const char* const stopColumns = "f_ddzt,f_qrrbm,f_qrrmc,f_zzrbm,f_zzrmc,f_zzbz";
+    ASSERT_NE(OpenScreen(4), nullptr);
+    auto* list = Find<QTableView>("dgdView");
+    Search(list);
+    EXPECT_EQ(BillRows(list, FixtureBill(1), {"订单状态"}), QStringList{"待确定"});
+    TDbSnapshot before = Snapshot();
+    for (const QString& b : bills)
+        ClickBillCell(list, b, QStringLiteral("是否操作"));
+    TDialogAnswerer confirm;
+    confirm.PressButton(QStringLiteral("btnYes"));
+    User->Click(Find<QAbstractButton>("btnoperate"));
+    EXPECT_EQ(confirm.Text(), QStringLiteral("你确定要成批确  认吗？"));
+    for (const QString& b : bills)
+        EXPECT_EQ(Head(b, stopColumns), QStringLiteral("1|0001|管理员|||")) << b.toStdString();
+    EXPECT_EQ(State(FixtureBill(1)), QStringLiteral("0"));
+    ExpectOnlyBillsChanged(ChangesSince(before), bills);
+
+    // Terminated: the first; suspended with the batch's note: the second.
+    User->Click(Find<QAbstractButton>("Rdoend"));
+    Search(list);
+    before = Snapshot();
+    ClickBillCell(list, bills[0], QStringLiteral("是否操作"));
+    TDialogAnswerer terminate;
+    terminate.PressButton(QStringLiteral("btnYes"));
+    User->Click(Find<QAbstractButton>("btnoperate"));
+    EXPECT_EQ(terminate.Text(), QStringLiteral("你确定要成批终止吗？"));
+    EXPECT_EQ(Head(bills[0], stopColumns), QStringLiteral("2|0001|管理员|0001|管理员|"));
+    ExpectOnlyBillsChanged(ChangesSince(before), {bills[0]});
+
+    User->Click(Find<QAbstractButton>("Rdostop"));
+    before = Snapshot();
+    ClickBillCell(list, bills[1], QStringLiteral("是否操作"));
+    TDialogAnswerer suspend;
+    suspend.PressButton(QStringLiteral("btnYes"));
+    User->Click(Find<QAbstractButton>("btnoperate"));
+    EXPECT_EQ(suspend.Text(), QStringLiteral("你确定要成批中止吗？"));
+    EXPECT_EQ(Head(bills[1], stopColumns), QStringLiteral("3|0001|管理员|0001|管理员|成批中止"));
+    EXPECT_EQ(State(bills[2]), QStringLiteral("1"));
+    ExpectOnlyBillsChanged(ChangesSince(before), {bills[1]});
+    EXPECT_TRUE(BillRows(list, bills[1], {"单据号"}).isEmpty());
+    EXPECT_EQ(BillRows(list, bills[2], {"单据号"}), QStringList{bills[2]});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, TJourneyTest, ::testing::Values("SQLSERVER", "DB2"));
