@@ -80,7 +80,8 @@ public:
                 return;
             taken = true;
             poll.stop();
-            Take(Name);
+            if (!Name.isEmpty())
+                Take(Name);
             Close(w);
         });
         poll.start();
@@ -95,11 +96,18 @@ public:
         }
     }
 
-    // A modal dialog: taken, then closed with Escape.
-    void TakeDialog(const QString& Name, const std::function<void()>& Open)
+    // A modal dialog: Prepare done in it, taken, then closed with Escape.
+    void TakeDialog(const QString& Name, const std::function<void()>& Open,
+                    const std::function<void(QWidget*)>& Prepare = {})
     {
         TakeOpened(
-            Name, Open, [] { return QApplication::activeModalWidget(); },
+            Name, Open,
+            [&]() -> QWidget* {
+                QWidget* dialog = QApplication::activeModalWidget();
+                if (dialog && Prepare)
+                    Prepare(dialog);
+                return dialog;
+            },
             [this](QWidget* Dialog) {
                 FUser.Escape();
                 if (Dialog->isVisible())
@@ -108,10 +116,13 @@ public:
     }
 
 private:
+    // Time for late layouts and paints (a preview fits its page once it is shown).
     static void Settle()
     {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
     THostMainWindow& FWindow;
@@ -171,6 +182,51 @@ void EntryScreen(THostMainWindow& Window, TPhotographer& P)
     P.TakeDialog(QStringLiteral("entry-options"), [&] { u.Click(P.Find<QAbstractButton>("btnSet")); });
 }
 
+// F2 on a list screen: the condition builder, taken when Picture is given, then accepted.
+void SearchList(TPhotographer& P, const QString& Picture)
+{
+    auto* grid = P.Find<QTableView>("dgdView");
+    const auto open = [&] {
+        P.User().Click(grid->viewport(), QPoint(2, 2));
+        P.User().Key(Qt::Key_F2);
+    };
+    P.TakeOpened(
+        Picture.isEmpty() ? QString() : Picture, open, [] { return QApplication::activeModalWidget(); },
+        [&](QWidget* Dialog) {
+            if (auto* ok = Dialog->findChild<QAbstractButton*>(QStringLiteral("btnOK")))
+                P.User().Click(ok);
+        });
+}
+
+// The order-line query over all states, its condition builder and its print preview.
+void QueryScreen(THostMainWindow& Window, TPhotographer& P)
+{
+    if (!Window.OpenScreen(6))
+        return;
+    for (const char* state : {"CBoxwait", "CBoxend", "CBoxstop"})
+        P.User().Click(P.Find<QAbstractButton>(state));
+    SearchList(P, QStringLiteral("query-conditions"));
+    P.Take(QStringLiteral("query"));
+    // The preview opens at its smallest zoom: the user asks for the whole page.
+    P.TakeDialog(
+        QStringLiteral("query-preview"), [&] { P.User().Click(P.Find<QAbstractButton>("btnPreview")); },
+        [&](QWidget* Preview) { P.User().Click(Preview->findChild<QAbstractButton*>(QStringLiteral("btnWholePage"))); });
+}
+
+// The batch screen with the pending orders listed and one ticked.
+void BatchScreen(THostMainWindow& Window, TPhotographer& P)
+{
+    if (!Window.OpenScreen(4))
+        return;
+    SearchList(P, QString());
+    auto* grid = P.Find<QTableView>("dgdView");
+    const QAbstractItemModel* m = grid->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->rowCount() > 0 && m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("是否操作"))
+            P.User().Click(grid->viewport(), grid->visualRect(m->index(0, c)).center());
+    P.Take(QStringLiteral("batch"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -212,5 +268,7 @@ int main(int argc, char** argv)
     }
     TPhotographer photographer(window, outDir);
     EntryScreen(window, photographer);
+    QueryScreen(window, photographer);
+    BatchScreen(window, photographer);
     return photographer.Failures() == 0 ? 0 : 1;
 }
