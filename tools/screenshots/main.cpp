@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -44,6 +45,9 @@ public:
     void Take(const QString& Name)
     {
         Settle();
+        // The host's status line tells the wall-clock time of the last query: left out, so
+        // pictures only change when the screens do.
+        FWindow.statusBar()->clearMessage();
         QPixmap picture = FWindow.grab();
         QPainter painter(&picture);
         const QPoint origin = FWindow.mapToGlobal(QPoint(0, 0));
