@@ -1,6 +1,9 @@
 // The library's main module: the exported entry points.
 #include "shell/QuarnEntry.h"
 #include "entry/UnitOrdanixInput.h"
+#include "review/UnitOrdanixAffirm.h"
+#include "review/UnitOrdanixOver.h"
+#include "review/UnitOrdanixSearch.h"
 #include "review/UnitOrdanixBillSearch.h"
 #include "review/UnitOrdanixSomeAffirm.h"
 #include "shell/UnitBaseForm.h"
@@ -25,7 +28,8 @@ TScreenFactory StandIn(const char* ScreenName, bool RunBaseCreate)
 QUARN_EXPORT void GetQuarnFormAffirm(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
                                      QWidget* ParentPanel, ICoorDisp* Host)
 {
-    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单确认", true));
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host,
+                    [](QWidget* Owner) -> TFrmBase* { return new TFrmOrdanixAffirm(Owner); });
 }
 
 QUARN_EXPORT void GetQuarnFormBillSearch(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
@@ -38,7 +42,8 @@ QUARN_EXPORT void GetQuarnFormBillSearch(quintptr AppHandle, QWidget* HostCtl, c
 QUARN_EXPORT void GetQuarnFormSearch(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
                                      QWidget* ParentPanel, ICoorDisp* Host)
 {
-    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单查询", true));
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host,
+                    [](QWidget* Owner) -> TFrmBase* { return new TFrmOrdanixSearch(Owner); });
 }
 
 QUARN_EXPORT void GetQuarnFormModify(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
@@ -50,7 +55,8 @@ QUARN_EXPORT void GetQuarnFormModify(quintptr AppHandle, QWidget* HostCtl, const
 QUARN_EXPORT void GetQuarnFormOver(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
                                    QWidget* ParentPanel, ICoorDisp* Host)
 {
-    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单终(中)止", true));
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host,
+                    [](QWidget* Owner) -> TFrmBase* { return new TFrmOrdanixOver(Owner); });
 }
 
 QUARN_EXPORT void GetQuarnFormSomeOpera(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,

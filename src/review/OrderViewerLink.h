@@ -1,6 +1,5 @@
 #pragma once
-// The way from a list screen's row to the modal order viewer. The viewer screen is not part of
-// the library yet; until it is, OpenOrderViewer opens nothing.
+// The way from a list screen's row to the modal order viewer ("直配订单显示").
 
 #include <QString>
 
@@ -15,6 +14,7 @@ struct TOrderViewerRequest {
 };
 
 // Builds the viewer owned by Owner over the host object, shows it modally and frees it.
+// TFrmOrdanixSearch::CreateForBill does the building.
 void OpenOrderViewer(QWidget* Owner, const TOrderViewerRequest& Request);
 
 // The period of an order: the year and month of its order date 'yyyymmdd'.

@@ -89,7 +89,7 @@ TEST(HostMainWindow, OpeningAnotherScreenClosesTheOneOpen)
     QString Error;
     ASSERT_TRUE(Window.LoadPlugin(QStringLiteral(QUARN_BINARY_DIR "/bin/libquarn.so"), Error));
     TDialogAnswerer Answerer;
-    Answerer.PressButton(QStringLiteral("btnOK"));
+    Answerer.PressButton(QStringLiteral("btnOK")).PressButton(QStringLiteral("btnOK"));
     ASSERT_TRUE(Window.OpenScreen(0));
     QPointer<QWidget> First = Window.Screen();
     ASSERT_TRUE(Window.OpenScreen(5));

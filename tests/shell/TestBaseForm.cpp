@@ -246,8 +246,10 @@ TEST(QuarnLibrary, ExportsTheSevenEntryPointsAndEmbedsAScreen)
         auto Open = reinterpret_cast<TGetQuarnForm>(Library.resolve(Entry.ExportName));
         ASSERT_NE(Open, nullptr);
         const int Before = Side.Control->Count;
-        // The entry screen starts up on the host, which refuses it here: one box.
-        const bool Entry_ = QByteArray(Entry.ExportName) == "GetQuarnFormInput";
+        // The screens in place start up on the host, which refuses them here: one box each.
+        const bool Entry_ = QByteArrayList{"GetQuarnFormInput", "GetQuarnFormAffirm", "GetQuarnFormOver",
+                                           "GetQuarnFormSearch"}
+                                .contains(QByteArray(Entry.ExportName));
         TDialogAnswerer Answerer;
         if (Entry_)
             Answerer.PressButton(QStringLiteral("btnOK"));
