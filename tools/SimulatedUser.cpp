@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QWheelEvent>
 
 namespace {
 
@@ -73,6 +74,18 @@ void TSimulatedUser::DoubleClick(QWidget* W, QPoint At)
     SendMouse(W, QEvent::MouseButtonRelease, At, Qt::NoButton);
     SendMouse(W, QEvent::MouseButtonDblClick, At, Qt::LeftButton);
     SendMouse(W, QEvent::MouseButtonRelease, At, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
+void TSimulatedUser::Wheel(QWidget* W, int Steps)
+{
+    if (!W)
+        return;
+    Activate();
+    const QPointF at = QRectF(W->rect()).center();
+    QWheelEvent e(at, W->mapToGlobal(at), QPoint(), QPoint(0, 120 * Steps), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(W, &e);
     QCoreApplication::processEvents();
 }
 

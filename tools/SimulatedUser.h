@@ -22,6 +22,8 @@ public:
     // A left click in the middle of a widget (or at a point of it).
     void Click(QWidget* W, QPoint At = QPoint(-1, -1));
     void DoubleClick(QWidget* W, QPoint At);
+    // The mouse wheel turned over a widget, Steps notches away from the user (negative: towards).
+    void Wheel(QWidget* W, int Steps);
     // An edit: clicked, emptied, the text typed, Enter.
     void FillEdit(QLineEdit* Edit, const QString& Text);
     // A cell of a string grid (grid row 1 = first line under the header): clicked, or typed into

@@ -121,20 +121,38 @@ int TitledColumn(const QAbstractItemModel* m, const QString& Title)
 
 } // namespace
 
-void TJourneyTest::ClickBillCell(QTableView* Grid, const QString& Bill, const QString& Title)
+namespace {
+
+// The centre of the cell under Title in the row of Bill; an invalid point when there is none.
+QPoint BillCell(QTableView* Grid, const QString& Bill, const QString& Title)
 {
-    ASSERT_NE(Grid, nullptr);
     const QAbstractItemModel* m = Grid->model();
     const int billCol = TitledColumn(m, QStringLiteral("单据号"));
     for (int r = 0; r < m->rowCount(); ++r) {
         if (m->index(r, billCol).data().toString() == Bill) {
             const QModelIndex index = m->index(r, TitledColumn(m, Title));
             Grid->scrollTo(index);
-            User->Click(Grid->viewport(), Grid->visualRect(index).center());
-            return;
+            return Grid->visualRect(index).center();
         }
     }
     ADD_FAILURE() << "no row of " << Bill.toStdString();
+    return {};
+}
+
+} // namespace
+
+void TJourneyTest::ClickBillCell(QTableView* Grid, const QString& Bill, const QString& Title)
+{
+    ASSERT_NE(Grid, nullptr);
+    if (const QPoint at = BillCell(Grid, Bill, Title); !at.isNull())
+        User->Click(Grid->viewport(), at);
+}
+
+void TJourneyTest::DoubleClickBillCell(QTableView* Grid, const QString& Bill, const QString& Title)
+{
+    ASSERT_NE(Grid, nullptr);
+    if (const QPoint at = BillCell(Grid, Bill, Title); !at.isNull())
+        User->DoubleClick(Grid->viewport(), at);
 }
 
 QStringList TJourneyTest::BillRows(const QTableView* Grid, const QString& Bill, const QStringList& Titles)

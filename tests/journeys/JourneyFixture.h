@@ -59,6 +59,7 @@ protected:
     // (the first column of each title), "|" between them.
     // A click on the cell under Title in the row of Bill.
     void ClickBillCell(QTableView* Grid, const QString& Bill, const QString& Title);
+    void DoubleClickBillCell(QTableView* Grid, const QString& Bill, const QString& Title);
     static QStringList BillRows(const QTableView* Grid, const QString& Bill, const QStringList& Titles);
 
     TDbSnapshot Snapshot();

@@ -6,6 +6,7 @@
 #include "entry/UnitOrderFrame.h"
 #include "support/fixture/HostFixture.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 
@@ -50,7 +51,8 @@ void ExpectOnlyBillsChanged(const std::map<QString, TTableChange>& Changes, cons
 } // namespace
 
 // J1: an order of three lines entered by code, barcode and name (a gift), saved and printed to
-// PDF; the order-line query finds it.
+// PDF; the viewer shows it among the pending orders, the confirm screen confirms it, the
+// order-line query finds it with its sums and opens it in the modal display.
 TEST_P(TJourneyTest, J1_AnOrderEnteredLineByLineIsSavedAndPrinted)
 {
     const TDbSnapshot start = Snapshot();
@@ -116,31 +118,86 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredLineByLineIsSavedAndPrinted)
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     EXPECT_GT(pdf.size(), 1000);
 
-    // The order-line query finds its lines among the pending ones, and its sums in the bill
-    // summary; it writes nothing.
+    // The viewer, switched to the pending orders in its state list, shows the last one: ours;
+    // F9 and F11 move through the pending orders. It writes nothing.
     const TDbSnapshot saved = Snapshot();
+    ASSERT_NE(OpenScreen(5), nullptr);
+    auto* states = Find<QComboBox>("cmbzt");
+    ASSERT_NE(states, nullptr);
+    User->Wheel(states, 1);
+    auto* shown = Find<QLineEdit>("edtdjh");
+    grid = Find<QTableView>("sgdInput");
+    ASSERT_TRUE(shown && grid);
+    EXPECT_EQ(states->currentText(), QStringLiteral("待确认"));
+    EXPECT_EQ(shown->text(), bill);
+    EXPECT_EQ(Cell(grid, Spmc, 1), QStringLiteral("矿泉水"));
+    EXPECT_EQ(Cell(grid, Sptm, 2), QStringLiteral("6900000000006"));
+    EXPECT_EQ(Cell(grid, Dhje, 3), QStringLiteral("0.00"));
+    EXPECT_EQ(Find<QLineEdit>("edtdhbz")->text(), QStringLiteral("早送"));
+    User->Key(Qt::Key_F9);
+    EXPECT_EQ(shown->text(), FixtureBill(1));
+    User->Key(Qt::Key_F11);
+    EXPECT_EQ(shown->text(), bill);
+    {
+        TDialogAnswerer last;
+        last.PressButton(QStringLiteral("btnOK"));
+        User->Key(Qt::Key_F11);
+        EXPECT_EQ(last.Text(), QStringLiteral("已是末张直配订单!"));
+    }
+    EXPECT_EQ(shown->text(), bill);
+    EXPECT_TRUE(ChangesSince(saved).empty());
+
+    // The confirm screen starts on the last pending order, ours, and confirms it.
+    ASSERT_NE(OpenScreen(2), nullptr);
+    EXPECT_EQ(Find<QLineEdit>("edtdjh")->text(), bill);
+    {
+        TDialogAnswerer confirm;
+        confirm.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
+        User->Click(Find<QAbstractButton>("btnOk"));
+        ASSERT_GE(confirm.Answered(), 2);
+        EXPECT_EQ(confirm.Seen()[0].Text, QStringLiteral("你确定要确认吗？"));
+        EXPECT_EQ(confirm.Seen()[1].Text, QStringLiteral("直配订单确认成功！"));
+    }
+    EXPECT_EQ(Head(bill, "f_ddzt,f_qrrbm,f_qrrmc"), QStringLiteral("1|0001|管理员"));
+    ExpectOnlyBillsChanged(ChangesSince(saved), {bill});
+
+    // The order-line query finds its lines among the confirmed ones, and its sums in the bill
+    // summary; a double-click on its row shows the order in the modal display.
+    const TDbSnapshot confirmed = Snapshot();
     ASSERT_NE(OpenScreen(6), nullptr);
-    User->Click(Find<QAbstractButton>("CBoxwait"));
     auto* view = Find<QTableView>("dgdView");
     Search(view);
     const QStringList lineTitles{"商品编码", "商品条码", "合计", "无税金额", "含税金额", "订单状态", "赠品"};
     EXPECT_EQ(BillRows(view, bill, lineTitles),
-              (QStringList{"100100001|6900000000004|30.00|36.00|40.68|待确定|否",
-                           "100100002|6900000000006|15.00|36.00|40.68|待确定|否",
-                           "100100002|6900000000007|2.00|0.00|0.00|待确定|是"}));
+              (QStringList{"100100001|6900000000004|30.00|36.00|40.68|确定|否",
+                           "100100002|6900000000006|15.00|36.00|40.68|确定|否",
+                           "100100002|6900000000007|2.00|0.00|0.00|确定|是"}));
     auto* views = Find<QWidget>("CBselect");
     views->setFocus();
     User->Key(Qt::Key_Down);
     Search(view);
     EXPECT_EQ(BillRows(view, bill, {"订货部门编码", "入货部门编码", "供应商编码", "合计", "无税金额", "含税金额"}),
               QStringList{"01|0201|01|47.00|72.00|81.36"});
-    EXPECT_TRUE(ChangesSince(saved).empty());
+    {
+        QString displayed;
+        TDialogAnswerer display;
+        display.Do([&](QWidget* Dialog) {
+            if (auto* e = Dialog->findChild<QLineEdit*>(QStringLiteral("edtdjh")))
+                displayed = e->text();
+            Dialog->close();
+        });
+        DoubleClickBillCell(view, bill, QStringLiteral("单据号"));
+        EXPECT_EQ(display.Answered(), 1);
+        EXPECT_EQ(display.Caption(), QStringLiteral("直配订单显示"));
+        EXPECT_EQ(displayed, bill);
+    }
+    EXPECT_TRUE(ChangesSince(confirmed).empty());
 }
 
 // J2: three orders entered one after another on the one screen, the last a return (an order's
-// quantities all go one way), each saved under the next bill number; the batch screen confirms
-// them, then terminates one and suspends another.
-TEST_P(TJourneyTest, J2_ThreeOrdersEnteredThenConfirmedTerminatedAndSuspendedInBatches)
+// quantities all go one way), each saved under the next bill number; two are confirmed, then one
+// terminated and one suspended with a note; the batch screen confirms the third.
+TEST_P(TJourneyTest, J2_ThreeOrdersEnteredTerminatedSuspendedAndConfirmedInABatch)
 {
     ASSERT_NE(OpenScreen(0), nullptr);
     auto* grid = Find<QTableView>("sgdInput");
@@ -183,49 +240,89 @@ TEST_P(TJourneyTest, J2_ThreeOrdersEnteredThenConfirmedTerminatedAndSuspendedInB
     }
     EXPECT_TRUE(QDir(PdfDir.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
 
-    // The batch screen confirms the three, leaving the fixture's pending order alone.
     const QStringList bills{FixtureBill(6), FixtureBill(7), FixtureBill(8)};
     const char* const stopColumns = "f_ddzt,f_qrrbm,f_qrrmc,f_zzrbm,f_zzrmc,f_zzbz";
+
+    // The confirm screen starts on the last pending order; the first two are confirmed there.
+    ASSERT_NE(OpenScreen(2), nullptr);
+    auto* shown = Find<QLineEdit>("edtdjh");
+    EXPECT_EQ(shown->text(), bills[2]);
+    TDbSnapshot before = Snapshot();
+    for (int i : {1, 0}) {
+        User->Key(Qt::Key_F10);
+        ASSERT_EQ(shown->text(), bills[i]);
+        TDialogAnswerer confirm;
+        confirm.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
+        User->Click(Find<QAbstractButton>("btnOk"));
+        EXPECT_EQ(confirm.Seen().at(1).Text, QStringLiteral("直配订单确认成功！"));
+        EXPECT_EQ(Head(bills[i], stopColumns), QStringLiteral("1|0001|管理员|||"));
+        // Back to the last pending order for the next round.
+        User->Key(Qt::Key_F12);
+    }
+    ExpectOnlyBillsChanged(ChangesSince(before), {bills[0], bills[1]});
+
+    // The terminate/suspend screen: the first found by its number and terminated; the second
+    // suspended with a note.
+    ASSERT_NE(OpenScreen(3), nullptr);
+    shown = Find<QLineEdit>("edtdjh");
+    before = Snapshot();
+    {
+        TDialogAnswerer number;
+        number.Do([&](QWidget* Box) {
+            if (auto* e = Box->findChild<QLineEdit*>()) {
+                e->selectAll();
+                e->insert(bills[0]);
+            }
+            if (auto* ok = Box->findChild<QAbstractButton*>(QStringLiteral("btnOK")))
+                ok->click();
+        });
+        User->Click(Find<QAbstractButton>("btnBillNo"));
+    }
+    ASSERT_EQ(shown->text(), bills[0]);
+    {
+        TDialogAnswerer terminate;
+        terminate.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
+        User->Click(Find<QAbstractButton>("btnend"));
+        EXPECT_EQ(terminate.Seen().at(0).Text, QStringLiteral("你确认要终止吗？"));
+        EXPECT_EQ(terminate.Seen().at(1).Text, QStringLiteral("直配订单终止成功！"));
+    }
+    EXPECT_EQ(Head(bills[0], stopColumns), QStringLiteral("2|0001|管理员|0001|管理员|"));
+    ExpectOnlyBillsChanged(ChangesSince(before), {bills[0]});
+
+    before = Snapshot();
+    User->Key(Qt::Key_F12);
+    ASSERT_EQ(shown->text(), bills[1]);
+    User->Click(Find<QAbstractButton>("btnzzbz"));
+    User->Type(QStringLiteral("缺货"));
+    User->Enter();
+    {
+        TDialogAnswerer suspend;
+        suspend.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
+        User->Click(Find<QAbstractButton>("btnstop"));
+        EXPECT_EQ(suspend.Seen().at(0).Text, QStringLiteral("你确认要中止吗？"));
+        EXPECT_EQ(suspend.Seen().at(1).Text, QStringLiteral("直配订单中止成功！"));
+    }
+    EXPECT_EQ(Head(bills[1], stopColumns), QStringLiteral("3|0001|管理员|0001|管理员|缺货"));
+    ExpectOnlyBillsChanged(ChangesSince(before), {bills[1]});
+
+    // The batch screen confirms the rest of ours, leaving the fixture's pending order alone.
     ASSERT_NE(OpenScreen(4), nullptr);
     auto* list = Find<QTableView>("dgdView");
     Search(list);
     EXPECT_EQ(BillRows(list, FixtureBill(1), {"订单状态"}), QStringList{"待确定"});
-    TDbSnapshot before = Snapshot();
-    for (const QString& b : bills)
-        ClickBillCell(list, b, QStringLiteral("是否操作"));
-    TDialogAnswerer confirm;
-    confirm.PressButton(QStringLiteral("btnYes"));
-    User->Click(Find<QAbstractButton>("btnoperate"));
-    EXPECT_EQ(confirm.Text(), QStringLiteral("你确定要成批确  认吗？"));
-    for (const QString& b : bills)
-        EXPECT_EQ(Head(b, stopColumns), QStringLiteral("1|0001|管理员|||")) << b.toStdString();
+    before = Snapshot();
+    ClickBillCell(list, bills[2], QStringLiteral("是否操作"));
+    {
+        TDialogAnswerer confirm;
+        confirm.PressButton(QStringLiteral("btnYes"));
+        User->Click(Find<QAbstractButton>("btnoperate"));
+        EXPECT_EQ(confirm.Text(), QStringLiteral("你确定要成批确  认吗？"));
+    }
+    EXPECT_EQ(Head(bills[2], stopColumns), QStringLiteral("1|0001|管理员|||"));
     EXPECT_EQ(State(FixtureBill(1)), QStringLiteral("0"));
-    ExpectOnlyBillsChanged(ChangesSince(before), bills);
-
-    // Terminated: the first; suspended with the batch's note: the second.
-    User->Click(Find<QAbstractButton>("Rdoend"));
-    Search(list);
-    before = Snapshot();
-    ClickBillCell(list, bills[0], QStringLiteral("是否操作"));
-    TDialogAnswerer terminate;
-    terminate.PressButton(QStringLiteral("btnYes"));
-    User->Click(Find<QAbstractButton>("btnoperate"));
-    EXPECT_EQ(terminate.Text(), QStringLiteral("你确定要成批终止吗？"));
-    EXPECT_EQ(Head(bills[0], stopColumns), QStringLiteral("2|0001|管理员|0001|管理员|"));
-    ExpectOnlyBillsChanged(ChangesSince(before), {bills[0]});
-
-    User->Click(Find<QAbstractButton>("Rdostop"));
-    before = Snapshot();
-    ClickBillCell(list, bills[1], QStringLiteral("是否操作"));
-    TDialogAnswerer suspend;
-    suspend.PressButton(QStringLiteral("btnYes"));
-    User->Click(Find<QAbstractButton>("btnoperate"));
-    EXPECT_EQ(suspend.Text(), QStringLiteral("你确定要成批中止吗？"));
-    EXPECT_EQ(Head(bills[1], stopColumns), QStringLiteral("3|0001|管理员|0001|管理员|成批中止"));
-    EXPECT_EQ(State(bills[2]), QStringLiteral("1"));
-    ExpectOnlyBillsChanged(ChangesSince(before), {bills[1]});
-    EXPECT_TRUE(BillRows(list, bills[1], {"单据号"}).isEmpty());
-    EXPECT_EQ(BillRows(list, bills[2], {"单据号"}), QStringList{bills[2]});
+    ExpectOnlyBillsChanged(ChangesSince(before), {bills[2]});
+    EXPECT_TRUE(BillRows(list, bills[2], {"单据号"}).isEmpty());
+    EXPECT_EQ(BillRows(list, FixtureBill(1), {"单据号"}), QStringList{FixtureBill(1)});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, TJourneyTest, ::testing::Values("SQLSERVER", "DB2"));
