@@ -186,6 +186,12 @@ void EntryScreen(THostMainWindow& Window, TPhotographer& P)
     P.TakeDialog(QStringLiteral("entry-options"), [&] { u.Click(P.Find<QAbstractButton>("btnSet")); });
 }
 
+// The whole page, asked for in a print preview.
+void WholePage(TPhotographer& P, QWidget* Preview)
+{
+    P.User().Click(Preview->findChild<QAbstractButton*>(QStringLiteral("btnWholePage")));
+}
+
 // F2 on a list screen: the condition builder, taken when Picture is given, then accepted.
 void SearchList(TPhotographer& P, const QString& Picture)
 {
@@ -212,9 +218,14 @@ void QueryScreen(THostMainWindow& Window, TPhotographer& P)
     SearchList(P, QStringLiteral("query-conditions"));
     P.Take(QStringLiteral("query"));
     // The preview opens at its smallest zoom: the user asks for the whole page.
+    // A double-click on a line: its order in the modal display.
+    auto* grid = P.Find<QTableView>("dgdView");
+    P.TakeDialog(QStringLiteral("display"), [&] {
+        P.User().DoubleClick(grid->viewport(), grid->visualRect(grid->model()->index(0, 0)).center());
+    });
     P.TakeDialog(
         QStringLiteral("query-preview"), [&] { P.User().Click(P.Find<QAbstractButton>("btnPreview")); },
-        [&](QWidget* Preview) { P.User().Click(Preview->findChild<QAbstractButton*>(QStringLiteral("btnWholePage"))); });
+        [&](QWidget* Preview) { WholePage(P, Preview); });
 }
 
 // The batch screen with the pending orders listed and one ticked.
@@ -229,6 +240,34 @@ void BatchScreen(THostMainWindow& Window, TPhotographer& P)
         if (m->rowCount() > 0 && m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("是否操作"))
             P.User().Click(grid->viewport(), grid->visualRect(m->index(0, c)).center());
     P.Take(QStringLiteral("batch"));
+}
+
+// The viewer on the last confirmed order, and the print preview of that order.
+void ViewerScreen(THostMainWindow& Window, TPhotographer& P)
+{
+    if (!Window.OpenScreen(5))
+        return;
+    P.Take(QStringLiteral("viewer"));
+    P.TakeDialog(
+        QStringLiteral("viewer-preview"), [&] { P.User().Click(P.Find<QAbstractButton>("btnPreview")); },
+        [&](QWidget* Preview) { WholePage(P, Preview); });
+}
+
+// The confirm screen on the last pending order.
+void ConfirmScreen(THostMainWindow& Window, TPhotographer& P)
+{
+    if (Window.OpenScreen(2))
+        P.Take(QStringLiteral("confirm"));
+}
+
+// The terminate/suspend screen on the last confirmed order, a suspension note being entered.
+void OverScreen(THostMainWindow& Window, TPhotographer& P)
+{
+    if (!Window.OpenScreen(3))
+        return;
+    P.User().Click(P.Find<QAbstractButton>("btnzzbz"));
+    P.User().Type(QStringLiteral("供应商缺货"));
+    P.Take(QStringLiteral("over"));
 }
 
 } // namespace
@@ -274,5 +313,8 @@ int main(int argc, char** argv)
     EntryScreen(window, photographer);
     QueryScreen(window, photographer);
     BatchScreen(window, photographer);
+    ViewerScreen(window, photographer);
+    ConfirmScreen(window, photographer);
+    OverScreen(window, photographer);
     return photographer.Failures() == 0 ? 0 : 1;
 }
