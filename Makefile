@@ -31,7 +31,9 @@ screenshots: build-release
 bench: setup
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQUARN_TESTS=OFF
 	cmake --build build/release -j $(JOBS)
-	@for b in build/release/bench/*; do [ -x "$$b" ] && "$$b"; done
+	@# Every benchmark, first calls in fresh processes, then one table; never fails the build.
+	@# QUARN_BENCH_SCALE=small runs the host figures on a tenth of the generated database.
+	-@build/release/bench/bench_table
 
 clean:
 	rm -rf build

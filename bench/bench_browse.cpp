@@ -114,23 +114,23 @@ void BM_FirstLoadIntoCore(benchmark::State& State)
 }
 BENCHMARK(BM_FirstLoadIntoCore)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_LoadThroughHost(benchmark::State& State)
+void BM_LoadThroughHost_Warm(benchmark::State& State)
 {
     Setup().Host->Keep = false;
     Load(State);
 }
-BENCHMARK(BM_LoadThroughHost)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadThroughHost_Warm)->Unit(benchmark::kMillisecond);
 
 // The core alone: decoding the packet, filling fresh lines and the head, swapping them in.
-void BM_LoadIntoCore(benchmark::State& State)
+void BM_LoadIntoCore_Warm(benchmark::State& State)
 {
     Setup().Host->Keep = true;
     Load(State);
 }
-BENCHMARK(BM_LoadIntoCore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadIntoCore_Warm)->Unit(benchmark::kMillisecond);
 
 // The texts of every grid row, as the screen's grid fill asks for them.
-void BM_LineCellsOfAllLines(benchmark::State& State)
+void BM_LineCellsOfAllLines_Warm(benchmark::State& State)
 {
     TBrowseSetup& S = Setup();
     S.Host->Keep = true;
@@ -139,7 +139,7 @@ void BM_LineCellsOfAllLines(benchmark::State& State)
         for (int i = 0; i < S.Lines.Count(); ++i)
             benchmark::DoNotOptimize(S.Browse->LineCells(i));
 }
-BENCHMARK(BM_LineCellsOfAllLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineCellsOfAllLines_Warm)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

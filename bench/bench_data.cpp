@@ -60,7 +60,7 @@ const QByteArray& SamplePacket()
     return p;
 }
 
-void BM_PacketDecode(benchmark::State& state)
+void BM_PacketDecode_Warm(benchmark::State& state)
 {
     const QByteArray& p = SamplePacket();
     for (auto _ : state) {
@@ -70,9 +70,9 @@ void BM_PacketDecode(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * p.size());
 }
-BENCHMARK(BM_PacketDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PacketDecode_Warm)->Unit(benchmark::kMillisecond);
 
-void BM_PacketEncode(benchmark::State& state)
+void BM_PacketEncode_Warm(benchmark::State& state)
 {
     const TRecordStore& s = Sample();
     qint64 bytes = 0;
@@ -83,7 +83,7 @@ void BM_PacketEncode(benchmark::State& state)
     }
     state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_PacketEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PacketEncode_Warm)->Unit(benchmark::kMillisecond);
 
 void Sort(benchmark::State& state, const char* field)
 {
@@ -100,13 +100,13 @@ void Sort(benchmark::State& state, const char* field)
     }
 }
 
-void BM_SortText(benchmark::State& state) { Sort(state, "f_spmc"); }
-BENCHMARK(BM_SortText)->Unit(benchmark::kMillisecond);
+void BM_SortText_Warm(benchmark::State& state) { Sort(state, "f_spmc"); }
+BENCHMARK(BM_SortText_Warm)->Unit(benchmark::kMillisecond);
 
-void BM_SortFloat(benchmark::State& state) { Sort(state, "f_dhje"); }
-BENCHMARK(BM_SortFloat)->Unit(benchmark::kMillisecond);
+void BM_SortFloat_Warm(benchmark::State& state) { Sort(state, "f_dhje"); }
+BENCHMARK(BM_SortFloat_Warm)->Unit(benchmark::kMillisecond);
 
-void BM_AdoSortText(benchmark::State& state)
+void BM_AdoSortText_Warm(benchmark::State& state)
 {
     TADODataSet ado;
     auto rs = std::make_shared<TMemoryRecordset>();
@@ -119,9 +119,9 @@ void BM_AdoSortText(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AdoSortText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdoSortText_Warm)->Unit(benchmark::kMillisecond);
 
-void BM_Filter(benchmark::State& state)
+void BM_Filter_Warm(benchmark::State& state)
 {
     TClientDataSet cds;
     cds.SetData(SamplePacket());
@@ -136,7 +136,7 @@ void BM_Filter(benchmark::State& state)
     }
     state.counters["rows"] = shown;
 }
-BENCHMARK(BM_Filter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Filter_Warm)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

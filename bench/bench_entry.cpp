@@ -78,7 +78,7 @@ struct TPrintSetup {
     }
 };
 
-void BM_PrintOrder2000LinesToPdf(benchmark::State& state)
+void BM_PrintOrder2000LinesToPdf_Warm(benchmark::State& state)
 {
     TPrintSetup s;
     for (auto _ : state) {
@@ -97,9 +97,9 @@ void BM_PrintOrder2000LinesToPdf(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PrintOrder2000LinesToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintOrder2000LinesToPdf_Warm)->Unit(benchmark::kMillisecond);
 
-void BM_StockPopupOpen(benchmark::State& state)
+void BM_StockPopupOpen_Warm(benchmark::State& state)
 {
     QTemporaryDir dir;
     THostOptions opt;
@@ -128,7 +128,7 @@ void BM_StockPopupOpen(benchmark::State& state)
         delete w;
     }
 }
-BENCHMARK(BM_StockPopupOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockPopupOpen_Warm)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,80 +1,66 @@
-// The host stand-in on a generated database: bill loading, a goods pick's statements, and the
-// cost of OpenQuery (adapter + packet) against SQLite alone. The database is generated once into
-// the temp folder (QUARN_BENCH_DB overrides the path) and reused by later runs.
-#include "host/CoorDispHost.h"
+// The host stand-in on the generated database (BenchDb.h): bill loading, a goods pick's
+// statements and the per-goods order-line query, each beside the same statements through the
+// sqlite3 C API alone (the _Raw figures, the limit the host can reach).
+#include "BenchDb.h"
+
 #include "host/SqlDialect.h"
+#include "platform/data/Recordset.h"
 
-#include <QDir>
-#include <QFile>
+#include <sqlite3.h>
 
-#include <benchmark/benchmark.h>
+#include <fstream>
+#include <string>
 
 using namespace quarnhost;
 
 namespace {
 
-constexpr int kGoods = 200000;
-constexpr int kLines = 1000000;
-
-QString BenchDbPath()
+QVariant LoadBill(benchmark::State& state, const QString& bill)
 {
-    const QByteArray env = qgetenv("QUARN_BENCH_DB");
-    return env.isEmpty() ? QDir::temp().filePath("quarn_bench_host.db") : QString::fromLocal8Bit(env);
+    QVariant data, p = QStringLiteral("202601\t01\t2\t%1\t1\t1").arg(bill);
+    if (!benchdb::Host().RunQueryFunction(5, data, p))
+        state.SkipWithError("qfLoadBill failed");
+    return data;
 }
 
-TCoorDispHost& Host()
+void BM_LoadBill5000_Warm(benchmark::State& state)
 {
-    static TComPtr<TCoorDispHost> host = [] {
-        const QString path = BenchDbPath();
-        bool ready = false;
-        if (QFile::exists(path)) {
-            TSqliteDb db(path);
-            ready = db.TableExists("tbspddcb")
-                && db.Scalar("select count(*) from tbspddcb").toInt() >= kLines;
-        }
-        if (!ready) {
-            TDemoOptions o;
-            o.ExtraGoods = kGoods;
-            o.ExtraOrderLines = kLines;
-            TCoorDispHost::CreateDemoDatabase(path, o);
-        }
-        THostOptions opt;
-        opt.DatabasePath = path;
-        opt.Clock = QDateTime(QDate(2026, 1, 15), QTime(10, 0));
-        return TCoorDispHost::Create(opt);
-    }();
-    return *host;
+    benchdb::Host();
+    benchdb::FirstInProcess();
+    LoadBill(state, benchdb::kBill5000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadBill(state, benchdb::kBill5000));
 }
+BENCHMARK(BM_LoadBill5000_Warm)->Unit(benchmark::kMillisecond);
 
-void BM_LoadBill5000(benchmark::State& state)
+void BM_LoadBill5000_FirstCall(benchmark::State& state)
 {
-    TCoorDispHost& host = Host();
-    for (auto _ : state) {
-        QVariant data, p = QStringLiteral("202601\t01\t2\t202601000150\t1\t1");
-        if (!host.RunQueryFunction(5, data, p))
-            state.SkipWithError("qfLoadBill failed");
-        benchmark::DoNotOptimize(data);
-    }
+    benchdb::Host();
+    if (benchdb::RefuseUnlessFirst(state))
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadBill(state, benchdb::kBill5000));
 }
-BENCHMARK(BM_LoadBill5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBill5000_FirstCall)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 const char* const kPick[] = {
-    // goods fill (3.111)
+    // goods fill
     "Select top 1 da.f_spbm,da.f_spmc,da.f_sphh,da.f_spcd,f_phhs,f_zmqy,da.f_ggxh,da.f_sl,da.f_xxsl,da.f_jldw,da.f_sccsbm,da.f_bzq,da.f_xsdj,da.f_hyj,da.f_zhjj,da.f_zdsj,da.f_zgsj,da.f_zgkc,da.f_zdkc,da.f_jdrq,da.f_xskz,da.f_spfl,da.f_mj,da.f_jb,isnull(tm.f_sptm,'') f_sptm,isnull(tm.f_xh,0) f_xh,isnull(tm.f_jldw,'') f_jldw_,isnull(tm.f_dwbl,1) f_dwbl,isnull(da.f_xsdj,0) f_xsdj_ from tbspda da left join tbsptm tm on (da.f_spbm=tm.f_spbm and tm.f_dwbl=1 and tm.f_sptm<>'')  where da.f_spbm ='2001123456'",
-    // stock (3.111)
+    // stock
     "Select isnull(sum(f_qcsl+f_jhsl+f_yrsl+f_brsl+f_sysl+f_pssl-f_xssl-f_ycsl-f_bcsl-f_shsl-f_phsl),0) f_sl from tb202601_ckslyhj where f_ckbm like '02%' and f_spbm='2001123456'",
-    // business state (3.103)
+    // business state
     "select kz.f_bmlx,kz.f_jyztbm,f_yxxs,f_yxxsth,f_yxjh,f_yxjhth,f_yxps,f_yxzp,f_yxdp,f_yxsfdp,f_yxzl,f_zykz,f_thtj from tblsdkz kz,tbspjyztda jyzt where kz.f_jyztbm=jyzt.f_jyztbm and kz.f_bmlx=1 and kz.f_bmbm='02' and kz.f_spbm='2001123456' union all select kz.f_bmlx,kz.f_jyztbm,f_yxxs,f_yxxsth,f_yxjh,f_yxjhth,f_yxps,f_yxzp,f_yxdp,f_yxsfdp,f_yxzl,f_zykz,f_thtj from tblsdkz kz,tbspjyztda jyzt where kz.f_jyztbm=jyzt.f_jyztbm and kz.f_bmlx=0 and kz.f_bmbm in (select f_bmflbm from tbdjbmfldz where f_dzbm='02') and kz.f_spbm='2001123456' order by f_bmlx Desc",
-    // checks (3.104)
+    // checks
     "Select f_spbm,f_jyfs from tbgysdz Where f_gysbm='01' and f_spbm='2001123456'",
     "Select f_spbm from tbkbsp Where f_spbm='2001123456'",
     "Select top 1 f_spbm,f_sptm,f_xh,f_jldw f_jldw_,f_dwbl from tbsptm where f_dwbl=(select max(f_dwbl) from tbsptm where f_dwbl>1 and f_spbm='2001123456') and f_spbm='2001123456'",
     " select f_spbm from tbyxjjsxda where (f_spbm='2001123456') and  (f_Lx='0' or  f_Lx='2' or  f_Lx='5')  and (f_Bmlx=0 or (f_Bmlx=1 and f_Bmbm='02')) ",
 };
 
-void BM_GoodsPickStatements(benchmark::State& state)
+void BM_GoodsPick_Warm(benchmark::State& state)
 {
-    TCoorDispHost& host = Host();
+    TCoorDispHost& host = benchdb::Host();
+    benchdb::FirstInProcess();
     for (auto _ : state)
         for (const char* sql : kPick) {
             QVariant data;
@@ -83,36 +69,159 @@ void BM_GoodsPickStatements(benchmark::State& state)
             benchmark::DoNotOptimize(data);
         }
 }
-BENCHMARK(BM_GoodsPickStatements)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GoodsPick_Warm)->Unit(benchmark::kMicrosecond);
 
-const char* const kOverheadSql =
-    "Select distinct top 1000 f_spbm,f_spmc,isnull(cs.f_csmc,'') f_csmc,f_phhs,f_zmqy,f_ggxh,f_spcd,da.f_mj,f_xsdj from tbspda da left join tbcsda cs on da.f_sccsbm=cs.f_csbm where f_spbm Like '20010%' order by f_spbm";
-
-void BM_OpenQuery(benchmark::State& state)
+// Every cell of every row read as its own type, nothing kept: what any reader must pay.
+std::size_t StepAll(sqlite3* db, const std::string& sql)
 {
-    TCoorDispHost& host = Host();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    std::size_t bytes = 0;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: bytes += std::size_t(sqlite3_column_int64(st, c) & 1); break;
+            case SQLITE_FLOAT: bytes += sqlite3_column_double(st, c) > 0; break;
+            case SQLITE_NULL: break;
+            default: bytes += std::size_t(sqlite3_column_bytes(st, c)) + (sqlite3_column_text(st, c) != nullptr);
+            }
+        }
+    sqlite3_finalize(st);
+    return bytes;
+}
+
+std::vector<std::string> Adapted(const QStringList& texts)
+{
+    std::vector<std::string> out;
+    for (const QString& t : texts)
+        out.push_back(AdaptSql(t).Sql.toStdString());
+    return out;
+}
+
+void BM_GoodsPick_Raw(benchmark::State& state)
+{
+    sqlite3* db = benchdb::Host().Db().Handle();
+    benchdb::FirstInProcess();
+    QStringList texts;
+    for (const char* sql : kPick)
+        texts << QString::fromUtf8(sql);
+    const std::vector<std::string> adapted = Adapted(texts);
+    for (auto _ : state)
+        for (const std::string& sql : adapted)
+            benchmark::DoNotOptimize(StepAll(db, sql));
+}
+BENCHMARK(BM_GoodsPick_Raw)->Unit(benchmark::kMicrosecond);
+
+// The same with each statement prepared once and kept, as the host keeps them: the limit of a
+// reader that keeps its plans.
+void BM_GoodsPickKept_Raw(benchmark::State& state)
+{
+    sqlite3* db = benchdb::Host().Db().Handle();
+    benchdb::FirstInProcess();
+    QStringList texts;
+    for (const char* sql : kPick)
+        texts << QString::fromUtf8(sql);
+    std::vector<sqlite3_stmt*> stmts;
+    for (const std::string& sql : Adapted(texts)) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &st, nullptr);
+        stmts.push_back(st);
+    }
+    for (auto _ : state)
+        for (sqlite3_stmt* st : stmts) {
+            std::size_t bytes = 0;
+            const int n = sqlite3_column_count(st);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                for (int c = 0; c < n; ++c)
+                    bytes += sqlite3_column_type(st, c) == SQLITE_TEXT ? std::size_t(sqlite3_column_bytes(st, c))
+                                                                       : std::size_t(sqlite3_column_double(st, c) > 0);
+            sqlite3_reset(st);
+            benchmark::DoNotOptimize(bytes);
+        }
+    for (sqlite3_stmt* st : stmts)
+        sqlite3_finalize(st);
+}
+BENCHMARK(BM_GoodsPickKept_Raw)->Unit(benchmark::kMicrosecond);
+
+// Peak resident memory since the last reset, in MB.
+double PeakRssMb()
+{
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void OrderLinesHost(benchmark::State& state)
+{
+    TCoorDispHost& host = benchdb::Host();
+    const QString sql = benchdb::OrderLinesPerGoodsSql();
+    const double before = PeakRssMb();
+    ResetPeakRss();
+    int rows = 0;
+    double resultMb = 0;
     for (auto _ : state) {
         QVariant data;
-        host.OpenQuery(QString::fromUtf8(kOverheadSql), data);
-        benchmark::DoNotOptimize(data);
+        if (!host.OpenRecordset(sql, data))
+            state.SkipWithError("the query failed");
+        const RecordsetPtr rs = VariantToRecordset(data);
+        state.PauseTiming();
+        const TRecordStore& s = rs->Store();
+        rows = s.RowCount();
+        double bytes = 0;
+        for (int c = 0; c < s.FieldCount(); ++c)
+            for (int r = 0; r < rows; ++r)
+                bytes += 9 + (s.IsStringColumn(c) ? double(s.Utf8(r, c).size()) : 0.0);
+        resultMb = bytes / 1048576.0;
+        state.ResumeTiming();
     }
+    state.counters["rows"] = rows;
+    state.counters["result_MB"] = resultMb;
+    state.counters["peak_rss_MB"] = PeakRssMb();
+    state.counters["rss_before_MB"] = before;
 }
-BENCHMARK(BM_OpenQuery)->Unit(benchmark::kMicrosecond);
 
-void BM_RawSqlite(benchmark::State& state)
+void BM_OrderLinesPerGoods_Warm(benchmark::State& state)
 {
-    TCoorDispHost& host = Host();
-    const QString adapted = AdaptSql(QString::fromUtf8(kOverheadSql)).Sql;
-    for (auto _ : state) {
-        TSqliteStmt st(host.Db(), adapted);
-        int n = 0;
-        while (st.Step())
-            for (int c = 0; c < st.ColumnCount(); ++c)
-                benchmark::DoNotOptimize(st.Value(c)), ++n;
-        benchmark::DoNotOptimize(n);
-    }
+    benchdb::Host();
+    benchdb::FirstInProcess();
+    OrderLinesHost(state);
 }
-BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OrderLinesPerGoods_Warm)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OrderLinesPerGoods_FirstCall(benchmark::State& state)
+{
+    benchdb::Host();
+    if (benchdb::RefuseUnlessFirst(state))
+        return;
+    OrderLinesHost(state);
+}
+BENCHMARK(BM_OrderLinesPerGoods_FirstCall)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OrderLinesPerGoods_Raw(benchmark::State& state)
+{
+    sqlite3* db = benchdb::Host().Db().Handle();
+    benchdb::FirstInProcess();
+    const std::string sql = Adapted({benchdb::OrderLinesPerGoodsSql()}).front();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StepAll(db, sql));
+}
+BENCHMARK(BM_OrderLinesPerGoods_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OrderLinesFloor_Raw(benchmark::State& state)
+{
+    sqlite3* db = benchdb::Host().Db().Handle();
+    benchdb::FirstInProcess();
+    const std::string sql = benchdb::OrderLinesFloorSql().toStdString();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StepAll(db, sql));
+}
+BENCHMARK(BM_OrderLinesFloor_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -70,13 +70,18 @@ struct TLookupBench {
     }
 };
 
+// Made on first use, released before the QApplication goes (it holds widgets).
 TLookupBench& Bench()
 {
-    static TLookupBench bench;
-    return bench;
+    static std::unique_ptr<TLookupBench> bench;
+    if (!bench) {
+        bench = std::make_unique<TLookupBench>();
+        KeepUntilQuit([] { bench.reset(); });
+    }
+    return *bench;
 }
 
-void BM_GoodsCodeFillsAtOnce(benchmark::State& state)
+void BM_GoodsCodeFillsAtOnce_Warm(benchmark::State& state)
 {
     TLookupBench& b = Bench();
     for (auto _ : state) {
@@ -85,9 +90,9 @@ void BM_GoodsCodeFillsAtOnce(benchmark::State& state)
             state.SkipWithError("the goods was not filled");
     }
 }
-BENCHMARK(BM_GoodsCodeFillsAtOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsCodeFillsAtOnce_Warm)->Unit(benchmark::kMillisecond);
 
-void BM_GoodsNameLists1000WithStock(benchmark::State& state)
+void BM_GoodsNameLists1000WithStock_Warm(benchmark::State& state)
 {
     TLookupBench& b = Bench();
     for (auto _ : state) {
@@ -100,16 +105,16 @@ void BM_GoodsNameLists1000WithStock(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_GoodsNameLists1000WithStock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsNameLists1000WithStock_Warm)->Unit(benchmark::kMillisecond);
 
 // One stock round trip, as the list makes it for each goods.
-void BM_StockQtyOneGoods(benchmark::State& state)
+void BM_StockQtyOneGoods_Warm(benchmark::State& state)
 {
     TLookupBench& b = Bench();
     for (auto _ : state)
         benchmark::DoNotOptimize(b.Q->GetStockQty(QStringLiteral("202601"), QString(), QStringLiteral("2001123456")));
 }
-BENCHMARK(BM_StockQtyOneGoods)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StockQtyOneGoods_Warm)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

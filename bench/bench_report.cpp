@@ -33,7 +33,7 @@ TReportTable OrderLines(int count)
     return t;
 }
 
-void BM_OrderToPdf(benchmark::State& state)
+void BM_OrderToPdf_Warm(benchmark::State& state)
 {
     // The build compiles this file by its full path, which leads to the template beside it.
     QFile f(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../host/templates/zpdd.xml")));
@@ -54,9 +54,9 @@ void BM_OrderToPdf(benchmark::State& state)
         r.ExportPdf(dir.filePath(QStringLiteral("order.pdf")));
     }
 }
-BENCHMARK(BM_OrderToPdf)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderToPdf_Warm)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-void BM_GridToPdf(benchmark::State& state)
+void BM_GridToPdf_Warm(benchmark::State& state)
 {
     TReportTable rows;
     for (const char* f : {"f_djh", "f_dhrq", "f_spbm", "f_spmc", "f_jldw"})
@@ -86,7 +86,7 @@ void BM_GridToPdf(benchmark::State& state)
     for (auto _ : state)
         report.ExportPdf(dir.filePath(QStringLiteral("grid.pdf")));
 }
-BENCHMARK(BM_GridToPdf)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GridToPdf_Warm)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <memory>
+
 using namespace quarnhost;
 
 namespace {
@@ -83,13 +85,18 @@ TFrmOrdanixBillSearch& LoadedScreen(QWidget& panel)
     return *screen;
 }
 
+// Made on first use, released (with the screen on it) before the QApplication goes.
 QWidget& Panel()
 {
-    static QWidget panel;
-    return panel;
+    static std::unique_ptr<QWidget> panel;
+    if (!panel) {
+        panel = std::make_unique<QWidget>();
+        KeepUntilQuit([] { panel.reset(); });
+    }
+    return *panel;
 }
 
-void BM_DetailView200kOpensAndPaints(benchmark::State& state)
+void BM_DetailView200kOpensAndPaints_Warm(benchmark::State& state)
 {
     TFrmOrdanixBillSearch& screen = LoadedScreen(Panel());
     for (auto _ : state) {
@@ -99,10 +106,10 @@ void BM_DetailView200kOpensAndPaints(benchmark::State& state)
     }
     state.counters["rows"] = screen.cdspass->RecordCount();
 }
-BENCHMARK(BM_DetailView200kOpensAndPaints)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DetailView200kOpensAndPaints_Warm)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The host's share of the above: the statement run into a recordset.
-void BM_DetailView200kHostOnly(benchmark::State& state)
+void BM_DetailView200kHostOnly_Warm(benchmark::State& state)
 {
     TCoorDispHost& host = Host();
     for (auto _ : state) {
@@ -112,9 +119,9 @@ void BM_DetailView200kHostOnly(benchmark::State& state)
         benchmark::DoNotOptimize(data);
     }
 }
-BENCHMARK(BM_DetailView200kHostOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DetailView200kHostOnly_Warm)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_TitleSort200k(benchmark::State& state)
+void BM_TitleSort200k_Warm(benchmark::State& state)
 {
     TFrmOrdanixBillSearch& screen = LoadedScreen(Panel());
     const int column = screen.dgdView->Columns().FindColumnByName("f_spbm")->Index();
@@ -123,9 +130,9 @@ void BM_TitleSort200k(benchmark::State& state)
         screen.dgdView->grab();
     }
 }
-BENCHMARK(BM_TitleSort200k)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TitleSort200k_Warm)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_Filter200k(benchmark::State& state)
+void BM_Filter200k_Warm(benchmark::State& state)
 {
     TFrmOrdanixBillSearch& screen = LoadedScreen(Panel());
     int n = 0;
@@ -137,7 +144,7 @@ void BM_Filter200k(benchmark::State& state)
     }
     screen.cdspass->SetFiltered(false);
 }
-BENCHMARK(BM_Filter200k)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Filter200k_Warm)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // 1,000 pending orders of two lines each, made anew before each run.
 void MakePendingOrders(TCoorDispHost& host)
@@ -159,7 +166,7 @@ void MakePendingOrders(TCoorDispHost& host)
     tx.Commit();
 }
 
-void BM_BatchConfirm1000(benchmark::State& state)
+void BM_BatchConfirm1000_Warm(benchmark::State& state)
 {
     TCoorDispHost& host = Host();
     QWidget panel;
@@ -186,7 +193,7 @@ void BM_BatchConfirm1000(benchmark::State& state)
             state.SkipWithError("orders left");
     }
 }
-BENCHMARK(BM_BatchConfirm1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BatchConfirm1000_Warm)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1,8 +1,10 @@
-// Speed of the grids: filling the column grid, its footer after one edit, and opening, sorting
+// Speed of the grids: filling the column grid as the screens do, its footer after one edit, and opening, sorting
 // and filtering a large dataset in the data grid (each timed to the first paint).
 #include "platform/data/ADODataSet.h"
 #include "platform/widgets/AdvColumnGrid.h"
 #include "platform/widgets/DBGridEh.h"
+
+#include "BenchGrid.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -39,19 +41,36 @@ void FillGrid(TAdvColumnGrid& grid)
             grid.SetCells(c, r, QString::number(r * 0.25 + c));
 }
 
-void BM_ColumnGridFill10k(benchmark::State& state)
+// The screens' path: one appended row per line, texts and formatted numbers, colours, first paint.
+// The lines' texts are made beforehand, as a dataset holds them.
+void BM_ColumnGridFill10k_Warm(benchmark::State& state)
 {
+    std::vector<QString> texts(size_t(kGridRows) * kGridCols);
+    for (int r = 0; r < kGridRows; ++r)
+        for (int c = 0; c < kGridCols; ++c)
+            texts[size_t(r) * kGridCols + c] = c == 17 ? QString(QLatin1Char(r % 50 ? '0' : '1')) : QStringLiteral("%1-%2").arg(c).arg(r);
     for (auto _ : state) {
         state.PauseTiming();
-        auto grid = MakeOrderGrid();
+        auto grid = benchgrid::MakeOrderGrid();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
-        FillGrid(*grid);
-        benchmark::DoNotOptimize(grid->Cells(3, kGridRows));
+        grid->BeginUpdate();
+        for (int r = 0; r < kGridRows; ++r) {
+            auto text = [&](int c) { return texts[size_t(r) * kGridCols + c]; };
+            auto number = [&](int c) { return (r % 97 == 0 && c == 7) ? -1.0 : r * 0.25 + c; };
+            benchgrid::AppendLine(*grid, text, number);
+        }
+        grid->EndUpdate();
+        grid->CalcFooter();
+        benchmark::DoNotOptimize(grid->grab());
+        state.PauseTiming();
+        grid.reset();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ColumnGridFill10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColumnGridFill10k_Warm)->Unit(benchmark::kMillisecond);
 
-void BM_ColumnGridFooterAfterEdit(benchmark::State& state)
+void BM_ColumnGridFooterAfterEdit_Warm(benchmark::State& state)
 {
     auto grid = MakeOrderGrid();
     FillGrid(*grid);
@@ -63,7 +82,7 @@ void BM_ColumnGridFooterAfterEdit(benchmark::State& state)
         row = row % kGridRows + 1;
     }
 }
-BENCHMARK(BM_ColumnGridFooterAfterEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColumnGridFooterAfterEdit_Warm)->Unit(benchmark::kMillisecond);
 
 RecordsetPtr BigRecordset()
 {
@@ -97,7 +116,7 @@ struct DataGridSetup {
     void Paint() { benchmark::DoNotOptimize(grid.grab()); }
 };
 
-void BM_DataGridOpenAndPaint200k(benchmark::State& state)
+void BM_DataGridOpenAndPaint200k_Warm(benchmark::State& state)
 {
     const RecordsetPtr rs = BigRecordset();
     DataGridSetup s;
@@ -109,9 +128,9 @@ void BM_DataGridOpenAndPaint200k(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DataGridOpenAndPaint200k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataGridOpenAndPaint200k_Warm)->Unit(benchmark::kMillisecond);
 
-void BM_DataGridTitleSort200k(benchmark::State& state)
+void BM_DataGridTitleSort200k_Warm(benchmark::State& state)
 {
     DataGridSetup s;
     s.ds.SetRecordset(BigRecordset());
@@ -128,9 +147,9 @@ void BM_DataGridTitleSort200k(benchmark::State& state)
         s.Paint();
     }
 }
-BENCHMARK(BM_DataGridTitleSort200k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataGridTitleSort200k_Warm)->Unit(benchmark::kMillisecond);
 
-void BM_DataGridFilter200k(benchmark::State& state)
+void BM_DataGridFilter200k_Warm(benchmark::State& state)
 {
     DataGridSetup s;
     s.ds.SetRecordset(BigRecordset());
@@ -144,7 +163,7 @@ void BM_DataGridFilter200k(benchmark::State& state)
         s.Paint();
     }
 }
-BENCHMARK(BM_DataGridFilter200k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataGridFilter200k_Warm)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,14 +1,16 @@
 #include "host/CoorDispHost.h"
 
+#include "host/ResultTypes.h"
 #include "host/SqlDialect.h"
 #include "platform/data/Recordset.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,85 +47,115 @@ bool IsDigits(const QString& s, int length)
     return true;
 }
 
-TFieldType TypeOfDecl(const QString& decl)
+// A text cell in a number column: a number when it reads as one, null when blank; nullopt when
+// it is neither, and the column must become text.
+std::optional<double> NumberOfText(std::string_view text)
 {
-    const QString d = decl.toUpper();
-    if (d.contains(QLatin1String("INT")))
-        return ftInteger;
-    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA"))
-        || d.contains(QLatin1String("DOUB")))
-        return ftFloat;
-    return ftString;
+    const char* b = text.data();
+    const char* e = b + text.size();
+    while (b != e && (*b == ' ' || *b == '\t'))
+        ++b;
+    while (e != b && (e[-1] == ' ' || e[-1] == '\t'))
+        --e;
+    if (b == e)
+        return std::nullopt;
+    if (*b == '+')
+        ++b;
+    double v = 0;
+    const auto r = std::from_chars(b, e, v);
+    if (r.ec != std::errc() || r.ptr != e)
+        return std::nullopt;
+    return v;
 }
 
-// One cell as SQLite gave it, before the column's type is known.
-struct TRawCell {
-    int Type = SQLITE_NULL_CELL;
-    double Num = 0;
-    qint64 Int = 0;
-    std::string Text;
-};
-
-// Reads every row of a prepared statement into a record store, one type per column: the values
-// decide it where there are any, the declared column type otherwise.
-TRecordStore ReadStore(TSqliteStmt& st, const QStringList& writtenNames)
+bool IsBlank(std::string_view text)
 {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Steps every row of a prepared statement (of the SQLite text sql) straight into the store's
+// typed columns. A column's type comes from the statement (TResultTyper); a column the
+// statement leaves open is typed by its values (text, else float, else integer; text when it
+// has none). The columns are read after the first step, which prepares a kept statement anew
+// when the schema has changed, inside the read transaction that step opened.
+TRecordStore ReadStore(TSqliteStmt& st, const QStringList& writtenNames, TResultTyper& typer,
+                       const QString& sql)
+{
+    bool row = st.Step();
     const int n = st.ColumnCount();
+    const std::vector<std::optional<TFieldType>> types = typer.Types(sql, st);
     QList<TFieldDef> defs;
-    QSet<QString> seen;
+    defs.reserve(n);
+    std::vector<std::uint8_t> open(n, 0), sawFloat(n, 0);
     for (int i = 0; i < n; ++i) {
         QString name = writtenNames.size() == n && !writtenNames.at(i).isEmpty()
             ? writtenNames.at(i)
             : st.ColumnName(i);
         // A second column of one name is renamed, so the first keeps the name.
+        auto taken = [&](const QString& candidate) {
+            for (const TFieldDef& d : defs)
+                if (d.Name.compare(candidate, Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        };
         const QString base = name;
-        for (int k = 1; seen.contains(name.toLower()); ++k)
+        for (int k = 1; taken(name); ++k)
             name = base + QStringLiteral("_%1").arg(k);
-        seen.insert(name.toLower());
-        defs.append(TFieldDef{name, TypeOfDecl(st.ColumnDeclType(i)), 0});
+        const bool known = size_t(i) < types.size() && types[i].has_value();
+        open[i] = !known;
+        defs.append(TFieldDef{name, known ? *types[i] : ftInteger, 0});
     }
-    std::vector<TRawCell> cells;
-    std::vector<int> kinds(n, 0); // bit 1 integer, 2 real, 4 text
-    int rows = 0;
-    while (st.Step()) {
-        ++rows;
+    TRecordStore store(defs);
+    char buf[64];
+    for (; row; row = st.Step()) {
         for (int i = 0; i < n; ++i) {
-            TRawCell c;
-            c.Type = st.RawType(i);
-            if (c.Type == SQLITE_INTEGER_CELL || c.Type == SQLITE_FLOAT_CELL) {
-                c.Num = st.RawDouble(i);
-                c.Int = st.RawInt64(i);
-                kinds[i] |= c.Type == SQLITE_INTEGER_CELL ? 1 : 2;
-            } else if (c.Type != SQLITE_NULL_CELL) {
-                c.Text = st.RawText(i);
-                kinds[i] |= 4;
+            const int type = st.RawType(i);
+            if (type == SQLITE_NULL_CELL) {
+                store.PushNull(i);
+                continue;
             }
-            cells.push_back(std::move(c));
+            if (store.IsStringColumn(i)) {
+                if (type == SQLITE_INTEGER_CELL) {
+                    const auto r = std::to_chars(buf, buf + sizeof buf, st.RawInt64(i));
+                    store.PushUtf8(i, std::string_view(buf, size_t(r.ptr - buf)));
+                } else if (type == SQLITE_FLOAT_CELL) {
+                    const auto r = std::to_chars(buf, buf + sizeof buf, st.RawDouble(i),
+                                                 std::chars_format::general, 15);
+                    store.PushUtf8(i, std::string_view(buf, size_t(r.ptr - buf)));
+                } else {
+                    store.PushUtf8(i, st.RawText(i));
+                }
+                continue;
+            }
+            if (type == SQLITE_INTEGER_CELL || type == SQLITE_FLOAT_CELL) {
+                sawFloat[i] |= type == SQLITE_FLOAT_CELL;
+                store.PushNumber(i, st.RawDouble(i));
+                continue;
+            }
+            const std::string_view text = st.RawText(i);
+            if (!open[i]) {
+                if (const std::optional<double> v = NumberOfText(text)) {
+                    store.PushNumber(i, *v);
+                    continue;
+                }
+                if (IsBlank(text)) {
+                    store.PushNull(i);
+                    continue;
+                }
+            }
+            // Text that is no number: the column holds text after all.
+            store.RetypeColumn(i, ftString);
+            store.PushUtf8(i, text);
         }
+        store.EndRow();
     }
     for (int i = 0; i < n; ++i)
-        if (kinds[i])
-            defs[i].DataType = kinds[i] & 4 ? ftString : kinds[i] & 2 ? ftFloat : ftInteger;
-    TRecordStore store(defs);
-    store.Reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-        const int row = store.AppendRow();
-        for (int i = 0; i < n; ++i) {
-            TRawCell& c = cells[size_t(r) * n + i];
-            if (c.Type == SQLITE_NULL_CELL)
-                continue;
-            if (defs[i].DataType != ftString) {
-                store.SetNumber(row, i, c.Num);
-            } else if (c.Type == SQLITE_INTEGER_CELL) {
-                store.SetUtf8(row, i, std::to_string(c.Int));
-            } else if (c.Type == SQLITE_FLOAT_CELL) {
-                const QByteArray t = QByteArray::number(c.Num, 'g', 15);
-                store.SetUtf8(row, i, std::string_view(t.constData(), t.size()));
-            } else {
-                store.SetUtf8(row, i, c.Text);
-            }
+        if (open[i] && !store.IsStringColumn(i)) {
+            bool any = false;
+            for (int r = 0; r < store.RowCount() && !any; ++r)
+                any = !store.IsNull(r, i);
+            store.RetypeColumn(i, !any ? ftString : sawFloat[i] ? ftFloat : ftInteger);
         }
-    }
     return store;
 }
 
@@ -143,7 +175,8 @@ TPacketData StoreToRows(const TRecordStore& store)
 } // namespace
 
 TCoorDispHost::TCoorDispHost(const THostOptions& options)
-    : FOptions(options), FDb(std::make_unique<TSqliteDb>(options.DatabasePath))
+    : FOptions(options), FDb(std::make_unique<TSqliteDb>(options.DatabasePath)),
+      FTyper(std::make_unique<TResultTyper>(*FDb))
 {
     CreateSchema(*FDb);
 }
@@ -172,6 +205,9 @@ void TCoorDispHost::CreateDemoDatabase(const QString& path, const TDemoOptions& 
     }
     TSqliteDb db(path);
     FillDemoData(db, options);
+    // Statistics for the planner, as a database server keeps them. Small tables keep the
+    // planner's defaults, which read them in key order as a server's clustered index does.
+    db.Exec(QStringLiteral("ANALYZE; delete from sqlite_stat1 where cast(stat as integer) < 1000"));
 }
 
 QDateTime TCoorDispHost::Now() const
@@ -181,17 +217,37 @@ QDateTime TCoorDispHost::Now() const
 
 TPacketData TCoorDispHost::Select(const QString& sql) { return StoreToRows(SelectStore(sql)); }
 
+struct TCoorDispHost::TPrepared {
+    TAdaptedSql Adapted;
+    std::unique_ptr<TSqliteStmt> Stmt;
+};
+
 TRecordStore TCoorDispHost::SelectStore(const QString& sql)
 {
-    const TAdaptedSql a = AdaptSql(sql);
-    TSqliteStmt st(*FDb, a.Sql, TSqliteStmt::TKind::Query);
-    // Exactly one statement: nothing but blanks or ";" may follow it.
-    for (QChar c : st.Tail())
-        if (!c.isSpace() && c != QLatin1Char(';'))
-            throw EHostSqlError(QStringLiteral("只能执行一条查询语句"));
-    if (!st.IsReadOnly())
-        throw EHostSqlError(QStringLiteral("只能执行查询语句"));
-    return ReadStore(st, a.ColumnNames);
+    // The plug-in's texts repeat (lookups, checks): each is adapted and prepared once and kept,
+    // as a server keeps its plans. SQLite prepares a kept statement anew when the schema changes.
+    auto it = FPrepared.find(sql);
+    if (it == FPrepared.end()) {
+        auto p = std::make_unique<TPrepared>();
+        p->Adapted = AdaptSql(sql);
+        p->Stmt = std::make_unique<TSqliteStmt>(*FDb, p->Adapted.Sql, TSqliteStmt::TKind::Query);
+        // Exactly one statement: nothing but blanks or ";" may follow it.
+        for (QChar c : p->Stmt->Tail())
+            if (!c.isSpace() && c != QLatin1Char(';'))
+                throw EHostSqlError(QStringLiteral("只能执行一条查询语句"));
+        if (!p->Stmt->IsReadOnly())
+            throw EHostSqlError(QStringLiteral("只能执行查询语句"));
+        if (FPrepared.size() >= 128)
+            FPrepared.clear();
+        it = FPrepared.emplace(sql, std::move(p)).first;
+    }
+    TPrepared& p = *it->second;
+    // Reset after the read whatever happens, so that the kept statement holds no lock.
+    struct TResetAfter {
+        TSqliteStmt& St;
+        ~TResetAfter() { St.Reset(); }
+    } reset{*p.Stmt};
+    return ReadStore(*p.Stmt, p.Adapted.ColumnNames, *FTyper, p.Adapted.Sql);
 }
 
 TPacketData TCoorDispHost::SelectBound(const QString& sql, const QVariantList& args)
@@ -203,7 +259,7 @@ TRecordStore TCoorDispHost::SelectBoundStore(const QString& sql, const QVariantL
 {
     TSqliteStmt st(*FDb, sql);
     st.BindAll(args);
-    return ReadStore(st, {});
+    return ReadStore(st, {}, *FTyper, sql);
 }
 
 bool TCoorDispHost::OpenQuery(const QVariant& Sql, QVariant& Data)

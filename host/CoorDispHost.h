@@ -26,8 +26,11 @@
 
 #include <exception>
 #include <memory>
+#include <unordered_map>
 
 namespace quarnhost {
+
+class TResultTyper;
 
 // A refusal: the message as the one line of Data, and false.
 inline bool Refuse(QVariant& Data, const QString& message)
@@ -133,6 +136,10 @@ private:
 
     THostOptions FOptions;
     std::unique_ptr<TSqliteDb> FDb;
+    std::unique_ptr<TResultTyper> FTyper;
+    // The plug-in's statements by their text, adapted and prepared.
+    struct TPrepared;
+    std::unordered_map<QString, std::unique_ptr<TPrepared>> FPrepared;
 };
 
 } // namespace quarnhost

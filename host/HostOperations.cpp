@@ -172,7 +172,7 @@ bool TCoorDispHost::HandleLoadBill(const QStringList& p, QVariant& Data)
     // A request with the stock and rate fields gets the four columns even when both are "0":
     // the change screen reads them from every bill it loads.
     const bool extra = p.size() >= 6;
-    // The four figures come as typed placeholders and are filled in below.
+    // The four figures are filled in below; the statement types their columns.
     TRecordStore rows = SelectBoundStore(QStringLiteral(
         "select zb.f_ddlx f_Ddlx,zb.f_djh f_Djh,zb.f_dhbm,dh.f_bmmc f_dhbmmc,zb.f_chbm,"
         "cs.f_csmc f_chbmmc,zb.f_rhbm,rh.f_bmmc f_rhbmmc,zb.f_dhrq,zb.f_yxrq,zb.f_zdrbm,zb.f_zdrmc,"
@@ -189,8 +189,8 @@ bool TCoorDispHost::HandleLoadBill(const QStringList& p, QVariant& Data)
         "left join tbspda da on da.f_spbm=cb.f_spbm left join tbYyda yy on yy.f_yybm=cb.f_thyybm "
         "left join tbzmda zm on zm.f_spbm=cb.f_spbm and zm.f_zmbm=cb.f_zmbm "
         "where zb.f_ddlx='2' and zb.f_djh=? and (?='' or zb.f_dhbm=?) order by cb.f_dnxh")
-                                             .arg(extra ? QStringLiteral(",0.5 f_kcsl,0.5 f_mlv,"
-                                                                         "0.5 f_zzl,0.5 f_jcl")
+                                             .arg(extra ? QStringLiteral(",cast(null as real) f_kcsl,cast(null as real) f_mlv,"
+                                                                         "cast(null as real) f_zzl,cast(null as real) f_jcl")
                                                         : QString()),
                                          {bill, dept, dept});
     if (rows.RowCount() == 0)
@@ -505,11 +505,6 @@ bool TCoorDispHost::HandleLoadGoods(const QStringList& p, QVariant& Data)
         r[kcl + 2] = s.Zzl;
         r[kcl + 3] = s.Jcl;
     }
-    for (TFieldDef& f : rows.Fields)
-        if (f.Name == QLatin1String("f_kcl") || f.Name == QLatin1String("f_mll")
-            || f.Name == QLatin1String("f_zzl") || f.Name == QLatin1String("f_jcl")
-            || f.Name == QLatin1String("f_dhsl"))
-            f.DataType = ftFloat;
     Data = EncodeDataPacket(rows.Fields, rows.Rows);
     return true;
 }

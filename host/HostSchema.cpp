@@ -31,6 +31,10 @@ create table if not exists tbsptm(f_spbm text, f_xh integer, f_sptm text default
   f_jldw text default '', f_dwbl real default 1, f_zmbm text default '', f_ggxh text default '',
   primary key(f_spbm, f_xh));
 create index if not exists ix_sptm_sptm on tbsptm(f_sptm);
+-- The order-line query reads packs, goods and lines from these alone: its largest pack of a
+-- goods (first entry from the top), the pack of a line, the goods' names, the lines' figures.
+create index if not exists ix_sptm_largest on tbsptm(f_spbm, f_dwbl, f_xh);
+create index if not exists ix_sptm_pack on tbsptm(f_spbm, f_xh, f_dwbl);
 create table if not exists tbzmda(f_spbm text, f_zmbm text, f_zmmc text, f_ggxh text default '',
   primary key(f_spbm, f_zmbm));
 create table if not exists tbspjyztda(f_jyztbm text primary key, f_jyztmc text,
@@ -68,6 +72,9 @@ create table if not exists tbspddcb(f_ddlx text, f_djh text, f_dhbm text, f_dnxh
   f_spph text default '', f_scrq text default '', f_zmbm text default '',
   primary key(f_ddlx, f_dhbm, f_djh, f_dnxh));
 create index if not exists ix_spddcb_spbm on tbspddcb(f_spbm);
+create index if not exists ix_spddcb_figures on tbspddcb(f_ddlx, f_dhbm, f_djh, f_spbm, f_sptm,
+  f_zmbm, f_thyybm, f_dhsl, f_lxsl, f_dhje, f_dhsj, f_lsje);
+create index if not exists ix_spda_names on tbspda(f_spbm, f_spmc, f_sphh, f_ggxh, f_sppp, f_jldw);
 -- LIKE ignores case, so only an index of the same collation serves the code-prefix lookups.
 create index if not exists ix_spda_spbm_nocase on tbspda(f_spbm collate nocase);
 create index if not exists ix_spda_sphh_nocase on tbspda(f_sphh collate nocase);

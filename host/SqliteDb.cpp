@@ -2,7 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include <unistd.h>
 
 namespace quarnhost {
 
@@ -31,6 +38,91 @@ void SqlFloor(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     sqlite3_result_double(ctx, std::floor(sqlite3_value_double(argv[0])));
+}
+
+// The decimal k / 10^n as SQLite reads such a text back: trailing zeros dropped, then one
+// division in long double, then rounded to double.
+double DecimalToDouble(std::uint64_t k, int n)
+{
+    while (n > 0 && k % 10 == 0) {
+        k /= 10;
+        --n;
+    }
+    long double scale = 1.0L;
+    for (int i = 0; i < n; ++i)
+        scale *= 10.0L;
+    return static_cast<double>(static_cast<long double>(k) / scale);
+}
+
+} // namespace
+
+// The built-in round() prints the value with n decimals and reads the text back: the same,
+// straight in numbers. The printing adds half a unit of the last place and a tiny fraction of
+// the value, then cuts; only where that sum lies too near a cut to tell in long double does
+// the printing itself decide.
+double RoundAsSqlite(double r, int n)
+{
+    n = std::clamp(n, 0, 30);
+    if (r < -4503599627370496.0 || r > 4503599627370496.0)
+        return r;
+    if (n == 0)
+        return double(static_cast<sqlite3_int64>(r + (r < 0 ? -0.5 : +0.5)));
+    if (r == std::floor(r))
+        return r;
+    const bool negative = r < 0;
+    long double v = negative ? -static_cast<long double>(r) : static_cast<long double>(r);
+    if (n <= 15) {
+        long double rounder = 0.5L;
+        for (int i = 0; i < n; ++i)
+            rounder *= 0.1L;
+        std::uint64_t bits;
+        std::memcpy(&bits, &r, sizeof bits);
+        const int ex = -1023 + int((bits >> 52) & 0x7ff);
+        if (n + ex / 3 < 15)
+            rounder += v * 3e-16L;
+        long double scaled = v + rounder;
+        for (int i = 0; i < n; ++i)
+            scaled *= 10.0L;
+        const long double whole = std::floor(scaled);
+        const long double frac = scaled - whole;
+        if (whole < 9007199254740992.0L && frac > 1e-6L && frac < 1 - 1e-6L) {
+            const double out = DecimalToDouble(static_cast<std::uint64_t>(whole), n);
+            return negative ? -out : out;
+        }
+    }
+    char* text = sqlite3_mprintf("%!.*f", n, r);
+    if (!text)
+        return r;
+    std::uint64_t k = 0;
+    int digits = 0, decimals = -1;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '.')
+            decimals = 0;
+        else if (*p >= '0' && *p <= '9') {
+            k = k * 10 + std::uint64_t(*p - '0');
+            digits += k > 0;
+            decimals += decimals >= 0;
+        }
+    }
+    const double out = digits > 18 ? std::strtod(text, nullptr)
+                                   : (negative ? -1 : 1) * DecimalToDouble(k, std::max(decimals, 0));
+    sqlite3_free(text);
+    return out;
+}
+
+namespace {
+
+void SqlRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    int n = 0;
+    if (argc == 2) {
+        if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
+            return sqlite3_result_null(ctx);
+        n = sqlite3_value_int(argv[1]);
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, RoundAsSqlite(sqlite3_value_double(argv[0]), n));
 }
 
 QString Utf8(const char* s) { return QString::fromUtf8(s ? s : ""); }
@@ -83,7 +175,17 @@ TSqliteDb::TSqliteDb(const QString& path, int busyTimeoutMs) : FPath(path)
                             nullptr, nullptr);
     sqlite3_create_function(raw, "floor", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlFloor,
                             nullptr, nullptr);
-    Exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    for (int args : {1, 2})
+        sqlite3_create_function(raw, "round", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                SqlRound, nullptr, nullptr);
+    // What a database server would give its queries: a page cache of an eighth of the memory
+    // (at most 1 GB), the file mapped, sorts and temporary tables in memory.
+    const qint64 memory = qint64(sysconf(_SC_PHYS_PAGES)) * qint64(sysconf(_SC_PAGESIZE));
+    const qint64 cacheKb = std::clamp<qint64>(memory / 8 / 1024, 2048, 1 << 20);
+    Exec(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-%1; "
+                        "PRAGMA mmap_size=%2")
+             .arg(cacheKb)
+             .arg(qint64(1) << 30));
 }
 
 TSqliteDb::~TSqliteDb() = default;
@@ -242,6 +344,8 @@ std::string_view TSqliteStmt::RawText(int col) const
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, col));
     return std::string_view(text ? text : "", size_t(sqlite3_column_bytes(FStmt, col)));
 }
+
+const char* TSqliteStmt::RawDeclType(int col) const { return sqlite3_column_decltype(FStmt, col); }
 
 bool TSqliteStmt::IsReadOnly() const { return sqlite3_stmt_readonly(FStmt) != 0; }
 

@@ -50,9 +50,14 @@ QString EchoText(const QString& value);
 enum : int { SQLITE_INTEGER_CELL = 1, SQLITE_FLOAT_CELL = 2, SQLITE_TEXT_CELL = 3,
              SQLITE_BLOB_CELL = 4, SQLITE_NULL_CELL = 5 };
 
+// round(x[, n]) as SQLite's built-in gives it (registered natively on every connection).
+double RoundAsSqlite(double value, int decimals);
+
 class TSqliteDb {
 public:
     // Opens (creating when missing) the database file; ":memory:" gives a private database.
+    // The connection gets len(), floor(), a native round(), a page cache sized to the machine,
+    // the file mapped into memory and temporary storage in memory.
     explicit TSqliteDb(const QString& path, int busyTimeoutMs = 5000);
     ~TSqliteDb();
     TSqliteDb(const TSqliteDb&) = delete;
@@ -107,6 +112,7 @@ public:
     double RawDouble(int col) const;
     qint64 RawInt64(int col) const;
     std::string_view RawText(int col) const;
+    const char* RawDeclType(int col) const; // null for an expression
 
 private:
     TSqliteDb& FDb;

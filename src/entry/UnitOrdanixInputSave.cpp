@@ -51,16 +51,24 @@ void TFrmOrdanixInput::ClearLines()
 void TFrmOrdanixInput::FillGridFromLines()
 {
     TAdvColumnGridEx& g = *sgdInput;
-    for (int i = 0; i < Lines.Count(); ++i) {
-        // At least two empty rows stay between the last line and the footer.
-        if (i >= g.RowCount() - 3)
-            g.AppendRow();
-        const TIndentRecord& line = *Lines.Items(i);
-        const QStringList cells = LineGridCells(line, QtyMask(), CalcKcl, Calcbv);
-        for (int c = 0; c < cells.size() && c < g.ColCount(); ++c)
-            g.SetCells(c, i + 1, cells.at(c));
-        if (line.Zpbz)
-            SetRowColor(i + 1, GiftColor);
+    {
+        // One batch: the appended rows reach the view once, at its end.
+        g.BeginUpdate();
+        struct TEndUpdate {
+            TAdvColumnGridEx& G;
+            ~TEndUpdate() { G.EndUpdate(); }
+        } endUpdate{g};
+        for (int i = 0; i < Lines.Count(); ++i) {
+            // At least two empty rows stay between the last line and the footer.
+            if (i >= g.RowCount() - 3)
+                g.AppendRow();
+            const TIndentRecord& line = *Lines.Items(i);
+            const QStringList cells = LineGridCells(line, QtyMask(), CalcKcl, Calcbv);
+            for (int c = 0; c < cells.size() && c < g.ColCount(); ++c)
+                g.SetCells(c, i + 1, cells.at(c));
+            if (line.Zpbz)
+                SetRowColor(i + 1, GiftColor);
+        }
     }
     ShowRowInfo(g.Row());
     ShowJxcData(g.Row());

@@ -45,23 +45,33 @@ bool TypeFromName(std::string_view n, TFieldType& t)
     return true;
 }
 
+bool NeedsEscape(unsigned char c) { return c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"'; }
+
 void AppendEscaped(QByteArray& out, std::string_view s)
 {
-    for (const char ch : s) {
+    // Runs of plain characters in one append each.
+    std::size_t i = 0;
+    while (i < s.size()) {
+        std::size_t j = i;
+        while (j < s.size() && !NeedsEscape(static_cast<unsigned char>(s[j])))
+            ++j;
+        if (j > i)
+            out.append(s.data() + i, static_cast<qsizetype>(j - i));
+        if (j == s.size())
+            return;
+        const char ch = s[j];
+        i = j + 1;
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
         case '&': out.append("&amp;", 5); break;
         case '<': out.append("&lt;", 4); break;
         case '>': out.append("&gt;", 4); break;
         case '"': out.append("&quot;", 6); break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                const int n = std::snprintf(buf, sizeof buf, "&#%u;", c);
-                out.append(buf, n);
-            } else {
-                out.append(ch);
-            }
+        default: {
+            char buf[8];
+            const int n = std::snprintf(buf, sizeof buf, "&#%u;", c);
+            out.append(buf, n);
+        }
         }
     }
 }
@@ -98,23 +108,26 @@ void AppendNumber(QByteArray& out, double v, TFieldType t)
     }
 }
 
-void AppendHeader(QByteArray& out, const QList<TFieldDef>& fields)
+// names: the fields' names, escaped.
+void AppendHeader(QByteArray& out, const QList<TFieldDef>& fields, const std::vector<QByteArray>& names)
 {
     out.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
                "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
-    for (const TFieldDef& f : fields) {
-        out.append("<FIELD attrname=\"");
-        const QByteArray n = f.Name.toUtf8();
-        AppendEscaped(out, std::string_view(n.constData(), n.size()));
-        out.append("\" fieldtype=\"");
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const TFieldDef& f = fields[i];
+        out.append("<FIELD attrname=\"", 17);
+        out.append(names[std::size_t(i)]);
+        out.append("\" fieldtype=\"", 13);
         out.append(TypeName(f.DataType));
         out.append('"');
         if (f.DataType == ftString) {
-            out.append(" WIDTH=\"");
-            out.append(QByteArray::number(f.Size));
+            char buf[16];
+            const auto r = std::to_chars(buf, buf + sizeof buf, f.Size);
+            out.append(" WIDTH=\"", 8);
+            out.append(buf, static_cast<qsizetype>(r.ptr - buf));
             out.append('"');
         }
-        out.append("/>");
+        out.append("/>", 2);
     }
     out.append("</FIELDS><PARAMS/></METADATA><ROWDATA>");
 }
@@ -206,67 +219,103 @@ bool ParseShortDecimal(const char* p, const char* e, double& out)
     return true;
 }
 
-void StoreValue(TRecordStore& store, int row, int col, std::string_view v)
+// An integer beyond those a dataset holds exactly.
+struct TInexactInteger {};
+
+// The number of a value of a non-text field; false when it does not read as its type.
+bool ReadNumber(TFieldType type, std::string_view v, double& out)
 {
-    const TFieldDef& def = store.FieldDefs()[col];
     const char* b = v.data();
     const char* e = b + v.size();
-    switch (def.DataType) {
+    switch (type) {
     case ftString:
-        store.SetUtf8(row, col, v);
-        return;
+        return false;
     case ftInteger: {
         long long x = 0;
         if (b != e && *b == '+')
             ++b;
         const auto r = std::from_chars(b, e, x);
         if (r.ec != std::errc() || r.ptr != e || b == e)
-            break;
+            return false;
         if (!IsExactInteger(static_cast<qint64>(x)))
-            Malformed(QStringLiteral("value '%1' of field %2 in row %3 is beyond the integers a "
-                                     "dataset holds exactly")
-                          .arg(QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())),
-                               def.Name)
-                          .arg(row + 1));
-        store.SetNumber(row, col, static_cast<double>(x));
-        return;
+            throw TInexactInteger{};
+        out = static_cast<double>(x);
+        return true;
     }
     case ftFloat: {
-        double x = 0;
-        if (ParseShortDecimal(b, e, x)) {
-            store.SetNumber(row, col, x);
-            return;
-        }
+        if (ParseShortDecimal(b, e, out))
+            return true;
         if (b != e && *b == '+')
             ++b;
-        const auto r = std::from_chars(b, e, x);
-        if (r.ec != std::errc() || r.ptr != e || b == e)
-            break;
-        store.SetNumber(row, col, x);
-        return;
+        const auto r = std::from_chars(b, e, out);
+        return r.ec == std::errc() && r.ptr == e && b != e;
     }
     case ftBoolean:
         if (v == "TRUE" || v == "true" || v == "True" || v == "1") {
-            store.SetNumber(row, col, 1);
-            return;
+            out = 1;
+            return true;
         }
         if (v == "FALSE" || v == "false" || v == "False" || v == "0") {
-            store.SetNumber(row, col, 0);
-            return;
+            out = 0;
+            return true;
         }
-        break;
-    case ftDateTime: {
-        double x = 0;
-        if (!ParseDateTime(v, x))
-            break;
-        store.SetNumber(row, col, x);
-        return;
+        return false;
+    case ftDateTime:
+        return ParseDateTime(v, out);
     }
-    }
+    return false;
+}
+
+[[noreturn]] void BadValue(const TFieldDef& def, int row, std::string_view v, bool inexact = false)
+{
+    if (inexact)
+        Malformed(QStringLiteral("value '%1' of field %2 in row %3 is beyond the integers a "
+                                 "dataset holds exactly")
+                      .arg(QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())), def.Name)
+                      .arg(row + 1));
     Malformed(QStringLiteral("value '%1' of field %2 in row %3 is not a valid %4")
                   .arg(QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())), def.Name)
                   .arg(row + 1)
                   .arg(QLatin1String(TypeName(def.DataType))));
+}
+
+void StoreValue(TRecordStore& store, int row, int col, std::string_view v)
+{
+    const TFieldDef& def = store.FieldDefs()[col];
+    if (def.DataType == ftString) {
+        store.SetUtf8(row, col, v);
+        return;
+    }
+    double x = 0;
+    bool ok = false;
+    try {
+        ok = ReadNumber(def.DataType, v, x);
+    } catch (const TInexactInteger&) {
+        BadValue(def, row, v, true);
+    }
+    if (!ok)
+        BadValue(def, row, v);
+    store.SetNumber(row, col, x);
+}
+
+// The same for the next row's cell, appended.
+void PushValue(TRecordStore& store, int col, std::string_view v)
+{
+    const TFieldDef& def = store.FieldDefs()[col];
+    if (def.DataType == ftString) {
+        store.PushUtf8(col, v);
+        return;
+    }
+    double x = 0;
+    bool ok = false;
+    try {
+        ok = ReadNumber(def.DataType, v, x);
+    } catch (const TInexactInteger&) {
+        BadValue(def, store.RowCount(), v, true);
+    }
+    if (!ok)
+        BadValue(def, store.RowCount(), v);
+    store.PushNumber(col, x);
 }
 
 }  // namespace
@@ -274,17 +323,20 @@ void StoreValue(TRecordStore& store, int row, int col, std::string_view v)
 QByteArray EncodeDataPacket(const TRecordStore& store)
 {
     const QList<TFieldDef>& fields = store.FieldDefs();
-    QByteArray out;
-    out.reserve(256 + store.RowCount() * (16 + fields.size() * 16));
-    AppendHeader(out, fields);
+    std::vector<QByteArray> names;     // escaped
     std::vector<QByteArray> prefixes;  // ` name="`
+    names.reserve(std::size_t(fields.size()));
+    prefixes.reserve(std::size_t(fields.size()));
     for (const TFieldDef& f : fields) {
-        QByteArray p(" ");
-        const QByteArray n = f.Name.toUtf8();
-        AppendEscaped(p, std::string_view(n.constData(), n.size()));
-        p.append("=\"");
-        prefixes.push_back(p);
+        QByteArray n;
+        const QByteArray raw = f.Name.toUtf8();
+        AppendEscaped(n, std::string_view(raw.constData(), std::size_t(raw.size())));
+        prefixes.push_back(' ' + n + "=\"");
+        names.push_back(std::move(n));
     }
+    QByteArray out;
+    out.reserve(256 + fields.size() * 64 + store.RowCount() * (16 + fields.size() * 16));
+    AppendHeader(out, fields, names);
     for (int r = 0; r < store.RowCount(); ++r) {
         out.append("<ROW", 4);
         for (int c = 0; c < store.FieldCount(); ++c) {
@@ -590,11 +642,16 @@ bool DecodeFast(const QByteArray& packet, TRecordStore& store)
     try {
         std::vector<std::string> names;
         ReadFields(root, rows, names);
-        rows.AppendNullRows(count);
+        // Appended row by row into reserved columns: filling them first would cost as much
+        // again as the values.
+        rows.Reserve(count);
         rows.ReserveText(static_cast<std::size_t>(packet.size()) / 2);
 
         TColumnMatcher matcher(names);
-        std::string unescaped;
+        const std::size_t nf = names.size();
+        std::vector<std::string_view> cells(nf);
+        std::vector<std::uint8_t> present(nf);
+        std::vector<std::string> unescaped(nf);
         int row = 0;
         const char* p = body;
         for (;;) {
@@ -606,6 +663,7 @@ bool DecodeFast(const QByteArray& packet, TRecordStore& store)
                 return false;
             p += 4;
             matcher.StartRow();
+            std::fill(present.begin(), present.end(), 0);
             for (;;) {
                 const char* const gap = p;
                 while (p != end && IsSpace(*p))
@@ -650,12 +708,20 @@ bool DecodeFast(const QByteArray& packet, TRecordStore& store)
                 if (col < 0)
                     continue;
                 if (escaped) {
-                    if (!Unescape(v, unescaped, true))
+                    if (!Unescape(v, unescaped[col], true))
                         return false;
-                    v = unescaped;
+                    v = unescaped[col];
                 }
-                StoreValue(rows, row, col, v);
+                cells[col] = v;
+                present[col] = 1;
             }
+            for (std::size_t c = 0; c < nf; ++c) {
+                if (present[c])
+                    PushValue(rows, int(c), cells[c]);
+                else
+                    rows.PushNull(int(c));
+            }
+            rows.EndRow();
             ++row;
         }
         if (row != count)

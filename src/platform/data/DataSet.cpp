@@ -200,12 +200,38 @@ void TDataSet::CheckInactive() const
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
 }
 
+std::size_t TDataSet::TNoCaseHash::operator()(const QString& s) const noexcept
+{
+    std::size_t h = 1469598103934665603ull;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        h ^= u < 0x80 ? (u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u) : c.toCaseFolded().unicode();
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+bool TDataSet::TNoCaseEqual::operator()(const QString& a, const QString& b) const noexcept
+{
+    return a == b || a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 TField* TDataSet::FindField(const QString& name) const
 {
-    for (const auto& f : FFields)
-        if (f->FName.compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    return nullptr;
+    // Built on first use after the fields change; the first field of a name wins.
+    if (FFieldIndex.empty() && !FFields.empty()) {
+        FFieldIndex.reserve(FFields.size());
+        for (const auto& f : FFields)
+            FFieldIndex.emplace(f->FName, f.get()); // keeps an earlier one
+    }
+    const auto it = FFieldIndex.find(name);
+    return it == FFieldIndex.end() ? nullptr : it->second;
+}
+
+void TDataSet::ClearFieldList()
+{
+    FFields.clear();
+    FFieldIndex.clear();
 }
 
 TField* TDataSet::FieldByName(const QString& name) const
@@ -219,18 +245,19 @@ TField* TDataSet::AddField(const QString& name, TFieldType type, int size)
 {
     CheckInactive();
     if (!FPersistent)
-        FFields.clear();
+        ClearFieldList();
     FPersistent = true;
     auto f = std::make_unique<TField>(this, name, type, size);
     f->FIndex = static_cast<int>(FFields.size());
     FFields.push_back(std::move(f));
+    FFieldIndex.clear();
     return FFields.back().get();
 }
 
 void TDataSet::ClearFields()
 {
     CheckInactive();
-    FFields.clear();
+    ClearFieldList();
     FPersistent = false;
 }
 
@@ -253,13 +280,14 @@ void TDataSet::BindFields()
         }
         return;
     }
-    FFields.clear();
+    ClearFieldList();
     for (int c = 0; c < s.FieldCount(); ++c) {
         const TFieldDef& d = s.FieldDefs()[c];
         auto f = std::make_unique<TField>(this, d.Name, d.DataType, d.Size);
         f->FIndex = c;
         f->FFieldNo = c;
         FFields.push_back(std::move(f));
+        FFieldIndex.clear();
     }
 }
 
@@ -285,7 +313,7 @@ void TDataSet::Open()
         for (auto& f : FFields)
             f->FFieldNo = -1;
         if (!FPersistent)
-            FFields.clear();
+            ClearFieldList();
         throw;
     }
     FCur = 0;
@@ -311,7 +339,7 @@ void TDataSet::Close()
         for (auto& f : FFields)
             f->FFieldNo = -1;
     } else {
-        FFields.clear();
+        ClearFieldList();
     }
     DataClosed();
     emit StateChanged();

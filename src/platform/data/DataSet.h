@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class TDataSet;
@@ -223,9 +224,18 @@ private:
     void Notify(void (TDataSet::*signal)(int), int row);
     void NotifyLayout();
     int PhysicalRow() const { return FOrder.empty() ? -1 : FOrder[FCur]; }
+    void ClearFieldList();
 
     TFieldDefs FFieldDefs;
     std::vector<std::unique_ptr<TField>> FFields;
+    // Field by name without regard to case; empty: to build.
+    struct TNoCaseHash {
+        std::size_t operator()(const QString& s) const noexcept;
+    };
+    struct TNoCaseEqual {
+        bool operator()(const QString& a, const QString& b) const noexcept;
+    };
+    mutable std::unordered_map<QString, TField*, TNoCaseHash, TNoCaseEqual> FFieldIndex;
     bool FPersistent = false;
     RecordsetPtr FRows;
     std::vector<int> FOrder;  // view position -> store row

@@ -1,5 +1,6 @@
 #include "platform/data/RecordStore.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -72,6 +73,35 @@ void TRecordStore::AppendNullRows(int n)
         }
     }
     FRowCount += n;
+}
+
+void TRecordStore::RetypeColumn(int col, TFieldType type)
+{
+    TFieldDef& def = FDefs[col];
+    if (def.DataType == type)
+        return;
+    TColumn& c = FCols[col];
+    const bool toText = type == ftString;
+    if (toText == (def.DataType == ftString)) {
+        def.DataType = type;
+        return;
+    }
+    if (!toText)
+        throw EDatabaseError(QStringLiteral("Cannot change field '%1' from text to a number").arg(def.Name));
+    const std::size_t n = c.Null.size();
+    c.Off.assign(n, 0);
+    c.Len.assign(n, 0);
+    char buf[64];
+    for (std::size_t r = 0; r < n; ++r) {
+        if (c.Null[r])
+            continue;
+        const auto res = std::to_chars(buf, buf + sizeof buf, c.Num[r], std::chars_format::general, 15);
+        c.Off[r] = static_cast<std::uint32_t>(FArena.size());
+        c.Len[r] = static_cast<std::uint32_t>(res.ptr - buf);
+        FArena.append(buf, static_cast<std::size_t>(res.ptr - buf));
+    }
+    c.Num = {};
+    def.DataType = type;
 }
 
 void TRecordStore::InsertRow(int pos)

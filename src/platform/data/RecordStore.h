@@ -38,6 +38,40 @@ public:
     void DeleteRow(int pos);
     void AppendValues(const QVariantList& values);
 
+    // Appending a row cell by cell, without filling the columns first: one Push per column in
+    // column order, then EndRow. Reserve beforehand when the row count is known.
+    void PushNull(int col)
+    {
+        TColumn& c = FCols[col];
+        c.Null.push_back(1);
+        if (IsStringColumn(col)) {
+            c.Off.push_back(0);
+            c.Len.push_back(0);
+        } else {
+            c.Num.push_back(0);
+        }
+    }
+    void PushNumber(int col, double value)
+    {
+        TColumn& c = FCols[col];
+        c.Null.push_back(0);
+        c.Num.push_back(value);
+    }
+    void PushUtf8(int col, std::string_view text)
+    {
+        TColumn& c = FCols[col];
+        if (FArena.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
+            TooMuchText();
+        c.Null.push_back(0);
+        c.Off.push_back(static_cast<std::uint32_t>(FArena.size()));
+        c.Len.push_back(static_cast<std::uint32_t>(text.size()));
+        FArena.append(text);
+    }
+    int EndRow() { return FRowCount++; }
+    // Gives a column another type, keeping its values: between number types as they stand,
+    // numbers to text as the shortest text that reads back (at most 15 significant digits).
+    void RetypeColumn(int col, TFieldType type);
+
     bool IsNull(int row, int col) const { return FCols[col].Null[row] != 0; }
     // String columns only.
     std::string_view Utf8(int row, int col) const

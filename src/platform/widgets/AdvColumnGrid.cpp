@@ -62,7 +62,7 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : g->ViewRowCount();
+        return parent.isValid() ? 0 : g->ViewRowCount() - g->fPendingRows;
     }
     int columnCount(const QModelIndex& parent = {}) const override
     {
@@ -341,6 +341,7 @@ void TAdvColumnGrid::SetColCount(int n)
 
 void TAdvColumnGrid::ColumnAdded(TGridColumnItem* item)
 {
+    FlushPendingRows();
     HideInplaceEdit();
     const int index = ColCount();
     fModel->beginInsertColumns({}, index, index);
@@ -360,6 +361,7 @@ void TAdvColumnGrid::ColumnAdded(TGridColumnItem* item)
 
 void TAdvColumnGrid::ColumnRemoved(int index)
 {
+    FlushPendingRows();
     HideInplaceEdit();
     fModel->beginRemoveColumns({}, index, index);
     TGridColumnItem* item = fColumns.fItems[index];
@@ -462,6 +464,7 @@ void TAdvColumnGrid::SetRowCount(int n)
     n = std::max(n, fFixedRows + 1 + (fFooterVisible ? 1 : 0));
     if (n == fRowCount)
         return;
+    FlushPendingRows();
     HideInplaceEdit();
     const int oldCount = fRowCount;
     const int oldView = ViewRowCount();
@@ -509,6 +512,7 @@ void TAdvColumnGrid::SetFixedRows(int n)
     n = std::clamp(n, 1, 2);
     if (n == fFixedRows)
         return;
+    FlushPendingRows();
     HideInplaceEdit();
     if (fRowCount < n + 1 + (fFooterVisible ? 1 : 0))
         SetRowCount(n + 1 + (fFooterVisible ? 1 : 0));
@@ -529,9 +533,14 @@ void TAdvColumnGrid::InsertRows(int index, int count)
         return;
     // New rows go between the fixed rows and the footer.
     index = std::clamp(index, fFixedRows, LastDataRow() + 1);
+    // Inside BeginUpdate rows added at the end are announced to the view once, at EndUpdate.
+    const bool deferred = fUpdateCount > 0 && index == LastDataRow() + 1;
+    if (!deferred)
+        FlushPendingRows();
     HideInplaceEdit();
     const int view = ViewRowOf(index);
-    fModel->beginInsertRows({}, view, view + count - 1);
+    if (!deferred)
+        fModel->beginInsertRows({}, view, view + count - 1);
     RowData blank;
     blank.cells.assign(ColCount(), QString());
     fRows.insert(fRows.begin() + (index - 1), count, blank);
@@ -539,11 +548,35 @@ void TAdvColumnGrid::InsertRows(int index, int count)
     for (int c = 0; c < ColCount(); ++c)
         if (fNumbersValid[c])
             fNumbers[c].insert(fNumbers[c].begin() + (index - 1), count, 0.0);
-    fModel->endInsertRows();
+    if (deferred)
+        fPendingRows += count;
+    else
+        fModel->endInsertRows();
     if (fRow >= index)
         fRow += count;
     SyncCurrentIndex();
     ScheduleRepaint();
+}
+
+void TAdvColumnGrid::BeginUpdate() { ++fUpdateCount; }
+
+void TAdvColumnGrid::EndUpdate()
+{
+    if (fUpdateCount == 0 || --fUpdateCount > 0)
+        return;
+    FlushPendingRows();
+    SyncCurrentIndex();
+    ScheduleRepaint();
+}
+
+void TAdvColumnGrid::FlushPendingRows()
+{
+    if (fPendingRows == 0)
+        return;
+    const int last = ViewRowCount() - 1;
+    fModel->beginInsertRows({}, last - fPendingRows + 1, last);
+    fPendingRows = 0;
+    fModel->endInsertRows();
 }
 
 void TAdvColumnGrid::RemoveRows(int index, int count)
@@ -552,6 +585,7 @@ void TAdvColumnGrid::RemoveRows(int index, int count)
     const int last = std::min(index + count - 1, LastDataRow());
     if (last < first)
         return;
+    FlushPendingRows();
     HideInplaceEdit();
     int n = last - first + 1;
     // A grid keeps one data row at least: removing them all leaves one empty row.
@@ -669,6 +703,7 @@ void TAdvColumnGrid::SetFloatingFooterVisible(bool on)
     // The last row turns into the footer or back into a data row.
     if (on && fRowCount < fFixedRows + 2)
         SetRowCount(fFixedRows + 2);
+    FlushPendingRows();
     fModel->beginResetModel();
     fFooterVisible = on;
     fModel->endResetModel();
@@ -807,6 +842,8 @@ bool TAdvColumnGrid::MoveCurrent(int col, int row)
 
 void TAdvColumnGrid::SyncCurrentIndex()
 {
+    if (fUpdateCount > 0)
+        return; // at EndUpdate
     if (fRow < fFixedRows || fRow > LastDataRow() || fCol < 0 || fCol >= ColCount())
         return;
     const QModelIndex idx = fModel->index(ViewRowOf(fRow), fCol);

@@ -107,6 +107,10 @@ public:
     // Inserts Count empty rows before row Index (Index == RowCount appends).
     void InsertRows(int index, int count = 1);
     void RemoveRows(int index, int count = 1);
+    // A batch of changes: rows appended in between reach the view, its current cell and its
+    // scrolling once, at the last EndUpdate. Pairs nest.
+    void BeginUpdate();
+    void EndUpdate();
     // Empties every cell of the rows [fromRow, toRow].
     void ClearRows(int fromRow, int toRow);
 
@@ -238,6 +242,7 @@ private:
     void ColumnChanged(int index);
     void ApplyColumnWidth(int index);
     void SyncCurrentIndex();
+    void FlushPendingRows();
     void PositionEditor();
     void PositionFooter();
     void ScheduleRepaint();
@@ -271,6 +276,8 @@ private:
     bool fColumnSizing = false;
     int fTag = 0;
     bool fRepaintPending = false;
+    int fUpdateCount = 0;
+    int fPendingRows = 0; // appended inside BeginUpdate, not yet announced to the view
     bool fSyncing = false;
     bool fEditorOpen = false;
     int fMoves = 0;  // cursor moves so far

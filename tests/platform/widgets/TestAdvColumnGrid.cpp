@@ -450,3 +450,35 @@ TEST(AdvColumnGridLifetime, NoExitFromAGridOrScreenOnItsWayOut)
 }
 
 } // namespace
+
+TEST_F(GridFixture, RowsAppendedInABatchReachTheViewAtItsEnd)
+{
+    QAbstractItemModel* model = grid->model();
+    grid->MoveCurrent(2, 3);
+    grid->BeginUpdate();
+    grid->BeginUpdate(); // pairs nest
+    for (int i = 0; i < 50; ++i) {
+        const int row = grid->FooterRow();
+        grid->InsertRows(row);
+        grid->SetCells(1, row, QString::number(i));
+    }
+    EXPECT_EQ(model->rowCount(), 4); // the view has not been told yet
+    EXPECT_EQ(grid->LastDataRow(), 54);
+    grid->EndUpdate();
+    EXPECT_EQ(model->rowCount(), 4);
+    grid->EndUpdate();
+    EXPECT_EQ(model->rowCount(), 54);
+    EXPECT_EQ(model->index(53, 1).data().toString(), "49");
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+
+    // A change elsewhere inside a batch first announces what is pending.
+    grid->BeginUpdate();
+    grid->InsertRows(grid->FooterRow());
+    grid->RemoveRows(1);
+    EXPECT_EQ(model->rowCount(), 54);
+    grid->EndUpdate();
+    EXPECT_EQ(model->rowCount(), 54);
+    grid->CalcFooter();
+    EXPECT_EQ(grid->Cells(1, grid->FooterRow()), "1225.00");
+}

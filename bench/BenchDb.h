@@ -1,0 +1,142 @@
+#pragma once
+// The generated database the host benchmarks run on, made once and kept in the temp folder:
+//   QUARN_BENCH_SCALE=full   200,000 goods, 1,000,000 order lines (the default)
+//   QUARN_BENCH_SCALE=small   20,000 goods,   100,000 order lines
+//   QUARN_BENCH_DB=path       another file
+// It also holds one bill of 10,000 lines (kBill10000) beside the generated 5,000-line bills.
+// Benchmarks named ..._FirstCall time the first call in their process and refuse to run
+// after another benchmark of the process; bench_table runs each in a fresh process.
+#include "core/UnitOrderQuerySql.h"
+#include "host/CoorDispHost.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+namespace benchdb {
+
+inline const QString kBill5000 = QStringLiteral("202601000110"); // a generated bill at either scale
+inline const QString kBill10000 = QStringLiteral("202601900001");
+
+struct TScale {
+    int Goods;
+    int Lines;
+};
+
+inline TScale Scale()
+{
+    return qgetenv("QUARN_BENCH_SCALE") == "small" ? TScale{20000, 100000} : TScale{200000, 1000000};
+}
+
+inline QString Path()
+{
+    const QByteArray env = qgetenv("QUARN_BENCH_DB");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    const TScale s = Scale();
+    return QDir::temp().filePath(QStringLiteral("quarn_bench_%1_%2.db").arg(s.Goods).arg(s.Lines));
+}
+
+// A first bill of 10,000 lines, made from the generated lines of two bills.
+inline void AddBill10000(quarnhost::TSqliteDb& db)
+{
+    if (db.Scalar(QStringLiteral("select count(*) from tbspddcb where f_djh=?"), {kBill10000}).toInt() == 10000)
+        return;
+    quarnhost::TWriteTransaction tx(db);
+    db.Run(QStringLiteral("delete from tbspddzb where f_djh=?"), {kBill10000});
+    db.Run(QStringLiteral("delete from tbspddcb where f_djh=?"), {kBill10000});
+    db.Run(QStringLiteral("insert into tbspddzb(f_ddlx,f_djh,f_dhbm,f_chbm,f_rhbm,f_dhrq,f_yxrq,f_ddzt) "
+                          "select f_ddlx,?,f_dhbm,f_chbm,f_rhbm,f_dhrq,f_yxrq,'0' from tbspddzb where f_djh=?"),
+           {kBill10000, kBill5000});
+    db.Run(QStringLiteral(
+               "insert into tbspddcb(f_ddlx,f_djh,f_dhbm,f_dnxh,f_spbm,f_jldwlx,f_jldw,f_dhdwbl,f_dhsl,f_dhdj,"
+               "f_dhhsdj,f_dhje,f_dhhsje,f_dhsj,f_sl,f_lsdj,f_lsje) "
+               "select f_ddlx,?,f_dhbm,f_dnxh+(f_djh>?)*5000,f_spbm,f_jldwlx,f_jldw,f_dhdwbl,f_dhsl,f_dhdj,"
+               "f_dhhsdj,f_dhje,f_dhhsje,f_dhsj,f_sl,f_lsdj,f_lsje from tbspddcb where f_djh in (?,?)"),
+           {kBill10000, kBill5000, kBill5000, QStringLiteral("202601000111")});
+    tx.Commit();
+}
+
+// Generates the database when it is missing or smaller than the scale; answers its path.
+inline QString Prepare()
+{
+    const QString path = Path();
+    const TScale s = Scale();
+    bool ready = false;
+    if (QFile::exists(path)) {
+        quarnhost::TSqliteDb db(path);
+        ready = db.TableExists(QStringLiteral("tbspddcb"))
+            && db.Scalar(QStringLiteral("select count(*) from tbspddcb")).toInt() >= s.Lines;
+    }
+    if (!ready) {
+        quarnhost::TDemoOptions o;
+        o.ExtraGoods = s.Goods;
+        o.ExtraOrderLines = s.Lines;
+        quarnhost::TCoorDispHost::CreateDemoDatabase(path, o);
+    }
+    {
+        quarnhost::TSqliteDb db(path);
+        quarnhost::CreateSchema(db); // indexes added since the file was made
+        AddBill10000(db);
+        if (db.Scalar(QStringLiteral("select count(*) from sqlite_master where name='sqlite_stat1'")).toInt() == 0
+            || db.Scalar(QStringLiteral("select count(*) from sqlite_stat1 where idx='ix_spddcb_figures'")).toInt() == 0)
+            db.Exec(QStringLiteral("ANALYZE"));
+    }
+    return path;
+}
+
+inline quarnhost::THostOptions Options()
+{
+    quarnhost::THostOptions opt;
+    opt.DatabasePath = Prepare();
+    opt.Clock = QDateTime(QDate(2026, 1, 15), QTime(10, 0));
+    return opt;
+}
+
+// One host per process, opened outside any timing.
+inline quarnhost::TCoorDispHost& Host()
+{
+    static TComPtr<quarnhost::TCoorDispHost> host = quarnhost::TCoorDispHost::Create(Options());
+    return *host;
+}
+
+// True once per process: the caller is the first timed work of it.
+inline bool FirstInProcess()
+{
+    static bool first = true;
+    const bool was = first;
+    first = false;
+    return was;
+}
+
+// For a ..._FirstCall benchmark: skips unless it is the first in its process.
+inline bool RefuseUnlessFirst(benchmark::State& state)
+{
+    if (FirstInProcess())
+        return false;
+    state.SkipWithError("a first call runs alone in its process (see bench_table)");
+    return true;
+}
+
+// The per-goods view of the order-line query as the plug-in composes it for SQL Server: every
+// state, January 2026, no condition, neither by batch nor by sub-code.
+inline QString OrderLinesPerGoodsSql()
+{
+    TOrderStates all;
+    all.Pending = all.Confirmed = all.Terminated = all.Suspended = true;
+    return ComposeOrderLineQuery(TDbKind::SqlServer, TOrderLineView::PerGoods, all, QStringLiteral("20260101"),
+                                 QStringLiteral("20260131"), QString(), false, false);
+}
+
+// The least any plan must do for that view: the month's lines joined to their orders, one sum
+// per goods.
+inline QString OrderLinesFloorSql()
+{
+    return QStringLiteral(
+        "select cb.f_spbm,sum(cb.f_dhsl) from tbspddzb zb join tbspddcb cb on cb.f_ddlx=zb.f_ddlx and "
+        "cb.f_dhbm=zb.f_dhbm and cb.f_djh=zb.f_djh where zb.f_ddlx='2' and zb.f_ddzt in ('0','1','2','3') "
+        "and zb.f_dhrq>='20260101' and zb.f_dhrq<='20260131' group by cb.f_spbm");
+}
+
+} // namespace benchdb

@@ -1,0 +1,201 @@
+// Runs the benchmark programs beside it and ends with one table: figure | goal | first call |
+// warm | ratio to the raw limit | load. Warm figures come from one run of each program (the
+// median of its repetitions); a first call is the one benchmark of a fresh process, the median
+// of QUARN_BENCH_SAMPLES processes (3). Never fails: a missing figure shows as "-".
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct TResult {
+    double Ms = -1;         // real time per iteration
+    double MBps = -1;       // bytes per second, where the benchmark counts them
+    QJsonObject Counters;   // the whole entry
+    QString Load;
+};
+
+struct TFigure {
+    const char* Title;
+    const char* Goal;
+    const char* Program;
+    const char* Warm;
+    const char* FirstCall; // "" when not measured
+    const char* Raw;       // "program:benchmark" or "benchmark" of the same program; "" none
+    bool Throughput = false;
+};
+
+const TFigure kFigures[] = {
+    {"order-line query, per goods, SQL to first paint", "<= 1500 ms", "bench_screens",
+     "BM_OrderLinesToFirstPaint_Warm", "BM_OrderLinesToFirstPaint_FirstCall", "bench_host:BM_OrderLinesPerGoods_Raw"},
+    {"  host read of it (OpenRecordset)", "<= 1.2x raw", "bench_host", "BM_OrderLinesPerGoods_Warm",
+     "BM_OrderLinesPerGoods_FirstCall", "BM_OrderLinesPerGoods_Raw"},
+    {"  the statement, sqlite3 C API", "", "bench_host", "BM_OrderLinesPerGoods_Raw", "", ""},
+    {"  floor: month's lines joined, one sum per goods", "", "bench_host", "BM_OrderLinesFloor_Raw", "", ""},
+    {"10,000-line bill, qfLoadBill to filled grid", "<= 300 ms first", "bench_screens",
+     "BM_Bill10000ToGrid_Warm", "BM_Bill10000ToGrid_FirstCall", ""},
+    {"qfLoadBill, 5,000 lines", "<= 100 ms first", "bench_host", "BM_LoadBill5000_Warm",
+     "BM_LoadBill5000_FirstCall", ""},
+    {"goods pick, 7 statements (us)", "<= 1.2x raw", "bench_host", "BM_GoodsPick_Warm", "", "BM_GoodsPickKept_Raw"},
+    {"  the same, sqlite3 C API, prepared each time (us)", "", "bench_host", "BM_GoodsPick_Raw", "", ""},
+    {"  the same, sqlite3 C API, prepared once (us)", "", "bench_host", "BM_GoodsPickKept_Raw", "", ""},
+    {"packet decode, 100k x 20 (MB/s)", ">= 400 MB/s", "bench_data", "BM_PacketDecode_Warm", "", "", true},
+    {"grid fill, 10,000 rows, screens' path", "<= 50 ms", "bench_widgets", "BM_ColumnGridFill10k_Warm", "", ""},
+};
+
+const char* const kPrograms[] = {"bench_host", "bench_screens", "bench_data", "bench_widgets",
+                                 "bench_lookup", "bench_report"};
+// Run whole, once, with the iterations their benchmarks set; listed without a goal.
+const char* const kOtherPrograms[] = {"bench_browse", "bench_entry", "bench_loadin", "bench_review"};
+
+QString Load()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+double ToMs(double t, const QString& unit)
+{
+    if (unit == QLatin1String("ns")) return t / 1e6;
+    if (unit == QLatin1String("us")) return t / 1e3;
+    if (unit == QLatin1String("s")) return t * 1e3;
+    return t;
+}
+
+// Runs one program; answers its results by benchmark name (the median where repeated).
+QMap<QString, TResult> Run(const QString& program, const QStringList& args, bool show)
+{
+    QMap<QString, TResult> out;
+    QTemporaryDir dir;
+    const QString json = dir.filePath(QStringLiteral("out.json"));
+    const QString load = Load();
+    QProcess p;
+    p.setProcessChannelMode(show ? QProcess::ForwardedChannels : QProcess::ForwardedErrorChannel);
+    if (!show)
+        p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(QDir(QCoreApplication::applicationDirPath()).filePath(program),
+            args + QStringList{QStringLiteral("--benchmark_out=") + json, QStringLiteral("--benchmark_out_format=json")});
+    if (!p.waitForStarted() || !p.waitForFinished(-1))
+        return out;
+    QFile f(json);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    const QJsonArray list = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("benchmarks")).toArray();
+    for (const QJsonValue& v : list) {
+        const QJsonObject b = v.toObject();
+        if (b.value(QStringLiteral("error_occurred")).toBool())
+            continue;
+        const QString agg = b.value(QStringLiteral("aggregate_name")).toString();
+        if (!agg.isEmpty() && agg != QLatin1String("median"))
+            continue;
+        // "BM_X/iterations:1" and "BM_X" are one benchmark.
+        const QString name = b.value(QStringLiteral("run_name")).toString().section(u'/', 0, 0);
+        if (agg.isEmpty() && out.contains(name))
+            continue; // repetitions: the median stands for them
+        TResult r;
+        r.Ms = ToMs(b.value(QStringLiteral("real_time")).toDouble(), b.value(QStringLiteral("time_unit")).toString());
+        if (b.contains(QStringLiteral("bytes_per_second")))
+            r.MBps = b.value(QStringLiteral("bytes_per_second")).toDouble() / 1048576.0;
+        r.Counters = b;
+        r.Load = load;
+        out[name] = r;
+    }
+    return out;
+}
+
+QString Num(double v, const char* suffix = "")
+{
+    if (v < 0)
+        return QStringLiteral("-");
+    return QString::number(v, 'f', v < 10 ? 2 : v < 100 ? 1 : 0) + QLatin1String(suffix);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int samples = std::max(1, qEnvironmentVariableIntValue("QUARN_BENCH_SAMPLES") > 0
+                                        ? qEnvironmentVariableIntValue("QUARN_BENCH_SAMPLES") : 3);
+    QMap<QString, QMap<QString, TResult>> warm; // program -> name -> result
+    for (const char* program : kPrograms) {
+        std::printf("\n== %s\n", program);
+        std::fflush(stdout);
+        warm[QString::fromLatin1(program)] = Run(QString::fromLatin1(program),
+            {QStringLiteral("--benchmark_filter=_(Warm|Raw)(/|$)"), QStringLiteral("--benchmark_repetitions=3"),
+             QStringLiteral("--benchmark_report_aggregates_only=true")}, true);
+    }
+    for (const char* program : kOtherPrograms) {
+        std::printf("\n== %s\n", program);
+        std::fflush(stdout);
+        warm[QString::fromLatin1(program)] = Run(QString::fromLatin1(program), {}, true);
+    }
+    auto find = [&](const QString& program, const QString& ref) -> TResult {
+        if (ref.isEmpty())
+            return {};
+        const QString prog = ref.contains(u':') ? ref.section(u':', 0, 0) : program;
+        const QString name = ref.contains(u':') ? ref.section(u':', 1) : ref;
+        return warm.value(prog).value(name);
+    };
+    auto listed = [&](const QString& name) {
+        for (const TFigure& f : kFigures)
+            if (name == QLatin1String(f.Warm) || name == QString::fromLatin1(f.Raw).section(u':', -1))
+                return true;
+        return false;
+    };
+
+    QTextStream out(stdout);
+    out << "\nfigure | goal | first call | warm | ratio to raw | load (1/5/15 min)\n";
+    out << "--- | --- | --- | --- | --- | ---\n";
+    QString memory;
+    for (const TFigure& f : kFigures) {
+        const QString program = QString::fromLatin1(f.Program);
+        const TResult w = find(program, QString::fromLatin1(f.Warm));
+        std::vector<double> firsts;
+        QString firstLoad;
+        for (int i = 0; *f.FirstCall && i < samples; ++i) {
+            const auto r = Run(program, {QStringLiteral("--benchmark_filter=^%1(/|$)").arg(QLatin1String(f.FirstCall))}, false);
+            if (r.contains(QLatin1String(f.FirstCall))) {
+                const TResult& one = r.value(QLatin1String(f.FirstCall));
+                firsts.push_back(one.Ms);
+                firstLoad = one.Load;
+                if (one.Counters.contains(QStringLiteral("peak_rss_MB")))
+                    memory = QStringLiteral("peak RSS of the first query %1 MB (from %2 MB before it) for a result of %3 MB")
+                                 .arg(Num(one.Counters.value(QStringLiteral("peak_rss_MB")).toDouble()),
+                                      Num(one.Counters.value(QStringLiteral("rss_before_MB")).toDouble()),
+                                      Num(one.Counters.value(QStringLiteral("result_MB")).toDouble()));
+            }
+        }
+        std::sort(firsts.begin(), firsts.end());
+        const double first = firsts.empty() ? -1 : firsts[firsts.size() / 2];
+        const TResult raw = find(program, QString::fromLatin1(f.Raw));
+        const bool us = QString::fromLatin1(f.Title).contains(QLatin1String("(us)"));
+        const double scale = us ? 1000 : 1;
+        const QString warmText = f.Throughput ? Num(w.MBps, " MB/s") : Num(w.Ms * (w.Ms < 0 ? 1 : scale), us ? " us" : " ms");
+        const QString ratio = raw.Ms > 0 && w.Ms > 0 ? QString::number(w.Ms / raw.Ms, 'f', 2) + QLatin1Char('x') : QStringLiteral("-");
+        out << f.Title << " | " << f.Goal << " | " << Num(first * (first < 0 ? 1 : scale), us ? " us" : " ms") << " | "
+            << warmText << " | " << ratio << " | " << (w.Load.isEmpty() ? firstLoad : w.Load) << "\n";
+    }
+    // Everything else that ran, without a goal.
+    for (auto p = warm.cbegin(); p != warm.cend(); ++p)
+        for (auto b = p.value().cbegin(); b != p.value().cend(); ++b) {
+            if (!listed(b.key()))
+                out << p.key() << " " << b.key() << " | | - | " << Num(b.value().Ms, " ms") << " | - | " << b.value().Load << "\n";
+        }
+    if (!memory.isEmpty())
+        out << "\n" << memory << "\n";
+    return 0;
+}
