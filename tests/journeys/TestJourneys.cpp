@@ -1,6 +1,6 @@
-// Two journeys of orders through the screens of the built plug-in, in both database kinds:
-// J1 one order entered line by line and printed; J2 orders entered one after another.
-// After each step the database holds the order as entered, and nothing else has changed.
+// Two journeys of orders through the screens of the built plug-in, in both database kinds: J1
+// follows one order from entry to the order-line query, J2 stops orders and confirms in a batch.
+// After each step the database holds what the step did to the order, and nothing else changed.
 #include "JourneyFixture.h"
 
 #include "entry/UnitOrderFrame.h"
@@ -29,7 +29,7 @@ void ExpectOnlyAdded(const std::map<QString, TTableChange>& Changes, const QStri
         EXPECT_TRUE(c.Removed.isEmpty()) << t.toStdString() << ": " << c.Removed.join('\n').toStdString();
         EXPECT_EQ(c.Added.size(), t.toLower() == QLatin1String("tbspddzb") ? Heads : Lines) << t.toStdString();
         for (const QString& row : c.Added)
-            EXPECT_TRUE(row.contains(QStringLiteral("f_djh=") + Bill)) << row.toStdString();
+            EXPECT_TRUE(row.contains(QStringLiteral("f_djh=") + Bill + QLatin1Char('|'))) << row.toStdString();
     }
 }
 
@@ -53,7 +53,7 @@ void ExpectOnlyBillsChanged(const std::map<QString, TTableChange>& Changes, cons
 // J1: an order of three lines entered by code, barcode and name (a gift), saved and printed to
 // PDF; the viewer shows it among the pending orders, the confirm screen confirms it, the
 // order-line query finds it with its sums and opens it in the modal display.
-TEST_P(TJourneyTest, J1_AnOrderEnteredLineByLineIsSavedAndPrinted)
+TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedViewedConfirmedAndFound)
 {
     const TDbSnapshot start = Snapshot();
     ASSERT_NE(OpenScreen(0), nullptr);
