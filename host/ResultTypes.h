@@ -28,13 +28,12 @@ public:
     explicit TResultTyper(TSqliteDb& db);
     ~TResultTyper();
 
-    // The schema's version number; what was learnt under another one is dropped.
-    qint64 SchemaVersion();
-
     // One entry per result column of the prepared statement of that (SQLite) text.
     std::vector<std::optional<TFieldType>> Types(const QString& sql, const TSqliteStmt& st);
 
 private:
+    // The schema's version number; what was learnt under another one is dropped.
+    qint64 SchemaVersion();
     // Column name (lower case) to its type over all tables; a name that tables declare with
     // different types is left out.
     const QHash<QString, TFieldType>& Columns();
