@@ -60,8 +60,9 @@ struct TPrintSetup {
         db.Exec(QStringLiteral("commit"));
         Quarn = std::make_unique<TQuarnClass>(Host.get(), 0);
 
-        QFile f(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../host/templates/zpdd.xml")));
-        f.open(QIODevice::ReadOnly);
+        QFile f(QStringLiteral(QUARN_SOURCE_DIR "/host/templates/zpdd.xml"));
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("report template not found: %s", qPrintable(f.fileName()));
         Templates.FieldDefs().Add(QStringLiteral("f_reportname"), ftString, 50);
         Templates.FieldDefs().Add(QStringLiteral("f_reportinfo"), ftString, 0);
         Templates.CreateDataSet();

@@ -35,8 +35,7 @@ TReportTable OrderLines(int count)
 
 void BM_OrderToPdf_Warm(benchmark::State& state)
 {
-    // The build compiles this file by its full path, which leads to the template beside it.
-    QFile f(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("../host/templates/zpdd.xml")));
+    QFile f(QStringLiteral(QUARN_SOURCE_DIR "/host/templates/zpdd.xml"));
     if (!f.open(QIODevice::ReadOnly)) {
         state.SkipWithError("template not found");
         return;

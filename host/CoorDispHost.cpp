@@ -222,32 +222,70 @@ struct TCoorDispHost::TPrepared {
     std::unique_ptr<TSqliteStmt> Stmt;
 };
 
+std::unique_ptr<TCoorDispHost::TPrepared> TCoorDispHost::Prepare(const QString& sql)
+{
+    auto p = std::make_unique<TPrepared>();
+    p->Adapted = AdaptSql(sql);
+    p->Stmt = std::make_unique<TSqliteStmt>(*FDb, p->Adapted.Sql, TSqliteStmt::TKind::Query);
+    // Exactly one statement: nothing but blanks or ";" may follow it.
+    for (QChar c : p->Stmt->Tail())
+        if (!c.isSpace() && c != QLatin1Char(';'))
+            throw EHostSqlError(QStringLiteral("只能执行一条查询语句"));
+    if (!p->Stmt->IsReadOnly())
+        throw EHostSqlError(QStringLiteral("只能执行查询语句"));
+    return p;
+}
+
 TRecordStore TCoorDispHost::SelectStore(const QString& sql)
 {
     // The plug-in's texts repeat (lookups, checks): each is adapted and prepared once and kept,
     // as a server keeps its plans. SQLite prepares a kept statement anew when the schema changes.
-    auto it = FPrepared.find(sql);
-    if (it == FPrepared.end()) {
-        auto p = std::make_unique<TPrepared>();
-        p->Adapted = AdaptSql(sql);
-        p->Stmt = std::make_unique<TSqliteStmt>(*FDb, p->Adapted.Sql, TSqliteStmt::TKind::Query);
-        // Exactly one statement: nothing but blanks or ";" may follow it.
-        for (QChar c : p->Stmt->Tail())
-            if (!c.isSpace() && c != QLatin1Char(';'))
-                throw EHostSqlError(QStringLiteral("只能执行一条查询语句"));
-        if (!p->Stmt->IsReadOnly())
-            throw EHostSqlError(QStringLiteral("只能执行查询语句"));
-        if (FPrepared.size() >= 128)
-            FPrepared.clear();
-        it = FPrepared.emplace(sql, std::move(p)).first;
+    // Texts that differ only in their literals (one goods code each) share one statement with
+    // the literals bound; a text whose shared form does not prepare runs as it stands, so that
+    // its own error is the one reported.
+    TPrepared* p = nullptr;
+    QVariantList values;
+    if (std::optional<TParameterizedSql> shared = ParameterizeSql(sql)) {
+        auto it = FShared.find(shared->Sql);
+        if (it == FShared.end()) {
+            // A failure is not kept: the table may be there next time.
+            std::unique_ptr<TPrepared> prepared;
+            bool failed = false;
+            try {
+                prepared = Prepare(shared->Sql);
+                if (prepared->Stmt->ParameterCount() != int(shared->Values.size()))
+                    prepared.reset();
+            } catch (const EHostSqlError&) {
+                failed = true;
+            }
+            if (!failed) {
+                if (FShared.size() >= 128)
+                    FShared.clear();
+                it = FShared.emplace(shared->Sql, std::move(prepared)).first;
+            }
+        }
+        if (it != FShared.end() && it->second) {
+            p = it->second.get();
+            values = std::move(shared->Values);
+        }
     }
-    TPrepared& p = *it->second;
+    if (!p) {
+        auto it = FPrepared.find(sql);
+        if (it == FPrepared.end()) {
+            std::unique_ptr<TPrepared> prepared = Prepare(sql);
+            if (FPrepared.size() >= 128)
+                FPrepared.clear();
+            it = FPrepared.emplace(sql, std::move(prepared)).first;
+        }
+        p = it->second.get();
+    }
     // Reset after the read whatever happens, so that the kept statement holds no lock.
     struct TResetAfter {
         TSqliteStmt& St;
         ~TResetAfter() { St.Reset(); }
-    } reset{*p.Stmt};
-    return ReadStore(*p.Stmt, p.Adapted.ColumnNames, *FTyper, p.Adapted.Sql);
+    } reset{*p->Stmt};
+    p->Stmt->BindAll(values);
+    return ReadStore(*p->Stmt, p->Adapted.ColumnNames, *FTyper, p->Adapted.Sql);
 }
 
 TPacketData TCoorDispHost::SelectBound(const QString& sql, const QVariantList& args)

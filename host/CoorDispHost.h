@@ -137,9 +137,12 @@ private:
     THostOptions FOptions;
     std::unique_ptr<TSqliteDb> FDb;
     std::unique_ptr<TResultTyper> FTyper;
-    // The plug-in's statements by their text, adapted and prepared.
+    // The plug-in's statements by their text, adapted and prepared; and by their parameterized
+    // text (ParameterizeSql), null where that form asks for other parameters than its literals.
     struct TPrepared;
+    std::unique_ptr<TPrepared> Prepare(const QString& sql);
     std::unordered_map<QString, std::unique_ptr<TPrepared>> FPrepared;
+    std::unordered_map<QString, std::unique_ptr<TPrepared>> FShared;
 };
 
 } // namespace quarnhost

@@ -252,4 +252,194 @@ TAdaptedSql AdaptSql(const QString& text)
     return out;
 }
 
+namespace {
+
+bool IsDigitChar(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+bool SameWord(const QChar* s, int from, int to, QLatin1StringView word)
+{
+    return QStringView(s + from, to - from).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+// The end of the alias that follows a select-list item ending at i ("[as] name" and then "," or
+// FROM), or -1 when there is none; only blanks may stand between.
+int AliasAfter(const QChar* s, int n, int i, int& aliasStart)
+{
+    auto skipSpace = [&](int k) {
+        while (k < n && s[k].isSpace())
+            ++k;
+        return k;
+    };
+    auto wordEnd = [&](int k) {
+        while (k < n && IsWordChar(s[k]))
+            ++k;
+        return k;
+    };
+    int b = skipSpace(i);
+    int e = wordEnd(b);
+    if (e > b && SameWord(s, b, e, QLatin1StringView("as"))) {
+        b = skipSpace(e);
+        e = wordEnd(b);
+    }
+    if (e == b || IsDigitChar(s[b]) || s[b] == QLatin1Char('@') || s[b] == QLatin1Char('$')
+        || SameWord(s, b, e, QLatin1StringView("from")))
+        return -1;
+    const int k = skipSpace(e);
+    if (k < n && s[k] == QLatin1Char(','))
+        aliasStart = b;
+    else if (wordEnd(k) > k && SameWord(s, k, wordEnd(k), QLatin1StringView("from")))
+        aliasStart = b;
+    else
+        return -1;
+    return e;
+}
+
+// How often the word stands in the text as a whole word, quoted or not (errs towards more).
+int WordCount(const QString& text, QStringView word)
+{
+    int count = 0;
+    for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(word, at + word.size(), Qt::CaseInsensitive)) {
+        const qsizetype end = at + word.size();
+        if ((at == 0 || !IsWordChar(text.at(at - 1))) && (end == text.size() || !IsWordChar(text.at(end))))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+std::optional<TParameterizedSql> ParameterizeSql(const QString& text)
+{
+    enum class TPrev { Other, Compare, Comma, Select };
+    const QChar* s = text.constData();
+    const int n = int(text.size());
+    TParameterizedSql out;
+    out.Sql.reserve(n + 32);
+    int copied = 0;
+    const auto replace = [&](int from, int to, QLatin1StringView head, QLatin1StringView tail) {
+        out.Sql.append(QStringView(s + copied, from - copied));
+        out.Sql += head;
+        out.Sql += QLatin1Char('?');
+        out.Sql += QString::number(out.Values.size());
+        out.Sql += tail;
+        copied = to;
+    };
+    TPrev prev = TPrev::Other;
+    // Per parenthesis depth: whether a select list is open there; and how many are.
+    std::vector<char> inSelect(1, 0);
+    int openSelects = 0;
+    int i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        const int start = i;
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
+            while (i < n && s[i] != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = text.indexOf(QLatin1StringView("*/"), i + 2);
+            if (end < 0)
+                return std::nullopt;
+            i = int(end) + 2;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            bool doubled = false;
+            for (++i;; i += 2) {
+                const qsizetype at = text.indexOf(close, i);
+                if (at < 0)
+                    return std::nullopt;
+                i = int(at);
+                if (close == QLatin1Char(']') || i + 1 >= n || s[i + 1] != close)
+                    break;
+                doubled = true;
+            }
+            ++i;
+            if (c == QLatin1Char('\'') && prev == TPrev::Compare && openSelects == 0) {
+                QString value(s + start + 1, i - start - 2);
+                if (doubled)
+                    value.replace(QStringLiteral("''"), QStringLiteral("'"));
+                out.Values.append(value);
+                replace(start, i, {}, {});
+            }
+            prev = TPrev::Other;
+        } else if (IsWordChar(c)) {
+            while (i < n && IsWordChar(s[i]))
+                ++i;
+            if (c == QLatin1Char('@') || c == QLatin1Char('$'))
+                return std::nullopt; // a parameter of the caller's own
+            if (IsDigitChar(c)) {
+                bool digits = true;
+                for (int k = start; k < i && digits; ++k)
+                    digits = IsDigitChar(s[k]);
+                int end = i;
+                bool decimal = false;
+                if (digits && i < n && s[i] == QLatin1Char('.')) {
+                    int k = i + 1;
+                    while (k < n && IsDigitChar(s[k]))
+                        ++k;
+                    decimal = k > i + 1 && (k == n || (!IsWordChar(s[k]) && s[k] != QLatin1Char('.')));
+                    digits = decimal;
+                    end = k;
+                }
+                const bool fits = decimal || end - start <= 18;
+                bool item = digits && fits && (prev == TPrev::Comma || prev == TPrev::Select)
+                    && inSelect.size() == 1 && inSelect[0];
+                if (item) {
+                    int aliasStart = -1;
+                    const int aliasEnd = AliasAfter(s, n, end, aliasStart);
+                    // A compound's rows are compared column by column, where a cast would lend
+                    // the column an affinity its literal lacks.
+                    item = aliasEnd >= 0
+                        && WordCount(text, QStringView(s + aliasStart, aliasEnd - aliasStart)) == 1
+                        && WordCount(text, u"union") + WordCount(text, u"except") + WordCount(text, u"intersect") == 0;
+                }
+                if (item) {
+                    out.Values.append(decimal ? QVariant(QString(s + start, end - start))
+                                              : QVariant(QStringView(s + start, end - start).toLongLong()));
+                    replace(start, end, QLatin1StringView("cast("),
+                            decimal ? QLatin1StringView(" as real)") : QLatin1StringView(" as integer)"));
+                } else if (digits && fits && !decimal && prev == TPrev::Compare && openSelects == 0) {
+                    out.Values.append(QStringView(s + start, end - start).toLongLong());
+                    replace(start, end, {}, {});
+                }
+                i = decimal ? end : i;
+                prev = TPrev::Other;
+            } else if (i - start == 6 && SameWord(s, start, i, QLatin1StringView("select"))) {
+                if (!inSelect.back()) {
+                    inSelect.back() = 1;
+                    ++openSelects;
+                }
+                prev = TPrev::Select;
+            } else {
+                if (inSelect.back() && i - start == 4 && SameWord(s, start, i, QLatin1StringView("from"))) {
+                    inSelect.back() = 0;
+                    --openSelects;
+                }
+                prev = TPrev::Other;
+            }
+        } else {
+            ++i;
+            if (c == QLatin1Char('(')) {
+                inSelect.push_back(0);
+            } else if (c == QLatin1Char(')')) {
+                if (inSelect.size() == 1)
+                    return std::nullopt;
+                openSelects -= inSelect.back();
+                inSelect.pop_back();
+            } else if (c == QLatin1Char('?') || c == QLatin1Char(':')) {
+                return std::nullopt; // a parameter of the caller's own
+            }
+            prev = c == QLatin1Char('=') || c == QLatin1Char('<') || c == QLatin1Char('>') ? TPrev::Compare
+                : c == QLatin1Char(',')                                                    ? TPrev::Comma
+                                                                                           : TPrev::Other;
+        }
+    }
+    if (out.Values.isEmpty())
+        return std::nullopt;
+    out.Sql.append(QStringView(s + copied, n - copied));
+    return out;
+}
+
 } // namespace quarnhost

@@ -10,6 +10,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+
+#include <optional>
 
 namespace quarnhost {
 
@@ -21,5 +24,21 @@ struct TAdaptedSql {
 };
 
 TAdaptedSql AdaptSql(const QString& text);
+
+// A statement with its literals as numbered parameters, and their values in order.
+struct TParameterizedSql {
+    QString Sql;
+    QVariantList Values;
+};
+
+// Simple parameterization, as a database server does it, so that statements differing only in
+// their literals share one prepared statement. Only literals that cannot change what the text
+// means are taken: a string or integer after a comparison outside any select list (a bound value
+// has no affinity, as a literal has none), and a number that is a whole item of the outer select
+// list under an alias used nowhere else (and no UNION, EXCEPT or INTERSECT), cast to the type
+// its literal has. Counts (TOP, FETCH, LIMIT), ORDER BY positions, signed or exponent numbers
+// and all else stay. Empty when the text has no such literal or is one to leave as it stands
+// (its own parameters, unclosed quotes).
+std::optional<TParameterizedSql> ParameterizeSql(const QString& text);
 
 } // namespace quarnhost

@@ -163,9 +163,11 @@ void TSqliteDb::TCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 TSqliteDb::TSqliteDb(const QString& path, int busyTimeoutMs) : FPath(path)
 {
+    // A connection serves the one thread that opened it, so no mutex is taken on every call
+    // (each cell read took two).
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
     FDb.reset(raw);
     if (rc != SQLITE_OK)
@@ -291,6 +293,8 @@ void TSqliteStmt::BindAll(const QVariantList& args)
     for (int i = 0; i < args.size(); ++i)
         Bind(i + 1, args.at(i));
 }
+
+int TSqliteStmt::ParameterCount() const { return sqlite3_bind_parameter_count(FStmt); }
 
 bool TSqliteStmt::Step()
 {

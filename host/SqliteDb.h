@@ -57,7 +57,8 @@ class TSqliteDb {
 public:
     // Opens (creating when missing) the database file; ":memory:" gives a private database.
     // The connection gets len(), floor(), a native round(), a page cache sized to the machine,
-    // the file mapped into memory and temporary storage in memory.
+    // the file mapped into memory and temporary storage in memory. It is for the opening thread
+    // only (no mutex per call).
     explicit TSqliteDb(const QString& path, int busyTimeoutMs = 5000);
     ~TSqliteDb();
     TSqliteDb(const TSqliteDb&) = delete;
@@ -97,6 +98,7 @@ public:
     QString Tail() const { return FTail; }
     void Bind(int index, const QVariant& value); // 1-based
     void BindAll(const QVariantList& args);
+    int ParameterCount() const;
     // Steps once: true while a row is available.
     bool Step();
     void Reset();

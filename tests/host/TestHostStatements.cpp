@@ -3,6 +3,8 @@
 // OpenRecordset. A corpus row composes one statement and optionally names a value checked in the
 // first row.
 #include "host/CoorDispHost.h"
+#include "host/SqlDialect.h"
+#include "host/SqliteDb.h"
 #include "support/QtPrinters.h"
 #include "support/fixture/HostFixture.h"
 
@@ -18,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace quarnhost;
 
@@ -624,3 +627,53 @@ TEST_F(THostStatements, OpenQueryAcceptsOneReadOnlyStatement)
     EXPECT_EQ(p.Fields[2].Name, "f_spmc_1");
 }
 
+
+// Statements that differ only in their literals (a goods code, a quantity) run as one kept
+// statement with the literals bound, and each gives what its own text gives SQLite.
+TEST_F(THostStatements, StatementsDifferingInALiteralShareOnePreparedStatement)
+{
+    THostOptions o;
+    o.DatabasePath = Path();
+    auto host = TCoorDispHost::Create(o);
+    const auto kept = [&] {
+        int n = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(host->Db().Handle(), nullptr); s;
+             s = sqlite3_next_stmt(host->Db().Handle(), s))
+            ++n;
+        return n;
+    };
+    struct TLine {
+        const char* Code;
+        double Qty;
+        TFieldType QtyType;
+    };
+    int before = -1;
+    for (TDbKind kind : kDialects) {
+        for (const TLine& line : {TLine{"100100001", 12, ftInteger}, TLine{"100100004", 2.5, ftFloat},
+                                  TLine{"100100002", 3, ftInteger}}) {
+            const QString sql = ImportGoodsSql(kind, QString::fromLatin1(line.Code), line.Qty);
+            const TRecordStore got = host->SelectStore(sql);
+            if (before < 0)
+                before = kept();
+            // The same text straight through SQLite, its literals as they stand.
+            TSqliteStmt plain(host->Db(), AdaptSql(sql).Sql);
+            int row = 0;
+            for (; plain.Step(); ++row) {
+                ASSERT_LT(row, got.RowCount()) << line.Code;
+                for (int c = 0; c < got.FieldCount(); ++c)
+                    EXPECT_EQ(got.Value(row, c).toString(), plain.Value(c).toString())
+                        << line.Code << " " << got.FieldDefs().at(c).Name.toStdString();
+            }
+            ASSERT_GT(row, 0) << line.Code;
+            EXPECT_EQ(row, got.RowCount()) << line.Code;
+            int qty = 0;
+            while (qty < got.FieldCount() && got.FieldDefs().at(qty).Name != QLatin1String("f_dhsl"))
+                ++qty;
+            ASSERT_LT(qty, got.FieldCount());
+            EXPECT_EQ(got.FieldDefs().at(qty).DataType, line.QtyType) << line.Code;
+            EXPECT_EQ(got.Value(0, 0).toString(), QString::fromLatin1(line.Code));
+        }
+    }
+    // One kept statement for each dialect's text and quantity type, none for each goods code.
+    EXPECT_EQ(kept(), before + 3);
+}

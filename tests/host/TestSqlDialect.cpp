@@ -96,3 +96,52 @@ TEST(SqlDialect, LenAndFloorRunOnTheConnection)
     EXPECT_EQ(db.Scalar(AdaptSql("select floor(cast(25.0/12 as int))").Sql).toDouble(), 2.0);
     EXPECT_EQ(db.Scalar(AdaptSql("select isnull(null,7)").Sql).toInt(), 7);
 }
+
+// Simple parameterization: which literals become parameters, and which stay as they stand
+// because they are counts, positions, typed select-list values or signed numbers.
+TEST(SqlDialect, ParameterizesOnlyLiteralsThatCannotChangeTheMeaning)
+{
+    struct TCase {
+        const char* In;
+        const char* Out; // "" when the text is left as it stands
+        QVariantList Values;
+    };
+    const TCase cases[] = {
+        {"Select * from tbzmda where f_spbm='0''1'", "Select * from tbzmda where f_spbm=?1", {"0'1"}},
+        {"select a from t where b = 12 and c<>'x' and d>=7", "select a from t where b = ?1 and c<>?2 and d>=?3",
+         {12LL, "x", 7LL}},
+        {"select a, 3 f_dhsl, 2.50 as q from t where b='1'",
+         "select a, cast(?1 as integer) f_dhsl, cast(?2 as real) as q from t where b=?3", {3LL, "2.50", "1"}},
+        {"select top 5 a from t where b=(select top 1 c from u where d='k' order by 1)",
+         "select top 5 a from t where b=(select top 1 c from u where d=?1 order by 1)", {"k"}},
+        {"select a from t where b='x' order by 2 fetch first 3 rows only",
+         "select a from t where b=?1 order by 2 fetch first 3 rows only", {"x"}},
+        // In a select list (outer, derived or scalar subquery) a literal types its column.
+        {"select 'x' a, (select c from u where d='k') e, case when f='y' then 1 end g from t", "", {}},
+        {"select q from (select 5 q, b from u where b='k') d", "select q from (select 5 q, b from u where b=?1) d",
+         {"k"}},
+        // Signed, decimal or exponent numbers after a comparison, an alias used again, no alias.
+        {"select a from t where b=-1 and c>0.5 and d<1e3", "", {}},
+        {"select 3 a from t where a=a", "", {}},
+        {"select 3, 4 from t", "", {}},
+        {"select 3 a from t union select b from u", "", {}},
+        {"select a from t where b = 99999999999999999999", "", {}},
+        // The caller's own parameters, unclosed quotes or comments.
+        {"select a from t where b=? and c='x'", "", {}},
+        {"select a from t where b=:v and c='x'", "", {}},
+        {"select a from t where c='x", "", {}},
+        {"select a from t where c='x' /* open", "", {}},
+        {"select a -- b='x'\nfrom t where \"c\"='y' and [d]=1", "select a -- b='x'\nfrom t where \"c\"=?1 and [d]=?2",
+         {"y", 1LL}},
+    };
+    for (const TCase& c : cases) {
+        const auto p = ParameterizeSql(QString::fromUtf8(c.In));
+        if (!*c.Out) {
+            EXPECT_FALSE(p.has_value()) << c.In;
+            continue;
+        }
+        ASSERT_TRUE(p.has_value()) << c.In;
+        EXPECT_EQ(p->Sql, QString::fromUtf8(c.Out)) << c.In;
+        EXPECT_EQ(p->Values, c.Values) << c.In;
+    }
+}

@@ -37,8 +37,38 @@ void Scientific(double a, int precision, std::string& digits, int& exp10)
     exp10 = x;
 }
 
+// The shortest text that reads back as a, when it has at most 15 significant digits: then it is
+// a's correct 15-digit rounding too, as every 15-digit decimal survives a trip through a double.
+bool ShortDecimal15(double a, TDecimal15& d)
+{
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+    const char* p = buf;
+    int n = 0;
+    for (; p != r.ptr && *p != 'e'; ++p) {
+        if (*p == '.')
+            continue;
+        if (n == SigDigits)
+            return false;
+        d.Digits[std::size_t(n++)] = *p;
+    }
+    std::fill(d.Digits.begin() + n, d.Digits.end(), '0');
+    if (p == r.ptr)
+        return false;
+    ++p;
+    if (*p == '+')
+        ++p;
+    int x = 0;
+    std::from_chars(p, r.ptr, x);
+    d.Exp = x + 1;
+    return true;
+}
+
 TDecimal15 ToDecimal15(double a)
 {
+    TDecimal15 d;
+    if (ShortDecimal15(a, d))
+        return d;
     // 25 digits decide the 16th, unless their own rounding carried a ...4999 into a ...5000;
     // then the exact expansion (a double has at most 767 significant digits) decides.
     std::string all;
@@ -47,7 +77,6 @@ TDecimal15 ToDecimal15(double a)
     if (all[SigDigits] == '5' && all.find_first_not_of('0', SigDigits + 1) == std::string::npos)
         Scientific(a, 780, all, exp10);
 
-    TDecimal15 d;
     std::copy_n(all.begin(), SigDigits, d.Digits.begin());
     d.Exp = exp10 + 1;
     if (all[SigDigits] >= '5') {
@@ -71,6 +100,41 @@ QString NonFinite(double value)
     return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
+// Room ScaledDigitsInto needs for |value| x 10^decimals.
+std::size_t ScaledRoom(const TDecimal15& d, int decimals)
+{
+    return std::size_t(std::max(d.Exp + decimals, SigDigits) + 1);
+}
+
+// |d| x 10^decimals rounded half up on the 15-digit text, as digits without leading zeros
+// (none for zero) written to out; answers their count.
+int ScaledDigitsInto(const TDecimal15& d, int decimals, char* out)
+{
+    const int keep = d.Exp + decimals;
+    int n = 0;
+    if (keep >= SigDigits) {
+        std::copy(d.Digits.begin(), d.Digits.end(), out);
+        std::fill_n(out + SigDigits, keep - SigDigits, '0');
+        n = keep;
+    } else if (keep >= 0) {
+        // One place in front for a carry out of the first digit.
+        out[0] = '0';
+        std::copy_n(d.Digits.begin(), keep, out + 1);
+        n = keep + 1;
+        if (d.Digits[std::size_t(keep)] >= '5') {
+            int i = keep;
+            while (out[i] == '9')
+                out[i--] = '0';
+            ++out[i];
+        }
+    }
+    int lead = 0;
+    while (lead < n && out[lead] == '0')
+        ++lead;
+    std::copy(out + lead, out + n, out);
+    return n - lead;
+}
+
 // |value| x 10^decimals rounded half up on the 15-digit text, as digits without leading zeros
 // (empty for zero).
 std::string ScaledDigits(double value, int decimals)
@@ -80,24 +144,8 @@ std::string ScaledDigits(double value, int decimals)
     if (a == 0)
         return scaled;
     const TDecimal15 d = ToDecimal15(a);
-    const int keep = d.Exp + decimals;
-    if (keep >= SigDigits) {
-        scaled.assign(d.Digits.begin(), d.Digits.end());
-        scaled.append(std::size_t(keep - SigDigits), '0');
-    } else if (keep >= 0) {
-        scaled.assign(d.Digits.begin(), d.Digits.begin() + keep);
-        if (d.Digits[std::size_t(keep)] >= '5') {
-            int i = keep - 1;
-            while (i >= 0 && scaled[std::size_t(i)] == '9')
-                scaled[std::size_t(i--)] = '0';
-            if (i >= 0)
-                ++scaled[std::size_t(i)];
-            else
-                scaled.insert(scaled.begin(), '1');
-        }
-    }
-    const std::size_t lead = scaled.find_first_not_of('0');
-    scaled.erase(0, lead == std::string::npos ? scaled.size() : lead);
+    scaled.resize(ScaledRoom(d, decimals));
+    scaled.resize(std::size_t(ScaledDigitsInto(d, decimals, scaled.data())));
     return scaled;
 }
 
@@ -149,8 +197,12 @@ QString FormatSection(const QString& section, double value, bool withSign)
         }
     }
     // Quote characters that open or close a literal are dropped; quoted text is kept.
-    const auto text = [&section](int from, int to) {
-        QString out;
+    const auto appendText = [&section](QString& out, int from, int to) {
+        const QStringView plainText = QStringView(section).mid(from, to - from);
+        if (!plainText.contains(u'"') && !plainText.contains(u'\'')) {
+            out += plainText;
+            return;
+        }
         QChar quote;
         for (int i = from; i < to; ++i) {
             const QChar c = section[i];
@@ -165,7 +217,6 @@ QString FormatSection(const QString& section, double value, bool withSign)
                 out += c;
             }
         }
-        return out;
     };
 
     int first = -1, last = -1;
@@ -176,8 +227,11 @@ QString FormatSection(const QString& section, double value, bool withSign)
             last = i;
         }
     }
-    if (first < 0)
-        return text(0, n);
+    if (first < 0) {
+        QString out;
+        appendText(out, 0, n);
+        return out;
+    }
     // The number picture: its placeholders, with a point right before (".00") or right after
     // ("0.": no decimals) when it has none inside.
     bool hasPoint = false;
@@ -222,8 +276,12 @@ QString FormatSection(const QString& section, double value, bool withSign)
         intPart += '.' + frac;
     if (withSign && value < 0 && !isZero)
         intPart.insert(intPart.begin(), '-');
-    return text(0, first) + QString::fromLatin1(intPart.data(), qsizetype(intPart.size()))
-        + text(last + 1, n);
+    QString out;
+    out.reserve(n + qsizetype(intPart.size()));
+    appendText(out, 0, first);
+    out += QLatin1StringView(intPart.data(), qsizetype(intPart.size()));
+    appendText(out, last + 1, n);
+    return out;
 }
 
 } // namespace
@@ -263,15 +321,38 @@ QString FormatFixed(double value, int decimals)
     if (!std::isfinite(value))
         return NonFinite(value);
     decimals = std::max(decimals, 0);
-    std::string digits = ScaledDigits(value, decimals);
-    const bool isZero = digits.empty();
-    if (int(digits.size()) < decimals + 1)
-        digits.insert(0, std::size_t(decimals + 1) - digits.size(), '0');
-    if (decimals > 0)
-        digits.insert(digits.size() - std::size_t(decimals), 1, '.');
-    if (value < 0 && !isZero)
-        digits.insert(digits.begin(), '-');
-    return QString::fromLatin1(digits.data(), qsizetype(digits.size()));
+    const double a = std::fabs(value);
+    const TDecimal15 d = a == 0 ? TDecimal15{} : ToDecimal15(a);
+    // Sign, digits (at least decimals + 1 of them) and point in one buffer, on the stack when
+    // they fit.
+    const std::size_t room = std::max(a == 0 ? 0 : ScaledRoom(d, decimals), std::size_t(decimals) + 1) + 2;
+    char stack[96];
+    std::string heap;
+    char* buf = stack;
+    if (room > sizeof stack) {
+        heap.resize(room);
+        buf = heap.data();
+    }
+    char* digits = buf + 1;
+    int n = a == 0 ? 0 : ScaledDigitsInto(d, decimals, digits);
+    const bool isZero = n == 0;
+    if (n < decimals + 1) {
+        const int pad = decimals + 1 - n;
+        std::copy_backward(digits, digits + n, digits + n + pad);
+        std::fill_n(digits, pad, '0');
+        n = decimals + 1;
+    }
+    if (decimals > 0) {
+        std::copy_backward(digits + n - decimals, digits + n, digits + n + 1);
+        digits[n - decimals] = '.';
+        ++n;
+    }
+    char* begin = digits;
+    if (value < 0 && !isZero) {
+        *--begin = '-';
+        ++n;
+    }
+    return QString::fromLatin1(begin, qsizetype(n));
 }
 
 QString FormatNumber(const QString& format, double value)
@@ -280,6 +361,8 @@ QString FormatNumber(const QString& format, double value)
         return NonFinite(value);
     if (format.isEmpty())
         return FloatToGeneralText(value);
+    if (!format.contains(u';'))
+        return FormatSection(format, value, true);
     const QStringList sections = Sections(format);
     if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty())
         return FormatSection(sections[2], value, false);
