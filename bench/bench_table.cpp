@@ -52,10 +52,22 @@ const TFigure kFigures[] = {
     {"  the same, sqlite3 C API, prepared once (us)", "", "bench_host", "BM_GoodsPickKept_Raw", "", ""},
     {"packet decode, 100k x 20 (MB/s)", ">= 400 MB/s", "bench_data", "BM_PacketDecode_Warm", "", "", true},
     {"grid fill, 10,000 rows, screens' path", "<= 50 ms", "bench_widgets", "BM_ColumnGridFill10k_Warm", "", ""},
+    {"entry screen, opened to first paint", "<= 150 ms", "bench_entry_screen", "BM_EntryScreenOpen_Warm",
+     "BM_EntryScreenOpen_FirstCall", ""},
+    {"entry screen, goods pick, code typed to filled line, 200k goods", "<= 20 ms", "bench_entry_screen",
+     "BM_EntryGoodsPick200k_Warm", "BM_EntryGoodsPick200k_FirstCall", ""},
+    {"entry screen, 10,000 lines: quantity typed", "<= 16 ms", "bench_entry_screen",
+     "BM_EntryEditQuantity10000_Warm", "BM_EntryEditQuantity10000_FirstCall", ""},
+    {"  price changed", "<= 16 ms", "bench_entry_screen", "BM_EntryEditPrice10000_Warm",
+     "BM_EntryEditPrice10000_FirstCall", ""},
+    {"  row left and validated", "<= 16 ms", "bench_entry_screen", "BM_EntryLeaveRow10000_Warm",
+     "BM_EntryLeaveRow10000_FirstCall", ""},
+    {"  saved, Ctrl+S to the stored bill", "<= 500 ms", "bench_entry_screen", "BM_EntrySave10000_Warm",
+     "BM_EntrySave10000_FirstCall", ""},
 };
 
 const char* const kPrograms[] = {"bench_host", "bench_screens", "bench_data", "bench_widgets",
-                                 "bench_lookup", "bench_report"};
+                                 "bench_lookup", "bench_report", "bench_entry_screen"};
 // Run whole, once, with the iterations their benchmarks set; listed without a goal.
 const char* const kOtherPrograms[] = {"bench_browse", "bench_entry", "bench_loadin", "bench_review"};
 

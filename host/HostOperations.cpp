@@ -319,9 +319,26 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
     for (const QString& d : {receiver, orderer})
         if (!exists("select count(*) from tbbmda where f_bmbm=?", d))
             return Refuse(Data, QStringLiteral("部门 %1 不存在").arg(EchoText(d)));
-    for (int r = 0; r < lines.Rows.size(); ++r)
-        if (!exists("select count(*) from tbspda where f_spbm=?", CellText(lines, r, "f_spbm")))
-            return Refuse(Data, QStringLiteral("商品 %1 不存在").arg(EchoText(CellText(lines, r, "f_spbm"))));
+    // Field positions found once and statements prepared once: a bill may have 10,000 lines.
+    const auto field = [&lines](const char* name) { return FieldIndex(lines, QLatin1String(name)); };
+    const auto at = [&lines](int r, int i) { return i < 0 ? QVariant() : lines.Rows.at(r).value(i); };
+    const int iSpbm = field("f_spbm"), iSptm = field("f_sptm"), iJldwlx = field("f_jldwlx");
+    const int iJldw = field("f_jldw"), iDwbl = field("f_dwbl"), iDhbz = field("f_dhbz");
+    const int iThyybm = field("f_thyybm"), iZpbz = field("f_zpbz"), iSpph = field("f_spph");
+    const int iScrq = field("f_scrq"), iZmbm = field("f_zmbm"), iDhsl = field("f_dhsl");
+    const int iSl = field("f_sl"), iDhdj = field("f_dhdj"), iDhhsdj = field("f_dhhsdj");
+    const int iDhje = field("f_dhje"), iDhsj = field("f_dhsj"), iDhhsje = field("f_dhhsje");
+    const int iLsdj = field("f_lsdj"), iLsje = field("f_lsje");
+    {
+        TSqliteStmt known(*FDb, QStringLiteral("select count(*) from tbspda where f_spbm=?"));
+        for (int r = 0; r < lines.Rows.size(); ++r) {
+            const QString spbm = at(r, iSpbm).toString();
+            known.Reset();
+            known.Bind(1, spbm);
+            if (!known.Step() || known.Value(0).toInt() <= 0)
+                return Refuse(Data, QStringLiteral("商品 %1 不存在").arg(EchoText(spbm)));
+        }
+    }
 
     TWriteTransaction tx(*FDb);
     QString bill = CellText(lines, 0, "f_djh");
@@ -360,9 +377,9 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
         "f_dhsl,f_dhdj,f_dhhsdj,f_dhje,f_dhhsje,f_dhsj,f_sl,f_lsdj,f_lsje,f_dhbz,f_thyybm,f_zpbz,"
         "f_spph,f_scrq,f_zmbm) values('2',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     for (int r = 0; r < lines.Rows.size(); ++r) {
-        const QString spbm = CellText(lines, r, "f_spbm");
-        const int jldwlx = Cell(lines, r, "f_jldwlx").toInt();
-        QVariant jldw = Cell(lines, r, "f_jldw"), dwbl = Cell(lines, r, "f_dwbl");
+        const QString spbm = at(r, iSpbm).toString();
+        const int jldwlx = at(r, iJldwlx).toInt();
+        QVariant jldw = at(r, iJldw), dwbl = at(r, iDwbl);
         goods.Reset();
         goods.Bind(1, spbm);
         goods.Step();
@@ -377,21 +394,21 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
                 if (!dwbl.isValid()) dwbl = 1.0;
             }
         }
-        auto num = [&](const char* name, double fallback) {
-            const QVariant v = Cell(lines, r, QLatin1String(name));
+        auto num = [&](int i, double fallback) {
+            const QVariant v = at(r, i);
             return v.isValid() ? v.toDouble() : fallback;
         };
-        const double qty = num("f_dhsl", 0);
-        const double sl = num("f_sl", goods.Number(0));
-        const double dj = num("f_dhdj", 0);
-        const double hsdj = num("f_dhhsdj", RoundTo(dj * (1 + sl / 100), 4));
-        const double je = num("f_dhje", RoundTo(qty * dj, 2));
+        const double qty = num(iDhsl, 0);
+        const double sl = num(iSl, goods.Number(0));
+        const double dj = num(iDhdj, 0);
+        const double hsdj = num(iDhhsdj, RoundTo(dj * (1 + sl / 100), 4));
+        const double je = num(iDhje, RoundTo(qty * dj, 2));
         // The screens send the tax computed from the unrounded price with tax; the amount with
         // tax is the amount plus that tax, so the three always agree.
-        const double sj = num("f_dhsj", RoundTo(RoundTo(qty * dj * (1 + sl / 100), 2) - je, 2));
-        const double hsje = num("f_dhhsje", RoundTo(je + sj, 2));
-        const double lsdj = num("f_lsdj", goods.Number(1));
-        const double lsje = num("f_lsje", RoundTo(qty * lsdj, 2));
+        const double sj = num(iDhsj, RoundTo(RoundTo(qty * dj * (1 + sl / 100), 2) - je, 2));
+        const double hsje = num(iDhhsje, RoundTo(je + sj, 2));
+        const double lsdj = num(iLsdj, goods.Number(1));
+        const double lsje = num(iLsje, RoundTo(qty * lsdj, 2));
         // SQLite would keep NaN as NULL and an overflow as infinity: neither is a quantity.
         const std::pair<const char*, double> figures[] = {
             {"f_dwbl", dwbl.toDouble()}, {"f_dhsl", qty}, {"f_sl", sl}, {"f_dhdj", dj},
@@ -403,14 +420,13 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
                                         .arg(r + 1)
                                         .arg(EchoText(spbm), FigureCaption(name),
                                              QLatin1String(name)));
-        const QString zpbz = CellText(lines, r, "f_zpbz");
+        const QString zpbz = at(r, iZpbz).toString();
         ins.Reset();
-        ins.BindAll({bill, orderer, r, spbm, CellText(lines, r, "f_sptm"), jldwlx, jldw, dwbl,
-                     qty, dj, hsdj, je, hsje, sj, sl, lsdj, lsje, CellText(lines, r, "f_dhbz"),
-                     CellText(lines, r, "f_thyybm"),
+        ins.BindAll({bill, orderer, r, spbm, at(r, iSptm).toString(), jldwlx, jldw, dwbl,
+                     qty, dj, hsdj, je, hsje, sj, sl, lsdj, lsje, at(r, iDhbz).toString(),
+                     at(r, iThyybm).toString(),
                      (zpbz == "1" || zpbz.compare("true", Qt::CaseInsensitive) == 0) ? "1" : "0",
-                     CellText(lines, r, "f_spph"), CellText(lines, r, "f_scrq"),
-                     CellText(lines, r, "f_zmbm")});
+                     at(r, iSpph).toString(), at(r, iScrq).toString(), at(r, iZmbm).toString()});
         ins.Step();
     }
     tx.Commit();

@@ -1,6 +1,7 @@
 // The library's main module: the exported entry points.
 #include "shell/QuarnEntry.h"
 #include "entry/UnitOrdanixInput.h"
+#include "entry/UnitOrdanixModify.h"
 #include "review/UnitOrdanixAffirm.h"
 #include "review/UnitOrdanixOver.h"
 #include "review/UnitOrdanixSearch.h"
@@ -11,19 +12,6 @@
 #include <type_traits>
 
 #define QUARN_EXPORT extern "C" __attribute__((visibility("default")))
-
-namespace {
-
-// Until a screen class is in place its entry point opens a base form named after the screen.
-// The viewer, confirm and terminate/suspend screens run the base create handler; the others do not.
-TScreenFactory StandIn(const char* ScreenName, bool RunBaseCreate)
-{
-    return [Name = QString::fromUtf8(ScreenName), RunBaseCreate](QWidget* Owner) {
-        return CreateStandInScreen(Owner, Name, RunBaseCreate);
-    };
-}
-
-} // namespace
 
 QUARN_EXPORT void GetQuarnFormAffirm(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
                                      QWidget* ParentPanel, ICoorDisp* Host)
@@ -49,7 +37,8 @@ QUARN_EXPORT void GetQuarnFormSearch(quintptr AppHandle, QWidget* HostCtl, const
 QUARN_EXPORT void GetQuarnFormModify(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,
                                      QWidget* ParentPanel, ICoorDisp* Host)
 {
-    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host, StandIn("直配订单修改", false));
+    OpenQuarnScreen(AppHandle, HostCtl, OperCode, ParentPanel, Host,
+                    [](QWidget* Owner) -> TFrmBase* { return new TFrmOrdanixModify(Owner); });
 }
 
 QUARN_EXPORT void GetQuarnFormOver(quintptr AppHandle, QWidget* HostCtl, const QString& OperCode,

@@ -143,6 +143,8 @@ public:
     // Loads one bill of the context's period; on success it becomes the current bill, and in the
     // viewer its state the state filter (the state list shows it).
     TBrowseResult LoadBill(const QString& BillNo, const QString& DeptCode);
+    // The change screen forgets the number of a bill it has saved.
+    void ClearBillNo() { FContext.BillNo.clear(); }
     // Empties the shown bill: lines, the shown number, supplier, receiving department and note.
     // The current bill number, dates, maker and state stay.
     void ClearBill();

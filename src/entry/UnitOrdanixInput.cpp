@@ -46,6 +46,12 @@ TFrmOrdanixInput::TFrmOrdanixInput(QWidget* Owner) : TFrmOrderFrame(Owner, TOrde
     FormCreate(this);
 }
 
+TFrmOrdanixInput::TFrmOrdanixInput(QWidget* Owner, TOrderScreenKind Kind) : TFrmOrderFrame(Owner, Kind)
+{
+    BuildHead();
+    WireGrid();
+}
+
 void TFrmOrdanixInput::BuildToolbar()
 {
     btnInsert = AddToolButton(QStringLiteral("btnInsert"), QStringLiteral("插  行"), QStringLiteral("插入一行 Ctrl+I"));

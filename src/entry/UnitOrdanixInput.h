@@ -5,7 +5,10 @@
 #include "entry/UnitOrderSet.h"
 #include "core/UnitQuarnLookupTypes.h"
 
+#include "platform/data/DataTypes.h"
+
 #include <QByteArray>
+#include <QList>
 
 class QCalendarWidget;
 class TImportLogPanel;
@@ -72,7 +75,7 @@ public:
     void HeadKeyDown(QObject* Sender, int& Key, TShiftState Shift);
     void HeadKeyPress(QObject* Sender, QChar& Key);
     void HeadRefresh();
-    void sgdInputEnter();
+    virtual void sgdInputEnter();
     void NewBill();
     void ReadOptions();
     void btnSetClick();
@@ -99,7 +102,7 @@ public:
     void ClearLines();
     void ShowJxcData(int Row);
 
-    bool ValidateRow(int Row);
+    virtual bool ValidateRow(int Row);
     bool CalcRow();
     bool RecalcQuantity(int Row, bool& SignChanged, bool WholeCheck);
     void ShowRowInfo(int Row);
@@ -112,6 +115,12 @@ public:
     QDate OrderDate() const { return OrderDateFromText(edtddrq->Text()); }
 
 protected:
+    // The change screen: the frame of its kind, the head and grid events; no tool bar, no start-up.
+    TFrmOrdanixInput(QWidget* Owner, TOrderScreenKind Kind);
+    // Whether an edited price under price control falls back to the last purchase price.
+    virtual bool ControlledPriceOnEdit() const { return true; }
+    // Whether Enter in the loose-quantity cell checks the quantity.
+    virtual bool QuantityCheckOnEnter() const { return true; }
     void StartupDates() override;
     bool StartupBill() override;
     void StartupAfterTemplates() override;
@@ -119,7 +128,6 @@ protected:
     bool HotKeysEnabled() const override;
     void FormShow() override;
 
-private:
     void BuildHead();
     void BuildToolbar();
     void WireGrid();
@@ -150,9 +158,14 @@ private:
     QString QtyMask() const;
     static QString OptionSection() { return OrderOptionSection(OptionMode); }
     void Warn(const QString& Text);
+    // The fields of the save packet.
+    static const QList<TFieldDef>& SaveFields();
 
-    int FPickCol = 0;
+    // A move of the cursor by the screen itself: the row left is not validated.
     bool FInternalMove = false;
+
+private:
+    int FPickCol = 0;
     QPointer<TImportLogPanel> FLogPanel;
 };
 

@@ -180,7 +180,7 @@ void TFrmOrdanixInput::sgdInputKeyDown(int& Key, TShiftState)
         SubCodePick(col);
     } else if (col == PackUnit) {
         PackUnitPick();
-    } else if (col == Loose) {
+    } else if (col == Loose && QuantityCheckOnEnter()) {
         TIndentRecord* line = LineOfRow(row);
         if (!line || PendingInsert)
             return;
@@ -822,7 +822,7 @@ bool TFrmOrdanixInput::CalcRow()
             info.Dhdj = line->Dhdj;
         if (info.EditedField != 3)
             info.Dhhsdj = line->Dhhsdj;
-        if (SysInfo.Jjkz && line->Lsdj != 0) {
+        if (SysInfo.Jjkz && line->Lsdj != 0 && ControlledPriceOnEdit()) {
             if (EditedCol == Dhdj)
                 info.Dhdj = line->Zhjj;
             if (info.EditedField == 3)

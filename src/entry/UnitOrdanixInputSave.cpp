@@ -7,6 +7,7 @@
 #include "entry/UnitImportFile.h"
 #include "entry/UnitOrderPrint.h"
 #include "platform/data/DataPacket.h"
+#include "platform/data/RecordStore.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/StrToInt.h"
@@ -162,7 +163,7 @@ TBillPrintHead TFrmOrdanixInput::PrintHead() const
     return head;
 }
 
-QByteArray TFrmOrdanixInput::SavePacket() const
+const QList<TFieldDef>& TFrmOrdanixInput::SaveFields()
 {
     static const QList<TFieldDef> Fields = {
         {"f_ddlx", ftString, 2},    {"f_djh", ftString, 12},    {"f_dhbm", ftString, 15},
@@ -186,7 +187,13 @@ QByteArray TFrmOrdanixInput::SavePacket() const
         {"f_zpbz", ftString, 1},    {"f_zhjj", ftFloat, 0},     {"f_zbdhbz", ftString, 255},
         {"f_spph", ftString, 30},   {"f_scrq", ftString, 12},   {"f_ysbm", ftString, 4},
         {"f_zmbm", ftString, 20}};
-    const auto col = [](const char* Name) {
+    return Fields;
+}
+
+QByteArray TFrmOrdanixInput::SavePacket() const
+{
+    const QList<TFieldDef>& Fields = SaveFields();
+    const auto col = [&Fields](const char* Name) {
         for (int i = 0; i < Fields.size(); ++i)
             if (Fields.at(i).Name == QLatin1String(Name))
                 return i;
@@ -199,7 +206,27 @@ QByteArray TFrmOrdanixInput::SavePacket() const
     const QString dhrq = order.mid(0, 4) + order.mid(5, 2) + order.mid(8, 2);
     const QString yxrq = pickddyxrq->Date().toString(QStringLiteral("yyyyMMdd"));
     const QString note = edtdhbz->Text().trimmed();
-    QList<QVariantList> rows;
+    // The bill's own fields, the same on every line; the line's fields by positions found once.
+    QList<std::pair<int, QVariant>> head;
+    const auto setHead = [&](const char* Name, const QVariant& V) { head.append({col(Name), V}); };
+    setHead("f_ddlx", DirectOrderType);
+    setHead("f_djh", djh);
+    setHead("f_dhbm", OrderDept.Bmbm);
+    setHead("f_chbm", Supplier.Csbm);
+    setHead("f_rhbm", Department.Bmbm);
+    setHead("f_dhrq", dhrq);
+    setHead("f_yxrq", yxrq);
+    setHead("f_zdrbm", OperatorCode);
+    setHead("f_zdrmc", SysInfo.Zymc);
+    setHead("f_zbdhbz", note);
+    const int dnxh = col("f_dnxh"), spbm = col("f_spbm"), sptm = col("f_sptm"), dhsl = col("f_dhsl");
+    const int dhdj = col("f_dhdj"), dhjeCol = col("f_dhje"), dhsjCol = col("f_dhsj"), sl = col("f_sl");
+    const int dhbz = col("f_dhbz"), thyybm = col("f_thyybm"), jldwlx = col("f_jldwlx");
+    const int zpbz = col("f_zpbz"), zhjj = col("f_zhjj"), spph = col("f_spph"), scrq = col("f_scrq");
+    const int zmbm = col("f_zmbm");
+    // Straight into the packet's store: a list of 61 variants per line would take far more memory.
+    TRecordStore store(Fields);
+    store.Reserve(Lines.Count());
     for (int i = 0; i < Lines.Count(); ++i) {
         const TIndentRecord& l = *Lines.Items(i);
         if (!(std::fabs(l.Dhsl) > 0.005))
@@ -207,37 +234,28 @@ QByteArray TFrmOrdanixInput::SavePacket() const
         // Amounts rounded here too: lines that were never edited carry unrounded ones.
         const double dhje = l.Zpbz ? 0 : RoundHalfUp(2, l.Dhje);
         const double dhsj = l.Zpbz ? 0 : RoundHalfUp(2, RoundHalfUp(2, (1 + l.Sl) * l.Dhdj * l.Dhsl) - dhje);
-        QVariantList row(Fields.size());
-        const auto set = [&](const char* Name, const QVariant& V) { row[col(Name)] = V; };
-        set("f_ddlx", DirectOrderType);
-        set("f_djh", djh);
-        set("f_dhbm", OrderDept.Bmbm);
-        set("f_chbm", Supplier.Csbm);
-        set("f_rhbm", Department.Bmbm);
-        set("f_dhrq", dhrq);
-        set("f_yxrq", yxrq);
-        set("f_zdrbm", OperatorCode);
-        set("f_zdrmc", SysInfo.Zymc);
-        set("f_dnxh", i);
-        set("f_spbm", l.Spbm);
-        set("f_sptm", l.Sptm);
-        set("f_dhsl", l.Dhsl);
-        set("f_dhdj", l.Zpbz ? 0.0 : l.Dhdj);
-        set("f_dhje", dhje);
-        set("f_dhsj", dhsj);
-        set("f_sl", l.Sl * 100);
-        set("f_dhbz", l.Dhbz);
-        set("f_thyybm", l.Thyybm);
-        set("f_jldwlx", l.Jldwlx);
-        set("f_zpbz", l.Zpbz ? QStringLiteral("1") : QStringLiteral("0"));
-        set("f_zhjj", l.Dhdj);
-        set("f_zbdhbz", note);
-        set("f_spph", l.Spph);
-        set("f_scrq", l.Scrq);
-        set("f_zmbm", l.Zmbm);
-        rows << row;
+        const int r = store.AppendRow();
+        const auto set = [&store, r](int Col, const QVariant& V) { store.SetValue(r, Col, V); };
+        for (const auto& [c, v] : head)
+            set(c, v);
+        set(dnxh, i);
+        set(spbm, l.Spbm);
+        set(sptm, l.Sptm);
+        set(dhsl, l.Dhsl);
+        set(dhdj, l.Zpbz ? 0.0 : l.Dhdj);
+        set(dhjeCol, dhje);
+        set(dhsjCol, dhsj);
+        set(sl, l.Sl * 100);
+        set(dhbz, l.Dhbz);
+        set(thyybm, l.Thyybm);
+        set(jldwlx, l.Jldwlx);
+        set(zpbz, l.Zpbz ? QStringLiteral("1") : QStringLiteral("0"));
+        set(zhjj, l.Dhdj);
+        set(spph, l.Spph);
+        set(scrq, l.Scrq);
+        set(zmbm, l.Zmbm);
     }
-    return EncodeDataPacket(Fields, rows);
+    return EncodeDataPacket(store);
 }
 
 void TFrmOrdanixInput::btnSaveBillClick()

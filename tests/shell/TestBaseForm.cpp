@@ -247,8 +247,8 @@ TEST(QuarnLibrary, ExportsTheSevenEntryPointsAndEmbedsAScreen)
         ASSERT_NE(Open, nullptr);
         const int Before = Side.Control->Count;
         // The screens in place start up on the host, which refuses them here: one box each.
-        const bool Entry_ = QByteArrayList{"GetQuarnFormInput", "GetQuarnFormAffirm", "GetQuarnFormOver",
-                                           "GetQuarnFormSearch"}
+        const bool Entry_ = QByteArrayList{"GetQuarnFormInput", "GetQuarnFormModify", "GetQuarnFormAffirm",
+                                           "GetQuarnFormOver", "GetQuarnFormSearch"}
                                 .contains(QByteArray(Entry.ExportName));
         TDialogAnswerer Answerer;
         if (Entry_)

@@ -456,7 +456,7 @@ void TAdvColumnGrid::SetCells(int col, int row, const QString& value)
     }
     if (row < fFixedRows)
         fModel->HeaderChanged();
-    ScheduleRepaint();
+    ScheduleCellRepaint(row);
 }
 
 void TAdvColumnGrid::SetRowCount(int n)
@@ -665,7 +665,7 @@ void TAdvColumnGrid::SetColors(int col, int row, TColor color)
     if (r.colors.empty())
         r.colors.assign(ColCount(), clNone);
     r.colors[col] = color;
-    ScheduleRepaint();
+    ScheduleCellRepaint(row);
 }
 
 TAlignment TAdvColumnGrid::CellAlignment(int col, int row, TVAlignment* vAlign) const
@@ -937,7 +937,7 @@ void TAdvColumnGrid::EditorTextEdited(const QString& text)
     fRows[row - 1].cells[col] = text;
     if (fNumbersValid[col])
         fNumbers[col][row - 1] = CellNumber(col, row);
-    ScheduleRepaint();
+    // No repaint: the editor covers the cell, and the footer changes only at CalcFooter.
     if (OnCellsChanged)
         OnCellsChanged(col, row);
 }
@@ -961,6 +961,26 @@ void TAdvColumnGrid::PositionFooter()
 
 void TAdvColumnGrid::ScheduleRepaint()
 {
+    fRepaintAll = true;
+    if (fRepaintPending)
+        return;
+    fRepaintPending = true;
+    QMetaObject::invokeMethod(this, [this] { Repaint(); }, Qt::QueuedConnection);
+}
+
+void TAdvColumnGrid::ScheduleCellRepaint(int row)
+{
+    // A batch, or a header row: the whole grid once.
+    if (fUpdateCount > 0 || row < fFixedRows)
+        return ScheduleRepaint();
+    if (row == FooterRow()) {
+        fFooterDirty = true;
+    } else if (fDirtyTop > fDirtyBottom) {
+        fDirtyTop = fDirtyBottom = row;
+    } else {
+        fDirtyTop = std::min(fDirtyTop, row);
+        fDirtyBottom = std::max(fDirtyBottom, row);
+    }
     if (fRepaintPending)
         return;
     fRepaintPending = true;
@@ -970,9 +990,23 @@ void TAdvColumnGrid::ScheduleRepaint()
 void TAdvColumnGrid::Repaint()
 {
     fRepaintPending = false;
-    viewport()->update();
-    horizontalHeader()->viewport()->update();
-    if (fFooter)
+    const bool all = fRepaintAll;
+    const bool footer = all || fFooterDirty;
+    const int top = std::max(fDirtyTop, fFixedRows), bottom = std::min(fDirtyBottom, LastDataRow());
+    fRepaintAll = fFooterDirty = false;
+    fDirtyTop = 0;
+    fDirtyBottom = -1;
+    if (all) {
+        viewport()->update();
+        horizontalHeader()->viewport()->update();
+    } else if (top <= bottom) {
+        // Rows placed now: a scroll since they changed has moved them.
+        const int y = rowViewportPosition(ViewRowOf(top));
+        const int y2 = rowViewportPosition(ViewRowOf(bottom)) + rowHeight(ViewRowOf(bottom));
+        if (y2 > 0 && y < viewport()->height())
+            viewport()->update(0, y, viewport()->width(), y2 - y);
+    }
+    if (footer && fFooter)
         fFooter->update();
 }
 

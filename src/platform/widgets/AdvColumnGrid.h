@@ -246,6 +246,8 @@ private:
     void PositionEditor();
     void PositionFooter();
     void ScheduleRepaint();
+    // Only the cell's row is painted again (with the other rows changed before the repaint runs).
+    void ScheduleCellRepaint(int row);
     void Repaint();
     int ViewRowCount() const;
     int ViewRowOf(int row) const { return row - fFixedRows; }
@@ -276,6 +278,10 @@ private:
     bool fColumnSizing = false;
     int fTag = 0;
     bool fRepaintPending = false;
+    bool fRepaintAll = false;
+    bool fFooterDirty = false;
+    // Grid rows with changed cells awaiting the repaint; none while top > bottom.
+    int fDirtyTop = 0, fDirtyBottom = -1;
     int fUpdateCount = 0;
     int fPendingRows = 0; // appended inside BeginUpdate, not yet announced to the view
     bool fSyncing = false;

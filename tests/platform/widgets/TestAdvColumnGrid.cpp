@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -481,4 +483,64 @@ TEST_F(GridFixture, RowsAppendedInABatchReachTheViewAtItsEnd)
     EXPECT_EQ(model->rowCount(), 54);
     grid->CalcFooter();
     EXPECT_EQ(grid->Cells(1, grid->FooterRow()), "1225.00");
+}
+
+// Records the regions the viewport and the footer paint.
+class PaintRecorder : public QObject {
+public:
+    QRegion Viewport;
+    int FooterPaints = 0;
+    QWidget* Footer = nullptr;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            if (watched == Footer)
+                ++FooterPaints;
+            else
+                Viewport += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+// The grid's queued repaint, then the paint it asks for.
+void Settle()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+TEST_F(GridFixture, ACellChangePaintsItsRowWhereTheRowIsAtThePaint)
+{
+    grid->SetRowCount(202); // header, 200 data rows, footer
+    QApplication::processEvents();
+    PaintRecorder paints;
+    for (QWidget* child : grid->findChildren<QWidget*>())
+        if (child->parentWidget() == grid.get() && child != grid->viewport() && child->geometry().height()
+            == grid->rowHeight(0) && child->y() > grid->viewport()->geometry().bottom())
+            paints.Footer = child;
+    ASSERT_NE(paints.Footer, nullptr);
+    grid->viewport()->installEventFilter(&paints);
+    paints.Footer->installEventFilter(&paints);
+
+    grid->SetCells(2, 3, QStringLiteral("7"));
+    Settle();
+    const QRect row3 = grid->visualRect(grid->model()->index(2, 2));
+    EXPECT_TRUE(paints.Viewport.contains(row3));
+    EXPECT_FALSE(paints.Viewport.intersects(grid->visualRect(grid->model()->index(8, 2))));
+    EXPECT_EQ(paints.FooterPaints, 0);
+
+    // Changed, then scrolled before the repaint: the row is painted where it has gone.
+    paints.Viewport = QRegion();
+    grid->SetCells(1, 12, QStringLiteral("5"));
+    grid->verticalScrollBar()->setValue(5);
+    Settle();
+    EXPECT_TRUE(paints.Viewport.contains(grid->visualRect(grid->model()->index(10, 1))));
+
+    // The footer row repaints the footer.
+    grid->CalcFooter();
+    Settle();
+    EXPECT_GT(paints.FooterPaints, 0);
+    grid->viewport()->removeEventFilter(&paints);
+    paints.Footer->removeEventFilter(&paints);
 }

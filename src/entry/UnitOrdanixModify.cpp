@@ -1,0 +1,707 @@
+#include "entry/UnitOrdanixModify.h"
+
+#include "core/UnitFZHSClass.h"
+#include "core/UnitLineCalc.h"
+#include "entry/UnitJxcListShow.h"
+#include "entry/UnitOrderPrint.h"
+#include "entry/UnitOrderSet.h"
+#include "platform/data/DataPacket.h"
+#include "platform/widgets/RopWin.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/StrToInt.h"
+#include "shell/FlatDialog.h"
+#include "shell/HostProtocol.h"
+#include "shell/UnitHint.h"
+#include "shell/global.h"
+
+#include <QBoxLayout>
+#include <QCalendarWidget>
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace ordercol;
+
+namespace {
+
+const QString IniName = QStringLiteral("Vornaskpos.ini");
+
+double CellNumber(const QString& Text)
+{
+    const QString t = Text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        throw std::invalid_argument("not a number");
+    return v;
+}
+
+} // namespace
+
+TFrmOrdanixModify::TFrmOrdanixModify(QWidget* Owner) : TFrmOrdanixInput(Owner, TOrderScreenKind::Modify)
+{
+    setObjectName(QStringLiteral("FrmOrdanixModify"));
+    BuildToolbar();
+    // The receiving department only shows the order's; the supplier changes only by a pick.
+    for (TFlatEdit* e : {edtrhbmbm, edtrhbmmc}) {
+        e->SetReadOnly(true);
+        e->OnKeyDown = nullptr;
+        e->OnKeyPress = nullptr;
+        e->OnEnter = nullptr;
+        e->OnExit = nullptr;
+    }
+    for (TFlatEdit* e : {edtchbmbm, edtchbmmc}) {
+        e->SetReadOnly(true);
+        e->OnKeyDown = [this, e](int& Key, TShiftState Shift) { SupplierKeyDown(e, Key, Shift); };
+    }
+    FormCreate(this);
+}
+
+TFrmOrdanixModify::~TFrmOrdanixModify() = default;
+
+void TFrmOrdanixModify::BuildToolbar()
+{
+    // Two rows of buttons.
+    static_cast<QBoxLayout*>(Toolbar->layout())->setDirection(QBoxLayout::TopToBottom);
+    QHBoxLayout* row = nullptr;
+    const auto newRow = [&] {
+        auto* w = new QWidget(Toolbar);
+        row = new QHBoxLayout(w);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(1);
+        AddToolWidget(w);
+    };
+    const auto add = [&](QWidget* w) {
+        w->setFocusPolicy(Qt::NoFocus);
+        w->setMinimumWidth(64);
+        row->addWidget(w);
+    };
+    const auto button = [&](const char* Name, const QString& Caption, const QString& Hint = {}) {
+        const QString name = QString::fromLatin1(Name);
+        TFlatButton* b = name == QLatin1String("btnYy") ? btnYy
+            : name == QLatin1String("btnExit")          ? btnExit
+                                                        : new TFlatButton(Caption, Toolbar);
+        b->setObjectName(name);
+        b->SetCaption(Caption);
+        if (!Hint.isEmpty())
+            b->setToolTip(Hint);
+        add(b);
+        return b;
+    };
+    newRow();
+    btnFirst = button("btnFirst", QStringLiteral("首  张"));
+    btnPrev = button("btnPrev", QStringLiteral("前一张"));
+    btnNext = button("btnNext", QStringLiteral("下一张"));
+    btnLast = button("btnLast", QStringLiteral("末  张"));
+    btnBillNo = button("btnBillNo", QStringLiteral("单  号 "));
+    btnInsert = button("btnInsert", QStringLiteral("插  行"), QStringLiteral("插入一行 Ctrl+I"));
+    btnDelete = button("btnDelete", QStringLiteral("删  行"), QStringLiteral("删除一行 Ctrl+D"));
+    btnDeleteBill = button("btnDeleteBill", QStringLiteral("删  除"));
+    btnSaveBill = button("btnSaveBill", QStringLiteral("保  存"), QStringLiteral("保存单 Ctrl+S"));
+    row->addStretch();
+    newRow();
+    button("btnYy", QStringLiteral(" 选  项"));
+    btnpresent = new TToolButton(Toolbar);
+    btnpresent->setObjectName(QStringLiteral("btnpresent"));
+    btnpresent->SetCaption(QStringLiteral("赠  品"));
+    btnpresent->SetStyle(TToolButton::tbsCheck);
+    add(btnpresent);
+    btnSet = button("btnSet", QStringLiteral("设  置"));
+    BtnJxc = button("BtnJxc", QStringLiteral("进销存"));
+    Cbpack = new TFlatCheckBox(QStringLiteral("启用多包装"), Toolbar);
+    Cbpack->setObjectName(QStringLiteral("Cbpack"));
+    Cbpack->SetChecked(true);
+    add(Cbpack);
+    add(ChkTemplate);
+    ChkTemplate->setMinimumWidth(120);
+    btnhand = button("btnhand", QStringLiteral("助  手"));
+    button("btnExit", QStringLiteral("退  出"));
+    row->addStretch();
+    Toolbar->resize(Toolbar->width(), 60);
+
+    const auto on = [this](void (TFrmOrdanixModify::*Handler)()) {
+        return [this, Handler] { (this->*Handler)(); };
+    };
+    btnFirst->OnClick = on(&TFrmOrdanixModify::btnFirstClick);
+    btnPrev->OnClick = on(&TFrmOrdanixModify::btnPrevClick);
+    btnNext->OnClick = on(&TFrmOrdanixModify::btnNextClick);
+    btnLast->OnClick = on(&TFrmOrdanixModify::btnLastClick);
+    btnBillNo->OnClick = on(&TFrmOrdanixModify::btnBillNoClick);
+    btnInsert->OnClick = on(&TFrmOrdanixModify::btnInsertClick);
+    btnDelete->OnClick = on(&TFrmOrdanixModify::btnDeleteClick);
+    btnDeleteBill->OnClick = on(&TFrmOrdanixModify::btnDeleteBillClick);
+    btnSaveBill->OnClick = on(&TFrmOrdanixModify::btnSaveBillClick);
+    btnSet->OnClick = on(&TFrmOrdanixModify::btnSetClick);
+    BtnJxc->OnClick = on(&TFrmOrdanixModify::BtnJxcClick);
+    btnhand->OnClick = on(&TFrmOrdanixModify::btnhandClick);
+    btnExit->OnClick = on(&TFrmOrdanixModify::btnExitClick);
+    btnYy->OnClick = [this] { btnYyClick(); };
+
+    RopHelp = new TRopWin(this);
+    RopHelp->setObjectName(QStringLiteral("RopHelp"));
+}
+
+// ---------------------------------------------------------------- start-up and close
+
+void TFrmOrdanixModify::FormCreate(QObject*)
+{
+    // The start-up ends by loading an order: the grid is not emptied afterwards.
+    RunStartup();
+}
+
+void TFrmOrdanixModify::StartupDates()
+{
+    // The valid-until date and the note's calendar come with the first order loaded.
+    const QString d = SysInfo.Dqrq;
+    edtddrq->SetText(d.mid(0, 4) + QLatin1Char('-') + d.mid(4, 2) + QLatin1Char('-') + d.mid(6, 2));
+}
+
+bool TFrmOrdanixModify::StartupBill()
+{
+    WriteIni(IniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
+    WriteIni(IniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
+    Browse = std::make_unique<TBillBrowse>(TBrowseKind::Change, HostIntf.get(), *Quarn, SysInfo, Lines);
+    Browse->SetPeriod(SysInfo.Dqny);
+    Browse->SetWaitWindow([this]() -> std::shared_ptr<void> {
+        auto hint = std::make_shared<TFrmHint>(this);
+        hint->show();
+        hint->Refresh();
+        return hint;
+    });
+    LoadCalcOptions();
+    return true;
+}
+
+void TFrmOrdanixModify::StartupAfterTemplates()
+{
+    TFrmOrdanixInput::StartupAfterTemplates();
+    btnLastClick();
+    // The message of the navigation is the only one: no pending order means no screen.
+    if (BillNo().isEmpty())
+        StartFailed = true;
+}
+
+void TFrmOrdanixModify::LoadCalcOptions()
+{
+    CalcKcl = ReadIni(IniName, OptionSection(), QStringLiteral("CalcKcl"), QStringLiteral("0"), QString());
+    Calcbv = ReadIni(IniName, OptionSection(), QStringLiteral("Calcbv"), QStringLiteral("0"), QString());
+    if (Browse)
+        Browse->SetCalcOptions(CalcKcl, Calcbv);
+}
+
+void TFrmOrdanixModify::FormShow()
+{
+    EditedCol = -1;
+    sgdInput->setFocus();
+    TAdvColumnGridEx& g = *sgdInput;
+    FInternalMove = true;
+    g.MoveCurrent(g.Col(), 1);
+    FInternalMove = false;
+    GotoNextEditableCell(g, 0);
+    TFrmOrderFrame::FormShow();
+}
+
+void TFrmOrdanixModify::FormClose(QObject* Sender, TCloseAction& Action)
+{
+    sgdInput->HideInplaceEdit();
+    if (FrmJxcListshow && JxcShowing)
+        delete FrmJxcListshow.data();
+    FrmJxcListshow = nullptr;
+    WriteIni(IniName, IniSection(), QStringLiteral("MorePack"),
+             Cbpack->Checked() ? QStringLiteral("1") : QStringLiteral("0"), QString());
+    WriteIni(IniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
+    WriteIni(IniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
+    // The browsing core holds the business object that the frame frees.
+    Browse.reset();
+    CloseFrame();
+    TFrmBase::FormClose(Sender, Action);
+}
+
+void TFrmOrdanixModify::FormKeyDown(int& Key, TShiftState Shift)
+{
+    if (!Quarn || !HotKeysEnabled())
+        return;
+    if (Shift == Qt::ControlModifier && Key == 'X') {
+        Key = 0;
+        btnDeleteBill->Click();
+        return;
+    }
+    if (Shift == Qt::NoModifier || Shift == Qt::ControlModifier) {
+        TFlatButton* b = Key == vk::F9 ? btnFirst
+            : Key == vk::F10           ? btnPrev
+            : Key == vk::F11           ? btnNext
+            : Key == vk::F12           ? btnLast
+                                       : nullptr;
+        if (b) {
+            Key = 0;
+            b->Click();
+            return;
+        }
+        if (Shift == Qt::ControlModifier && (Key == vk::Escape || Key == vk::F3)) {
+            TFrmOrderFrame::FormKeyDown(Key, Qt::NoModifier);
+            return;
+        }
+    }
+    TFrmOrdanixInput::FormKeyDown(Key, Shift);
+}
+
+void TFrmOrdanixModify::btnExitClick()
+{
+    if (MessageBox(this, QStringLiteral("你确认要退出") + lblTitle->text() + QStringLiteral("修改吗？"),
+                   QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
+        == IDYES)
+        close();
+}
+
+void TFrmOrdanixModify::btnhandClick()
+{
+    static const char* const Variables[][2] = {
+        {"dhrq", "订货日期"}, {"yxrq", "有效日期"}, {"djh", "单 据 号"}, {"zbdhbz", "主表订货备注"},
+        {"rhbm", "入货部门编码"}, {"rhmc", "入货部门名称"}, {"chbm", "出货部门编码"},
+        {"chmc", "出货部门名称"}, {"dhbm", "订货部门编码"}, {"dhmc", "订货部门名称"},
+        {"dhrbm", "订货人编码"}, {"dhrmc", "订货人名称"}, {"PrintFlag", "打印标志"},
+        {"numformat", "数量精度格式"}, {"dz", "地址"}, {"lxdh", "联系电话"}, {"cz", "传真"},
+        {"shdwlxr", "送货单位联系人"}, {"shdwdh", "送货单位电话"}, {"shdwcz", "送货单位传真"}};
+    static const char* const Fields[][2] = {
+        {"f_Spbm", "商品编码"}, {"f_Sphh", "商品货号"}, {"f_Sptm", "商品条码"},
+        {"f_bzSptm", "基本商品条码"}, {"f_Spmc", "商品名称"}, {"f_Spcd", "商品产地"},
+        {"f_zmmc", "子码名称"}, {"f_ggxh", "规格型号"}, {"f_sl", "商品税率"}, {"f_Jldw", "计量单位"},
+        {"f_dwbl", "包 装 率"}, {"f_dhsl", "数    量"}, {"f_bzjldw", "标准计量单位"},
+        {"f_dhdj", "无税单价"}, {"f_dhhsdj", "含税单价"}, {"f_dhje", "无税金额"},
+        {"f_dhhsje", "含税金额"}, {"f_dhsj", "税    金"}, {"f_thyybm", "原因编码"},
+        {"f_yymc", "原因名称"}, {"f_dhbz", "订货备注"}};
+    QStringList lines{QStringLiteral("可输出项(报表名称为直配订单)：")};
+    for (const auto& v : Variables)
+        lines << QStringLiteral("[%1] %2").arg(QLatin1String(v[0]), QString::fromUtf8(v[1]));
+    for (const auto& f : Fields)
+        lines << QStringLiteral("[Cdsprint.\"%1\"] %2").arg(QLatin1String(f[0]), QString::fromUtf8(f[1]));
+    lines << QStringLiteral("[Page#] 页   码") << QStringLiteral("[TotalPages] 总计页码") << QString();
+    for (const char* k : {"插  行: Ctrl+I", "删  行: Ctrl+D", "保  存: Ctrl+S", "删  除: Ctrl+X", "选  项: F3",
+                          "首  张: F9", "前一张: F10", "下一张: F11", "末  张: F12", "退  出: ESC"})
+        lines << QString::fromUtf8(k);
+    RopHelp->SetLines(lines);
+    RopHelp->ShowUnder(btnhand);
+}
+
+void TFrmOrdanixModify::btnSetClick()
+{
+    QStringList departments;
+    Quarn->ListDepartmentsOfType(QStringLiteral("00"), departments);
+    {
+        TFrmOrderSet dialog(this, OptionMode, SysInfo.Dqrq, &departments);
+        dialog.exec();
+    }
+    LoadCalcOptions();
+}
+
+// ---------------------------------------------------------------- browsing
+
+void TFrmOrdanixModify::btnFirstClick()
+{
+    ShowResult(Browse->Navigate(TBrowseMove::First));
+}
+
+void TFrmOrdanixModify::btnPrevClick()
+{
+    ShowResult(Browse->Navigate(TBrowseMove::Prior));
+}
+
+void TFrmOrdanixModify::btnNextClick()
+{
+    ShowResult(Browse->Navigate(TBrowseMove::Next));
+}
+
+void TFrmOrdanixModify::btnLastClick()
+{
+    ShowResult(Browse->Navigate(TBrowseMove::Last));
+}
+
+void TFrmOrdanixModify::btnBillNoClick()
+{
+    // A cancelled box leaves the default, which is then looked up like a typed number.
+    QString typed = BillNo();
+    FlatInputQueryDefault(QStringLiteral("输入"), QStringLiteral("请输入直配订单号:"), BillNo(), typed);
+    ShowResult(Browse->FindBill(typed));
+}
+
+bool TFrmOrdanixModify::LoadBill(const QString& BillNo, const QString& DeptCode)
+{
+    const TBrowseResult r = Browse->LoadBill(BillNo, DeptCode);
+    ShowResult(r);
+    return r.Loaded;
+}
+
+void TFrmOrdanixModify::ShowResult(const TBrowseResult& Result)
+{
+    const QPointer<TFrmOrdanixModify> self(this);
+    if (!Result.Box.Empty()) {
+        MessageBox(this, Result.Box.Text, Result.Box.Caption, Result.Box.Flags);
+        if (!self)
+            return;
+        if (!Result.Box.Focus.isEmpty())
+            if (auto* w = findChild<QWidget*>(Result.Box.Focus))
+                w->setFocus();
+    }
+    if (Result.Loaded)
+        ShowBill();
+}
+
+void TFrmOrdanixModify::ClearBill()
+{
+    Browse->ClearBill();
+    ClearScreen();
+}
+
+void TFrmOrdanixModify::ClearScreen()
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    // The lines may already be the next bill's: moving off a row must not check it.
+    FInternalMove = true;
+    g.HideInplaceEdit();
+    edtdjh->clear();
+    ClearGrid();
+    g.MoveCurrent(g.Col(), 1);
+    GotoNextEditableCell(g, 0);
+    FInternalMove = false;
+    SetFooterSums();
+    ClearDetailPanel();
+    edtbz_->clear();
+    Supplier = TManufacturerInfo();
+    for (TFlatEdit* e : {edtchbmbm, edtchbmmc, edtrhbmbm, edtrhbmmc, edtdhbz})
+        e->clear();
+    CurLine = nullptr;
+    PendingInsert = false;
+    EditedCol = -1;
+}
+
+void TFrmOrdanixModify::ShowBill()
+{
+    // The screen is emptied without the new lines, so that leaving the old row neither checks
+    // nor recalculates one of them from emptied cells.
+    {
+        TIndentRecords loaded;
+        loaded.Swap(Lines);
+        ClearScreen();
+        Lines.Swap(loaded);
+    }
+    const TBillHead& h = Browse->Head();
+    edtdhbz->SetText(h.Zbdhbz);
+    edtddrq->SetText(TBillHead::ShowDate(h.Dhrq));
+    pickddyxrq->SetDate(h.YxrqDate);
+    McDhbz->setSelectedDate(h.YxrqDate);
+    Fdtdhbz->SetTime(QTime(12, 0, 0));
+    edtdjh->SetText(h.Djh);
+    edtzdr->SetText(h.Zdrmc);
+    Department = TDepartmentInfo();
+    Department.Bmbm = h.Rhbm;
+    Department.Bmmc = h.Rhbmmc;
+    OrderDept = TDepartmentInfo();
+    OrderDept.Bmbm = h.Dhbm;
+    OrderDept.Bmmc = h.Dhbmmc;
+    Supplier.Csbm = h.Chbm;
+    Supplier.Csmc = h.Chbmmc;
+    edtrhbmbm->SetText(h.Rhbm);
+    edtrhbmmc->SetText(h.Rhbmmc);
+    edtchbmbm->SetText(h.Chbm);
+    edtchbmmc->SetText(h.Chbmmc);
+
+    TAdvColumnGridEx& g = *sgdInput;
+    const int count = Lines.Count();
+    g.SetRowCount(Browse->GridDataRows(count) + 2);
+    for (int i = 0; i < count; ++i) {
+        const QStringList cells = Browse->LineCells(i);
+        for (int c = 0; c < cells.size(); ++c)
+            g.SetCells(c, i + 1, cells.at(c));
+        const bool gift = Lines.Items(i)->Zpbz;
+        btnpresent->SetDown(gift);
+        SetRowColor(i + 1, gift ? GiftColor : RowColor);
+    }
+    SetFooterSums();
+    g.CalcFooter();
+    FInternalMove = true;
+    g.MoveCurrent(g.Col(), 1);
+    GotoNextEditableCell(g, 0);
+    FInternalMove = false;
+    ShowRowInfo(1);
+}
+
+// ---------------------------------------------------------------- editing
+
+void TFrmOrdanixModify::SupplierKeyDown(TFlatEdit* Edit, int& Key, TShiftState Shift)
+{
+    if (Key != vk::Return) {
+        HeadKeyDown(Edit, Key, Shift);
+        return;
+    }
+    if (!Quarn || Lines.Count() > 0)
+        return;
+    const QPointer<TFrmOrdanixModify> self(this);
+    HeadPick(Edit);
+    if (!self || !Browse)
+        return;
+    Browse->SetSupplier(Supplier.Csbm, Supplier.Csmc);
+    sgdInput->setFocus();
+    GotoNextEditableCell(*sgdInput, 0);
+}
+
+void TFrmOrdanixModify::sgdInputEnter()
+{
+    if (StartFailed)
+        return;
+    if (Supplier.Csbm.isEmpty()) {
+        Warn(QStringLiteral("供应商编码不能为空!"));
+        edtchbmbm->setFocus();
+    } else {
+        SkipReadOnlyColumns(*sgdInput);
+    }
+}
+
+bool TFrmOrdanixModify::ValidateRow(int Row)
+{
+    if (Lines.Count() == 0 || Row < 1 || Row > Lines.Count() || PendingInsert)
+        return false;
+    try {
+        TAdvColumnGridEx& g = *sgdInput;
+        CalcRow();
+        EditedCol = -1;
+        TIndentRecord* line = Lines.Items(Row - 1);
+        if (FZHSClass && FZHSClass->FZmqy && !line->Zpbz) {
+            for (int i = 0; i < Row - 1; ++i) {
+                const TIndentRecord* other = Lines.Items(i);
+                if (other->Spbm == line->Spbm && other->Zmbm == line->Zmbm) {
+                    Warn(QStringLiteral("商品重复，请重新输入"));
+                    DeleteRowLine(Row);
+                    return false;
+                }
+            }
+        }
+        line->Thyybm = g.Cells(Thyybm, Row).trimmed();
+        line->Yyzjf = g.Cells(Yyzjf, Row).trimmed();
+        line->Yymc = g.Cells(Yymc, Row).trimmed();
+        line->Dhbz = g.Cells(Dhbz, Row).trimmed();
+        const double q = RowQuantity(Row, *line);
+        const auto refuseAt = [&](const QString& Text, int Col) {
+            Warn(Text);
+            GotoNextEditableCell(g, Col);
+            return false;
+        };
+        const int qtyCol = line->Dwbl > 1 ? Packs : Loose;
+        if (line->Xskz == 1 && std::fabs(std::trunc(q) - q) > 0.005)
+            return refuseAt(QStringLiteral("合计数量不能为小数，请重新输入"), qtyCol);
+        if (Lines.Count() >= 2) {
+            const TIndentRecord* other = Lines.Items(Row == 1 ? 1 : Row - 2);
+            if (q * other->Dhsl < 0)
+                return refuseAt(QStringLiteral("单据上数量方向要一致，请重新输入"), qtyCol);
+        }
+        if (q < 0 && !CheckRowBusinessState(Row, goDirectReturnOrder))
+            return false;
+        line->Dhsl = q;
+        if (q == 0)
+            return refuseAt(QStringLiteral("订购数量不能为零！"), qtyCol);
+        const auto twoPlaces = [](double v) { return CellNumber(FormatFloat(QStringLiteral("0.00"), v)); };
+        if (PriceRight) {
+            if (g.Cells(Dhje, Row).isEmpty() || g.Cells(Dhhsje, Row).isEmpty())
+                return refuseAt(QStringLiteral("订货金额不能为空!"), 0);
+            line->Dhje = CellNumber(g.Cells(Dhje, Row));
+            line->Dhhsje = CellNumber(g.Cells(Dhhsje, Row));
+        } else {
+            line->Dhje = twoPlaces(line->Dhsl * line->Dhdj);
+            line->Dhhsje = twoPlaces((1 + line->Sl) * line->Dhdj * line->Dhsl);
+        }
+        if (line->Dhje == 0 && !line->Zpbz)
+            return refuseAt(QStringLiteral("订货金额不能为零!"), 0);
+        if (PriceRight && g.Cells(Dhdj, Row).trimmed().isEmpty()) {
+            line->Dhdj = 0;
+            g.SetCells(Dhdj, Row, QStringLiteral("0.0000"));
+        }
+        line->Dhsj = twoPlaces(line->Dhhsje - line->Dhje);
+        if (line->Dhsl > 0 && !CheckRowBusinessState(Row, goDirectOrder))
+            return false;
+        if (line->Phhs == 1 && FZHSClass && FZHSClass->FYpphqy) {
+            line->Spph = g.Cells(Spph, Row);
+            if (!g.Cells(Scrq, Row).isEmpty())
+                line->Scrq = g.Cells(Scrq, Row);
+        }
+        return !FZHSClass || FZHSClass->CheckRecord(Row - 1, Lines, nullptr, false);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- saving and deleting
+
+bool TFrmOrdanixModify::OwnBillControl()
+{
+    if (Browse && Browse->OwnBillAllowed())
+        return true;
+    Warn(QStringLiteral("订单本人控制下不能操作非本人单据!"));
+    return false;
+}
+
+void TFrmOrdanixModify::PrepareLines()
+{
+    qint64 billNo = 0;
+    TryStrToInt64(edtdjh->Text().trimmed(), billNo);
+    const QString djh = ZeroPad(12, true, billNo);
+    const QString order = edtddrq->Text();
+    const QString dhrq = order.mid(0, 4) + order.mid(5, 2) + order.mid(8, 2);
+    const QString yxrq = pickddyxrq->Date().toString(QStringLiteral("yyyyMMdd"));
+    for (int i = 0; i < Lines.Count(); ++i) {
+        TIndentRecord& l = *Lines.Items(i);
+        l.Djh = djh;
+        l.Dnxh = i;
+        l.Dhrq = dhrq;
+        // The operator who saves becomes the order's maker.
+        l.Zdrbm = OperatorCode;
+        l.Zdrmc = SysInfo.Zymc;
+        l.Yxrq = yxrq;
+        l.Dhbm = OrderDept.Bmbm;
+        l.Chbm = Supplier.Csbm;
+        l.Rhbm = Department.Bmbm;
+        l.Zhjj = l.Dhdj;
+        l.Dhsj = RoundHalfUp(2, (1 + l.Sl) * l.Dhdj * l.Dhsl) - l.Dhje;
+        if (l.Zpbz) {
+            l.Dhdj = 0;
+            l.Dhje = 0;
+            l.Dhsj = 0;
+        }
+        l.Ddlx = DirectOrderType;
+    }
+}
+
+QByteArray TFrmOrdanixModify::SavePacket() const
+{
+    // The entry packet's fields, the sub-code after the batch number and no f_ysbm. The sub-code
+    // keeps the entry packet's width: a narrower field would cut longer sub-codes.
+    static const QList<TFieldDef> Fields = [] {
+        QList<TFieldDef> f = SaveFields();
+        TFieldDef zmbm;
+        for (qsizetype i = f.size() - 1; i >= 0; --i) {
+            if (f.at(i).Name == QLatin1String("f_zmbm"))
+                zmbm = f.takeAt(i);
+            else if (f.at(i).Name == QLatin1String("f_ysbm"))
+                f.removeAt(i);
+        }
+        for (qsizetype i = 0; i < f.size(); ++i)
+            if (f.at(i).Name == QLatin1String("f_spph")) {
+                f.insert(i + 1, zmbm);
+                break;
+            }
+        return f;
+    }();
+    const auto col = [](const char* Name) {
+        for (int i = 0; i < Fields.size(); ++i)
+            if (Fields.at(i).Name == QLatin1String(Name))
+                return i;
+        return -1;
+    };
+    const QString note = edtdhbz->Text().trimmed();
+    QList<QVariantList> rows;
+    rows.reserve(Lines.Count());
+    for (int i = 0; i < Lines.Count(); ++i) {
+        const TIndentRecord& l = *Lines.Items(i);
+        QVariantList row(Fields.size());
+        const auto set = [&](const char* Name, const QVariant& V) { row[col(Name)] = V; };
+        set("f_ddlx", l.Ddlx);
+        set("f_spbm", l.Spbm);
+        set("f_dhbm", l.Dhbm);
+        set("f_dhrq", l.Dhrq);
+        set("f_chbm", l.Chbm);
+        set("f_rhbm", l.Rhbm);
+        set("f_zdrbm", l.Zdrbm);
+        set("f_zdrmc", l.Zdrmc);
+        set("f_yxrq", l.Yxrq);
+        set("f_djh", l.Djh);
+        set("f_dnxh", l.Dnxh);
+        set("f_sptm", l.Sptm);
+        set("f_jldwlx", l.Jldwlx);
+        set("f_dhsl", l.Dhsl);
+        set("f_dhdj", l.Dhdj);
+        set("f_dhje", l.Dhje);
+        set("f_dhsj", l.Dhsj);
+        set("f_sl", l.Sl * 100);
+        set("f_thyybm", l.Thyybm);
+        set("f_dhbz", l.Dhbz);
+        set("f_zbdhbz", note);
+        set("f_zhjj", l.Zhjj);
+        set("f_zmbm", l.Zmbm);
+        set("f_spph", l.Spph);
+        set("f_scrq", l.Scrq);
+        set("f_zpbz", l.Zpbz ? QStringLiteral("1") : QStringLiteral("0"));
+        rows << row;
+    }
+    return EncodeDataPacket(Fields, rows);
+}
+
+void TFrmOrdanixModify::btnSaveBillClick()
+{
+    if (Lines.Count() == 0)
+        return;
+    TAdvColumnGridEx& g = *sgdInput;
+    if (RowHasLine(g.Row()) && !ValidateRow(g.Row()))
+        return;
+    if (!OwnBillControl())
+        return;
+    const auto stop = [this](const QString& Text, QWidget* Focus) {
+        Warn(Text);
+        Focus->setFocus();
+    };
+    if (edtddrq->Text().trimmed().isEmpty())
+        return stop(QStringLiteral("订单日期不能为空!"), edtddrq);
+    if (Supplier.Csbm.trimmed().isEmpty())
+        return stop(QStringLiteral("供应商编码不能为空!"), edtchbmbm);
+    if (edtdjh->Text().trimmed().isEmpty())
+        return stop(QStringLiteral("单据号不能为空!"), edtdjh);
+
+    const QPointer<TFrmOrdanixModify> self(this);
+    auto hint = std::make_unique<TFrmHint>(this);
+    hint->Label1->setText(QStringLiteral("正在保存，请稍候..."));
+    hint->Label1->adjustSize();
+    hint->show();
+    hint->Refresh();
+    PrepareLines();
+    QVariant data = SavePacket();
+    QVariant params; // unassigned, not an empty text
+    const bool saved = HostIntf->RunUpdateFunction(ufSaveBill, data, params);
+    hint.reset();
+    if (!self)
+        return;
+    if (!saved) {
+        ShowHostErrors(this, data, QString());
+        return;
+    }
+    Browse->ClearBillNo();
+    if (ChkTemplate->ItemIndex() >= 0
+        && MessageBox(this, QStringLiteral("是否打印该单据？"), QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
+            == IDYES) {
+        if (ChkTemplate->Text().trimmed().isEmpty()) {
+            MessageBox(this, QStringLiteral("未选择报表模板！"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+            return;
+        }
+        // The order is saved whatever happens here; the user is told when it did not print.
+        try {
+            TOrderPrint print(HostIntf.get(), *Quarn, this);
+            print.PrintBill(true, Lines, PrintHead(), TBillPrintRules::Change(), SysInfo, ChkTemplate->Text(),
+                            *CdsTemplate);
+        } catch (...) {
+            if (self)
+                MessageBox(this, QStringLiteral("订单已保存，但打印失败：") + DescribeException(std::current_exception()),
+                           QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+        }
+    }
+    if (self)
+        close();
+}
+
+void TFrmOrdanixModify::btnDeleteBillClick()
+{
+    const TBrowseResult r = Browse->DeleteBill([this](const TBrowseBox& Question) {
+        return MessageBox(this, Question.Text, Question.Caption, Question.Flags) == IDYES;
+    });
+    const QPointer<TFrmOrdanixModify> self(this);
+    ShowResult(r);
+    if (self && r.Ok())
+        close();
+}
