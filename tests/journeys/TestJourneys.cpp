@@ -51,9 +51,9 @@ void ExpectOnlyBillsChanged(const std::map<QString, TTableChange>& Changes, cons
 } // namespace
 
 // J1: an order of three lines entered by code, barcode and name (a gift), saved and printed to
-// PDF; the viewer shows it among the pending orders, the confirm screen confirms it, the
+// PDF; the change screen edits, deletes and adds lines; the viewer shows it among the pending orders, the confirm screen confirms it, the
 // order-line query finds it with its sums and opens it in the modal display.
-TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedViewedConfirmedAndFound)
+TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedChangedViewedConfirmedAndFound)
 {
     const TDbSnapshot start = Snapshot();
     ASSERT_NE(OpenScreen(0), nullptr);
@@ -118,6 +118,32 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedViewedConfirmedAndFound)
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     EXPECT_GT(pdf.size(), 1000);
 
+    // The change screen starts on the last pending order, ours: the water's loose units set to 48
+    // beside its one box (72 in all), the cola line deleted, a line of milk powder added, saved.
+    TDbSnapshot before = Snapshot();
+    ASSERT_NE(OpenScreen(1), nullptr);
+    EXPECT_EQ(Find<QLineEdit>("edtdjh")->text(), bill);
+    grid = Find<QTableView>("sgdInput");
+    ASSERT_NE(grid, nullptr);
+    User->EnterCell(grid, Loose, 1, QStringLiteral("48"));
+    User->ClickCell(grid, Spmc, 2);
+    User->Key(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(Cell(grid, Sptm, 2), QStringLiteral("6900000000007"));
+    User->EnterCell(grid, Spbm, 3, QStringLiteral("100100003"));
+    User->EnterCell(grid, Loose, 3, QStringLiteral("12"));
+    {
+        TDialogAnswerer save;
+        save.PressButton(QStringLiteral("btnNo"));
+        User->Click(grid->viewport(), grid->visualRect(grid->model()->index(0, Spmc)).center());
+        User->Key(Qt::Key_S, Qt::ControlModifier);
+    }
+    EXPECT_EQ(Head(bill, HeadColumns), QStringLiteral("2|01|0201|01|20260115|20260122|0001|管理员|早送|0"));
+    EXPECT_EQ(Lines(bill, LineColumns),
+              (QStringList{"0|100100001|6900000000004|3|24.0|72.0|1.2|86.4|11.23|97.63|13.0|0|",
+                           "1|100100002|6900000000007|2|24.0|2.0|0.0|0.0|0.0|0.0|13.0|1|",
+                           "2|100100003|6900000000009|1|12.0|12.0|90.0|1080.0|140.4|1220.4|13.0|0|"}));
+    ExpectOnlyBillsChanged(ChangesSince(before), {bill});
+
     // The viewer, switched to the pending orders in its state list, shows the last one: ours;
     // F9 and F11 move through the pending orders. It writes nothing.
     const TDbSnapshot saved = Snapshot();
@@ -131,8 +157,8 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedViewedConfirmedAndFound)
     EXPECT_EQ(states->currentText(), QStringLiteral("待确认"));
     EXPECT_EQ(shown->text(), bill);
     EXPECT_EQ(Cell(grid, Spmc, 1), QStringLiteral("矿泉水"));
-    EXPECT_EQ(Cell(grid, Sptm, 2), QStringLiteral("6900000000006"));
-    EXPECT_EQ(Cell(grid, Dhje, 3), QStringLiteral("0.00"));
+    EXPECT_EQ(Cell(grid, Sptm, 2), QStringLiteral("6900000000007"));
+    EXPECT_EQ(Cell(grid, Dhje, 3), QStringLiteral("1080.00"));
     EXPECT_EQ(Find<QLineEdit>("edtdhbz")->text(), QStringLiteral("早送"));
     User->Key(Qt::Key_F9);
     EXPECT_EQ(shown->text(), FixtureBill(1));
@@ -169,15 +195,15 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedViewedConfirmedAndFound)
     Search(view);
     const QStringList lineTitles{"商品编码", "商品条码", "合计", "无税金额", "含税金额", "订单状态", "赠品"};
     EXPECT_EQ(BillRows(view, bill, lineTitles),
-              (QStringList{"100100001|6900000000004|30.00|36.00|40.68|确定|否",
-                           "100100002|6900000000006|15.00|36.00|40.68|确定|否",
-                           "100100002|6900000000007|2.00|0.00|0.00|确定|是"}));
+              (QStringList{"100100001|6900000000004|72.00|86.40|97.63|确定|否",
+                           "100100002|6900000000007|2.00|0.00|0.00|确定|是",
+                           "100100003|6900000000009|12.00|1080.00|1220.40|确定|否"}));
     auto* views = Find<QWidget>("CBselect");
     views->setFocus();
     User->Key(Qt::Key_Down);
     Search(view);
     EXPECT_EQ(BillRows(view, bill, {"订货部门编码", "入货部门编码", "供应商编码", "合计", "无税金额", "含税金额"}),
-              QStringList{"01|0201|01|47.00|72.00|81.36"});
+              QStringList{"01|0201|01|86.00|1166.40|1318.03"});
     {
         QString displayed;
         TDialogAnswerer display;
