@@ -242,6 +242,13 @@ void BatchScreen(THostMainWindow& Window, TPhotographer& P)
     P.Take(QStringLiteral("batch"));
 }
 
+// The change screen on the last pending order.
+void ChangeScreen(THostMainWindow& Window, TPhotographer& P)
+{
+    if (Window.OpenScreen(1))
+        P.Take(QStringLiteral("change"));
+}
+
 // The viewer on the last confirmed order, and the print preview of that order.
 void ViewerScreen(THostMainWindow& Window, TPhotographer& P)
 {
@@ -316,5 +323,6 @@ int main(int argc, char** argv)
     ViewerScreen(window, photographer);
     ConfirmScreen(window, photographer);
     OverScreen(window, photographer);
+    ChangeScreen(window, photographer);
     return photographer.Failures() == 0 ? 0 : 1;
 }
