@@ -1,10 +1,11 @@
 # make run: install what is missing, build (Release) and start the host on its demo database.
 # make test: install what is missing, build (Debug) and run every test.
 # make test-asan: the same under AddressSanitizer and UndefinedBehaviorSanitizer (build/asan).
+# make screenshots: build (Release) and render every screen to docs/screenshots/*.png, no display needed.
 # JOBS: compile jobs at once (default: every core), e.g. make run JOBS=4.
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build-release build-debug build-asan run test test-asan bench clean
+.PHONY: all setup build-release build-debug build-asan run test test-asan screenshots bench clean
 
 all: build-debug
 
@@ -36,6 +37,9 @@ ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_ini
 
 test-asan: build-asan
 	cd build/asan && QT_QPA_PLATFORM=offscreen $(ASAN_ENV) ctest --output-on-failure -j $(JOBS)
+
+screenshots: build-release
+	build/release/tools/quarn-screenshots docs/screenshots
 
 bench: setup
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQUARN_TESTS=OFF

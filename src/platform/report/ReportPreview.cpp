@@ -101,6 +101,7 @@ TReportPreview::TReportPreview(TReport& report, QWidget* parent)
     FPageView->setObjectName(QStringLiteral("PageView"));
     FScroll->setWidget(FPageView);
     layout->addWidget(FScroll, 1);
+    FScroll->viewport()->installEventFilter(this);
 
     AddFormat(QStringLiteral("PDF 文件 (*.pdf)"), [this](const QString& f) { FPrepared.ExportPdf(f); });
     AddFormat(QStringLiteral("PNG 图片 (*.png)"), [this](const QString& f) { FPrepared.ExportPng(f); });
@@ -149,11 +150,11 @@ void TReportPreview::ZoomPageWidth()
     SetZoom(width / (FPrepared.PageWidth / 25.4 * ScreenDpi));
 }
 
-void TReportPreview::resizeEvent(QResizeEvent* event)
+bool TReportPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    if (FFitPage)
+    if (watched == FScroll->viewport() && event->type() == QEvent::Resize && FFitPage)
         ZoomWholePage();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TReportPreview::Repaint()

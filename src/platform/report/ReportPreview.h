@@ -39,7 +39,9 @@ public:
     void ExportReport();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The page is fitted when the page area itself changes size, which happens after the
+    // dialog's own layout has run.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct TExportFormat {

@@ -7,6 +7,8 @@
 #include "platform/report/ReportHex.h"
 #include "platform/report/ReportPreview.h"
 
+#include <QCoreApplication>
+#include <QScrollArea>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -290,4 +292,24 @@ TEST(ReportPreview, OpensAtOnePageAndNavigates)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), preview.Prepared().ToText());
     EXPECT_THROW(preview.ExportTo(dir.filePath(QStringLiteral("r.doc"))), EReportError);
+}
+
+TEST(ReportPreview, ShownItFitsTheWholePageIntoItsArea)
+{
+    TPagedReport paged(5);
+    TReportPreview preview(paged.Report);
+    preview.resize(900, 700);
+    preview.show();
+    QCoreApplication::processEvents();
+    auto* page = preview.findChild<QLabel*>(QStringLiteral("PageView"));
+    auto* scroll = preview.findChild<QScrollArea*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(scroll, nullptr);
+    const QSize area = scroll->viewport()->size();
+    const QSize shown = page->size();
+    // One side fills the area (within the margin), the other fits inside it.
+    EXPECT_TRUE(shown.width() >= area.width() - 16 || shown.height() >= area.height() - 16)
+        << shown.width() << "x" << shown.height() << " in " << area.width() << "x" << area.height();
+    EXPECT_LE(shown.width(), area.width());
+    EXPECT_LE(shown.height(), area.height());
 }

@@ -1,0 +1,84 @@
+#pragma once
+// The road of an order through the built plug-in: the host's main window loads libquarn.so, opens
+// its screens by their entry points on the SQLite host over the tests' fixture database, and the
+// journeys drive them by keys and clicks as a user would. The screens are found by the object
+// names of their components only: the plug-in keeps its classes to itself.
+#include "host/CoorDispHost.h"
+#include "host/HostMainWindow.h"
+#include "tools/SimulatedUser.h"
+#include "support/DialogAnswerer.h"
+#include "support/QtPrinters.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+
+// Every row of every table as text, per table; compared before and after a step.
+using TDbSnapshot = std::map<QString, std::multiset<QString>>;
+
+// What a step changed in one table: the rows gone and the rows come.
+struct TTableChange {
+    QStringList Removed, Added;
+};
+
+class TJourneyTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the screen of QuarnEntries[Index] by its tool-bar action, as the user does.
+    QWidget* OpenScreen(int Index);
+    void CloseScreen();
+
+    // Component of the open screen by its object name.
+    template <class T = QWidget>
+    T* Find(const char* Name) const
+    {
+        QWidget* screen = Window->Screen();
+        T* w = screen ? screen->findChild<T*>(QString::fromLatin1(Name)) : nullptr;
+        EXPECT_NE(w, nullptr) << Name;
+        return w;
+    }
+
+    // A head edit by its name: clicked, emptied, the text typed, Enter.
+    void FillEdit(const char* Name, const QString& Text) { User->FillEdit(Find<QLineEdit>(Name), Text); }
+    static QString Cell(const QTableView* Grid, int Col, int Row) { return TSimulatedUser::Cell(Grid, Col, Row); }
+
+    // F2 on a list screen's grid, the condition dialog accepted as it opens.
+    void Search(QTableView* Grid);
+    // The rows of a list screen's grid that belong to Bill: the cells under the given titles
+    // (the first column of each title), "|" between them.
+    // A click on the cell under Title in the row of Bill.
+    void ClickBillCell(QTableView* Grid, const QString& Bill, const QString& Title);
+    void DoubleClickBillCell(QTableView* Grid, const QString& Bill, const QString& Title);
+    static QStringList BillRows(const QTableView* Grid, const QString& Bill, const QStringList& Titles);
+
+    TDbSnapshot Snapshot();
+    // The tables a step changed, against Before.
+    std::map<QString, TTableChange> ChangesSince(const TDbSnapshot& Before);
+    // The order's head (the columns given) and its lines (the columns given, by line number),
+    // one text per row with "|" between the fields.
+    QString Head(const QString& Bill, const char* Columns);
+    QStringList Lines(const QString& Bill, const char* Columns);
+    QString State(const QString& Bill);
+
+    QString Kind() const { return QString::fromLatin1(GetParam()); }
+
+    QTemporaryDir Dir;
+    QTemporaryDir PdfDir;
+    TComPtr<quarnhost::TCoorDispHost> Host;
+    std::unique_ptr<THostMainWindow> Window;
+    std::unique_ptr<TSimulatedUser> User;
+    QTimer Watchdog;
+    QPointer<QWidget> WatchedBox;
+    int WatchedMs = 0;
+};
