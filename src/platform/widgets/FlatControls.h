@@ -96,7 +96,13 @@ public:
     explicit TFlatEdit(QWidget* parent = nullptr);
 
     QString Text() const { return text(); }
-    void SetText(const QString& t) { setText(t); }
+    // As a Windows edit does on a set text: the caret at the start, so a text longer than the
+    // edit shows its beginning.
+    void SetText(const QString& t)
+    {
+        setText(t);
+        setCursorPosition(0);
+    }
     int MaxLength() const { return maxLength(); }
     void SetMaxLength(int n);
     QChar PasswordChar() const { return fPasswordChar; }

@@ -252,3 +252,11 @@ TEST(RopWin, ShowsItsLinesUnderTheButton)
 }
 
 } // namespace
+
+TEST(FlatEdit, SetTextShowsTheBeginningOfALongText)
+{
+    TFlatEdit edit;
+    edit.resize(60, 20);
+    edit.SetText(QStringLiteral("华北食品批发有限公司华北食品批发有限公司"));
+    EXPECT_EQ(edit.cursorPosition(), 0);
+}
