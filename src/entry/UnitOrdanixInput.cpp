@@ -18,23 +18,6 @@ using namespace ordercol;
 
 namespace {
 
-TLabel* HeadLabel(QWidget* Parent, const QString& Caption, int Left, int Top, int Width)
-{
-    auto* l = new TLabel(Caption, Parent);
-    l->SetTransparent(true);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setGeometry(Left, Top, Width, 21);
-    return l;
-}
-
-TFlatEdit* HeadEdit(QWidget* Parent, const char* Name, int Left, int Top, int Width)
-{
-    auto* e = new TFlatEdit(Parent);
-    e->setObjectName(QString::fromLatin1(Name));
-    e->setGeometry(Left, Top, Width, 21);
-    return e;
-}
-
 } // namespace
 
 TFrmOrdanixInput::TFrmOrdanixInput(QWidget* Owner) : TFrmOrderFrame(Owner, TOrderScreenKind::Input)

@@ -80,6 +80,23 @@ const TOrderScreenTraits& OrderScreenTraits(TOrderScreenKind Kind)
     return Traits[static_cast<int>(Kind)];
 }
 
+TLabel* HeadLabel(QWidget* Parent, const QString& Caption, int Left, int Top, int Width)
+{
+    auto* l = new TLabel(Caption, Parent);
+    l->SetTransparent(true);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setGeometry(Left, Top, Width, 21);
+    return l;
+}
+
+TFlatEdit* HeadEdit(QWidget* Parent, const char* Name, int Left, int Top, int Width)
+{
+    auto* e = new TFlatEdit(Parent);
+    e->setObjectName(QString::fromLatin1(Name));
+    e->setGeometry(Left, Top, Width, 21);
+    return e;
+}
+
 QDate OrderDateFromText(const QString& Text)
 {
     // Shown as yyyy-mm-dd whatever the platform's date settings are.

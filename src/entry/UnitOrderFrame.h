@@ -144,5 +144,9 @@ private:
     bool FShown = false;
 };
 
+// A caption of the head, right-aligned on its panel, and an edit of the head: one 21-px row each.
+TLabel* HeadLabel(QWidget* Parent, const QString& Caption, int Left, int Top, int Width);
+TFlatEdit* HeadEdit(QWidget* Parent, const char* Name, int Left, int Top, int Width);
+
 // The order date as the screens show it ("yyyy-mm-dd", or "yyyymmdd") read back as a date.
 QDate OrderDateFromText(const QString& Text);

@@ -13,20 +13,10 @@
 
 namespace {
 
-TLabel* HeadLabel(QWidget* Parent, const QString& Caption, int Left, int Top, int Width)
+// The head of these screens is read-only and takes no focus.
+TFlatEdit* ReadOnlyEdit(QWidget* Parent, const char* Name, int Left, int Top, int Width)
 {
-    auto* l = new TLabel(Caption, Parent);
-    l->SetTransparent(true);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setGeometry(Left, Top, Width, 21);
-    return l;
-}
-
-TFlatEdit* HeadEdit(QWidget* Parent, const char* Name, int Left, int Top, int Width)
-{
-    auto* e = new TFlatEdit(Parent);
-    e->setObjectName(QString::fromLatin1(Name));
-    e->setGeometry(Left, Top, Width, 21);
+    TFlatEdit* e = HeadEdit(Parent, Name, Left, Top, Width);
     e->SetReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     return e;
@@ -114,7 +104,7 @@ void TFrmOrdanixBrowse::BuildHead()
     // Three columns that leave room for the bill number also in the 744-pixel modal display.
     pnlLeft->resize(540, 76);
     HeadLabel(pnlLeft, QStringLiteral("订单日期:"), 0, 2, 78);
-    edtddrq = HeadEdit(pnlLeft, "edtddrq", 80, 2, 100);
+    edtddrq = ReadOnlyEdit(pnlLeft, "edtddrq", 80, 2, 100);
     HeadLabel(pnlLeft, QStringLiteral("订单有效日期:"), 184, 2, 78);
     pickddyxrq = new TFlatDateTimePicker(pnlLeft);
     pickddyxrq->setObjectName(QStringLiteral("pickddyxrq"));
@@ -125,21 +115,21 @@ void TFrmOrdanixBrowse::BuildHead()
     pickddyxrq->setFocusPolicy(Qt::NoFocus);
     pickddyxrq->setGeometry(264, 2, 100, 21);
     HeadLabel(pnlLeft, QStringLiteral("备  注:"), 398, 2, 48);
-    edtdhbz = HeadEdit(pnlLeft, "edtdhbz", 448, 2, 90);
+    edtdhbz = ReadOnlyEdit(pnlLeft, "edtdhbz", 448, 2, 90);
     HeadLabel(pnlLeft, QStringLiteral("入货部门编码:"), 0, 27, 78);
-    edtrhbmbm = HeadEdit(pnlLeft, "edtrhbmbm", 80, 27, 100);
+    edtrhbmbm = ReadOnlyEdit(pnlLeft, "edtrhbmbm", 80, 27, 100);
     HeadLabel(pnlLeft, QStringLiteral("入货部门名称:"), 184, 27, 78);
-    edtrhbmmc = HeadEdit(pnlLeft, "edtrhbmmc", 264, 27, 130);
+    edtrhbmmc = ReadOnlyEdit(pnlLeft, "edtrhbmmc", 264, 27, 130);
     HeadLabel(pnlLeft, QStringLiteral("供应商编码:"), 0, 52, 78);
-    edtchbmbm = HeadEdit(pnlLeft, "edtchbmbm", 80, 52, 100);
+    edtchbmbm = ReadOnlyEdit(pnlLeft, "edtchbmbm", 80, 52, 100);
     HeadLabel(pnlLeft, QStringLiteral("供应商名称:"), 184, 52, 78);
-    edtchbmmc = HeadEdit(pnlLeft, "edtchbmmc", 264, 52, 130);
+    edtchbmmc = ReadOnlyEdit(pnlLeft, "edtchbmmc", 264, 52, 130);
 }
 
 TFlatEdit* TFrmOrdanixBrowse::AddHeadField(const char* Name, const QString& Caption, int Line)
 {
     HeadLabel(pnlLeft, Caption, 398, 2 + 25 * Line, 48);
-    return HeadEdit(pnlLeft, Name, 448, 2 + 25 * Line, 90);
+    return ReadOnlyEdit(pnlLeft, Name, 448, 2 + 25 * Line, 90);
 }
 
 void TFrmOrdanixBrowse::BuildNotePanel(bool ReadOnly)
