@@ -147,6 +147,9 @@ protected:
     int QuantityCol(const TIndentRecord& Line) const;
     // Quantity of a row from its cells 11 and 13, in base units.
     double RowQuantity(int Row, const TIndentRecord& Line) const;
+    // The first steps of both screens' row checks: a sub-code goods entered twice is refused (and
+    // its row deleted); the reason and note cells go into the line.
+    bool TakeRowTail(int Row, TIndentRecord& Line);
     void ShowQuantity(int Row, const TIndentRecord& Line, double Quantity);
     // Business-state check of a row's goods; a refusal deletes the line.
     bool CheckRowBusinessState(int Row, TGoodsOperation Op);

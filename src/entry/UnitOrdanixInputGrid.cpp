@@ -887,20 +887,8 @@ bool TFrmOrdanixInput::ValidateRow(int Row)
             return false;
         EditedCol = -1;
         TIndentRecord* line = Lines.Items(Row - 1);
-        if (FZHSClass && FZHSClass->FZmqy && !line->Zpbz) {
-            for (int i = 0; i < Row - 1; ++i) {
-                const TIndentRecord* other = Lines.Items(i);
-                if (other->Spbm == line->Spbm && other->Zmbm == line->Zmbm) {
-                    Warn(QStringLiteral("商品重复，请重新输入"));
-                    DeleteRowLine(Row);
-                    return false;
-                }
-            }
-        }
-        line->Thyybm = g.Cells(Thyybm, Row).trimmed();
-        line->Yyzjf = g.Cells(Yyzjf, Row).trimmed();
-        line->Yymc = g.Cells(Yymc, Row).trimmed();
-        line->Dhbz = g.Cells(Dhbz, Row).trimmed();
+        if (!TakeRowTail(Row, *line))
+            return false;
         const double q = RowQuantity(Row, *line);
         const auto refuseAtQuantity = [&](const QString& Text) {
             Warn(Text);
@@ -1033,3 +1021,23 @@ void TFrmOrdanixInput::btnDeleteClick()
     ShowRowInfo(g.Row());
 }
 
+
+bool TFrmOrdanixInput::TakeRowTail(int Row, TIndentRecord& Line)
+{
+    if (FZHSClass && FZHSClass->FZmqy && !Line.Zpbz) {
+        for (int i = 0; i < Row - 1; ++i) {
+            const TIndentRecord* other = Lines.Items(i);
+            if (other->Spbm == Line.Spbm && other->Zmbm == Line.Zmbm) {
+                Warn(QStringLiteral("商品重复，请重新输入"));
+                DeleteRowLine(Row);
+                return false;
+            }
+        }
+    }
+    const TAdvColumnGridEx& g = *sgdInput;
+    Line.Thyybm = g.Cells(Thyybm, Row).trimmed();
+    Line.Yyzjf = g.Cells(Yyzjf, Row).trimmed();
+    Line.Yymc = g.Cells(Yymc, Row).trimmed();
+    Line.Dhbz = g.Cells(Dhbz, Row).trimmed();
+    return true;
+}

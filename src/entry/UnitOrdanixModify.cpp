@@ -467,20 +467,8 @@ bool TFrmOrdanixModify::ValidateRow(int Row)
         CalcRow();
         EditedCol = -1;
         TIndentRecord* line = Lines.Items(Row - 1);
-        if (FZHSClass && FZHSClass->FZmqy && !line->Zpbz) {
-            for (int i = 0; i < Row - 1; ++i) {
-                const TIndentRecord* other = Lines.Items(i);
-                if (other->Spbm == line->Spbm && other->Zmbm == line->Zmbm) {
-                    Warn(QStringLiteral("商品重复，请重新输入"));
-                    DeleteRowLine(Row);
-                    return false;
-                }
-            }
-        }
-        line->Thyybm = g.Cells(Thyybm, Row).trimmed();
-        line->Yyzjf = g.Cells(Yyzjf, Row).trimmed();
-        line->Yymc = g.Cells(Yymc, Row).trimmed();
-        line->Dhbz = g.Cells(Dhbz, Row).trimmed();
+        if (!TakeRowTail(Row, *line))
+            return false;
         const double q = RowQuantity(Row, *line);
         const auto refuseAt = [&](const QString& Text, int Col) {
             Warn(Text);
