@@ -5,12 +5,18 @@
 #include <QDate>
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -298,26 +304,6 @@ void StoreValue(TRecordStore& store, int row, int col, std::string_view v)
     store.SetNumber(row, col, x);
 }
 
-// The same for the next row's cell, appended.
-void PushValue(TRecordStore& store, int col, std::string_view v)
-{
-    const TFieldDef& def = store.FieldDefs()[col];
-    if (def.DataType == ftString) {
-        store.PushUtf8(col, v);
-        return;
-    }
-    double x = 0;
-    bool ok = false;
-    try {
-        ok = ReadNumber(def.DataType, v, x);
-    } catch (const TInexactInteger&) {
-        BadValue(def, store.RowCount(), v, true);
-    }
-    if (!ok)
-        BadValue(def, store.RowCount(), v);
-    store.PushNumber(col, x);
-}
-
 }  // namespace
 
 QByteArray EncodeDataPacket(const TRecordStore& store)
@@ -517,6 +503,16 @@ public:
         return col;
     }
 
+    // The field tried first for the next attribute, and the bookkeeping of a match made
+    // without Match.
+    int Next() const { return FNext; }
+    bool Taken(int col) const { return FTaken[std::size_t(col)] != 0; }
+    void Take(int col)
+    {
+        FTaken[std::size_t(col)] = 1;
+        FNext = col + 1;
+    }
+
 private:
     static bool SameAsciiNoCase(std::string_view a, const std::string& b)
     {
@@ -599,6 +595,63 @@ bool IsNameChar(unsigned char c)
     return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
+// The first closing quote, '&' or NUL from p on; end when none comes before it.
+const char* FindValueStop(const char* p, const char* end, char quote)
+{
+#ifdef __SSE2__
+    const __m128i q = _mm_set1_epi8(quote);
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i nul = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int hits = _mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, q), _mm_cmpeq_epi8(x, amp)), _mm_cmpeq_epi8(x, nul)));
+        if (hits != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(hits));
+        p += 16;
+    }
+#endif
+    while (p != end && *p != quote && *p != '&' && *p != '\0')
+        ++p;
+    return p;
+}
+
+// `name=` then a quote, compared sixteen bytes at once where it fits.
+class TNamePrefix {
+public:
+    void Set(const std::string& prefix)
+    {
+        FText = prefix;
+        std::memset(FPadded, 0, sizeof FPadded);
+        if (prefix.size() <= sizeof FPadded) {
+            std::memcpy(FPadded, prefix.data(), prefix.size());
+            FMask = prefix.size() == 16 ? 0xFFFF : (1u << prefix.size()) - 1;
+        }
+    }
+    std::size_t Size() const { return FText.size(); }
+    bool StartsWithIt(const char* p, const char* end) const
+    {
+        const std::size_t n = FText.size();
+        if (n == 0 || std::size_t(end - p) <= n)
+            return false;
+        bool same;
+#ifdef __SSE2__
+        if (FMask != 0 && end - p >= 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FPadded));
+            same = (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & FMask) == FMask;
+        } else
+#endif
+            same = std::memcmp(p, FText.data(), n) == 0;
+        return same && (p[n] == '"' || p[n] == '\'');
+    }
+
+private:
+    std::string FText;  // empty: the name is no plain XML name, so never compared this way
+    alignas(16) char FPadded[16];
+    unsigned FMask = 0;
+};
+
 // The rows straight from the packet text, the rest through the parser. Takes only the plain
 // shape that every packet writer produces (<ROWDATA>, then <ROW a="v" .../> and white space,
 // then </ROWDATA>) and answers false on anything else, also on a bad value, so that the full
@@ -630,12 +683,16 @@ bool DecodeFast(const QByteArray& packet, TRecordStore& store)
 
     const char* const body = text.data() + bodyStart;
     const char* const end = text.data() + close;
-    int count = 0;
-    for (const char* p = body; (p = static_cast<const char*>(std::memchr(p, '<', std::size_t(end - p))));) {
-        if (end - p >= 5 && std::memcmp(p, "<ROW", 4) == 0 && (IsSpace(p[4]) || p[4] == '/'))
-            ++count;
-        ++p;
-    }
+    // The row count, for reserving the columns only: counted in the first stretch of the rows
+    // and scaled to the rest. A wrong guess costs time, never a value.
+    constexpr std::size_t kSample = 1 << 18;
+    const std::size_t bodySize = std::size_t(end - body);
+    const char* const sampleEnd = body + std::min(bodySize, kSample);
+    std::size_t sampled = 0;
+    for (const char* p = body; (p = static_cast<const char*>(std::memchr(p, '<', std::size_t(sampleEnd - p))));)
+        ++sampled, ++p;
+    const std::size_t expected =
+        bodySize <= kSample ? sampled : sampled * bodySize / kSample + sampled / 32;
 
     // Into a store of its own, so that a packet left to the full parse leaves no trace.
     TRecordStore rows;
@@ -644,22 +701,32 @@ bool DecodeFast(const QByteArray& packet, TRecordStore& store)
         ReadFields(root, rows, names);
         // Appended row by row into reserved columns: filling them first would cost as much
         // again as the values.
-        rows.Reserve(count);
+        rows.Reserve(static_cast<int>(std::min<std::size_t>(expected, std::numeric_limits<int>::max())));
         rows.ReserveText(static_cast<std::size_t>(packet.size()) / 2);
 
         TColumnMatcher matcher(names);
         const std::size_t nf = names.size();
+        // `name=` of each field whose name is a plain XML name: such a prefix followed by a
+        // quote is that attribute and no other, without reading the name on its own.
+        std::vector<TNamePrefix> prefixes(nf);
+        std::vector<TFieldType> types(nf);
+        for (std::size_t c = 0; c < nf; ++c) {
+            types[c] = rows.FieldDefs()[int(c)].DataType;
+            const std::string& n = names[c];
+            if (IsNameStart(static_cast<unsigned char>(n[0]))
+                && std::all_of(n.begin(), n.end(), [](char ch) { return IsNameChar(static_cast<unsigned char>(ch)); }))
+                prefixes[c].Set(n + '=');
+        }
         std::vector<std::string_view> cells(nf);
         std::vector<std::uint8_t> present(nf);
         std::vector<std::string> unescaped(nf);
-        int row = 0;
         const char* p = body;
         for (;;) {
             while (p != end && IsSpace(*p))
                 ++p;
             if (p == end)
                 break;
-            if (row == count || end - p < 5 || std::memcmp(p, "<ROW", 4) != 0)
+            if (end - p < 5 || std::memcmp(p, "<ROW", 4) != 0)
                 return false;
             p += 4;
             matcher.StartRow();
@@ -678,55 +745,71 @@ bool DecodeFast(const QByteArray& packet, TRecordStore& store)
                 }
                 if (p == gap || !IsNameStart(*p))
                     return false;
-                const char* const name = p;
-                while (p != end && IsNameChar(*p))
+                int col = -1;
+                for (int j = matcher.Next(); j < int(nf); ++j) {
+                    const TNamePrefix& pre = prefixes[std::size_t(j)];
+                    if (!matcher.Taken(j) && pre.StartsWithIt(p, end)) {
+                        col = j;
+                        matcher.Take(j);
+                        p += pre.Size();
+                        break;
+                    }
+                }
+                if (col < 0) {
+                    const char* const name = p;
+                    while (p != end && IsNameChar(*p))
+                        ++p;
+                    const std::string_view an(name, std::size_t(p - name));
+                    while (p != end && IsSpace(*p))
+                        ++p;
+                    if (p == end || *p != '=')
+                        return false;
                     ++p;
-                const std::string_view an(name, std::size_t(p - name));
-                while (p != end && IsSpace(*p))
-                    ++p;
-                if (p == end || *p != '=')
-                    return false;
-                ++p;
-                while (p != end && IsSpace(*p))
-                    ++p;
-                if (p == end || (*p != '"' && *p != '\''))
-                    return false;
+                    while (p != end && IsSpace(*p))
+                        ++p;
+                    if (p == end || (*p != '"' && *p != '\''))
+                        return false;
+                    col = matcher.Match(an);
+                }
                 const char quote = *p++;
                 const char* const value = p;
                 bool escaped = false;
-                for (; p != end && *p != quote; ++p) {
-                    if (*p == '&')
-                        escaped = true;
-                    else if (*p == '\0')
-                        return false;
+                p = FindValueStop(p, end, quote);
+                while (p != end && *p == '&') {
+                    escaped = true;
+                    p = FindValueStop(p + 1, end, quote);
                 }
-                if (p == end)
+                if (p == end || *p == '\0')
                     return false;
                 std::string_view v(value, std::size_t(p - value));
                 ++p;
-                const int col = matcher.Match(an);
                 if (col < 0)
                     continue;
                 if (escaped) {
-                    if (!Unescape(v, unescaped[col], true))
+                    if (!Unescape(v, unescaped[std::size_t(col)], true))
                         return false;
-                    v = unescaped[col];
+                    v = unescaped[std::size_t(col)];
                 }
-                cells[col] = v;
-                present[col] = 1;
+                cells[std::size_t(col)] = v;
+                present[std::size_t(col)] = 1;
             }
             for (std::size_t c = 0; c < nf; ++c) {
-                if (present[c])
-                    PushValue(rows, int(c), cells[c]);
-                else
+                if (!present[c]) {
                     rows.PushNull(int(c));
+                } else if (types[c] == ftString) {
+                    rows.PushUtf8(int(c), cells[c]);
+                } else {
+                    double x = 0;
+                    if (!ReadNumber(types[c], cells[c], x))
+                        return false;
+                    rows.PushNumber(int(c), x);
+                }
             }
             rows.EndRow();
-            ++row;
         }
-        if (row != count)
-            return false;
     } catch (const EDatabaseError&) {
+        return false;
+    } catch (const TInexactInteger&) {
         return false;
     }
     store = std::move(rows);

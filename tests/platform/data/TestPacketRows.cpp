@@ -117,6 +117,9 @@ TEST(DataPacket, QuickRoadAndFullParseAgree)
         "<ROW a=\"x\"b=\"1\"/>",
         "<ROW a=\"1\" RowState=\"4\"/><ROW\ta=\"2\"\n/>",
         QByteArray("<ROW a=\"nul") + '\0' + "\"/>",
+        // Names that begin alike, and a name given twice.
+        "<ROW ab=\"1\" a=\"x\" b=\"2\"/><ROW a_=\"0\" a=\"y\" a=\"z\" b=\"3\" b=\"4\"/>",
+        "<ROW a=\"<ROW b='5'/>\" b=\"6\"/>",
     };
     // Damaged copies of a good body: every cut, and bytes replaced by characters that matter.
     const QByteArray good = "<ROW a=\"x&amp;y\" b=\"12\"/><ROW b='3' a='\xe4\xb8\xad'/>";
