@@ -73,27 +73,27 @@ bool IsBlank(std::string_view text)
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// Steps every row of a prepared statement (of the SQLite text sql) straight into the store's
-// typed columns. A column's type comes from the statement (TResultTyper); a column the
-// statement leaves open is typed by its values (text, else float, else integer; text when it
-// has none). The columns are read after the first step, which prepares a kept statement anew
-// when the schema has changed, inside the read transaction that step opened.
-TRecordStore ReadStore(TSqliteStmt& st, const QStringList& writtenNames, TResultTyper& typer,
-                       const QString& sql)
+// The fields of a statement's result and which of them its values type (see ReadStore).
+struct TResultColumns {
+    QList<TFieldDef> Defs;
+    std::vector<std::uint8_t> Open;
+};
+
+TResultColumns ResultColumns(TSqliteStmt& st, const QStringList& writtenNames, TResultTyper& typer,
+                             const QString& sql)
 {
-    bool row = st.Step();
     const int n = st.ColumnCount();
     const std::vector<std::optional<TFieldType>> types = typer.Types(sql, st);
-    QList<TFieldDef> defs;
-    defs.reserve(n);
-    std::vector<std::uint8_t> open(n, 0), sawFloat(n, 0);
+    TResultColumns out;
+    out.Defs.reserve(n);
+    out.Open.assign(std::size_t(n), 0);
     for (int i = 0; i < n; ++i) {
         QString name = writtenNames.size() == n && !writtenNames.at(i).isEmpty()
             ? writtenNames.at(i)
             : st.ColumnName(i);
         // A second column of one name is renamed, so the first keeps the name.
         auto taken = [&](const QString& candidate) {
-            for (const TFieldDef& d : defs)
+            for (const TFieldDef& d : out.Defs)
                 if (d.Name.compare(candidate, Qt::CaseInsensitive) == 0)
                     return true;
             return false;
@@ -102,10 +102,36 @@ TRecordStore ReadStore(TSqliteStmt& st, const QStringList& writtenNames, TResult
         for (int k = 1; taken(name); ++k)
             name = base + QStringLiteral("_%1").arg(k);
         const bool known = size_t(i) < types.size() && types[i].has_value();
-        open[i] = !known;
-        defs.append(TFieldDef{name, known ? *types[i] : ftInteger, 0});
+        out.Open[std::size_t(i)] = !known;
+        out.Defs.append(TFieldDef{name, known ? *types[i] : ftInteger, 0});
     }
-    TRecordStore store(defs);
+    return out;
+}
+
+// Steps every row of a prepared statement (of the SQLite text sql) straight into the store's
+// typed columns. A column's type comes from the statement (TResultTyper); a column the
+// statement leaves open is typed by its values (text, else float, else integer; text when it
+// has none). The columns are read after the first step, which prepares a kept statement anew
+// when the schema has changed, inside the read transaction that step opened. A kept statement
+// keeps them (kept) while it is not prepared anew.
+TRecordStore ReadStore(TSqliteStmt& st, const QStringList& writtenNames, TResultTyper& typer,
+                       const QString& sql, std::optional<std::pair<int, TResultColumns>>* kept = nullptr)
+{
+    bool row = st.Step();
+    const int n = st.ColumnCount();
+    std::optional<TResultColumns> own;
+    const TResultColumns* columns = nullptr;
+    if (kept) {
+        const int version = st.RepreparedCount();
+        if (!*kept || (*kept)->first != version)
+            kept->emplace(version, ResultColumns(st, writtenNames, typer, sql));
+        columns = &(*kept)->second;
+    } else {
+        columns = &own.emplace(ResultColumns(st, writtenNames, typer, sql));
+    }
+    const std::vector<std::uint8_t>& open = columns->Open;
+    std::vector<std::uint8_t> sawFloat(n, 0);
+    TRecordStore store(columns->Defs);
     char buf[64];
     for (; row; row = st.Step()) {
         for (int i = 0; i < n; ++i) {
@@ -220,6 +246,10 @@ TPacketData TCoorDispHost::Select(const QString& sql) { return StoreToRows(Selec
 struct TCoorDispHost::TPrepared {
     TAdaptedSql Adapted;
     std::unique_ptr<TSqliteStmt> Stmt;
+    // The result's fields, under the statement's re-prepare count when learnt.
+    std::optional<std::pair<int, TResultColumns>> Columns;
+    // Its packets' head, for OpenQuery.
+    TPacketWriter Writer;
 };
 
 std::unique_ptr<TCoorDispHost::TPrepared> TCoorDispHost::Prepare(const QString& sql)
@@ -238,13 +268,18 @@ std::unique_ptr<TCoorDispHost::TPrepared> TCoorDispHost::Prepare(const QString& 
 
 TRecordStore TCoorDispHost::SelectStore(const QString& sql)
 {
+    QVariantList values;
+    return ReadKept(Kept(sql, values), values);
+}
+
+TCoorDispHost::TPrepared& TCoorDispHost::Kept(const QString& sql, QVariantList& values)
+{
     // The plug-in's texts repeat (lookups, checks): each is adapted and prepared once and kept,
     // as a server keeps its plans. SQLite prepares a kept statement anew when the schema changes.
     // Texts that differ only in their literals (one goods code each) share one statement with
     // the literals bound; a text whose shared form does not prepare runs as it stands, so that
     // its own error is the one reported.
     TPrepared* p = nullptr;
-    QVariantList values;
     if (std::optional<TParameterizedSql> shared = ParameterizeSql(sql)) {
         auto it = FShared.find(shared->Sql);
         if (it == FShared.end()) {
@@ -279,13 +314,18 @@ TRecordStore TCoorDispHost::SelectStore(const QString& sql)
         }
         p = it->second.get();
     }
+    return *p;
+}
+
+TRecordStore TCoorDispHost::ReadKept(TPrepared& p, const QVariantList& values)
+{
     // Reset after the read whatever happens, so that the kept statement holds no lock.
     struct TResetAfter {
         TSqliteStmt& St;
         ~TResetAfter() { St.Reset(); }
-    } reset{*p->Stmt};
-    p->Stmt->BindAll(values);
-    return ReadStore(*p->Stmt, p->Adapted.ColumnNames, *FTyper, p->Adapted.Sql);
+    } reset{*p.Stmt};
+    p.Stmt->BindAll(values);
+    return ReadStore(*p.Stmt, p.Adapted.ColumnNames, *FTyper, p.Adapted.Sql, &p.Columns);
 }
 
 TPacketData TCoorDispHost::SelectBound(const QString& sql, const QVariantList& args)
@@ -303,7 +343,9 @@ TRecordStore TCoorDispHost::SelectBoundStore(const QString& sql, const QVariantL
 bool TCoorDispHost::OpenQuery(const QVariant& Sql, QVariant& Data)
 {
     return GuardMember(Data, [&] {
-        Data = EncodeDataPacket(SelectStore(Sql.toString()));
+        QVariantList values;
+        TPrepared& p = Kept(Sql.toString(), values);
+        Data = p.Writer.Encode(ReadKept(p, values));
         return true;
     }, kStatementError);
 }

@@ -141,6 +141,9 @@ private:
     // text (ParameterizeSql), null where that form asks for other parameters than its literals.
     struct TPrepared;
     std::unique_ptr<TPrepared> Prepare(const QString& sql);
+    // The kept statement for the text, and the values to bind to it.
+    TPrepared& Kept(const QString& sql, QVariantList& values);
+    TRecordStore ReadKept(TPrepared& p, const QVariantList& values);
     std::unordered_map<QString, std::unique_ptr<TPrepared>> FPrepared;
     std::unordered_map<QString, std::unique_ptr<TPrepared>> FShared;
 };

@@ -353,6 +353,11 @@ const char* TSqliteStmt::RawDeclType(int col) const { return sqlite3_column_decl
 
 bool TSqliteStmt::IsReadOnly() const { return sqlite3_stmt_readonly(FStmt) != 0; }
 
+int TSqliteStmt::RepreparedCount() const
+{
+    return sqlite3_stmt_status(FStmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+}
+
 TWriteTransaction::TWriteTransaction(TSqliteDb& db) : FDb(db)
 {
     FDb.Exec(QStringLiteral("BEGIN IMMEDIATE"));

@@ -109,6 +109,8 @@ public:
     QString Text(int col) const { return Value(col).toString(); }
     double Number(int col) const { return Value(col).toDouble(); }
     bool IsReadOnly() const;
+    // How often SQLite has prepared the statement anew (after a schema change).
+    int RepreparedCount() const;
     // The fast read path: SQLite's own type of the cell, its number, its UTF-8 text.
     int RawType(int col) const;
     double RawDouble(int col) const;

@@ -86,6 +86,20 @@ TEST(HostResultTypes, KeptStatementsFollowTheSchema)
     ASSERT_EQ(after.size(), 2);
     EXPECT_EQ(after[1].Name, "f_b");
     EXPECT_EQ(after[1].DataType, ftFloat);
+    // Types that change with the same number of columns, also through another table.
+    host->Db().Exec("create table tbo(f_c integer); insert into tbo values(3)");
+    auto type = [&](const char* sql) {
+        QVariant data;
+        EXPECT_TRUE(host->OpenQuery(QString::fromUtf8(sql), data)) << sql;
+        return DecodeDataPacket(data.toByteArray()).Fields.value(0).DataType;
+    };
+    const char* const typedByOther = "select (select max(f_c) from tbo) + 1 m from tbk";
+    EXPECT_EQ(type("select f_a from tbk where f_a='1'"), ftString);
+    EXPECT_EQ(type(typedByOther), ftInteger);
+    host->Db().Exec("drop table tbk; create table tbk(f_a real, f_b text); insert into tbk values(1,'x');"
+                    "drop table tbo; create table tbo(f_c real); insert into tbo values(3)");
+    EXPECT_EQ(type("select f_a from tbk where f_a='1'"), ftFloat);
+    EXPECT_EQ(type(typedByOther), ftFloat);
     // A refused text is not kept: it is refused again.
     for (int i = 0; i < 2; ++i) {
         QVariant data;

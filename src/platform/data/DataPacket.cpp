@@ -53,43 +53,102 @@ bool TypeFromName(std::string_view n, TFieldType& t)
 
 bool NeedsEscape(unsigned char c) { return c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"'; }
 
-void AppendEscaped(QByteArray& out, std::string_view s)
+// Appends to a QByteArray through a plain pointer: room is made in steps (Room), then bytes are
+// put without further checks; Finish cuts the array to what was written.
+class TPacketOut {
+public:
+    explicit TPacketOut(QByteArray& out, std::size_t expected) : FOut(out)
+    {
+        FOut.resize(qsizetype(std::max<std::size_t>(expected, 64)));
+        FBegin = FOut.data();
+        FP = FBegin;
+        FEnd = FBegin + FOut.size();
+    }
+    void Room(std::size_t n)
+    {
+        if (std::size_t(FEnd - FP) < n)
+            Grow(n);
+    }
+    void Put(const char* s, std::size_t n)
+    {
+        std::memcpy(FP, s, n);
+        FP += n;
+    }
+    void Put(char c) { *FP++ = c; }
+    void Put(const QByteArray& a) { Put(a.constData(), std::size_t(a.size())); }
+    char* Pos() const { return FP; }
+    void SetPos(char* p) { FP = p; }
+    void Finish() { FOut.resize(qsizetype(FP - FBegin)); }
+
+private:
+    void Grow(std::size_t n)
+    {
+        const std::size_t used = std::size_t(FP - FBegin);
+        FOut.resize(qsizetype(std::max(used + n, std::size_t(FOut.size()) * 2)));
+        FBegin = FOut.data();
+        FP = FBegin + used;
+        FEnd = FBegin + FOut.size();
+    }
+
+    QByteArray& FOut;
+    char* FBegin;
+    char* FP;
+    char* FEnd;
+};
+
+// Room needed: every byte escaped at worst ("&quot;").
+constexpr std::size_t kEscapeGrowth = 6;
+// Room for one number, date-time or boolean.
+constexpr std::size_t kNumberRoom = 48;
+
+void AppendEscaped(TPacketOut& out, std::string_view s)
 {
-    // Runs of plain characters in one append each.
+    // Runs of plain characters in one copy each.
     std::size_t i = 0;
     while (i < s.size()) {
         std::size_t j = i;
         while (j < s.size() && !NeedsEscape(static_cast<unsigned char>(s[j])))
             ++j;
-        if (j > i)
-            out.append(s.data() + i, static_cast<qsizetype>(j - i));
+        out.Put(s.data() + i, j - i);
         if (j == s.size())
             return;
-        const char ch = s[j];
+        const auto c = static_cast<unsigned char>(s[j]);
         i = j + 1;
-        const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '&': out.append("&amp;", 5); break;
-        case '<': out.append("&lt;", 4); break;
-        case '>': out.append("&gt;", 4); break;
-        case '"': out.append("&quot;", 6); break;
+        case '&': out.Put("&amp;", 5); break;
+        case '<': out.Put("&lt;", 4); break;
+        case '>': out.Put("&gt;", 4); break;
+        case '"': out.Put("&quot;", 6); break;
         default: {
             char buf[8];
             const int n = std::snprintf(buf, sizeof buf, "&#%u;", c);
-            out.append(buf, n);
+            out.Put(buf, std::size_t(n));
         }
         }
     }
 }
 
-void AppendNumber(QByteArray& out, double v, TFieldType t)
+QByteArray Escaped(const QString& text)
 {
-    char buf[64];
+    const QByteArray raw = text.toUtf8();
+    QByteArray out;
+    TPacketOut w(out, std::size_t(raw.size()) * kEscapeGrowth);
+    AppendEscaped(w, std::string_view(raw.constData(), std::size_t(raw.size())));
+    w.Finish();
+    return out;
+}
+
+void AppendNumber(TPacketOut& out, double v, TFieldType t)
+{
+    char* const buf = out.Pos();
+    char* const end = buf + kNumberRoom;
     if (t == ftInteger) {
-        const auto r = std::to_chars(buf, buf + sizeof buf, IntegerOf(v));
-        out.append(buf, static_cast<int>(r.ptr - buf));
+        out.SetPos(std::to_chars(buf, end, IntegerOf(v)).ptr);
     } else if (t == ftBoolean) {
-        out.append(v != 0 ? "TRUE" : "FALSE");
+        if (v != 0)
+            out.Put("TRUE", 4);
+        else
+            out.Put("FALSE", 5);
     } else if (t == ftDateTime) {
         const auto ms = static_cast<qint64>(std::llround(v));
         qint64 days = ms / kMsPerDay;
@@ -100,29 +159,25 @@ void AppendNumber(QByteArray& out, double v, TFieldType t)
         }
         int y, m, d;
         QDate::fromJulianDay(days + kJulianEpoch).getDate(&y, &m, &d);
-        const int n = std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d:%02d:%02d%03d", y, m, d,
+        const int n = std::snprintf(buf, kNumberRoom, "%04d%02d%02dT%02d:%02d:%02d%03d", y, m, d,
                                     int(rest / 3600000), int(rest / 60000 % 60),
                                     int(rest / 1000 % 60), int(rest % 1000));
-        out.append(buf, n);
+        out.SetPos(buf + std::min<std::size_t>(std::size_t(n), kNumberRoom - 1));
+    } else if (v == 0) {
+        out.Put('0');
     } else {
-        if (v == 0) {
-            out.append('0');
-            return;
-        }
-        const auto r = std::to_chars(buf, buf + sizeof buf, v);
-        out.append(buf, static_cast<int>(r.ptr - buf));
+        out.SetPos(std::to_chars(buf, end, v).ptr);
     }
 }
 
-// names: the fields' names, escaped.
-void AppendHeader(QByteArray& out, const QList<TFieldDef>& fields, const std::vector<QByteArray>& names)
+// Everything before the first row, for these fields.
+QByteArray PacketHead(const QList<TFieldDef>& fields)
 {
-    out.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-               "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const TFieldDef& f = fields[i];
+    QByteArray out("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                   "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+    for (const TFieldDef& f : fields) {
         out.append("<FIELD attrname=\"", 17);
-        out.append(names[std::size_t(i)]);
+        out.append(Escaped(f.Name));
         out.append("\" fieldtype=\"", 13);
         out.append(TypeName(f.DataType));
         out.append('"');
@@ -136,6 +191,7 @@ void AppendHeader(QByteArray& out, const QList<TFieldDef>& fields, const std::ve
         out.append("/>", 2);
     }
     out.append("</FIELDS><PARAMS/></METADATA><ROWDATA>");
+    return out;
 }
 
 int Digits(const char* p, int n)
@@ -306,39 +362,66 @@ void StoreValue(TRecordStore& store, int row, int col, std::string_view v)
 
 }  // namespace
 
-QByteArray EncodeDataPacket(const TRecordStore& store)
+QByteArray TPacketWriter::Encode(const TRecordStore& store)
 {
     const QList<TFieldDef>& fields = store.FieldDefs();
-    std::vector<QByteArray> names;     // escaped
-    std::vector<QByteArray> prefixes;  // ` name="`
-    names.reserve(std::size_t(fields.size()));
-    prefixes.reserve(std::size_t(fields.size()));
-    for (const TFieldDef& f : fields) {
-        QByteArray n;
-        const QByteArray raw = f.Name.toUtf8();
-        AppendEscaped(n, std::string_view(raw.constData(), std::size_t(raw.size())));
-        prefixes.push_back(' ' + n + "=\"");
-        names.push_back(std::move(n));
+    if (!FReady || !SameFields(fields)) {
+        FFields = fields;
+        FHead = PacketHead(fields);
+        FPrefixes.clear();
+        for (const TFieldDef& f : fields)
+            FPrefixes.push_back(' ' + Escaped(f.Name) + "=\"");
+        FReady = true;
     }
+    static constexpr std::string_view kTail = "</ROWDATA></DATAPACKET>";
     QByteArray out;
-    out.reserve(256 + fields.size() * 64 + store.RowCount() * (16 + fields.size() * 16));
-    AppendHeader(out, fields, names);
+    TPacketOut w(out, std::size_t(FHead.size()) + kTail.size()
+                          + std::size_t(store.RowCount()) * std::size_t(16 + fields.size() * 16));
+    w.Room(std::size_t(FHead.size()));
+    w.Put(FHead);
+    const int nf = store.FieldCount();
     for (int r = 0; r < store.RowCount(); ++r) {
-        out.append("<ROW", 4);
-        for (int c = 0; c < store.FieldCount(); ++c) {
+        w.Room(6);
+        w.Put("<ROW", 4);
+        for (int c = 0; c < nf; ++c) {
             if (store.IsNull(r, c))
                 continue;
-            out.append(prefixes[c]);
-            if (store.IsStringColumn(c))
-                AppendEscaped(out, store.Utf8(r, c));
-            else
-                AppendNumber(out, store.Number(r, c), fields[c].DataType);
-            out.append('"');
+            const QByteArray& prefix = FPrefixes[std::size_t(c)];
+            if (store.IsStringColumn(c)) {
+                const std::string_view text = store.Utf8(r, c);
+                w.Room(std::size_t(prefix.size()) + 1 + text.size() * kEscapeGrowth);
+                w.Put(prefix);
+                AppendEscaped(w, text);
+            } else {
+                w.Room(std::size_t(prefix.size()) + 1 + kNumberRoom);
+                w.Put(prefix);
+                AppendNumber(w, store.Number(r, c), fields[c].DataType);
+            }
+            w.Put('"');
         }
-        out.append("/>", 2);
+        w.Room(2);
+        w.Put("/>", 2);
     }
-    out.append("</ROWDATA></DATAPACKET>");
+    w.Room(kTail.size());
+    w.Put(kTail.data(), kTail.size());
+    w.Finish();
     return out;
+}
+
+bool TPacketWriter::SameFields(const QList<TFieldDef>& fields) const
+{
+    if (fields.size() != FFields.size())
+        return false;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (fields[i].DataType != FFields[i].DataType || fields[i].Size != FFields[i].Size
+            || fields[i].Name != FFields[i].Name)
+            return false;
+    return true;
+}
+
+QByteArray EncodeDataPacket(const TRecordStore& store)
+{
+    return TPacketWriter().Encode(store);
 }
 
 QByteArray EncodeDataPacket(const QList<TFieldDef>& fields, const QList<QVariantList>& rows)

@@ -25,6 +25,8 @@
 #include <QList>
 #include <QVariant>
 
+#include <vector>
+
 // Rows as plain values, for the host stand-in and for tests.
 struct TPacketData {
     QList<TFieldDef> Fields;
@@ -36,6 +38,22 @@ TPacketData DecodeDataPacket(const QByteArray& packet);
 
 // The fast paths the datasets use.
 QByteArray EncodeDataPacket(const TRecordStore& store);
+
+// Encodes packets and keeps what depends on the fields alone (the head up to the first row, each
+// field's attribute prefix) for the next packet of the same fields: a sender of many small
+// packets of one statement pays for them once.
+class TPacketWriter {
+public:
+    QByteArray Encode(const TRecordStore& store);
+
+private:
+    bool SameFields(const QList<TFieldDef>& fields) const;
+
+    QList<TFieldDef> FFields;
+    QByteArray FHead;
+    std::vector<QByteArray> FPrefixes;  // ` name="`
+    bool FReady = false;
+};
 void DecodeDataPacket(const QByteArray& packet, TRecordStore& store);
 
 // What a dataset's Data accepts: a packet (QByteArray). A QStringList (a failed host call's
