@@ -19,6 +19,8 @@ namespace quarnhost {
 namespace {
 
 const QString kTab = QStringLiteral("\t");
+// The memory a kept statement may keep for its next result's rows.
+constexpr std::size_t kKeptRowsBytes = 64 * 1024;
 const QString kStatementError = QStringLiteral("执行SQL语句出错：");
 
 QStringList Fields(const QVariant& params) { return params.toString().split(kTab); }
@@ -113,9 +115,10 @@ TResultColumns ResultColumns(TSqliteStmt& st, const QStringList& writtenNames, T
 // statement leaves open is typed by its values (text, else float, else integer; text when it
 // has none). The columns are read after the first step, which prepares a kept statement anew
 // when the schema has changed, inside the read transaction that step opened. A kept statement
-// keeps them (kept) while it is not prepared anew.
-TRecordStore ReadStore(TSqliteStmt& st, const QStringList& writtenNames, TResultTyper& typer,
-                       const QString& sql, std::optional<std::pair<int, TResultColumns>>* kept = nullptr)
+// keeps them (kept) while it is not prepared anew. Into store, which keeps its memory.
+void ReadStore(TSqliteStmt& st, const QStringList& writtenNames, TResultTyper& typer,
+               const QString& sql, std::optional<std::pair<int, TResultColumns>>* kept,
+               TRecordStore& store)
 {
     bool row = st.Step();
     const int n = st.ColumnCount();
@@ -131,7 +134,7 @@ TRecordStore ReadStore(TSqliteStmt& st, const QStringList& writtenNames, TResult
     }
     const std::vector<std::uint8_t>& open = columns->Open;
     std::vector<std::uint8_t> sawFloat(n, 0);
-    TRecordStore store(columns->Defs);
+    store.RefillFieldDefs(columns->Defs);
     char buf[64];
     for (; row; row = st.Step()) {
         for (int i = 0; i < n; ++i) {
@@ -182,6 +185,13 @@ TRecordStore ReadStore(TSqliteStmt& st, const QStringList& writtenNames, TResult
                 any = !store.IsNull(r, i);
             store.RetypeColumn(i, !any ? ftString : sawFloat[i] ? ftFloat : ftInteger);
         }
+}
+
+TRecordStore ReadStore(TSqliteStmt& st, const QStringList& writtenNames, TResultTyper& typer,
+                       const QString& sql, std::optional<std::pair<int, TResultColumns>>* kept = nullptr)
+{
+    TRecordStore store;
+    ReadStore(st, writtenNames, typer, sql, kept, store);
     return store;
 }
 
@@ -248,8 +258,9 @@ struct TCoorDispHost::TPrepared {
     std::unique_ptr<TSqliteStmt> Stmt;
     // The result's fields, under the statement's re-prepare count when learnt.
     std::optional<std::pair<int, TResultColumns>> Columns;
-    // Its packets' head, for OpenQuery.
+    // Its packets' head, and a store for the rows, kept for the next OpenQuery.
     TPacketWriter Writer;
+    TRecordStore Rows;
 };
 
 std::unique_ptr<TCoorDispHost::TPrepared> TCoorDispHost::Prepare(const QString& sql)
@@ -319,13 +330,20 @@ TCoorDispHost::TPrepared& TCoorDispHost::Kept(const QString& sql, QVariantList& 
 
 TRecordStore TCoorDispHost::ReadKept(TPrepared& p, const QVariantList& values)
 {
+    TRecordStore store;
+    ReadKept(p, values, store);
+    return store;
+}
+
+void TCoorDispHost::ReadKept(TPrepared& p, const QVariantList& values, TRecordStore& store)
+{
     // Reset after the read whatever happens, so that the kept statement holds no lock.
     struct TResetAfter {
         TSqliteStmt& St;
         ~TResetAfter() { St.Reset(); }
     } reset{*p.Stmt};
     p.Stmt->BindAll(values);
-    return ReadStore(*p.Stmt, p.Adapted.ColumnNames, *FTyper, p.Adapted.Sql, &p.Columns);
+    ReadStore(*p.Stmt, p.Adapted.ColumnNames, *FTyper, p.Adapted.Sql, &p.Columns, store);
 }
 
 TPacketData TCoorDispHost::SelectBound(const QString& sql, const QVariantList& args)
@@ -345,7 +363,11 @@ bool TCoorDispHost::OpenQuery(const QVariant& Sql, QVariant& Data)
     return GuardMember(Data, [&] {
         QVariantList values;
         TPrepared& p = Kept(Sql.toString(), values);
-        Data = p.Writer.Encode(ReadKept(p, values));
+        ReadKept(p, values, p.Rows);
+        Data = p.Writer.Encode(p.Rows);
+        // A large result's memory is not kept.
+        if (p.Rows.Capacity() > kKeptRowsBytes)
+            p.Rows = TRecordStore();
         return true;
     }, kStatementError);
 }

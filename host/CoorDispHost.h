@@ -144,6 +144,7 @@ private:
     // The kept statement for the text, and the values to bind to it.
     TPrepared& Kept(const QString& sql, QVariantList& values);
     TRecordStore ReadKept(TPrepared& p, const QVariantList& values);
+    void ReadKept(TPrepared& p, const QVariantList& values, TRecordStore& store);
     std::unordered_map<QString, std::unique_ptr<TPrepared>> FPrepared;
     std::unordered_map<QString, std::unique_ptr<TPrepared>> FShared;
 };

@@ -2,6 +2,7 @@
 
 #include "host/SqliteDb.h"
 
+#include <charconv>
 #include <vector>
 
 namespace quarnhost {
@@ -256,9 +257,37 @@ namespace {
 
 bool IsDigitChar(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// IsWordChar and QChar::isSpace, looked up for ASCII, which nearly every character of a
+// statement is.
+struct TAsciiClasses {
+    bool Space[128] = {};
+    bool Word[128] = {};
+    constexpr TAsciiClasses()
+    {
+        for (char16_t c = 0; c < 128; ++c) {
+            Space[c] = c == ' ' || (c >= 0x09 && c <= 0x0D);
+            Word[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                || c == '_' || c == '@' || c == '#' || c == '$';
+        }
+    }
+};
+constexpr TAsciiClasses kAscii;
+
+bool IsSpaceFast(QChar c) { return c.unicode() < 128 ? kAscii.Space[c.unicode()] : c.isSpace(); }
+bool IsWordCharFast(QChar c) { return c.unicode() < 128 ? kAscii.Word[c.unicode()] : IsWordChar(c); }
+
+// A keyword, in ASCII letters without regard to case, as SQL reads its keywords; word is lower
+// case.
 bool SameWord(const QChar* s, int from, int to, QLatin1StringView word)
 {
-    return QStringView(s + from, to - from).compare(word, Qt::CaseInsensitive) == 0;
+    if (to - from != word.size())
+        return false;
+    for (int k = from; k < to; ++k) {
+        const char16_t c = s[k].unicode();
+        if (c >= 0x80 || char16_t(c | 0x20) != char16_t(word[k - from].unicode()))
+            return false;
+    }
+    return true;
 }
 
 // The end of the alias that follows a select-list item ending at i ("[as] name" and then "," or
@@ -316,12 +345,15 @@ std::optional<TParameterizedSql> ParameterizeSql(const QString& text)
     const int n = int(text.size());
     TParameterizedSql out;
     out.Sql.reserve(n + 32);
+    out.Values.reserve(8);
     int copied = 0;
     const auto replace = [&](int from, int to, QLatin1StringView head, QLatin1StringView tail) {
         out.Sql.append(QStringView(s + copied, from - copied));
         out.Sql += head;
+        char digits[12];
+        const auto r = std::to_chars(digits, digits + sizeof digits, out.Values.size());
         out.Sql += QLatin1Char('?');
-        out.Sql += QString::number(out.Values.size());
+        out.Sql += QLatin1StringView(digits, r.ptr);
         out.Sql += tail;
         copied = to;
     };
@@ -333,7 +365,7 @@ std::optional<TParameterizedSql> ParameterizeSql(const QString& text)
     while (i < n) {
         const QChar c = s[i];
         const int start = i;
-        if (c.isSpace()) {
+        if (IsSpaceFast(c)) {
             ++i;
         } else if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
             while (i < n && s[i] != QLatin1Char('\n'))
@@ -364,8 +396,8 @@ std::optional<TParameterizedSql> ParameterizeSql(const QString& text)
                 replace(start, i, {}, {});
             }
             prev = TPrev::Other;
-        } else if (IsWordChar(c)) {
-            while (i < n && IsWordChar(s[i]))
+        } else if (IsWordCharFast(c)) {
+            while (i < n && IsWordCharFast(s[i]))
                 ++i;
             if (c == QLatin1Char('@') || c == QLatin1Char('$'))
                 return std::nullopt; // a parameter of the caller's own

@@ -118,6 +118,7 @@ TEST(SqlDialect, ParameterizesOnlyLiteralsThatCannotChangeTheMeaning)
          "select a from t where b=?1 order by 2 fetch first 3 rows only", {"x"}},
         // In a select list (outer, derived or scalar subquery) a literal types its column.
         {"select 'x' a, (select c from u where d='k') e, case when f='y' then 1 end g from t", "", {}},
+        {"SELECT 3 A FROM t WHERE b='x'", "SELECT cast(?1 as integer) A FROM t WHERE b=?2", {3LL, "x"}},
         {"select q from (select 5 q, b from u where b='k') d", "select q from (select 5 q, b from u where b=?1) d",
          {"k"}},
         // Signed, decimal or exponent numbers after a comparison, an alias used again, no alias.

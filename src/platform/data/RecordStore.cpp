@@ -12,6 +12,29 @@ void TRecordStore::SetFieldDefs(const QList<TFieldDef>& defs)
     FRowCount = 0;
 }
 
+void TRecordStore::RefillFieldDefs(const QList<TFieldDef>& defs)
+{
+    FDefs = defs;
+    FCols.resize(std::size_t(defs.size()));
+    for (TColumn& c : FCols) {
+        c.Null.clear();
+        c.Num.clear();
+        c.Off.clear();
+        c.Len.clear();
+    }
+    FArena.clear();
+    FRowCount = 0;
+}
+
+std::size_t TRecordStore::Capacity() const
+{
+    std::size_t bytes = FArena.capacity();
+    for (const TColumn& c : FCols)
+        bytes += c.Null.capacity() + c.Num.capacity() * sizeof(double)
+            + (c.Off.capacity() + c.Len.capacity()) * sizeof(std::uint32_t);
+    return bytes;
+}
+
 int TRecordStore::FindField(const QString& name) const
 {
     for (int i = 0; i < FieldCount(); ++i)

@@ -21,6 +21,10 @@ public:
 
     // Replaces the columns; all rows are dropped.
     void SetFieldDefs(const QList<TFieldDef>& defs);
+    // The same, keeping the memory the columns hold: for a store that is filled again and again.
+    void RefillFieldDefs(const QList<TFieldDef>& defs);
+    // Bytes held for rows and text, used or not.
+    std::size_t Capacity() const;
     const QList<TFieldDef>& FieldDefs() const { return FDefs; }
     int FieldCount() const { return static_cast<int>(FDefs.size()); }
     // Index of the first column of that name, without regard to case; -1 when none.
