@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 
 using namespace ordercol;
 
@@ -50,17 +51,56 @@ void ExpectOnlyBillsChanged(const std::map<QString, TTableChange>& Changes, cons
 
 } // namespace
 
-// J1: an order of three lines entered by code, barcode and name (a gift), saved and printed to
-// PDF; the change screen edits, deletes and adds lines; the viewer shows it among the pending orders, the confirm screen confirms it, the
-// order-line query finds it with its sums and opens it in the modal display.
+// J1: the entry screen fills one order by load-in and one from an import file; then an order of
+// three lines entered by code, barcode and name (a gift), saved and printed to PDF; the change
+// screen edits, deletes and adds lines; the viewer shows it among the pending orders, the confirm
+// screen confirms it, the order-line query finds it with its sums in each of its six views and
+// opens it in the modal display.
 TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedChangedViewedConfirmedAndFound)
 {
-    const TDbSnapshot start = Snapshot();
     ASSERT_NE(OpenScreen(0), nullptr);
     auto* djh = Find<QLineEdit>("edtdjh");
     auto* grid = Find<QTableView>("sgdInput");
     ASSERT_TRUE(djh && grid);
-    const QString bill = FixtureBill(6);
+
+    // Load-in: the supplier's goods for the store, at the quantities the host proposes (none:
+    // the store is stocked up) and last prices; two get a quantity, the rest stay out of the save.
+    TDbSnapshot before = Snapshot();
+    FillEdit("edtrhbmbm", QStringLiteral("0201"));
+    FillEdit("edtchbmbm", QStringLiteral("01"));
+    User->Click(Find<QAbstractButton>("btnspload"));
+    EXPECT_EQ(GridLines(grid), (QStringList{"100100001|0.00|0.00|1.2000|0.00", "100100002|0.00|0.00|2.4000|0.00",
+                                            "100100003|0.00|0.00|90.0000|0.00", "100100004|0.00|0.00|30.0000|0.00"}));
+    User->EnterCell(grid, Packs, 1, QStringLiteral("2"));
+    User->EnterCell(grid, Loose, 3, QStringLiteral("6"));
+    SaveWithoutPrinting();
+    EXPECT_EQ(Lines(FixtureBill(6), LineColumns),
+              (QStringList{"0|100100001|6900000000004|3|24.0|48.0|1.2|57.6|7.49|65.09|13.0|0|",
+                           "1|100100003|6900000000009|1|12.0|6.0|90.0|540.0|70.2|610.2|13.0|0|"}));
+    ExpectOnlyAdded(ChangesSince(before), FixtureBill(6), 1, 2);
+
+    // Import: a UTF-8 file of goods codes and quantities; the log tells each line's fate (an
+    // unknown supplier relation, a repeated code; an empty line and a third piece are ignored).
+    before = Snapshot();
+    EXPECT_EQ(djh->text(), FixtureBill(7));
+    FillEdit("edtrhbmbm", QStringLiteral("0201"));
+    FillEdit("edtchbmbm", QStringLiteral("01"));
+    ImportFile(WriteTextFile(QStringLiteral("订单.txt"),
+                             QStringLiteral("100100003,12\n100100006,5\n\n100100002, 30 ,可乐一箱\n100100003,1\n")));
+    EXPECT_EQ(Find<QPlainTextEdit>("listInfo")->toPlainText().split(QLatin1Char('\n')),
+              (QStringList{"正在加载数据.........", "商品100100003加载成功!", "商品100100006没有供应商对照，不允许操作!",
+                           "商品100100002加载成功!", "商品100100003已经存在，不允许录入", "", "加载完毕......"}));
+    User->Click(Find<QAbstractButton>("FlatButton1"));
+    EXPECT_FALSE(Find<QWidget>("pnlInfo")->isVisible());
+    EXPECT_EQ(GridLines(grid), (QStringList{"100100003|0.00|12.00|90.0000|1080.00", "100100002|0.00|30.00|2.4000|72.00"}));
+    SaveWithoutPrinting();
+    EXPECT_EQ(Lines(FixtureBill(7), LineColumns),
+              (QStringList{"0|100100003|6900000000008|0|1.0|12.0|90.0|1080.0|140.4|1220.4|13.0|0|",
+                           "1|100100002|6900000000005|0|1.0|30.0|2.4|72.0|9.36|81.36|13.0|0|"}));
+    ExpectOnlyAdded(ChangesSince(before), FixtureBill(7), 1, 2);
+
+    const TDbSnapshot start = Snapshot();
+    const QString bill = FixtureBill(8);
     EXPECT_EQ(djh->text(), bill);
 
     FillEdit("edtrhbmbm", QStringLiteral("0201"));
@@ -102,7 +142,7 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedChangedViewedConfirmedAndFound)
     User->Key(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(answerer.Text(), QStringLiteral("是否打印该单据？"));
-    EXPECT_EQ(djh->text(), FixtureBill(7));
+    EXPECT_EQ(djh->text(), FixtureBill(9));
 
     EXPECT_EQ(Head(bill, HeadColumns), QStringLiteral("2|01|0201|01|20260115|20260122|0001|管理员|早送|0"));
     EXPECT_EQ(Lines(bill, LineColumns),
@@ -120,7 +160,7 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedChangedViewedConfirmedAndFound)
 
     // The change screen starts on the last pending order, ours: the water's loose units set to 48
     // beside its one box (72 in all), the cola line deleted, a line of milk powder added, saved.
-    TDbSnapshot before = Snapshot();
+    before = Snapshot();
     ASSERT_NE(OpenScreen(1), nullptr);
     EXPECT_EQ(Find<QLineEdit>("edtdjh")->text(), bill);
     grid = Find<QTableView>("sgdInput");
@@ -145,7 +185,7 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedChangedViewedConfirmedAndFound)
     ExpectOnlyBillsChanged(ChangesSince(before), {bill});
 
     // The viewer, switched to the pending orders in its state list, shows the last one: ours;
-    // F9 and F11 move through the pending orders. It writes nothing.
+    // F9, F12, F10 and F11 move through the pending orders. It writes nothing.
     const TDbSnapshot saved = Snapshot();
     ASSERT_NE(OpenScreen(5), nullptr);
     auto* states = Find<QComboBox>("cmbzt");
@@ -162,6 +202,11 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedChangedViewedConfirmedAndFound)
     EXPECT_EQ(Find<QLineEdit>("edtdhbz")->text(), QStringLiteral("早送"));
     User->Key(Qt::Key_F9);
     EXPECT_EQ(shown->text(), FixtureBill(1));
+    User->Key(Qt::Key_F12);
+    EXPECT_EQ(shown->text(), bill);
+    User->Key(Qt::Key_F10);
+    EXPECT_EQ(shown->text(), FixtureBill(7));
+    EXPECT_EQ(Cell(grid, Spmc, 1), QStringLiteral("婴儿奶粉"));
     User->Key(Qt::Key_F11);
     EXPECT_EQ(shown->text(), bill);
     {
@@ -216,6 +261,26 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedChangedViewedConfirmedAndFound)
         EXPECT_EQ(display.Answered(), 1);
         EXPECT_EQ(display.Caption(), QStringLiteral("直配订单显示"));
         EXPECT_EQ(displayed, bill);
+    }
+
+    // The summaries hold today's confirmed lines, ours and those of the fixture's orders 2 and 5
+    // (water 24 + 72 - 5, a gift of 6 cola), each figure the sum of its lines.
+    const QStringList sums{"整件", "零头", "合计", "无税金额", "含税金额"};
+    const auto nextView = [&] {
+        views->setFocus();
+        User->Key(Qt::Key_Down);
+        Search(view);
+    };
+    nextView();
+    EXPECT_EQ(AllRows(view, QStringList{"商品条码"} + sums),
+              (QStringList{"6900000000001|0|-5.00|-5.00|-6.00|-6.78", "6900000000003|1|0.00|24.00|28.80|32.54",
+                           "6900000000004|6|0.00|144.00|172.80|195.26", "6900000000005|0|6.00|6.00|0.00|0.00",
+                           "6900000000007|0|2.00|2.00|0.00|0.00", "6900000000009|1|0.00|12.00|1080.00|1220.40"}));
+    // One brand, one supplier, one day: the same sums by brand, supplier and order date.
+    for (const auto& [title, key] : {std::pair{"商品品牌", "品牌甲"}, {"供应商编码", "01"}, {"订货日期", "20260115"}}) {
+        nextView();
+        EXPECT_EQ(AllRows(view, QStringList{QString::fromUtf8(title)} + sums),
+                  QStringList{QString::fromUtf8(key) + "|8|3.00|183.00|1275.60|1441.42"});
     }
     EXPECT_TRUE(ChangesSince(confirmed).empty());
 }
