@@ -294,9 +294,21 @@ QStringList TJourneyTest::AllRows(const QTableView* Grid, const QStringList& Tit
     QStringList rows;
     for (int r = 0; r < m->rowCount(); ++r) {
         QStringList cells;
-        for (int c : cols)
-            cells << m->index(r, c).data().toString();
+        for (int c : cols) {
+            const QModelIndex cell = m->index(r, c);
+            const QVariant tick = cell.data(Qt::CheckStateRole);
+            cells << (!tick.isValid() ? cell.data().toString()
+                      : tick.toInt() == Qt::Checked ? QStringLiteral("✓")
+                                                    : QString());
+        }
         rows << cells.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+bool TJourneyTest::OtherWorkstation(int FuncNo, const QStringList& Fields)
+{
+    QVariant data;
+    QVariant params = Fields.join(QLatin1Char('\t'));
+    return Host->RunUpdateFunction(FuncNo, data, params);
 }

@@ -82,8 +82,12 @@ protected:
     QString WriteTextFile(const QString& Name, const QString& Text);
     // The entry screen's import: its button, the file named in the open dialog.
     void ImportFile(const QString& Path);
-    // Every row of a list screen's grid: the cells under the given titles, "|" between them.
+    // Every row of a list screen's grid: the cells under the given titles, "|" between them; a
+    // check box reads "✓" when ticked.
     static QStringList AllRows(const QTableView* Grid, const QStringList& Titles);
+    // A colleague's write at another workstation on the same host: numbered operation FuncNo
+    // with its fields; true when the host accepted it.
+    bool OtherWorkstation(int FuncNo, const QStringList& Fields);
 
     QTemporaryDir Dir;
     QTemporaryDir PdfDir;

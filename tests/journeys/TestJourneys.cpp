@@ -4,6 +4,7 @@
 #include "JourneyFixture.h"
 
 #include "entry/UnitOrderFrame.h"
+#include "shell/HostProtocol.h"
 #include "support/fixture/HostFixture.h"
 
 #include <QComboBox>
@@ -285,9 +286,11 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedChangedViewedConfirmedAndFound)
     EXPECT_TRUE(ChangesSince(confirmed).empty());
 }
 
-// J2: three orders entered one after another on the one screen, the last a return (an order's
-// quantities all go one way), each saved under the next bill number; two are confirmed, then one
-// terminated and one suspended with a note; the batch screen confirms the third.
+// J2: three orders entered one after another on the one screen, the last a return with a reason
+// (an order's quantities all go one way), each saved under the next bill number; the second is
+// confirmed on the confirm screen; the batch screen confirms the rest, refused in the middle on
+// an order a colleague confirmed meanwhile; the first is terminated and the second suspended
+// with a note; the viewer shows each order's state and the note.
 TEST_P(TJourneyTest, J2_ThreeOrdersEnteredTerminatedSuspendedAndConfirmedInABatch)
 {
     ASSERT_NE(OpenScreen(0), nullptr);
@@ -334,23 +337,64 @@ TEST_P(TJourneyTest, J2_ThreeOrdersEnteredTerminatedSuspendedAndConfirmedInABatc
     const QStringList bills{FixtureBill(6), FixtureBill(7), FixtureBill(8)};
     const char* const stopColumns = "f_ddzt,f_qrrbm,f_qrrmc,f_zzrbm,f_zzrmc,f_zzbz";
 
-    // The confirm screen starts on the last pending order; the first two are confirmed there.
+    // The confirm screen starts on the last pending order; F10 goes to the second, which is
+    // confirmed there, and F12 back to the last.
     ASSERT_NE(OpenScreen(2), nullptr);
     auto* shown = Find<QLineEdit>("edtdjh");
     EXPECT_EQ(shown->text(), bills[2]);
     TDbSnapshot before = Snapshot();
-    for (int i : {1, 0}) {
-        User->Key(Qt::Key_F10);
-        ASSERT_EQ(shown->text(), bills[i]);
+    User->Key(Qt::Key_F10);
+    ASSERT_EQ(shown->text(), bills[1]);
+    {
         TDialogAnswerer confirm;
         confirm.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
         User->Click(Find<QAbstractButton>("btnOk"));
         EXPECT_EQ(confirm.Seen().at(1).Text, QStringLiteral("直配订单确认成功！"));
-        EXPECT_EQ(Head(bills[i], stopColumns), QStringLiteral("1|0001|管理员|||"));
-        // Back to the last pending order for the next round.
-        User->Key(Qt::Key_F12);
     }
-    ExpectOnlyBillsChanged(ChangesSince(before), {bills[0], bills[1]});
+    EXPECT_EQ(Head(bills[1], stopColumns), QStringLiteral("1|0001|管理员|||"));
+    ExpectOnlyBillsChanged(ChangesSince(before), {bills[1]});
+    User->Key(Qt::Key_F12);
+    EXPECT_EQ(shown->text(), bills[2]);
+
+    // The batch screen lists the pending orders: the fixture's, our first and our third; all
+    // three ticked. Meanwhile a colleague confirms our first at another workstation: the run
+    // confirms the fixture's order, is refused on our first and stops there.
+    ASSERT_NE(OpenScreen(4), nullptr);
+    auto* list = Find<QTableView>("dgdView");
+    Search(list);
+    EXPECT_EQ(AllRows(list, {"单据号", "订单状态"}),
+              (QStringList{FixtureBill(1) + "|待确定", bills[0] + "|待确定", bills[2] + "|待确定"}));
+    for (const QString& b : {FixtureBill(1), bills[0], bills[2]})
+        ClickBillCell(list, b, QStringLiteral("是否操作"));
+    ASSERT_TRUE(OtherWorkstation(ufConfirmBill, {"01", "2", bills[0], "0002", "张三"}));
+    before = Snapshot();
+    {
+        TDialogAnswerer confirm;
+        confirm.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
+        User->Click(Find<QAbstractButton>("btnoperate"));
+        ASSERT_EQ(confirm.Answered(), 2);
+        EXPECT_EQ(confirm.Seen()[0].Text, QStringLiteral("你确定要成批确  认吗？"));
+        EXPECT_EQ(confirm.Seen()[1].Caption, QStringLiteral("错误"));
+        EXPECT_EQ(confirm.Seen()[1].Text, QStringLiteral("直配订单 %1 的状态不允许此操作").arg(bills[0]));
+    }
+    EXPECT_EQ(Head(FixtureBill(1), stopColumns), QStringLiteral("1|0001|管理员|||"));
+    EXPECT_EQ(Head(bills[0], stopColumns), QStringLiteral("1|0002|张三|||"));
+    EXPECT_EQ(State(bills[2]), QStringLiteral("0"));
+    ExpectOnlyBillsChanged(ChangesSince(before), {FixtureBill(1)});
+    // The refused order and the one after it stay, ticked; the refused one unticked, a second
+    // run confirms the last.
+    EXPECT_EQ(AllRows(list, {"单据号", "是否操作"}), (QStringList{bills[0] + "|✓", bills[2] + "|✓"}));
+    ClickBillCell(list, bills[0], QStringLiteral("是否操作"));
+    before = Snapshot();
+    {
+        TDialogAnswerer confirm;
+        confirm.PressButton(QStringLiteral("btnYes"));
+        User->Click(Find<QAbstractButton>("btnoperate"));
+        EXPECT_EQ(confirm.Answered(), 1);
+    }
+    EXPECT_EQ(Head(bills[2], stopColumns), QStringLiteral("1|0001|管理员|||"));
+    ExpectOnlyBillsChanged(ChangesSince(before), {bills[2]});
+    EXPECT_EQ(AllRows(list, {"单据号", "是否操作"}), QStringList{bills[0] + "|"});
 
     // The terminate/suspend screen: the first found by its number and terminated; the second
     // suspended with a note.
@@ -377,11 +421,13 @@ TEST_P(TJourneyTest, J2_ThreeOrdersEnteredTerminatedSuspendedAndConfirmedInABatc
         EXPECT_EQ(terminate.Seen().at(0).Text, QStringLiteral("你确认要终止吗？"));
         EXPECT_EQ(terminate.Seen().at(1).Text, QStringLiteral("直配订单终止成功！"));
     }
-    EXPECT_EQ(Head(bills[0], stopColumns), QStringLiteral("2|0001|管理员|0001|管理员|"));
+    EXPECT_EQ(Head(bills[0], stopColumns), QStringLiteral("2|0002|张三|0001|管理员|"));
     ExpectOnlyBillsChanged(ChangesSince(before), {bills[0]});
 
     before = Snapshot();
     User->Key(Qt::Key_F12);
+    ASSERT_EQ(shown->text(), bills[2]);
+    User->Key(Qt::Key_F10);
     ASSERT_EQ(shown->text(), bills[1]);
     User->Click(Find<QAbstractButton>("btnzzbz"));
     User->Type(QStringLiteral("缺货"));
@@ -396,24 +442,41 @@ TEST_P(TJourneyTest, J2_ThreeOrdersEnteredTerminatedSuspendedAndConfirmedInABatc
     EXPECT_EQ(Head(bills[1], stopColumns), QStringLiteral("3|0001|管理员|0001|管理员|缺货"));
     ExpectOnlyBillsChanged(ChangesSince(before), {bills[1]});
 
-    // The batch screen confirms the rest of ours, leaving the fixture's pending order alone.
-    ASSERT_NE(OpenScreen(4), nullptr);
-    auto* list = Find<QTableView>("dgdView");
-    Search(list);
-    EXPECT_EQ(BillRows(list, FixtureBill(1), {"订单状态"}), QStringList{"待确定"});
-    before = Snapshot();
-    ClickBillCell(list, bills[2], QStringLiteral("是否操作"));
-    {
-        TDialogAnswerer confirm;
-        confirm.PressButton(QStringLiteral("btnYes"));
-        User->Click(Find<QAbstractButton>("btnoperate"));
-        EXPECT_EQ(confirm.Text(), QStringLiteral("你确定要成批确  认吗？"));
+    // The viewer shows each of our orders in its state: the last of each state chosen in its
+    // state list, with who confirmed and who stopped it, and the note of the suspended one.
+    const TDbSnapshot stopped = Snapshot();
+    ASSERT_NE(OpenScreen(5), nullptr);
+    auto* states = Find<QComboBox>("cmbzt");
+    shown = Find<QLineEdit>("edtdjh");
+    ASSERT_TRUE(states && shown);
+    const struct {
+        int Wheel;
+        const char* State;
+        QString Bill;
+        const char* Confirmer;
+        const char* Stopper;
+        const char* Note; // null: no note button
+    } seen[] = {{0, "确认", bills[2], "管理员", "", nullptr},
+                {-1, "终止", bills[0], "张三", "管理员", ""},
+                {-1, "中止", bills[1], "管理员", "管理员", "缺货"}};
+    for (const auto& o : seen) {
+        SCOPED_TRACE(o.State);
+        if (o.Wheel)
+            User->Wheel(states, o.Wheel);
+        EXPECT_EQ(states->currentText(), QString::fromUtf8(o.State));
+        EXPECT_EQ(shown->text(), o.Bill);
+        EXPECT_EQ(Find<QLineEdit>("edtqrr")->text(), QString::fromUtf8(o.Confirmer));
+        EXPECT_EQ(Find<QLineEdit>("edtzzr")->text(), QString::fromUtf8(o.Stopper));
+        auto* note = Find<QAbstractButton>("btnzzbz");
+        ASSERT_EQ(note->isVisible(), o.Note != nullptr);
+        if (o.Note) {
+            User->Click(note);
+            EXPECT_EQ(Find<QLineEdit>("edtzzbz")->text(), QString::fromUtf8(o.Note));
+            User->Enter();
+            EXPECT_FALSE(Find<QWidget>("pnlzzbzInput")->isVisible());
+        }
     }
-    EXPECT_EQ(Head(bills[2], stopColumns), QStringLiteral("1|0001|管理员|||"));
-    EXPECT_EQ(State(FixtureBill(1)), QStringLiteral("0"));
-    ExpectOnlyBillsChanged(ChangesSince(before), {bills[2]});
-    EXPECT_TRUE(BillRows(list, bills[2], {"单据号"}).isEmpty());
-    EXPECT_EQ(BillRows(list, FixtureBill(1), {"单据号"}), QStringList{FixtureBill(1)});
+    EXPECT_TRUE(ChangesSince(stopped).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, TJourneyTest, ::testing::Values("SQLSERVER", "DB2"));
