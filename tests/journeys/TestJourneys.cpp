@@ -1,6 +1,7 @@
-// Two journeys of orders through the screens of the built plug-in, in both database kinds: J1
-// follows one order from entry to the order-line query, J2 stops orders and confirms in a batch.
-// After each step the database holds what the step did to the order, and nothing else changed.
+// Journeys of orders through the screens of the built plug-in, in both database kinds: J1
+// follows one order from entry to the order-line query, J2 stops orders and confirms in a batch,
+// J4 deletes a pending order. After each step the database holds what the step did to the
+// order, and nothing else changed.
 #include "JourneyFixture.h"
 
 #include "entry/UnitOrderFrame.h"
@@ -477,6 +478,43 @@ TEST_P(TJourneyTest, J2_ThreeOrdersEnteredTerminatedSuspendedAndConfirmedInABatc
         }
     }
     EXPECT_TRUE(ChangesSince(stopped).empty());
+}
+
+// J4: the change screen deletes a whole pending order by its delete button: asked first, Enter
+// keeps the order (No is the default answer); Yes deletes its header and lines, nothing else,
+// and closes the screen.
+TEST_P(TJourneyTest, J4_APendingOrderDeletedOnTheChangeScreen)
+{
+    const QString bill = FixtureBill(1);
+    ASSERT_EQ(Lines(bill, "f_spbm"), (QStringList{"100100001", "100100002"}));
+    ASSERT_NE(OpenScreen(1), nullptr);
+    EXPECT_EQ(Find<QLineEdit>("edtdjh")->text(), bill);
+    const TDbSnapshot before = Snapshot();
+    {
+        TDialogAnswerer keep;
+        keep.PressKey(Qt::Key_Return);
+        User->Click(Find<QAbstractButton>("btnDeleteBill"));
+        EXPECT_EQ(keep.Caption(), QStringLiteral("询问"));
+        EXPECT_EQ(keep.Text(), QStringLiteral("确认要删除 %1 直配订单吗?").arg(bill));
+    }
+    EXPECT_TRUE(ChangesSince(before).empty());
+
+    const QPointer<QWidget> screen = Window->Screen();
+    {
+        TDialogAnswerer yes;
+        yes.PressButton(QStringLiteral("btnYes"));
+        User->Click(Find<QAbstractButton>("btnDeleteBill"));
+        EXPECT_EQ(yes.Answered(), 1);
+    }
+    EXPECT_EQ(Head(bill, "f_djh"), QString());
+    EXPECT_TRUE(Lines(bill, "f_spbm").isEmpty());
+    const auto changes = ChangesSince(before);
+    ExpectOnlyBillsChanged(changes, {bill});
+    std::map<QString, std::pair<qsizetype, qsizetype>> counts;
+    for (const auto& [t, c] : changes)
+        counts[t.toLower()] = {c.Removed.size(), c.Added.size()};
+    EXPECT_EQ(counts, (std::map<QString, std::pair<qsizetype, qsizetype>>{{"tbspddcb", {2, 0}}, {"tbspddzb", {1, 0}}}));
+    EXPECT_TRUE(!screen || screen->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, TJourneyTest, ::testing::Values("SQLSERVER", "DB2"));
