@@ -73,6 +73,16 @@ protected:
 
     QString Kind() const { return QString::fromLatin1(GetParam()); }
 
+    QTemporaryDir Dir;
+    QTemporaryDir PdfDir;
+    TComPtr<quarnhost::TCoorDispHost> Host;
+    std::unique_ptr<THostMainWindow> Window;
+    std::unique_ptr<TSimulatedUser> User;
+    QTimer Watchdog;
+    QPointer<QWidget> WatchedBox;
+    int WatchedMs = 0;
+
+protected:
     // The lines a string grid shows: the cells of the given columns (code, packs, loose units,
     // price and amount by default) of every row with a goods code, "|" between them.
     static QStringList GridLines(const QTableView* Grid, const QList<int>& Cols = {0, 11, 13, 14, 15});
@@ -88,13 +98,4 @@ protected:
     // A colleague's write at another workstation on the same host: numbered operation FuncNo
     // with its fields; true when the host accepted it.
     bool OtherWorkstation(int FuncNo, const QStringList& Fields);
-
-    QTemporaryDir Dir;
-    QTemporaryDir PdfDir;
-    TComPtr<quarnhost::TCoorDispHost> Host;
-    std::unique_ptr<THostMainWindow> Window;
-    std::unique_ptr<TSimulatedUser> User;
-    QTimer Watchdog;
-    QPointer<QWidget> WatchedBox;
-    int WatchedMs = 0;
 };
