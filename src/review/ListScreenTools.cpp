@@ -204,24 +204,47 @@ TKeyPreview::~TKeyPreview()
 
 bool TKeyPreview::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType())
+    // The sender of a key the preview delivered walks on up the parents while nobody accepted
+    // it: that way was gone already, and the parents do not get the key a second time.
+    if (FDelivered) {
+        if (Event == FDelivered && Watched == FNextHop) {
+            Event->setAccepted(false);
+            if (FNextHop->isWindow())
+                FDelivered = nullptr;
+            else
+                FNextHop = FNextHop->parentWidget();
+            return true;
+        }
+        FDelivered = nullptr;
+    }
+    if (Event->type() != QEvent::KeyPress || Event == FDelivering || !Watched->isWidgetType())
         return false;
     auto* Target = static_cast<QWidget*>(Watched);
     // Keys of this screen's own window only: not of the dialogs it opens.
     if (Target != FScreen && !FScreen->isAncestorOf(Target))
         return false;
-    // A key the focused control leaves goes on to its parents: it is handled once, at the first.
-    if (Event == FLastEvent && FLastTarget && Target != FLastTarget
-        && Target->isAncestorOf(FLastTarget))
-        return false;
-    FLastEvent = Event;
-    FLastTarget = Target;
     auto* Key = static_cast<QKeyEvent*>(Event);
     int Code = QtKeyToVK(Key->key());
     if (Code == 0)
         return false;
+    const QPointer<TKeyPreview> Self(this);
+    const QPointer<QWidget> Receiver(Target);
     FHandler(Code, Key->modifiers());
-    return false;
+    if (!Self || !Receiver)
+        return true;
+    // Then the key goes its own way from here, the whole of it, as if the preview were not there.
+    const QEvent* Outer = FDelivering;
+    FDelivering = Event;
+    QCoreApplication::instance()->notify(Receiver, Event);
+    if (!Self)
+        return true;
+    FDelivering = Outer;
+    // The sender goes on to the parent only with the key not accepted, and never past a window.
+    if (Receiver && !Event->isAccepted() && !Receiver->isWindow()) {
+        FDelivered = Event;
+        FNextHop = Receiver->parentWidget();
+    }
+    return true;
 }
 
 namespace {

@@ -96,7 +96,10 @@ struct TListScreenKeys {
 void ListScreenKeyDown(int Key, Qt::KeyboardModifiers Shift, const TListScreenKeys& Keys);
 
 // Delivers every key pressed in a widget of Screen's window to Handler first (key preview); the
-// key then goes on to the focused control.
+// key then goes on to the focused control. A key is previewed once for each time it is sent, at
+// its first receiver: the preview delivers it there itself, so that it knows where that delivery
+// ends and does not take the key's way up through the parents, nor a later key that happens to
+// lie at the same address, for another key.
 class TKeyPreview : public QObject {
 public:
     using THandler = std::function<void(int& Key, Qt::KeyboardModifiers Shift)>;
@@ -109,8 +112,9 @@ protected:
 private:
     QWidget* FScreen;
     THandler FHandler;
-    const QEvent* FLastEvent = nullptr;
-    QPointer<QWidget> FLastTarget;
+    const QEvent* FDelivering = nullptr; // the key being delivered by the preview
+    const QEvent* FDelivered = nullptr;  // the key delivered, while its sender still walks up
+    QPointer<QWidget> FNextHop;          // where the sender takes FDelivered next
 };
 
 // What a printed or previewed result grid carries besides its rows.
