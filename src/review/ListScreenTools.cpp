@@ -5,6 +5,7 @@
 #include "platform/report/GridReport.h"
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/KeyCodes.h"
+#include "platform/widgets/RopWin.h"
 #include "platform/win/MessageBox.h"
 #include "shell/UnitBaseForm.h"
 #include "shell/UnitHint.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTextEdit>
@@ -28,6 +30,8 @@ TWaitCursor::~TWaitCursor()
     QApplication::restoreOverrideCursor();
 }
 
+namespace {
+
 TToolButton* MakeToolButton(QWidget* Parent, const QString& Name, const QString& Caption)
 {
     auto* Button = new TToolButton(Parent);
@@ -37,6 +41,50 @@ TToolButton* MakeToolButton(QWidget* Parent, const QString& Name, const QString&
     Button->setFixedSize(66, 28);
     Button->setFocusPolicy(Qt::NoFocus);
     return Button;
+}
+
+} // namespace
+
+TFlatPanel* MakeListToolBar(QWidget* Parent, const std::vector<TListToolButton>& Buttons)
+{
+    auto* ToolBar = new TFlatPanel(Parent);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setFixedHeight(34);
+    auto* Tools = new QHBoxLayout(ToolBar);
+    Tools->setContentsMargins(4, 3, 4, 3);
+    Tools->setSpacing(2);
+    for (const TListToolButton& B : Buttons) {
+        TToolButton* Button = MakeToolButton(ToolBar, B.Name, B.Caption);
+        if (B.Width > 0)
+            Button->setFixedWidth(B.Width);
+        if (B.Check)
+            Button->SetStyle(TToolButton::tbsCheck);
+        Tools->addWidget(Button);
+        *B.Button = Button;
+    }
+    Tools->addStretch();
+    return ToolBar;
+}
+
+QTextEdit* MakeConditionMemo(QWidget* Parent)
+{
+    auto* Memo = new QTextEdit(Parent);
+    Memo->setObjectName(QStringLiteral("MemoCondition"));
+    Memo->setReadOnly(true);
+    Memo->setFixedHeight(80);
+    Memo->hide();
+    return Memo;
+}
+
+TRopWin* MakeListHelpNote(QWidget* Screen)
+{
+    auto* Note = new TRopWin(Screen);
+    Note->setObjectName(QStringLiteral("RopHelp"));
+    Note->SetLines({QStringLiteral("快捷键："), QString(), QStringLiteral("    重  查: F2"),
+                    QStringLiteral("    选  项: F3"), QStringLiteral("    条  件: Ctrl+S(显示查询条件)"),
+                    QStringLiteral("    预  览: Ctrl+V"), QStringLiteral("    打  印: Ctrl+P"),
+                    QStringLiteral("    退  出: ESC")});
+    return Note;
 }
 
 void BuildListColumns(TADODataSet& DataSet, TAdvDBGridEh& Grid,
@@ -157,38 +205,21 @@ bool OpenHostRecordset(QWidget* Screen, const QString& Sql, TADODataSet& DataSet
     return Done;
 }
 
-QStringList ListScreenHelpLines()
-{
-    return {QStringLiteral("快捷键："), QString(), QStringLiteral("    重  查: F2"),
-            QStringLiteral("    选  项: F3"), QStringLiteral("    条  件: Ctrl+S(显示查询条件)"),
-            QStringLiteral("    预  览: Ctrl+V"), QStringLiteral("    打  印: Ctrl+P"),
-            QStringLiteral("    退  出: ESC")};
-}
-
 void ListScreenKeyDown(int Key, Qt::KeyboardModifiers Shift, const TListScreenKeys& Keys)
 {
     if (Shift.testFlag(Qt::ControlModifier)) {
         if (Key == 'P')
-            Keys.Print();
+            Keys.Print->Click();
         else if (Key == 'V')
-            Keys.Preview();
+            Keys.Preview->Click();
     }
-    switch (Key) {
-    case vk::Escape:
-        Keys.Exit();
-        break;
-    case vk::F2:
-        Keys.Search();
-        break;
-    case vk::F3:
-        Keys.Choose();
-        break;
-    case vk::F4:
-        Keys.Show();
-        break;
-    default:
-        break;
-    }
+    TToolButton* Button = Key == vk::Escape ? Keys.Exit
+        : Key == vk::F2                     ? Keys.Search
+        : Key == vk::F3                     ? Keys.Choose
+        : Key == vk::F4                     ? Keys.Show
+                                            : nullptr;
+    if (Button)
+        Button->Click();
 }
 
 TKeyPreview::TKeyPreview(QWidget* Screen, THandler Handler)

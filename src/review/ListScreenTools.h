@@ -22,6 +22,8 @@ class QWidget;
 class TADODataSet;
 class TAdvDBGridEh;
 class TDBGridEh;
+class TFlatPanel;
+class TRopWin;
 class TToolButton;
 
 // The hourglass for as long as the object lives, restored on every path out.
@@ -33,8 +35,24 @@ public:
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
-// A tool bar button of the list screens: caption, object name, fixed size.
-TToolButton* MakeToolButton(QWidget* Parent, const QString& Name, const QString& Caption);
+// A button of a list screen's tool bar: the screen's member that keeps it, its object name and
+// caption, its width when not the standard one, and whether it stays down while on (btnShow).
+struct TListToolButton {
+    TToolButton** Button;
+    QString Name;
+    QString Caption;
+    int Width = 0;
+    bool Check = false;
+};
+
+// The tool bar of a list screen ("ToolBar"): its buttons in a row, in the order given.
+TFlatPanel* MakeListToolBar(QWidget* Parent, const std::vector<TListToolButton>& Buttons);
+
+// The read-only condition panel under the tool bar ("MemoCondition"), hidden at start.
+QTextEdit* MakeConditionMemo(QWidget* Parent);
+
+// The assistant's note ("RopHelp") with the hot keys, the same on both screens.
+TRopWin* MakeListHelpNote(QWidget* Screen);
 
 // One persistent field of a list screen's dataset and its grid column.
 struct TListField {
@@ -86,12 +104,9 @@ bool ReadOrderDateRange(QWidget* Owner, const QDate& First, const QDate& Last, Q
 // when the host refused (its lines shown after the wait window closed); DataSet stays as it was.
 bool OpenHostRecordset(QWidget* Screen, const QString& Sql, TADODataSet& DataSet);
 
-// The lines of the assistant's note, the same on both screens.
-QStringList ListScreenHelpLines();
-
-// The hot keys of the list screens, Windows key codes with Ctrl in Shift.
+// The hot keys of the list screens, Windows key codes with Ctrl in Shift: each clicks its button.
 struct TListScreenKeys {
-    std::function<void()> Print, Preview, Exit, Search, Choose, Show;
+    TToolButton *Print, *Preview, *Exit, *Search, *Choose, *Show;
 };
 void ListScreenKeyDown(int Key, Qt::KeyboardModifiers Shift, const TListScreenKeys& Keys);
 
