@@ -30,21 +30,6 @@ TWaitCursor::~TWaitCursor()
     QApplication::restoreOverrideCursor();
 }
 
-namespace {
-
-TToolButton* MakeToolButton(QWidget* Parent, const QString& Name, const QString& Caption)
-{
-    auto* Button = new TToolButton(Parent);
-    Button->setObjectName(Name);
-    Button->SetCaption(Caption);
-    Button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    Button->setFixedSize(66, 28);
-    Button->setFocusPolicy(Qt::NoFocus);
-    return Button;
-}
-
-} // namespace
-
 TFlatPanel* MakeListToolBar(QWidget* Parent, const std::vector<TListToolButton>& Buttons)
 {
     auto* ToolBar = new TFlatPanel(Parent);
@@ -54,9 +39,12 @@ TFlatPanel* MakeListToolBar(QWidget* Parent, const std::vector<TListToolButton>&
     Tools->setContentsMargins(4, 3, 4, 3);
     Tools->setSpacing(2);
     for (const TListToolButton& B : Buttons) {
-        TToolButton* Button = MakeToolButton(ToolBar, B.Name, B.Caption);
-        if (B.Width > 0)
-            Button->setFixedWidth(B.Width);
+        auto* Button = new TToolButton(ToolBar);
+        Button->setObjectName(B.Name);
+        Button->SetCaption(B.Caption);
+        Button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        Button->setFixedSize(B.Width > 0 ? B.Width : 66, 28);
+        Button->setFocusPolicy(Qt::NoFocus);
         if (B.Check)
             Button->SetStyle(TToolButton::tbsCheck);
         Tools->addWidget(Button);
