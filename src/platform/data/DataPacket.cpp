@@ -412,6 +412,8 @@ bool TPacketWriter::SameFields(const QList<TFieldDef>& fields) const
 {
     if (fields.size() != FFields.size())
         return false;
+    if (fields.constData() == FFields.constData())
+        return true;  // one shared list
     for (qsizetype i = 0; i < fields.size(); ++i)
         if (fields[i].DataType != FFields[i].DataType || fields[i].Size != FFields[i].Size
             || fields[i].Name != FFields[i].Name)

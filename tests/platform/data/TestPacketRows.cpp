@@ -171,3 +171,26 @@ TEST(DataPacket, ManyRowsRoundTrip)
 }
 
 }  // namespace
+
+// A writer kept for many packets writes each as a fresh one would, also when the fields change
+// in name, type or width only.
+TEST(DataPacket, KeptWriterFollowsTheFields)
+{
+    TPacketWriter writer;
+    TRecordStore store({{"a", ftString, 5}, {"b", ftInteger, 0}});
+    store.AppendValues({QStringLiteral("x&y"), 7});
+    const auto same = [&] { EXPECT_EQ(writer.Encode(store), EncodeDataPacket(store)); };
+    same();
+    same();
+    store.RetypeColumn(1, ftString);
+    same();
+    store.SetFieldDefs({{"a", ftString, 6}, {"b", ftString, 0}});
+    store.AppendValues({QStringLiteral("q"), QStringLiteral("r")});
+    same();
+    store.SetFieldDefs({{"A", ftString, 6}, {"b", ftString, 0}});
+    same();
+    store.SetFieldDefs({{"A", ftString, 6}});
+    store.AppendValues({QStringLiteral("\"<>\x01")});
+    same();
+    EXPECT_EQ(Show(DecodeDataPacket(writer.Encode(store))), QStringLiteral("\"<>\x01"));
+}
