@@ -77,6 +77,8 @@ public:
     void Put(char c) { *FP++ = c; }
     void Put(const QByteArray& a) { Put(a.constData(), std::size_t(a.size())); }
     char* Pos() const { return FP; }
+    std::size_t Size() const { return std::size_t(FP - FBegin); }
+    const char* At(std::size_t offset) const { return FBegin + offset; }
     void SetPos(char* p) { FP = p; }
     void Finish() { FOut.resize(qsizetype(FP - FBegin)); }
 
@@ -128,16 +130,6 @@ void AppendEscaped(TPacketOut& out, std::string_view s)
     }
 }
 
-QByteArray Escaped(const QString& text)
-{
-    const QByteArray raw = text.toUtf8();
-    QByteArray out;
-    TPacketOut w(out, std::size_t(raw.size()) * kEscapeGrowth);
-    AppendEscaped(w, std::string_view(raw.constData(), std::size_t(raw.size())));
-    w.Finish();
-    return out;
-}
-
 void AppendNumber(TPacketOut& out, double v, TFieldType t)
 {
     char* const buf = out.Pos();
@@ -170,28 +162,71 @@ void AppendNumber(TPacketOut& out, double v, TFieldType t)
     }
 }
 
-// Everything before the first row, for these fields.
-QByteArray PacketHead(const QList<TFieldDef>& fields)
+// A field name, escaped; ASCII names without a detour through a converted copy.
+void AppendName(TPacketOut& out, const QString& name)
 {
-    QByteArray out("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                   "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
-    for (const TFieldDef& f : fields) {
-        out.append("<FIELD attrname=\"", 17);
-        out.append(Escaped(f.Name));
-        out.append("\" fieldtype=\"", 13);
-        out.append(TypeName(f.DataType));
-        out.append('"');
-        if (f.DataType == ftString) {
-            char buf[16];
-            const auto r = std::to_chars(buf, buf + sizeof buf, f.Size);
-            out.append(" WIDTH=\"", 8);
-            out.append(buf, static_cast<qsizetype>(r.ptr - buf));
-            out.append('"');
+    char ascii[64];
+    if (name.size() <= qsizetype(sizeof ascii)) {
+        bool plain = true;
+        for (qsizetype i = 0; i < name.size() && plain; ++i) {
+            const char16_t c = name[i].unicode();
+            plain = c < 0x80;
+            ascii[i] = char(c);
         }
-        out.append("/>", 2);
+        if (plain) {
+            out.Room(std::size_t(name.size()) * kEscapeGrowth);
+            AppendEscaped(out, std::string_view(ascii, std::size_t(name.size())));
+            return;
+        }
     }
-    out.append("</FIELDS><PARAMS/></METADATA><ROWDATA>");
-    return out;
+    const QByteArray raw = name.toUtf8();
+    out.Room(std::size_t(raw.size()) * kEscapeGrowth);
+    AppendEscaped(out, std::string_view(raw.constData(), std::size_t(raw.size())));
+}
+
+// Everything before the first row, for these fields; and each field's ` name="` in prefixes,
+// one after the other, with where each begins (and, last, where they end) in prefixAt.
+void PacketHead(const QList<TFieldDef>& fields, QByteArray& head, QByteArray& prefixes,
+                std::vector<std::uint32_t>& prefixAt)
+{
+    static constexpr std::string_view kOpen =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
+    static constexpr std::string_view kClose = "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+    prefixAt.clear();
+    prefixAt.reserve(std::size_t(fields.size()) + 1);
+    TPacketOut out(head, kOpen.size() + kClose.size() + std::size_t(fields.size()) * 80);
+    TPacketOut pre(prefixes, std::size_t(fields.size()) * 16);
+    out.Room(kOpen.size());
+    out.Put(kOpen.data(), kOpen.size());
+    for (const TFieldDef& f : fields) {
+        out.Room(17);
+        out.Put("<FIELD attrname=\"", 17);
+        const std::size_t name = out.Size();
+        AppendName(out, f.Name);
+        const std::size_t nameSize = out.Size() - name;
+        prefixAt.push_back(std::uint32_t(pre.Size()));
+        pre.Room(nameSize + 3);
+        pre.Put(' ');
+        pre.Put(out.At(name), nameSize);
+        pre.Put("=\"", 2);
+        out.Room(64);
+        out.Put("\" fieldtype=\"", 13);
+        const std::string_view type = TypeName(f.DataType);
+        out.Put(type.data(), type.size());
+        out.Put('"');
+        if (f.DataType == ftString) {
+            out.Put(" WIDTH=\"", 8);
+            out.SetPos(std::to_chars(out.Pos(), out.Pos() + 16, f.Size).ptr);
+            out.Put('"');
+        }
+        out.Put("/>", 2);
+    }
+    prefixAt.push_back(std::uint32_t(pre.Size()));
+    out.Room(kClose.size());
+    out.Put(kClose.data(), kClose.size());
+    out.Finish();
+    pre.Finish();
 }
 
 int Digits(const char* p, int n)
@@ -367,10 +402,7 @@ QByteArray TPacketWriter::Encode(const TRecordStore& store)
     const QList<TFieldDef>& fields = store.FieldDefs();
     if (!FReady || !SameFields(fields)) {
         FFields = fields;
-        FHead = PacketHead(fields);
-        FPrefixes.clear();
-        for (const TFieldDef& f : fields)
-            FPrefixes.push_back(' ' + Escaped(f.Name) + "=\"");
+        PacketHead(fields, FHead, FPrefixes, FPrefixAt);
         FReady = true;
     }
     static constexpr std::string_view kTail = "</ROWDATA></DATAPACKET>";
@@ -386,15 +418,16 @@ QByteArray TPacketWriter::Encode(const TRecordStore& store)
         for (int c = 0; c < nf; ++c) {
             if (store.IsNull(r, c))
                 continue;
-            const QByteArray& prefix = FPrefixes[std::size_t(c)];
+            const char* const prefix = FPrefixes.constData() + FPrefixAt[std::size_t(c)];
+            const std::size_t prefixSize = FPrefixAt[std::size_t(c) + 1] - FPrefixAt[std::size_t(c)];
             if (store.IsStringColumn(c)) {
                 const std::string_view text = store.Utf8(r, c);
-                w.Room(std::size_t(prefix.size()) + 1 + text.size() * kEscapeGrowth);
-                w.Put(prefix);
+                w.Room(prefixSize + 1 + text.size() * kEscapeGrowth);
+                w.Put(prefix, prefixSize);
                 AppendEscaped(w, text);
             } else {
-                w.Room(std::size_t(prefix.size()) + 1 + kNumberRoom);
-                w.Put(prefix);
+                w.Room(prefixSize + 1 + kNumberRoom);
+                w.Put(prefix, prefixSize);
                 AppendNumber(w, store.Number(r, c), fields[c].DataType);
             }
             w.Put('"');

@@ -25,6 +25,7 @@
 #include <QList>
 #include <QVariant>
 
+#include <cstdint>
 #include <vector>
 
 // Rows as plain values, for the host stand-in and for tests.
@@ -51,7 +52,8 @@ private:
 
     QList<TFieldDef> FFields;
     QByteArray FHead;
-    std::vector<QByteArray> FPrefixes;  // ` name="`
+    QByteArray FPrefixes;  // ` name="` of each field, one after the other
+    std::vector<std::uint32_t> FPrefixAt;  // where each begins, then where the last ends
     bool FReady = false;
 };
 void DecodeDataPacket(const QByteArray& packet, TRecordStore& store);
