@@ -363,11 +363,17 @@ bool TCoorDispHost::OpenQuery(const QVariant& Sql, QVariant& Data)
     return GuardMember(Data, [&] {
         QVariantList values;
         TPrepared& p = Kept(Sql.toString(), values);
+        // A large result's memory is not kept, whatever happens.
+        struct TDropLarge {
+            TRecordStore& Rows;
+            ~TDropLarge()
+            {
+                if (Rows.Capacity() > kKeptRowsBytes)
+                    Rows = TRecordStore();
+            }
+        } drop{p.Rows};
         ReadKept(p, values, p.Rows);
         Data = p.Writer.Encode(p.Rows);
-        // A large result's memory is not kept.
-        if (p.Rows.Capacity() > kKeptRowsBytes)
-            p.Rows = TRecordStore();
         return true;
     }, kStatementError);
 }

@@ -108,6 +108,33 @@ TEST(HostResultTypes, KeptStatementsFollowTheSchema)
     EXPECT_EQ(host->Db().Scalar("select count(*) from tbk").toInt(), 1);
 }
 
+// One kept statement run with other literals: each run has its own rows, also where a column is
+// typed by its values (text in one run, numbers in the next).
+TEST(HostResultTypes, KeptStatementsGiveEachRunItsOwnRows)
+{
+    QTemporaryDir dir;
+    THostOptions o;
+    o.DatabasePath = dir.filePath("r.db");
+    auto host = TCoorDispHost::Create(o);
+    host->Db().Exec("create table tbr(f_a integer, f_b); "
+                    "insert into tbr values(1,'x'),(2,2.5),(3,null),(4,7)");
+    auto rows = [&](int from) {
+        QVariant data;
+        EXPECT_TRUE(host->OpenQuery(QStringLiteral("select f_a,f_b from tbr where f_a>=%1").arg(from), data));
+        const TPacketData p = DecodeDataPacket(data.toByteArray());
+        QStringList out{QString::number(p.Fields.value(1).DataType)};
+        for (const QVariantList& r : p.Rows)
+            out << r.value(0).toString() + ":" + r.value(1).toString();
+        return out.join(' ');
+    };
+    const QString all = QString::number(ftString) + " 1:x 2:2.5 3: 4:7";
+    EXPECT_EQ(rows(1), all);
+    EXPECT_EQ(rows(2), QString::number(ftFloat) + " 2:2.5 3: 4:7");
+    EXPECT_EQ(rows(4), QString::number(ftInteger) + " 4:7");
+    EXPECT_EQ(rows(9), QString::number(ftString));
+    EXPECT_EQ(rows(1), all);
+}
+
 TEST(HostResultTypes, NativeRoundGivesWhatSqliteGives)
 {
     sqlite3* raw = nullptr;
