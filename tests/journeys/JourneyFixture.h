@@ -82,3 +82,9 @@ protected:
     QPointer<QWidget> WatchedBox;
     int WatchedMs = 0;
 };
+
+// The rows a step added to the order tables, all of them of the one bill: Heads head rows and
+// Lines line rows, nothing removed, no other table changed.
+void ExpectOnlyAdded(const std::map<QString, TTableChange>& Changes, const QString& Bill, int Heads, int Lines);
+// Only the rows of the given bills changed, in the order tables only.
+void ExpectOnlyBillsChanged(const std::map<QString, TTableChange>& Changes, const QStringList& Bills);
