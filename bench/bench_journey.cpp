@@ -9,8 +9,6 @@
 #include "entry/UnitOrdanixModify.h"
 #include "review/UnitOrdanixAffirm.h"
 
-#include <functional>
-
 using namespace quarnhost;
 using namespace ordercol;
 using namespace benchscreens;
