@@ -203,6 +203,8 @@ TEST_P(TJourneyTest, J3_AGoodsLoadInSavedChangedAndConfirmed)
         EXPECT_EQ(confirm.Seen()[0].Text, QStringLiteral("你确定要确认吗？"));
         EXPECT_EQ(confirm.Seen()[1].Text, QStringLiteral("直配订单确认成功！"));
     }
+    // On to the first pending order, the fixture's.
+    EXPECT_EQ(Find<QLineEdit>("edtdjh")->text(), FixtureBill(1));
     EXPECT_EQ(Head(bill, HeadColumns), head + QStringLiteral("1|0001|管理员"));
     EXPECT_EQ(State(bill), QStringLiteral("1"));
     EXPECT_EQ(Lines(bill, LineColumns), lines);
