@@ -145,12 +145,7 @@ TEST_P(TJourneyTest, J3_AGoodsLoadInSavedChangedAndConfirmed)
     // Saved: the host numbers the order and its lines; every line with a quantity is stored, the
     // one left at 0 is not.
     const QString bill = FixtureBill(6);
-    {
-        TDialogAnswerer save;
-        save.PressButton(QStringLiteral("btnNo"));
-        User->Click(Find<QAbstractButton>("btnSaveBill"));
-        EXPECT_EQ(save.Text(), QStringLiteral("是否打印该单据？"));
-    }
+    SaveWithoutPrinting();
     // The head up to its state, then state, confirmer code and name.
     const QString head = QStringLiteral("2|04|0201|01|20260115|20260122|0001|管理员||");
     EXPECT_EQ(Head(bill, HeadColumns), head + QStringLiteral("0||"));
@@ -178,12 +173,7 @@ TEST_P(TJourneyTest, J3_AGoodsLoadInSavedChangedAndConfirmed)
     User->EnterCell(grid, Loose, row, QStringLiteral("5"));
     EXPECT_EQ(Cell(grid, Loose, row), QStringLiteral("5.00"));
     EXPECT_TRUE(ChangesSince(before).empty());
-    {
-        TDialogAnswerer save;
-        save.PressButton(QStringLiteral("btnNo"));
-        User->Click(Find<QAbstractButton>("btnSaveBill"));
-        EXPECT_EQ(save.Text(), QStringLiteral("是否打印该单据？"));
-    }
+    SaveWithoutPrinting();
     EXPECT_EQ(Head(bill, HeadColumns), head + QStringLiteral("0||"));
     const QString changed = Lines(bill, LineColumns).value(row - 1);
     lines[row - 1] = ExpectedLine(goods, row - 1, 29);
