@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -19,6 +20,8 @@ namespace quarnhost {
 namespace {
 
 const QString kTab = QStringLiteral("\t");
+// How many text shapes the host keeps.
+constexpr std::size_t kShapes = 32;
 // The memory a kept statement may keep for its next result's rows.
 constexpr std::size_t kKeptRowsBytes = 64 * 1024;
 const QString kStatementError = QStringLiteral("执行SQL语句出错：");
@@ -263,6 +266,11 @@ struct TCoorDispHost::TPrepared {
     TRecordStore Rows;
 };
 
+struct TCoorDispHost::TShaped {
+    TLiteralShape Shape;
+    TPrepared* Prepared;
+};
+
 std::unique_ptr<TCoorDispHost::TPrepared> TCoorDispHost::Prepare(const QString& sql)
 {
     auto p = std::make_unique<TPrepared>();
@@ -289,7 +297,15 @@ TCoorDispHost::TPrepared& TCoorDispHost::Kept(const QString& sql, QVariantList& 
     // as a server keeps its plans. SQLite prepares a kept statement anew when the schema changes.
     // Texts that differ only in their literals (one goods code each) share one statement with
     // the literals bound; a text whose shared form does not prepare runs as it stands, so that
-    // its own error is the one reported.
+    // its own error is the one reported. A text of the shape of a recent one finds its statement
+    // and values without being parameterized anew.
+    for (std::size_t k = 0; k < FShapes.size(); ++k) {
+        if (std::optional<QVariantList> shapeValues = FShapes[k].Shape.Match(sql)) {
+            values = std::move(*shapeValues);
+            std::rotate(FShapes.begin(), FShapes.begin() + std::ptrdiff_t(k), FShapes.begin() + std::ptrdiff_t(k) + 1);
+            return *FShapes.front().Prepared;
+        }
+    }
     TPrepared* p = nullptr;
     if (std::optional<TParameterizedSql> shared = ParameterizeSql(sql)) {
         auto it = FShared.find(shared->Sql);
@@ -305,13 +321,20 @@ TCoorDispHost::TPrepared& TCoorDispHost::Kept(const QString& sql, QVariantList& 
                 failed = true;
             }
             if (!failed) {
-                if (FShared.size() >= 128)
+                if (FShared.size() >= 128) {
+                    FShapes.clear();
                     FShared.clear();
+                }
                 it = FShared.emplace(shared->Sql, std::move(prepared)).first;
             }
         }
         if (it != FShared.end() && it->second) {
             p = it->second.get();
+            if (std::optional<TLiteralShape> shape = TLiteralShape::Of(sql, *shared)) {
+                FShapes.insert(FShapes.begin(), TShaped{std::move(*shape), p});
+                if (FShapes.size() > kShapes)
+                    FShapes.pop_back();
+            }
             values = std::move(shared->Values);
         }
     }

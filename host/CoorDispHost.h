@@ -147,6 +147,10 @@ private:
     void ReadKept(TPrepared& p, const QVariantList& values, TRecordStore& store);
     std::unordered_map<QString, std::unique_ptr<TPrepared>> FPrepared;
     std::unordered_map<QString, std::unique_ptr<TPrepared>> FShared;
+    // The shapes (TLiteralShape) of the latest texts that found a shared statement, latest
+    // first, each with that statement: the next text of one of them needs no parameterizing.
+    struct TShaped;
+    std::vector<TShaped> FShapes;
 };
 
 } // namespace quarnhost

@@ -358,6 +358,7 @@ std::optional<TParameterizedSql> ParameterizeSql(const QString& text)
         copied = to;
     };
     TPrev prev = TPrev::Other;
+    bool noShape = false;
     // Per parenthesis depth: whether a select list is open there; and how many are.
     std::vector<char> inSelect(1, 0);
     int openSelects = 0;
@@ -393,6 +394,7 @@ std::optional<TParameterizedSql> ParameterizeSql(const QString& text)
                 if (doubled)
                     value.replace(QStringLiteral("''"), QStringLiteral("'"));
                 out.Values.append(value);
+                out.Literals.emplace_back(start, i - start);
                 replace(start, i, {}, {});
             }
             prev = TPrev::Other;
@@ -419,6 +421,8 @@ std::optional<TParameterizedSql> ParameterizeSql(const QString& text)
                 bool item = digits && fits && (prev == TPrev::Comma || prev == TPrev::Select)
                     && inSelect.size() == 1 && inSelect[0];
                 if (item) {
+                    // Whether it is taken hangs on words anywhere in the text, literals too.
+                    noShape = true;
                     int aliasStart = -1;
                     const int aliasEnd = AliasAfter(s, n, end, aliasStart);
                     // A compound's rows are compared column by column, where a cast would lend
@@ -434,6 +438,7 @@ std::optional<TParameterizedSql> ParameterizeSql(const QString& text)
                             decimal ? QLatin1StringView(" as real)") : QLatin1StringView(" as integer)"));
                 } else if (digits && fits && !decimal && prev == TPrev::Compare && openSelects == 0) {
                     out.Values.append(QStringView(s + start, end - start).toLongLong());
+                    out.Literals.emplace_back(start, end - start);
                     replace(start, end, {}, {});
                 }
                 i = decimal ? end : i;
@@ -471,7 +476,75 @@ std::optional<TParameterizedSql> ParameterizeSql(const QString& text)
     if (out.Values.isEmpty())
         return std::nullopt;
     out.Sql.append(QStringView(s + copied, n - copied));
+    if (noShape)
+        out.Literals.clear();
     return out;
+}
+
+// A literal is taken for the comparison before it alone, so the text around it decides it: the
+// same text around a literal of the same kind (a whole single-quoted string; 1 to 18 digits
+// that no word character or '.' continues) is taken alike.
+std::optional<TLiteralShape> TLiteralShape::Of(const QString& text, const TParameterizedSql& p)
+{
+    if (p.Literals.empty() || p.Literals.size() != std::size_t(p.Values.size()))
+        return std::nullopt;
+    TLiteralShape shape;
+    int at = 0;
+    for (const auto& [start, length] : p.Literals) {
+        shape.FParts << text.mid(at, start - at);
+        shape.FString.push_back(text.at(start) == QLatin1Char('\''));
+        at = start + length;
+    }
+    shape.FParts << text.mid(at);
+    return shape;
+}
+
+std::optional<QVariantList> TLiteralShape::Match(const QString& text) const
+{
+    const QChar* s = text.constData();
+    const int n = int(text.size());
+    QVariantList values;
+    values.reserve(qsizetype(FString.size()));
+    int at = 0;
+    for (qsizetype k = 0;; ++k) {
+        const QString& part = FParts.at(k);
+        if (n - at < part.size() || QStringView(s + at, part.size()) != part)
+            return std::nullopt;
+        at += int(part.size());
+        if (std::size_t(k) == FString.size())
+            break;
+        if (FString[std::size_t(k)]) {
+            if (at == n || s[at] != QLatin1Char('\''))
+                return std::nullopt;
+            bool doubled = false;
+            int i = at + 1;
+            for (;; i += 2) {
+                const qsizetype close = text.indexOf(QLatin1Char('\''), i);
+                if (close < 0)
+                    return std::nullopt;
+                i = int(close);
+                if (i + 1 >= n || s[i + 1] != QLatin1Char('\''))
+                    break;
+                doubled = true;
+            }
+            QString value(s + at + 1, i - at - 1);
+            if (doubled)
+                value.replace(QStringLiteral("''"), QStringLiteral("'"));
+            values.append(value);
+            at = i + 1;
+        } else {
+            int i = at;
+            while (i < n && IsDigitChar(s[i]))
+                ++i;
+            if (i == at || i - at > 18 || (i < n && (IsWordCharFast(s[i]) || s[i] == QLatin1Char('.'))))
+                return std::nullopt;
+            values.append(QStringView(s + at, i - at).toLongLong());
+            at = i;
+        }
+    }
+    if (at != n)
+        return std::nullopt;
+    return values;
 }
 
 } // namespace quarnhost

@@ -13,6 +13,8 @@
 #include <QVariantList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace quarnhost {
 
@@ -29,6 +31,10 @@ TAdaptedSql AdaptSql(const QString& text);
 struct TParameterizedSql {
     QString Sql;
     QVariantList Values;
+    // Where each literal stood in the text (start, length); empty when the text holds a number
+    // that may be a select-list item, whose taking hangs on more than the text before it, so
+    // that the text has no shape (TLiteralShape).
+    std::vector<std::pair<int, int>> Literals;
 };
 
 // Simple parameterization, as a database server does it, so that statements differing only in
@@ -40,5 +46,20 @@ struct TParameterizedSql {
 // and all else stay. Empty when the text has no such literal or is one to leave as it stands
 // (its own parameters, unclosed quotes).
 std::optional<TParameterizedSql> ParameterizeSql(const QString& text);
+
+// The shape of a parameterized text: its text around the literals, and the kind of each
+// literal. A text equal to it around the literals, with a literal of the same kind in each place,
+// parameterizes to the same statement: its values are read off without reading it token by token.
+class TLiteralShape {
+public:
+    // None when p has no literal places.
+    static std::optional<TLiteralShape> Of(const QString& text, const TParameterizedSql& p);
+    // The values ParameterizeSql gives for a text of this shape; none for a text of another.
+    std::optional<QVariantList> Match(const QString& text) const;
+
+private:
+    QStringList FParts;         // one more than there are literals
+    std::vector<bool> FString;  // per literal: a string, else an integer
+};
 
 } // namespace quarnhost

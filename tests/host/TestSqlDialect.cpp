@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace quarnhost;
 
 namespace {
@@ -145,4 +147,71 @@ TEST(SqlDialect, ParameterizesOnlyLiteralsThatCannotChangeTheMeaning)
         EXPECT_EQ(p->Sql, QString::fromUtf8(c.Out)) << c.In;
         EXPECT_EQ(p->Values, c.Values) << c.In;
     }
+}
+
+// A text of a known shape gives, read off the shape, what the full parameterization gives: the
+// same statement and values, or no match. Texts that differ from their shape's in their literals
+// or anywhere else, at random.
+TEST(SqlDialect, LiteralShapeGivesWhatParameterizingGives)
+{
+    const char* const bases[] = {
+        "Select * from tbzmda where f_spbm='0''1'",
+        "select a from t where b = 12 and c<>'x' and d>=7",
+        "select top 5 a from t where b=(select top 1 c from u where d='k' order by 1)",
+        "select q from (select 5 q, b from u where b='k') d",
+        "select 3 a from t where b='a'",
+        "select a -- b='x'\nfrom t where \"c\"='y' and [d]=1",
+        "select f_spbm from tbyxjjsxda where (f_spbm='2001123456') and  (f_Lx='0' or  f_Lx='2') "
+        "and (f_Bmlx=0 or (f_Bmlx=1 and f_Bmbm='02')) ",
+        "select a from t where b='x' and c=1/* 'q' */and d='z'",
+    };
+    const QStringList pieces = {"'", "''", "x", "a", "from", "select", "?", ":", "--", "/*", "*/", "(", ")",
+                                "1", "12", "0", ".", ".5", "e3", "_", " ", "\n", "中", "=", ",", "union", "*"};
+    std::mt19937 rng(11);
+    const auto piece = [&] { return pieces.at(qsizetype(rng() % pieces.size())); };
+    int matched = 0, checked = 0;
+    for (const char* base : bases) {
+        const QString text = QString::fromUtf8(base);
+        const auto p = ParameterizeSql(text);
+        ASSERT_TRUE(p.has_value()) << base;
+        const std::optional<TLiteralShape> shape = TLiteralShape::Of(text, *p);
+        if (!shape) {
+            // Its number may be a select-list item, depending on the words of its literal.
+            EXPECT_EQ(text, "select 3 a from t where b='a'");
+            continue;
+        }
+        for (int round = 0; round < 3000; ++round) {
+            QString t = text;
+            if (round % 3 != 2) {
+                // Other literals in the literals' places, from the last so the places stand.
+                for (auto it = p->Literals.rbegin(); it != p->Literals.rend(); ++it) {
+                    QString lit;
+                    switch (rng() % 4) {
+                    case 0: lit = QString::number(rng() % 1000000); break;
+                    case 1: lit = QString(int(1 + rng() % 22), QLatin1Char('9')); break;
+                    case 2: lit = QStringLiteral("'%1%2'").arg(piece(), piece()); break;
+                    default: lit = piece() + piece();
+                    }
+                    t.replace(it->first, it->second, lit);
+                }
+            } else {
+                // An edit anywhere.
+                const int at = int(rng() % (t.size() + 1));
+                if (rng() % 2 && at < t.size())
+                    t.remove(at, 1);
+                else
+                    t.insert(at, piece());
+            }
+            const std::optional<QVariantList> values = shape->Match(t);
+            ++checked;
+            if (!values)
+                continue;
+            ++matched;
+            const auto full = ParameterizeSql(t);
+            ASSERT_TRUE(full.has_value()) << t.toStdString();
+            EXPECT_EQ(full->Sql, p->Sql) << t.toStdString();
+            EXPECT_EQ(full->Values, *values) << t.toStdString();
+        }
+    }
+    EXPECT_GT(matched, checked / 20) << matched << " of " << checked;
 }
