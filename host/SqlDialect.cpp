@@ -504,12 +504,13 @@ std::optional<QVariantList> TLiteralShape::Match(const QString& text) const
     const QChar* s = text.constData();
     const int n = int(text.size());
     QVariantList values;
-    values.reserve(qsizetype(FString.size()));
     int at = 0;
     for (qsizetype k = 0;; ++k) {
         const QString& part = FParts.at(k);
         if (n - at < part.size() || QStringView(s + at, part.size()) != part)
             return std::nullopt;
+        if (k == 0)
+            values.reserve(qsizetype(FString.size()));
         at += int(part.size());
         if (std::size_t(k) == FString.size())
             break;
