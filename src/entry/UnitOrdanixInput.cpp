@@ -422,7 +422,7 @@ void TFrmOrdanixInput::btnSetClick()
     ReadOptions();
 }
 
-void TFrmOrdanixInput::btnhandClick()
+void TFrmOrdanixInput::ShowHelpNote(bool BatchAndSubCode, const QStringList& Tail)
 {
     static const char* const Variables[][2] = {
         {"dhrq", "订货日期"}, {"yxrq", "有效日期"}, {"djh", "单 据 号"}, {"zbdhbz", "主表订货备注"},
@@ -431,25 +431,37 @@ void TFrmOrdanixInput::btnhandClick()
         {"dhrbm", "订货人编码"}, {"dhrmc", "订货人名称"}, {"PrintFlag", "打印标志"},
         {"numformat", "数量精度格式"}, {"dz", "地址"}, {"lxdh", "联系电话"}, {"cz", "传真"},
         {"shdwlxr", "送货单位联系人"}, {"shdwdh", "送货单位电话"}, {"shdwcz", "送货单位传真"}};
-    static const char* const Fields[][2] = {
-        {"f_Spbm", "商品编码"}, {"f_Sphh", "商品货号"}, {"f_Sptm", "商品条码"},
-        {"f_bzSptm", "基本商品条码"}, {"f_Spmc", "商品名称"}, {"f_Spcd", "商品产地"},
-        {"f_spph", "商品批号"}, {"f_scrq", "生产日期"}, {"f_zmbm", "子码编码"}, {"f_zmmc", "子码名称"},
-        {"f_ggxh", "规格型号"}, {"f_sl", "商品税率"}, {"f_Jldw", "计量单位"}, {"f_dwbl", "包 装 率"},
-        {"f_dhsl", "数    量"}, {"f_bzjldw", "标准计量单位"}, {"f_dhdj", "无税单价"},
-        {"f_dhhsdj", "含税单价"}, {"f_dhje", "无税金额"}, {"f_dhhsje", "含税金额"},
-        {"f_dhsj", "税    金"}, {"f_thyybm", "原因编码"}, {"f_yymc", "原因名称"}, {"f_dhbz", "订货备注"}};
+    static const struct {
+        const char* Name;
+        const char* Label;
+        bool BatchOrSubCode;
+    } Fields[] = {
+        {"f_Spbm", "商品编码", false}, {"f_Sphh", "商品货号", false}, {"f_Sptm", "商品条码", false},
+        {"f_bzSptm", "基本商品条码", false}, {"f_Spmc", "商品名称", false}, {"f_Spcd", "商品产地", false},
+        {"f_spph", "商品批号", true}, {"f_scrq", "生产日期", true}, {"f_zmbm", "子码编码", true},
+        {"f_zmmc", "子码名称", false}, {"f_ggxh", "规格型号", false}, {"f_sl", "商品税率", false},
+        {"f_Jldw", "计量单位", false}, {"f_dwbl", "包 装 率", false}, {"f_dhsl", "数    量", false},
+        {"f_bzjldw", "标准计量单位", false}, {"f_dhdj", "无税单价", false},
+        {"f_dhhsdj", "含税单价", false}, {"f_dhje", "无税金额", false}, {"f_dhhsje", "含税金额", false},
+        {"f_dhsj", "税    金", false}, {"f_thyybm", "原因编码", false}, {"f_yymc", "原因名称", false},
+        {"f_dhbz", "订货备注", false}};
     QStringList lines{QStringLiteral("可输出项(报表名称为直配订单)：")};
     for (const auto& v : Variables)
         lines << QStringLiteral("[%1] %2").arg(QLatin1String(v[0]), QString::fromUtf8(v[1]));
     for (const auto& f : Fields)
-        lines << QStringLiteral("[Cdsprint.\"%1\"] %2").arg(QLatin1String(f[0]), QString::fromUtf8(f[1]));
-    lines << QStringLiteral("[Page#] 页   码") << QStringLiteral("[TotalPages] 总计页码") << QString()
-          << QStringLiteral("插  行: Ctrl+I") << QStringLiteral("删  行: Ctrl+D") << QStringLiteral("保  存: Ctrl+S")
-          << QStringLiteral("选  项: F3") << QStringLiteral("退  出: ESC") << QString()
-          << QStringLiteral("导入文本格式(逗号为半角状态)：") << QStringLiteral("商品编码,直配数量");
+        if (BatchAndSubCode || !f.BatchOrSubCode)
+            lines << QStringLiteral("[Cdsprint.\"%1\"] %2").arg(QLatin1String(f.Name), QString::fromUtf8(f.Label));
+    lines << QStringLiteral("[Page#] 页   码") << QStringLiteral("[TotalPages] 总计页码") << QString() << Tail;
     RopHelp->SetLines(lines);
     RopHelp->ShowUnder(btnhand);
+}
+
+void TFrmOrdanixInput::btnhandClick()
+{
+    ShowHelpNote(true, {QStringLiteral("插  行: Ctrl+I"), QStringLiteral("删  行: Ctrl+D"),
+                        QStringLiteral("保  存: Ctrl+S"), QStringLiteral("选  项: F3"),
+                        QStringLiteral("退  出: ESC"), QString(),
+                        QStringLiteral("导入文本格式(逗号为半角状态)："), QStringLiteral("商品编码,直配数量")});
 }
 
 void TFrmOrdanixInput::btnExitClick()

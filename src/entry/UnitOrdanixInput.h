@@ -121,6 +121,9 @@ protected:
     virtual bool ControlledPriceOnEdit() const { return true; }
     // Whether Enter in the loose-quantity cell checks the quantity.
     virtual bool QuantityCheckOnEnter() const { return true; }
+    // The help note: what the order template can print (the batch, production-date and sub-code
+    // fields only with BatchAndSubCode), an empty line, then the screen's own Tail.
+    void ShowHelpNote(bool BatchAndSubCode, const QStringList& Tail);
     void StartupDates() override;
     bool StartupBill() override;
     void StartupAfterTemplates() override;

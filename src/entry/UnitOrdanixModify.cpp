@@ -257,32 +257,11 @@ void TFrmOrdanixModify::btnExitClick()
 
 void TFrmOrdanixModify::btnhandClick()
 {
-    static const char* const Variables[][2] = {
-        {"dhrq", "订货日期"}, {"yxrq", "有效日期"}, {"djh", "单 据 号"}, {"zbdhbz", "主表订货备注"},
-        {"rhbm", "入货部门编码"}, {"rhmc", "入货部门名称"}, {"chbm", "出货部门编码"},
-        {"chmc", "出货部门名称"}, {"dhbm", "订货部门编码"}, {"dhmc", "订货部门名称"},
-        {"dhrbm", "订货人编码"}, {"dhrmc", "订货人名称"}, {"PrintFlag", "打印标志"},
-        {"numformat", "数量精度格式"}, {"dz", "地址"}, {"lxdh", "联系电话"}, {"cz", "传真"},
-        {"shdwlxr", "送货单位联系人"}, {"shdwdh", "送货单位电话"}, {"shdwcz", "送货单位传真"}};
-    static const char* const Fields[][2] = {
-        {"f_Spbm", "商品编码"}, {"f_Sphh", "商品货号"}, {"f_Sptm", "商品条码"},
-        {"f_bzSptm", "基本商品条码"}, {"f_Spmc", "商品名称"}, {"f_Spcd", "商品产地"},
-        {"f_zmmc", "子码名称"}, {"f_ggxh", "规格型号"}, {"f_sl", "商品税率"}, {"f_Jldw", "计量单位"},
-        {"f_dwbl", "包 装 率"}, {"f_dhsl", "数    量"}, {"f_bzjldw", "标准计量单位"},
-        {"f_dhdj", "无税单价"}, {"f_dhhsdj", "含税单价"}, {"f_dhje", "无税金额"},
-        {"f_dhhsje", "含税金额"}, {"f_dhsj", "税    金"}, {"f_thyybm", "原因编码"},
-        {"f_yymc", "原因名称"}, {"f_dhbz", "订货备注"}};
-    QStringList lines{QStringLiteral("可输出项(报表名称为直配订单)：")};
-    for (const auto& v : Variables)
-        lines << QStringLiteral("[%1] %2").arg(QLatin1String(v[0]), QString::fromUtf8(v[1]));
-    for (const auto& f : Fields)
-        lines << QStringLiteral("[Cdsprint.\"%1\"] %2").arg(QLatin1String(f[0]), QString::fromUtf8(f[1]));
-    lines << QStringLiteral("[Page#] 页   码") << QStringLiteral("[TotalPages] 总计页码") << QString();
+    QStringList keys;
     for (const char* k : {"插  行: Ctrl+I", "删  行: Ctrl+D", "保  存: Ctrl+S", "删  除: Ctrl+X", "选  项: F3",
                           "首  张: F9", "前一张: F10", "下一张: F11", "末  张: F12", "退  出: ESC"})
-        lines << QString::fromUtf8(k);
-    RopHelp->SetLines(lines);
-    RopHelp->ShowUnder(btnhand);
+        keys << QString::fromUtf8(k);
+    ShowHelpNote(false, keys);
 }
 
 void TFrmOrdanixModify::btnSetClick()
@@ -549,7 +528,9 @@ void TFrmOrdanixModify::PrepareLines()
         l.Chbm = Supplier.Csbm;
         l.Rhbm = Department.Bmbm;
         l.Zhjj = l.Dhdj;
-        l.Dhsj = RoundHalfUp(2, (1 + l.Sl) * l.Dhdj * l.Dhsl) - l.Dhje;
+        // Rounded again, as the entry screen does: the difference of two amounts in cents is
+        // not in whole cents in binary, and the host would store the residue.
+        l.Dhsj = RoundHalfUp(2, RoundHalfUp(2, (1 + l.Sl) * l.Dhdj * l.Dhsl) - l.Dhje);
         if (l.Zpbz) {
             l.Dhdj = 0;
             l.Dhje = 0;

@@ -5,6 +5,7 @@
 #include "platform/report/GridReport.h"
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/KeyCodes.h"
+#include "platform/widgets/RopWin.h"
 #include "platform/win/MessageBox.h"
 #include "shell/UnitBaseForm.h"
 #include "shell/UnitHint.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTextEdit>
@@ -28,15 +30,49 @@ TWaitCursor::~TWaitCursor()
     QApplication::restoreOverrideCursor();
 }
 
-TToolButton* MakeToolButton(QWidget* Parent, const QString& Name, const QString& Caption)
+TFlatPanel* MakeListToolBar(QWidget* Parent, const std::vector<TListToolButton>& Buttons)
 {
-    auto* Button = new TToolButton(Parent);
-    Button->setObjectName(Name);
-    Button->SetCaption(Caption);
-    Button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    Button->setFixedSize(66, 28);
-    Button->setFocusPolicy(Qt::NoFocus);
-    return Button;
+    auto* ToolBar = new TFlatPanel(Parent);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setFixedHeight(34);
+    auto* Tools = new QHBoxLayout(ToolBar);
+    Tools->setContentsMargins(4, 3, 4, 3);
+    Tools->setSpacing(2);
+    for (const TListToolButton& B : Buttons) {
+        auto* Button = new TToolButton(ToolBar);
+        Button->setObjectName(B.Name);
+        Button->SetCaption(B.Caption);
+        Button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        Button->setFixedSize(B.Width > 0 ? B.Width : 66, 28);
+        Button->setFocusPolicy(Qt::NoFocus);
+        if (B.Check)
+            Button->SetStyle(TToolButton::tbsCheck);
+        Tools->addWidget(Button);
+        *B.Button = Button;
+    }
+    Tools->addStretch();
+    return ToolBar;
+}
+
+QTextEdit* MakeConditionMemo(QWidget* Parent)
+{
+    auto* Memo = new QTextEdit(Parent);
+    Memo->setObjectName(QStringLiteral("MemoCondition"));
+    Memo->setReadOnly(true);
+    Memo->setFixedHeight(80);
+    Memo->hide();
+    return Memo;
+}
+
+TRopWin* MakeListHelpNote(QWidget* Screen)
+{
+    auto* Note = new TRopWin(Screen);
+    Note->setObjectName(QStringLiteral("RopHelp"));
+    Note->SetLines({QStringLiteral("快捷键："), QString(), QStringLiteral("    重  查: F2"),
+                    QStringLiteral("    选  项: F3"), QStringLiteral("    条  件: Ctrl+S(显示查询条件)"),
+                    QStringLiteral("    预  览: Ctrl+V"), QStringLiteral("    打  印: Ctrl+P"),
+                    QStringLiteral("    退  出: ESC")});
+    return Note;
 }
 
 void BuildListColumns(TADODataSet& DataSet, TAdvDBGridEh& Grid,
@@ -61,10 +97,11 @@ void BuildListColumns(TADODataSet& DataSet, TAdvDBGridEh& Grid,
         Column->SetReadOnly(!Editable.contains(F.Name, Qt::CaseInsensitive));
         if (F.Type != ftString)
             Column->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // Wide enough for the lower title and for the field's text, up to 16 characters.
+        // Wide enough for the lower title and for the field's text, up to 16 characters (a cell
+        // takes 3 pixels of margin each side and its grid line).
         const QString Title = F.Label.mid(F.Label.indexOf(QLatin1Char('|')) + 1);
         const int Chars = F.Type == ftString ? qMin(F.Size, 16) : 10;
-        int Width = qMax(Metrics.horizontalAdvance(Title) + 12, Chars * CharWidth + 6);
+        int Width = qMax(Metrics.horizontalAdvance(Title) + 12, Chars * CharWidth + 8);
         for (const auto& [Name, Fixed] : Widths)
             if (Name.compare(F.Name, Qt::CaseInsensitive) == 0)
                 Width = Fixed;
@@ -157,38 +194,21 @@ bool OpenHostRecordset(QWidget* Screen, const QString& Sql, TADODataSet& DataSet
     return Done;
 }
 
-QStringList ListScreenHelpLines()
-{
-    return {QStringLiteral("快捷键："), QString(), QStringLiteral("    重  查: F2"),
-            QStringLiteral("    选  项: F3"), QStringLiteral("    条  件: Ctrl+S(显示查询条件)"),
-            QStringLiteral("    预  览: Ctrl+V"), QStringLiteral("    打  印: Ctrl+P"),
-            QStringLiteral("    退  出: ESC")};
-}
-
 void ListScreenKeyDown(int Key, Qt::KeyboardModifiers Shift, const TListScreenKeys& Keys)
 {
     if (Shift.testFlag(Qt::ControlModifier)) {
         if (Key == 'P')
-            Keys.Print();
+            Keys.Print->Click();
         else if (Key == 'V')
-            Keys.Preview();
+            Keys.Preview->Click();
     }
-    switch (Key) {
-    case vk::Escape:
-        Keys.Exit();
-        break;
-    case vk::F2:
-        Keys.Search();
-        break;
-    case vk::F3:
-        Keys.Choose();
-        break;
-    case vk::F4:
-        Keys.Show();
-        break;
-    default:
-        break;
-    }
+    TToolButton* Button = Key == vk::Escape ? Keys.Exit
+        : Key == vk::F2                     ? Keys.Search
+        : Key == vk::F3                     ? Keys.Choose
+        : Key == vk::F4                     ? Keys.Show
+                                            : nullptr;
+    if (Button)
+        Button->Click();
 }
 
 TKeyPreview::TKeyPreview(QWidget* Screen, THandler Handler)
@@ -204,24 +224,47 @@ TKeyPreview::~TKeyPreview()
 
 bool TKeyPreview::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType())
+    // The sender of a key the preview delivered walks on up the parents while nobody accepted
+    // it: that way was gone already, and the parents do not get the key a second time.
+    if (FDelivered) {
+        if (Event == FDelivered && Watched == FNextHop) {
+            Event->setAccepted(false);
+            if (FNextHop->isWindow())
+                FDelivered = nullptr;
+            else
+                FNextHop = FNextHop->parentWidget();
+            return true;
+        }
+        FDelivered = nullptr;
+    }
+    if (Event->type() != QEvent::KeyPress || Event == FDelivering || !Watched->isWidgetType())
         return false;
     auto* Target = static_cast<QWidget*>(Watched);
     // Keys of this screen's own window only: not of the dialogs it opens.
     if (Target != FScreen && !FScreen->isAncestorOf(Target))
         return false;
-    // A key the focused control leaves goes on to its parents: it is handled once, at the first.
-    if (Event == FLastEvent && FLastTarget && Target != FLastTarget
-        && Target->isAncestorOf(FLastTarget))
-        return false;
-    FLastEvent = Event;
-    FLastTarget = Target;
     auto* Key = static_cast<QKeyEvent*>(Event);
     int Code = QtKeyToVK(Key->key());
     if (Code == 0)
         return false;
+    const QPointer<TKeyPreview> Self(this);
+    const QPointer<QWidget> Receiver(Target);
     FHandler(Code, Key->modifiers());
-    return false;
+    if (!Self || !Receiver)
+        return true;
+    // Then the key goes its own way from here, the whole of it, as if the preview were not there.
+    const QEvent* Outer = FDelivering;
+    FDelivering = Event;
+    QCoreApplication::instance()->notify(Receiver, Event);
+    if (!Self)
+        return true;
+    FDelivering = Outer;
+    // The sender goes on to the parent only with the key not accepted, and never past a window.
+    if (Receiver && !Event->isAccepted() && !Receiver->isWindow()) {
+        FDelivered = Event;
+        FNextHop = Receiver->parentWidget();
+    }
+    return true;
 }
 
 namespace {

@@ -22,6 +22,8 @@ class QWidget;
 class TADODataSet;
 class TAdvDBGridEh;
 class TDBGridEh;
+class TFlatPanel;
+class TRopWin;
 class TToolButton;
 
 // The hourglass for as long as the object lives, restored on every path out.
@@ -33,8 +35,24 @@ public:
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
-// A tool bar button of the list screens: caption, object name, fixed size.
-TToolButton* MakeToolButton(QWidget* Parent, const QString& Name, const QString& Caption);
+// A button of a list screen's tool bar: the screen's member that keeps it, its object name and
+// caption, its width when not the standard one, and whether it stays down while on (btnShow).
+struct TListToolButton {
+    TToolButton** Button;
+    QString Name;
+    QString Caption;
+    int Width = 0;
+    bool Check = false;
+};
+
+// The tool bar of a list screen ("ToolBar"): its buttons in a row, in the order given.
+TFlatPanel* MakeListToolBar(QWidget* Parent, const std::vector<TListToolButton>& Buttons);
+
+// The read-only condition panel under the tool bar ("MemoCondition"), hidden at start.
+QTextEdit* MakeConditionMemo(QWidget* Parent);
+
+// The assistant's note ("RopHelp") with the hot keys, the same on both screens.
+TRopWin* MakeListHelpNote(QWidget* Screen);
 
 // One persistent field of a list screen's dataset and its grid column.
 struct TListField {
@@ -86,17 +104,17 @@ bool ReadOrderDateRange(QWidget* Owner, const QDate& First, const QDate& Last, Q
 // when the host refused (its lines shown after the wait window closed); DataSet stays as it was.
 bool OpenHostRecordset(QWidget* Screen, const QString& Sql, TADODataSet& DataSet);
 
-// The lines of the assistant's note, the same on both screens.
-QStringList ListScreenHelpLines();
-
-// The hot keys of the list screens, Windows key codes with Ctrl in Shift.
+// The hot keys of the list screens, Windows key codes with Ctrl in Shift: each clicks its button.
 struct TListScreenKeys {
-    std::function<void()> Print, Preview, Exit, Search, Choose, Show;
+    TToolButton *Print, *Preview, *Exit, *Search, *Choose, *Show;
 };
 void ListScreenKeyDown(int Key, Qt::KeyboardModifiers Shift, const TListScreenKeys& Keys);
 
 // Delivers every key pressed in a widget of Screen's window to Handler first (key preview); the
-// key then goes on to the focused control.
+// key then goes on to the focused control. A key is previewed once for each time it is sent, at
+// its first receiver: the preview delivers it there itself, so that it knows where that delivery
+// ends and does not take the key's way up through the parents, nor a later key that happens to
+// lie at the same address, for another key.
 class TKeyPreview : public QObject {
 public:
     using THandler = std::function<void(int& Key, Qt::KeyboardModifiers Shift)>;
@@ -109,8 +127,9 @@ protected:
 private:
     QWidget* FScreen;
     THandler FHandler;
-    const QEvent* FLastEvent = nullptr;
-    QPointer<QWidget> FLastTarget;
+    const QEvent* FDelivering = nullptr; // the key being delivered by the preview
+    const QEvent* FDelivered = nullptr;  // the key delivered, while its sender still walks up
+    QPointer<QWidget> FNextHop;          // where the sender takes FDelivered next
 };
 
 // What a printed or previewed result grid carries besides its rows.

@@ -12,7 +12,6 @@
 #include "shell/UnitHostRequests.h"
 #include "shell/global.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QTextEdit>
@@ -107,26 +106,15 @@ void TFrmOrdanixBillSearch::CreateControls()
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
 
-    auto* ToolBar = new TFlatPanel(PanelMain);
-    ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setFixedHeight(34);
-    auto* Tools = new QHBoxLayout(ToolBar);
-    Tools->setContentsMargins(4, 3, 4, 3);
-    Tools->setSpacing(2);
-    btnSearch = MakeToolButton(ToolBar, QStringLiteral("btnSearch"), QStringLiteral("重  查"));
-    ButFilter = MakeToolButton(ToolBar, QStringLiteral("ButFilter"), QStringLiteral("过  滤"));
-    btnChoose = MakeToolButton(ToolBar, QStringLiteral("btnChoose"), QStringLiteral("选  项"));
-    btnShow = MakeToolButton(ToolBar, QStringLiteral("btnShow"), QStringLiteral("条  件"));
-    btnShow->SetStyle(TToolButton::tbsCheck);
-    btnPreview = MakeToolButton(ToolBar, QStringLiteral("btnPreview"), QStringLiteral("预  览"));
-    btnPrint = MakeToolButton(ToolBar, QStringLiteral("btnPrint"), QStringLiteral("打  印"));
-    btnPrint->setFixedWidth(80);
-    btnHand = MakeToolButton(ToolBar, QStringLiteral("btnHand"), QStringLiteral("助  手"));
-    btnExit = MakeToolButton(ToolBar, QStringLiteral("btnExit"), QStringLiteral("退  出"));
-    for (TToolButton* B : {btnSearch, ButFilter, btnChoose, btnShow, btnPreview, btnPrint, btnHand,
-                           btnExit})
-        Tools->addWidget(B);
-    Tools->addStretch();
+    auto* ToolBar = MakeListToolBar(
+        PanelMain, {{&btnSearch, QStringLiteral("btnSearch"), QStringLiteral("重  查")},
+                    {&ButFilter, QStringLiteral("ButFilter"), QStringLiteral("过  滤")},
+                    {&btnChoose, QStringLiteral("btnChoose"), QStringLiteral("选  项")},
+                    {&btnShow, QStringLiteral("btnShow"), QStringLiteral("条  件"), 0, true},
+                    {&btnPreview, QStringLiteral("btnPreview"), QStringLiteral("预  览")},
+                    {&btnPrint, QStringLiteral("btnPrint"), QStringLiteral("打  印"), 80},
+                    {&btnHand, QStringLiteral("btnHand"), QStringLiteral("助  手")},
+                    {&btnExit, QStringLiteral("btnExit"), QStringLiteral("退  出")}});
 
     MenuDyfs = new QMenu(btnPrint);
     MenuDyfs->setObjectName(QStringLiteral("MenuDyfs"));
@@ -141,11 +129,7 @@ void TFrmOrdanixBillSearch::CreateControls()
     btnPrint->setMenu(MenuDyfs);
     btnPrint->setPopupMode(QToolButton::MenuButtonPopup);
 
-    MemoCondition = new QTextEdit(PanelMain);
-    MemoCondition->setObjectName(QStringLiteral("MemoCondition"));
-    MemoCondition->setReadOnly(true);
-    MemoCondition->setFixedHeight(80);
-    MemoCondition->hide();
+    MemoCondition = MakeConditionMemo(PanelMain);
 
     PanelYM = new TFlatPanel(PanelMain);
     PanelYM->setObjectName(QStringLiteral("PanelYM"));
@@ -191,9 +175,7 @@ void TFrmOrdanixBillSearch::CreateControls()
     Layout->addWidget(PanelYM);
     Layout->addWidget(dgdView, 1);
 
-    RopHelp = new TRopWin(this);
-    RopHelp->setObjectName(QStringLiteral("RopHelp"));
-    RopHelp->SetLines(ListScreenHelpLines());
+    RopHelp = MakeListHelpNote(this);
 
     btnSearch->OnClick = [this] { btnSearchClick(); };
     ButFilter->OnClick = [this] { ButFilterClick(); };
@@ -426,10 +408,7 @@ void TFrmOrdanixBillSearch::btnExitClick()
 
 void TFrmOrdanixBillSearch::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    ListScreenKeyDown(Key, Shift,
-                      {[this] { btnPrint->Click(); }, [this] { btnPreview->Click(); },
-                       [this] { btnExit->Click(); }, [this] { btnSearch->Click(); },
-                       [this] { btnChoose->Click(); }, [this] { btnShow->Click(); }});
+    ListScreenKeyDown(Key, Shift, {btnPrint, btnPreview, btnExit, btnSearch, btnChoose, btnShow});
 }
 
 void TFrmOrdanixBillSearch::dgdViewGetCellParams(TColumnEh*, int RecNo, TColor& Background, QFont&)

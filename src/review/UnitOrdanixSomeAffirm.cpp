@@ -12,7 +12,6 @@
 #include "shell/UnitHostRequests.h"
 #include "shell/global.h"
 
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QTextEdit>
 #include <QTimer>
@@ -154,28 +153,17 @@ void TFrmOrdanixSomeAffirm::CreateControls()
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
 
-    auto* ToolBar = new TFlatPanel(PanelMain);
-    ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setFixedHeight(34);
-    auto* Tools = new QHBoxLayout(ToolBar);
-    Tools->setContentsMargins(4, 3, 4, 3);
-    Tools->setSpacing(2);
-    btnSearch = MakeToolButton(ToolBar, QStringLiteral("btnSearch"), QStringLiteral("重  查"));
-    ButFilter = MakeToolButton(ToolBar, QStringLiteral("ButFilter"), QStringLiteral("过  滤"));
-    btnChoose = MakeToolButton(ToolBar, QStringLiteral("btnChoose"), QStringLiteral("选  项"));
-    btnShow = MakeToolButton(ToolBar, QStringLiteral("btnShow"), QStringLiteral("条  件"));
-    btnShow->SetStyle(TToolButton::tbsCheck);
-    btnoperate = MakeToolButton(ToolBar, QStringLiteral("btnoperate"), QStringLiteral("确  认"));
-    btnselect = MakeToolButton(ToolBar, QStringLiteral("btnselect"), QStringLiteral("操作选择"));
-    btnselect->setFixedWidth(92);
-    btnPreview = MakeToolButton(ToolBar, QStringLiteral("btnPreview"), QStringLiteral("预  览"));
-    btnPrint = MakeToolButton(ToolBar, QStringLiteral("btnPrint"), QStringLiteral("打  印"));
-    btnHand = MakeToolButton(ToolBar, QStringLiteral("btnHand"), QStringLiteral("助  手"));
-    btnExit = MakeToolButton(ToolBar, QStringLiteral("btnExit"), QStringLiteral("退  出"));
-    for (TToolButton* B : {btnSearch, ButFilter, btnChoose, btnShow, btnoperate, btnselect,
-                           btnPreview, btnPrint, btnHand, btnExit})
-        Tools->addWidget(B);
-    Tools->addStretch();
+    auto* ToolBar = MakeListToolBar(
+        PanelMain, {{&btnSearch, QStringLiteral("btnSearch"), QStringLiteral("重  查")},
+                    {&ButFilter, QStringLiteral("ButFilter"), QStringLiteral("过  滤")},
+                    {&btnChoose, QStringLiteral("btnChoose"), QStringLiteral("选  项")},
+                    {&btnShow, QStringLiteral("btnShow"), QStringLiteral("条  件"), 0, true},
+                    {&btnoperate, QStringLiteral("btnoperate"), QStringLiteral("确  认")},
+                    {&btnselect, QStringLiteral("btnselect"), QStringLiteral("操作选择"), 92},
+                    {&btnPreview, QStringLiteral("btnPreview"), QStringLiteral("预  览")},
+                    {&btnPrint, QStringLiteral("btnPrint"), QStringLiteral("打  印")},
+                    {&btnHand, QStringLiteral("btnHand"), QStringLiteral("助  手")},
+                    {&btnExit, QStringLiteral("btnExit"), QStringLiteral("退  出")}});
 
     Menuselect = new QMenu(btnselect);
     Menuselect->setObjectName(QStringLiteral("Menuselect"));
@@ -188,11 +176,7 @@ void TFrmOrdanixSomeAffirm::CreateControls()
     btnselect->setMenu(Menuselect);
     btnselect->setPopupMode(QToolButton::InstantPopup);
 
-    MemoCondition = new QTextEdit(PanelMain);
-    MemoCondition->setObjectName(QStringLiteral("MemoCondition"));
-    MemoCondition->setReadOnly(true);
-    MemoCondition->setFixedHeight(80);
-    MemoCondition->hide();
+    MemoCondition = MakeConditionMemo(PanelMain);
 
     PanelYM = new TFlatPanel(PanelMain);
     PanelYM->setObjectName(QStringLiteral("PanelYM"));
@@ -240,9 +224,7 @@ void TFrmOrdanixSomeAffirm::CreateControls()
     Layout->addWidget(PanelYM);
     Layout->addWidget(dgdView, 1);
 
-    RopHelp = new TRopWin(this);
-    RopHelp->setObjectName(QStringLiteral("RopHelp"));
-    RopHelp->SetLines(ListScreenHelpLines());
+    RopHelp = MakeListHelpNote(this);
 
     btnSearch->OnClick = [this] { btnSearchClick(); };
     ButFilter->OnClick = [this] { ButFilterClick(); };
@@ -507,10 +489,7 @@ void TFrmOrdanixSomeAffirm::btnExitClick()
 
 void TFrmOrdanixSomeAffirm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    ListScreenKeyDown(Key, Shift,
-                      {[this] { btnPrint->Click(); }, [this] { btnPreview->Click(); },
-                       [this] { btnExit->Click(); }, [this] { btnSearch->Click(); },
-                       [this] { btnChoose->Click(); }, [this] { btnShow->Click(); }});
+    ListScreenKeyDown(Key, Shift, {btnPrint, btnPreview, btnExit, btnSearch, btnChoose, btnShow});
 }
 
 void TFrmOrdanixSomeAffirm::dgdViewGetCellParams(TColumnEh*, int RecNo, TColor& Background, QFont&)

@@ -119,6 +119,28 @@ void TFrmBase::closeEvent(QCloseEvent* Event)
     QDialog::closeEvent(Event);
 }
 
+void TFrmBase::setVisible(bool Visible)
+{
+    QDialog::setVisible(Visible);
+    if (isWindow())
+        return;
+    // The window's focus widget: the one that has the keys, or gets them when it is activated.
+    QWidget* Focus = window()->focusWidget();
+    if (!Visible) {
+        if (Focus && (Focus == this || isAncestorOf(Focus)))
+            Focus->clearFocus();
+        return;
+    }
+    if (!isVisible() || (Focus && Focus->isVisible()))
+        return;
+    for (QWidget* W = nextInFocusChain(); W != this; W = W->nextInFocusChain())
+        if (isAncestorOf(W) && W->isVisibleTo(this) && W->isEnabled()
+            && (W->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            W->setFocus(Qt::TabFocusReason);
+            break;
+        }
+}
+
 void TFrmBase::keyPressEvent(QKeyEvent* Event)
 {
     // Enter and Esc belong to the screens' own hot keys, not to the dialog's default buttons.

@@ -48,6 +48,11 @@ public:
     virtual void FormClose(QObject* Sender, TCloseAction& Action);
     void WMFormResize(TMessage& Message);
 
+    // A screen in the host's panel takes the keyboard when it is shown and nothing visible has
+    // it (its own show handler may have placed it first), and leaves none behind when hidden:
+    // Qt keeps the focus on a hidden widget when the window has nothing else to give it to.
+    void setVisible(bool Visible) override;
+
 protected:
     bool event(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;

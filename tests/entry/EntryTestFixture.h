@@ -1,13 +1,13 @@
 #pragma once
-// The entry screen embedded in a host panel over the SQLite host stand-in on the demo database,
-// driven by keys as a user drives it.
+// The entry screen embedded in a host panel over the SQLite host stand-in on the host fixture
+// without its orders, driven by keys as a user drives it.
 #include "entry/UnitOrdanixInput.h"
-
-#include "EntryFixtureData.h"
 
 #include "support/DialogAnswerer.h"
 #include "support/QtPrinters.h"
+#include "support/fixture/HostFixture.h"
 #include "host/CoorDispHost.h"
+#include "host/HostSchema.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/ListView.h"
 #include "shell/QuarnEntry.h"
@@ -126,7 +126,9 @@ protected:
         opt.OperatorCode = QStringLiteral("0001");
         opt.Clock = QDateTime(QDate(2026, 1, 15), QTime(9, 0));
         SqlHost = quarnhost::TCoorDispHost::Create(opt);
-        FillEntryFixture(SqlHost->Db(), QStringLiteral("20260115"), TemplateDir);
+        FillHostMasterData(SqlHost->Db());
+        if (!TemplateDir.isEmpty())
+            quarnhost::ImportReportTemplates(SqlHost->Db(), TemplateDir, QStringLiteral("直配订单"));
     }
 
     void TearDown() override

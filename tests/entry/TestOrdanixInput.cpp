@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "platform/data/DataPacket.h"
+#include "platform/widgets/RopWin.h"
 
 using namespace ordercol;
 
@@ -185,4 +186,19 @@ TEST_F(TEntryScreenTest, EntersGoodsByCodeBarcodeArticleAndNameAndSaves)
     EXPECT_EQ(line(1), "100100002|6900000000006|1|15.0|2.4|36.0|4.68|40.68|13.0|0");
     EXPECT_EQ(line(2), "100100003|6900000000009|1|10.0|2.5|25.0|3.25|28.25|13.0|0");
     EXPECT_EQ(line(3), "100100002|6900000000007|2|2.0|0.0|0.0|0.0|0.0|13.0|1");
+}
+
+TEST_F(TEntryScreenTest, TheHelpNoteListsTheTemplatesItemsTheKeysAndTheImportFormat)
+{
+    OpenScreen();
+    Screen->btnhand->Click();
+    const QStringList lines = Screen->RopHelp->Lines();
+    ASSERT_EQ(lines.size(), 56);
+    EXPECT_EQ(lines[0], "可输出项(报表名称为直配订单)：");
+    EXPECT_EQ(lines[11], "[dhrbm] 订货人编码");
+    EXPECT_EQ(lines.mid(26, 4), QStringList({"[Cdsprint.\"f_Spcd\"] 商品产地", "[Cdsprint.\"f_spph\"] 商品批号",
+                                             "[Cdsprint.\"f_scrq\"] 生产日期", "[Cdsprint.\"f_zmbm\"] 子码编码"}));
+    EXPECT_EQ(lines.mid(46), QStringList({"[TotalPages] 总计页码", "", "插  行: Ctrl+I", "删  行: Ctrl+D",
+                                          "保  存: Ctrl+S", "选  项: F3", "退  出: ESC", "",
+                                          "导入文本格式(逗号为半角状态)：", "商品编码,直配数量"}));
 }

@@ -3,6 +3,7 @@
 #include "EntryTestFixture.h"
 
 #include "entry/UnitOrdanixModify.h"
+#include "platform/widgets/RopWin.h"
 #include "platform/data/DataPacket.h"
 #include "platform/win/MessageBox.h"
 #include "shell/HostProtocol.h"
@@ -220,6 +221,23 @@ TEST_F(TModifyScreenTest, ChangesQuantitiesPricesAndLinesAndSaves)
     EXPECT_EQ(Lines(FixtureBill(6)), "0:100100001:48.0:1.2:57.6:0001:01 1:100100002:10.0:2.4:24.0:0001:01");
 }
 
+// Saved unchanged, every line's tax is stored in whole cents: water 48 x 1.2 = 57.60 with tax
+// 65.09, cola 10 x 2.4 = 24.00 with tax 27.12; a plain difference would leave 7.490000000000002
+// and 3.120000000000001.
+TEST_F(TModifyScreenTest, SavedTaxIsInWholeCents)
+{
+    OpenModify();
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    const auto tax = [this](int Line) {
+        return SqlHost->Db()
+            .Scalar(QStringLiteral("select f_dhsj from tbspddcb where f_djh=? and f_dnxh=?"), {FixtureBill(7), Line})
+            .toDouble();
+    };
+    EXPECT_EQ(tax(0), 7.49);
+    EXPECT_EQ(tax(1), 3.12);
+}
+
 TEST_F(TModifyScreenTest, RowRulesOfTheChangeScreen)
 {
     OpenModify();
@@ -409,4 +427,18 @@ TEST_F(TModifyScreenTest, APrintFailureAfterSavingIsTold)
                                 .arg(FixtureBill(7)))
                          .toDouble(),
                      72.0);
+}
+TEST_F(TModifyScreenTest, TheHelpNoteListsTheTemplatesItemsWithoutBatchAndSubCodeAndTheKeys)
+{
+    OpenModify();
+    Modify->btnhand->Click();
+    const QStringList lines = Modify->RopHelp->Lines();
+    ASSERT_EQ(lines.size(), 55);
+    EXPECT_EQ(lines[0], "可输出项(报表名称为直配订单)：");
+    EXPECT_EQ(lines[20], "[shdwcz] 送货单位传真");
+    EXPECT_EQ(lines[26], "[Cdsprint.\"f_Spcd\"] 商品产地");
+    EXPECT_EQ(lines[27], "[Cdsprint.\"f_zmmc\"] 子码名称");
+    EXPECT_EQ(lines.mid(42), QStringList({"[Page#] 页   码", "[TotalPages] 总计页码", "", "插  行: Ctrl+I",
+                                          "删  行: Ctrl+D", "保  存: Ctrl+S", "删  除: Ctrl+X", "选  项: F3",
+                                          "首  张: F9", "前一张: F10", "下一张: F11", "末  张: F12", "退  出: ESC"}));
 }

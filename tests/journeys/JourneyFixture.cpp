@@ -6,6 +6,7 @@
 #include "support/fixture/HostFixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace {
@@ -238,3 +239,104 @@ QStringList TJourneyTest::Lines(const QString& Bill, const char* Columns)
 }
 
 QString TJourneyTest::State(const QString& Bill) { return Head(Bill, "f_ddzt"); }
+
+QStringList TJourneyTest::GridLines(const QTableView* Grid, const QList<int>& Cols)
+{
+    QStringList lines;
+    for (int r = 1; r <= Grid->model()->rowCount(); ++r) {
+        if (Cell(Grid, 0, r).isEmpty())
+            continue;
+        QStringList cells;
+        for (int c : Cols)
+            cells << Cell(Grid, c, r);
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
+void TJourneyTest::SaveWithoutPrinting()
+{
+    TDialogAnswerer print;
+    print.PressButton(QStringLiteral("btnNo"));
+    User->Click(Find<QAbstractButton>("btnSaveBill"));
+    EXPECT_EQ(print.Text(), QStringLiteral("是否打印该单据？"));
+}
+
+QString TJourneyTest::WriteTextFile(const QString& Name, const QString& Text)
+{
+    QFile file(Dir.filePath(Name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Text.toUtf8());
+    return file.fileName();
+}
+
+void TJourneyTest::ImportFile(const QString& Path)
+{
+    TDialogAnswerer open;
+    open.Do([&](QWidget* Dialog) {
+        auto* name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->setText(Path);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(name, &enter);
+    });
+    User->Click(Find<QAbstractButton>("btnLoadIn"));
+    EXPECT_EQ(open.Answered(), 1);
+}
+
+QStringList TJourneyTest::AllRows(const QTableView* Grid, const QStringList& Titles)
+{
+    const QAbstractItemModel* m = Grid->model();
+    QList<int> cols;
+    for (const QString& t : Titles)
+        cols << TitledColumn(m, t);
+    QStringList rows;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c : cols) {
+            const QModelIndex cell = m->index(r, c);
+            const QVariant tick = cell.data(Qt::CheckStateRole);
+            cells << (!tick.isValid() ? cell.data().toString()
+                      : tick.toInt() == Qt::Checked ? QStringLiteral("✓")
+                                                    : QString());
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+bool TJourneyTest::OtherWorkstation(int FuncNo, const QStringList& Fields)
+{
+    QVariant data;
+    QVariant params = Fields.join(QLatin1Char('\t'));
+    return Host->RunUpdateFunction(FuncNo, data, params);
+}
+
+void ExpectOnlyAdded(const std::map<QString, TTableChange>& Changes, const QString& Bill, int Heads, int Lines)
+{
+    QStringList tables;
+    for (const auto& [t, c] : Changes)
+        tables << t.toLower();
+    EXPECT_EQ(tables, (QStringList{"tbspddcb", "tbspddzb"})) << "changed tables";
+    for (const auto& [t, c] : Changes) {
+        EXPECT_TRUE(c.Removed.isEmpty()) << t.toStdString() << ": " << c.Removed.join('\n').toStdString();
+        EXPECT_EQ(c.Added.size(), t.toLower() == QLatin1String("tbspddzb") ? Heads : Lines) << t.toStdString();
+        for (const QString& row : c.Added)
+            EXPECT_TRUE(row.contains(QStringLiteral("f_djh=") + Bill + QLatin1Char('|'))) << row.toStdString();
+    }
+}
+
+void ExpectOnlyBillsChanged(const std::map<QString, TTableChange>& Changes, const QStringList& Bills)
+{
+    for (const auto& [t, c] : Changes) {
+        EXPECT_TRUE(t.toLower() == QLatin1String("tbspddzb") || t.toLower() == QLatin1String("tbspddcb"))
+            << "changed: " << t.toStdString();
+        for (const QString& row : c.Removed + c.Added) {
+            bool ours = false;
+            for (const QString& b : Bills)
+                ours = ours || row.contains(QStringLiteral("f_djh=") + b + QLatin1Char('|'));
+            EXPECT_TRUE(ours) << t.toStdString() << ": " << row.toStdString();
+        }
+    }
+}

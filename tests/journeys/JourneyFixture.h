@@ -81,4 +81,27 @@ protected:
     QTimer Watchdog;
     QPointer<QWidget> WatchedBox;
     int WatchedMs = 0;
+
+protected:
+    // The lines a string grid shows: the cells of the given columns (code, packs, loose units,
+    // price and amount by default) of every row with a goods code, "|" between them.
+    static QStringList GridLines(const QTableView* Grid, const QList<int>& Cols = {0, 11, 13, 14, 15});
+    // The entry or change screen's order saved by its button, the print offer declined.
+    void SaveWithoutPrinting();
+    // A UTF-8 text file in the test's folder; its path.
+    QString WriteTextFile(const QString& Name, const QString& Text);
+    // The entry screen's import: its button, the file named in the open dialog.
+    void ImportFile(const QString& Path);
+    // Every row of a list screen's grid: the cells under the given titles, "|" between them; a
+    // check box reads "✓" when ticked.
+    static QStringList AllRows(const QTableView* Grid, const QStringList& Titles);
+    // A colleague's write at another workstation on the same host: numbered operation FuncNo
+    // with its fields; true when the host accepted it.
+    bool OtherWorkstation(int FuncNo, const QStringList& Fields);
 };
+
+// The rows a step added to the order tables, all of them of the one bill: Heads head rows and
+// Lines line rows, nothing removed, no other table changed.
+void ExpectOnlyAdded(const std::map<QString, TTableChange>& Changes, const QString& Bill, int Heads, int Lines);
+// Only the rows of the given bills changed, in the order tables only.
+void ExpectOnlyBillsChanged(const std::map<QString, TTableChange>& Changes, const QStringList& Bills);

@@ -1,14 +1,17 @@
-// Two journeys of orders through the screens of the built plug-in, in both database kinds: J1
-// follows one order from entry to the order-line query, J2 stops orders and confirms in a batch.
-// After each step the database holds what the step did to the order, and nothing else changed.
+// Journeys of orders through the screens of the built plug-in, in both database kinds: J1
+// follows one order from entry to the order-line query, J2 stops orders and confirms in a batch,
+// J4 deletes a pending order. After each step the database holds what the step did to the
+// order, and nothing else changed.
 #include "JourneyFixture.h"
 
 #include "entry/UnitOrderFrame.h"
+#include "shell/HostProtocol.h"
 #include "support/fixture/HostFixture.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 
 using namespace ordercol;
 
@@ -18,49 +21,58 @@ const char* const HeadColumns = "f_ddlx,f_chbm,f_rhbm,f_dhbm,f_dhrq,f_yxrq,f_zdr
 const char* const LineColumns = "f_dnxh,f_spbm,f_sptm,f_jldwlx,f_dhdwbl,f_dhsl,f_dhdj,f_dhje,f_dhsj,f_dhhsje,"
                                 "f_sl,f_zpbz,f_thyybm";
 
-// The rows a step added to a table, all of them of the one bill.
-void ExpectOnlyAdded(const std::map<QString, TTableChange>& Changes, const QString& Bill, int Heads, int Lines)
-{
-    QStringList tables;
-    for (const auto& [t, c] : Changes)
-        tables << t.toLower();
-    EXPECT_EQ(tables, (QStringList{"tbspddcb", "tbspddzb"})) << "changed tables";
-    for (const auto& [t, c] : Changes) {
-        EXPECT_TRUE(c.Removed.isEmpty()) << t.toStdString() << ": " << c.Removed.join('\n').toStdString();
-        EXPECT_EQ(c.Added.size(), t.toLower() == QLatin1String("tbspddzb") ? Heads : Lines) << t.toStdString();
-        for (const QString& row : c.Added)
-            EXPECT_TRUE(row.contains(QStringLiteral("f_djh=") + Bill + QLatin1Char('|'))) << row.toStdString();
-    }
-}
-
-// Only the rows of the given bills changed, in the order tables only.
-void ExpectOnlyBillsChanged(const std::map<QString, TTableChange>& Changes, const QStringList& Bills)
-{
-    for (const auto& [t, c] : Changes) {
-        EXPECT_TRUE(t.toLower() == QLatin1String("tbspddzb") || t.toLower() == QLatin1String("tbspddcb"))
-            << "changed: " << t.toStdString();
-        for (const QString& row : c.Removed + c.Added) {
-            bool ours = false;
-            for (const QString& b : Bills)
-                ours = ours || row.contains(QStringLiteral("f_djh=") + b + QLatin1Char('|'));
-            EXPECT_TRUE(ours) << t.toStdString() << ": " << row.toStdString();
-        }
-    }
-}
-
 } // namespace
 
-// J1: an order of three lines entered by code, barcode and name (a gift), saved and printed to
-// PDF; the change screen edits, deletes and adds lines; the viewer shows it among the pending orders, the confirm screen confirms it, the
-// order-line query finds it with its sums and opens it in the modal display.
+// J1: the entry screen fills one order by load-in and one from an import file; then an order of
+// three lines entered by code, barcode and name (a gift), saved and printed to PDF; the change
+// screen edits, deletes and adds lines; the viewer shows it among the pending orders, the confirm
+// screen confirms it, the order-line query finds it with its sums in each of its six views and
+// opens it in the modal display.
 TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedChangedViewedConfirmedAndFound)
 {
-    const TDbSnapshot start = Snapshot();
     ASSERT_NE(OpenScreen(0), nullptr);
     auto* djh = Find<QLineEdit>("edtdjh");
     auto* grid = Find<QTableView>("sgdInput");
     ASSERT_TRUE(djh && grid);
-    const QString bill = FixtureBill(6);
+
+    // Load-in: the supplier's goods for the store, at the quantities the host proposes (none:
+    // the store is stocked up) and last prices; two get a quantity, the rest stay out of the save.
+    TDbSnapshot before = Snapshot();
+    FillEdit("edtrhbmbm", QStringLiteral("0201"));
+    FillEdit("edtchbmbm", QStringLiteral("01"));
+    User->Click(Find<QAbstractButton>("btnspload"));
+    EXPECT_EQ(GridLines(grid), (QStringList{"100100001|0.00|0.00|1.2000|0.00", "100100002|0.00|0.00|2.4000|0.00",
+                                            "100100003|0.00|0.00|90.0000|0.00", "100100004|0.00|0.00|30.0000|0.00"}));
+    User->EnterCell(grid, Packs, 1, QStringLiteral("2"));
+    User->EnterCell(grid, Loose, 3, QStringLiteral("6"));
+    SaveWithoutPrinting();
+    EXPECT_EQ(Lines(FixtureBill(6), LineColumns),
+              (QStringList{"0|100100001|6900000000004|3|24.0|48.0|1.2|57.6|7.49|65.09|13.0|0|",
+                           "1|100100003|6900000000009|1|12.0|6.0|90.0|540.0|70.2|610.2|13.0|0|"}));
+    ExpectOnlyAdded(ChangesSince(before), FixtureBill(6), 1, 2);
+
+    // Import: a UTF-8 file of goods codes and quantities; the log tells each line's fate (an
+    // unknown supplier relation, a repeated code; an empty line and a third piece are ignored).
+    before = Snapshot();
+    EXPECT_EQ(djh->text(), FixtureBill(7));
+    FillEdit("edtrhbmbm", QStringLiteral("0201"));
+    FillEdit("edtchbmbm", QStringLiteral("01"));
+    ImportFile(WriteTextFile(QStringLiteral("订单.txt"),
+                             QStringLiteral("100100003,12\n100100006,5\n\n100100002, 30 ,可乐一箱\n100100003,1\n")));
+    EXPECT_EQ(Find<QPlainTextEdit>("listInfo")->toPlainText().split(QLatin1Char('\n')),
+              (QStringList{"正在加载数据.........", "商品100100003加载成功!", "商品100100006没有供应商对照，不允许操作!",
+                           "商品100100002加载成功!", "商品100100003已经存在，不允许录入", "", "加载完毕......"}));
+    User->Click(Find<QAbstractButton>("FlatButton1"));
+    EXPECT_FALSE(Find<QWidget>("pnlInfo")->isVisible());
+    EXPECT_EQ(GridLines(grid), (QStringList{"100100003|0.00|12.00|90.0000|1080.00", "100100002|0.00|30.00|2.4000|72.00"}));
+    SaveWithoutPrinting();
+    EXPECT_EQ(Lines(FixtureBill(7), LineColumns),
+              (QStringList{"0|100100003|6900000000008|0|1.0|12.0|90.0|1080.0|140.4|1220.4|13.0|0|",
+                           "1|100100002|6900000000005|0|1.0|30.0|2.4|72.0|9.36|81.36|13.0|0|"}));
+    ExpectOnlyAdded(ChangesSince(before), FixtureBill(7), 1, 2);
+
+    const TDbSnapshot start = Snapshot();
+    const QString bill = FixtureBill(8);
     EXPECT_EQ(djh->text(), bill);
 
     FillEdit("edtrhbmbm", QStringLiteral("0201"));
@@ -102,7 +114,7 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedChangedViewedConfirmedAndFound)
     User->Key(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(answerer.Text(), QStringLiteral("是否打印该单据？"));
-    EXPECT_EQ(djh->text(), FixtureBill(7));
+    EXPECT_EQ(djh->text(), FixtureBill(9));
 
     EXPECT_EQ(Head(bill, HeadColumns), QStringLiteral("2|01|0201|01|20260115|20260122|0001|管理员|早送|0"));
     EXPECT_EQ(Lines(bill, LineColumns),
@@ -120,7 +132,7 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedChangedViewedConfirmedAndFound)
 
     // The change screen starts on the last pending order, ours: the water's loose units set to 48
     // beside its one box (72 in all), the cola line deleted, a line of milk powder added, saved.
-    TDbSnapshot before = Snapshot();
+    before = Snapshot();
     ASSERT_NE(OpenScreen(1), nullptr);
     EXPECT_EQ(Find<QLineEdit>("edtdjh")->text(), bill);
     grid = Find<QTableView>("sgdInput");
@@ -145,7 +157,7 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedChangedViewedConfirmedAndFound)
     ExpectOnlyBillsChanged(ChangesSince(before), {bill});
 
     // The viewer, switched to the pending orders in its state list, shows the last one: ours;
-    // F9 and F11 move through the pending orders. It writes nothing.
+    // F9, F12, F10 and F11 move through the pending orders. It writes nothing.
     const TDbSnapshot saved = Snapshot();
     ASSERT_NE(OpenScreen(5), nullptr);
     auto* states = Find<QComboBox>("cmbzt");
@@ -162,6 +174,11 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedChangedViewedConfirmedAndFound)
     EXPECT_EQ(Find<QLineEdit>("edtdhbz")->text(), QStringLiteral("早送"));
     User->Key(Qt::Key_F9);
     EXPECT_EQ(shown->text(), FixtureBill(1));
+    User->Key(Qt::Key_F12);
+    EXPECT_EQ(shown->text(), bill);
+    User->Key(Qt::Key_F10);
+    EXPECT_EQ(shown->text(), FixtureBill(7));
+    EXPECT_EQ(Cell(grid, Spmc, 1), QStringLiteral("婴儿奶粉"));
     User->Key(Qt::Key_F11);
     EXPECT_EQ(shown->text(), bill);
     {
@@ -217,12 +234,34 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedChangedViewedConfirmedAndFound)
         EXPECT_EQ(display.Caption(), QStringLiteral("直配订单显示"));
         EXPECT_EQ(displayed, bill);
     }
+
+    // The summaries hold today's confirmed lines, ours and those of the fixture's orders 2 and 5
+    // (water 24 + 72 - 5, a gift of 6 cola), each figure the sum of its lines.
+    const QStringList sums{"整件", "零头", "合计", "无税金额", "含税金额"};
+    const auto nextView = [&] {
+        views->setFocus();
+        User->Key(Qt::Key_Down);
+        Search(view);
+    };
+    nextView();
+    EXPECT_EQ(AllRows(view, QStringList{"商品条码"} + sums),
+              (QStringList{"6900000000001|0|-5.00|-5.00|-6.00|-6.78", "6900000000003|1|0.00|24.00|28.80|32.54",
+                           "6900000000004|6|0.00|144.00|172.80|195.26", "6900000000005|0|6.00|6.00|0.00|0.00",
+                           "6900000000007|0|2.00|2.00|0.00|0.00", "6900000000009|1|0.00|12.00|1080.00|1220.40"}));
+    // One brand, one supplier, one day: the same sums by brand, supplier and order date.
+    for (const auto& [title, key] : {std::pair{"商品品牌", "品牌甲"}, {"供应商编码", "01"}, {"订货日期", "20260115"}}) {
+        nextView();
+        EXPECT_EQ(AllRows(view, QStringList{QString::fromUtf8(title)} + sums),
+                  QStringList{QString::fromUtf8(key) + "|8|3.00|183.00|1275.60|1441.42"});
+    }
     EXPECT_TRUE(ChangesSince(confirmed).empty());
 }
 
-// J2: three orders entered one after another on the one screen, the last a return (an order's
-// quantities all go one way), each saved under the next bill number; two are confirmed, then one
-// terminated and one suspended with a note; the batch screen confirms the third.
+// J2: three orders entered one after another on the one screen, the last a return with a reason
+// (an order's quantities all go one way), each saved under the next bill number; the second is
+// confirmed on the confirm screen; the batch screen confirms the rest, refused in the middle on
+// an order a colleague confirmed meanwhile; the first is terminated and the second suspended
+// with a note; the viewer shows each order's state and the note.
 TEST_P(TJourneyTest, J2_ThreeOrdersEnteredTerminatedSuspendedAndConfirmedInABatch)
 {
     ASSERT_NE(OpenScreen(0), nullptr);
@@ -269,23 +308,64 @@ TEST_P(TJourneyTest, J2_ThreeOrdersEnteredTerminatedSuspendedAndConfirmedInABatc
     const QStringList bills{FixtureBill(6), FixtureBill(7), FixtureBill(8)};
     const char* const stopColumns = "f_ddzt,f_qrrbm,f_qrrmc,f_zzrbm,f_zzrmc,f_zzbz";
 
-    // The confirm screen starts on the last pending order; the first two are confirmed there.
+    // The confirm screen starts on the last pending order; F10 goes to the second, which is
+    // confirmed there, and F12 back to the last.
     ASSERT_NE(OpenScreen(2), nullptr);
     auto* shown = Find<QLineEdit>("edtdjh");
     EXPECT_EQ(shown->text(), bills[2]);
     TDbSnapshot before = Snapshot();
-    for (int i : {1, 0}) {
-        User->Key(Qt::Key_F10);
-        ASSERT_EQ(shown->text(), bills[i]);
+    User->Key(Qt::Key_F10);
+    ASSERT_EQ(shown->text(), bills[1]);
+    {
         TDialogAnswerer confirm;
         confirm.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
         User->Click(Find<QAbstractButton>("btnOk"));
         EXPECT_EQ(confirm.Seen().at(1).Text, QStringLiteral("直配订单确认成功！"));
-        EXPECT_EQ(Head(bills[i], stopColumns), QStringLiteral("1|0001|管理员|||"));
-        // Back to the last pending order for the next round.
-        User->Key(Qt::Key_F12);
     }
-    ExpectOnlyBillsChanged(ChangesSince(before), {bills[0], bills[1]});
+    EXPECT_EQ(Head(bills[1], stopColumns), QStringLiteral("1|0001|管理员|||"));
+    ExpectOnlyBillsChanged(ChangesSince(before), {bills[1]});
+    User->Key(Qt::Key_F12);
+    EXPECT_EQ(shown->text(), bills[2]);
+
+    // The batch screen lists the pending orders: the fixture's, our first and our third; all
+    // three ticked. Meanwhile a colleague confirms our first at another workstation: the run
+    // confirms the fixture's order, is refused on our first and stops there.
+    ASSERT_NE(OpenScreen(4), nullptr);
+    auto* list = Find<QTableView>("dgdView");
+    Search(list);
+    EXPECT_EQ(AllRows(list, {"单据号", "订单状态"}),
+              (QStringList{FixtureBill(1) + "|待确定", bills[0] + "|待确定", bills[2] + "|待确定"}));
+    for (const QString& b : {FixtureBill(1), bills[0], bills[2]})
+        ClickBillCell(list, b, QStringLiteral("是否操作"));
+    ASSERT_TRUE(OtherWorkstation(ufConfirmBill, {"01", "2", bills[0], "0002", "张三"}));
+    before = Snapshot();
+    {
+        TDialogAnswerer confirm;
+        confirm.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
+        User->Click(Find<QAbstractButton>("btnoperate"));
+        ASSERT_EQ(confirm.Answered(), 2);
+        EXPECT_EQ(confirm.Seen()[0].Text, QStringLiteral("你确定要成批确  认吗？"));
+        EXPECT_EQ(confirm.Seen()[1].Caption, QStringLiteral("错误"));
+        EXPECT_EQ(confirm.Seen()[1].Text, QStringLiteral("直配订单 %1 的状态不允许此操作").arg(bills[0]));
+    }
+    EXPECT_EQ(Head(FixtureBill(1), stopColumns), QStringLiteral("1|0001|管理员|||"));
+    EXPECT_EQ(Head(bills[0], stopColumns), QStringLiteral("1|0002|张三|||"));
+    EXPECT_EQ(State(bills[2]), QStringLiteral("0"));
+    ExpectOnlyBillsChanged(ChangesSince(before), {FixtureBill(1)});
+    // The refused order and the one after it stay, ticked; the refused one unticked, a second
+    // run confirms the last.
+    EXPECT_EQ(AllRows(list, {"单据号", "是否操作"}), (QStringList{bills[0] + "|✓", bills[2] + "|✓"}));
+    ClickBillCell(list, bills[0], QStringLiteral("是否操作"));
+    before = Snapshot();
+    {
+        TDialogAnswerer confirm;
+        confirm.PressButton(QStringLiteral("btnYes"));
+        User->Click(Find<QAbstractButton>("btnoperate"));
+        EXPECT_EQ(confirm.Answered(), 1);
+    }
+    EXPECT_EQ(Head(bills[2], stopColumns), QStringLiteral("1|0001|管理员|||"));
+    ExpectOnlyBillsChanged(ChangesSince(before), {bills[2]});
+    EXPECT_EQ(AllRows(list, {"单据号", "是否操作"}), QStringList{bills[0] + "|"});
 
     // The terminate/suspend screen: the first found by its number and terminated; the second
     // suspended with a note.
@@ -312,11 +392,13 @@ TEST_P(TJourneyTest, J2_ThreeOrdersEnteredTerminatedSuspendedAndConfirmedInABatc
         EXPECT_EQ(terminate.Seen().at(0).Text, QStringLiteral("你确认要终止吗？"));
         EXPECT_EQ(terminate.Seen().at(1).Text, QStringLiteral("直配订单终止成功！"));
     }
-    EXPECT_EQ(Head(bills[0], stopColumns), QStringLiteral("2|0001|管理员|0001|管理员|"));
+    EXPECT_EQ(Head(bills[0], stopColumns), QStringLiteral("2|0002|张三|0001|管理员|"));
     ExpectOnlyBillsChanged(ChangesSince(before), {bills[0]});
 
     before = Snapshot();
     User->Key(Qt::Key_F12);
+    ASSERT_EQ(shown->text(), bills[2]);
+    User->Key(Qt::Key_F10);
     ASSERT_EQ(shown->text(), bills[1]);
     User->Click(Find<QAbstractButton>("btnzzbz"));
     User->Type(QStringLiteral("缺货"));
@@ -331,24 +413,78 @@ TEST_P(TJourneyTest, J2_ThreeOrdersEnteredTerminatedSuspendedAndConfirmedInABatc
     EXPECT_EQ(Head(bills[1], stopColumns), QStringLiteral("3|0001|管理员|0001|管理员|缺货"));
     ExpectOnlyBillsChanged(ChangesSince(before), {bills[1]});
 
-    // The batch screen confirms the rest of ours, leaving the fixture's pending order alone.
-    ASSERT_NE(OpenScreen(4), nullptr);
-    auto* list = Find<QTableView>("dgdView");
-    Search(list);
-    EXPECT_EQ(BillRows(list, FixtureBill(1), {"订单状态"}), QStringList{"待确定"});
-    before = Snapshot();
-    ClickBillCell(list, bills[2], QStringLiteral("是否操作"));
-    {
-        TDialogAnswerer confirm;
-        confirm.PressButton(QStringLiteral("btnYes"));
-        User->Click(Find<QAbstractButton>("btnoperate"));
-        EXPECT_EQ(confirm.Text(), QStringLiteral("你确定要成批确  认吗？"));
+    // The viewer shows each of our orders in its state: the last of each state chosen in its
+    // state list, with who confirmed and who stopped it, and the note of the suspended one.
+    const TDbSnapshot stopped = Snapshot();
+    ASSERT_NE(OpenScreen(5), nullptr);
+    auto* states = Find<QComboBox>("cmbzt");
+    shown = Find<QLineEdit>("edtdjh");
+    ASSERT_TRUE(states && shown);
+    const struct {
+        int Wheel;
+        const char* State;
+        QString Bill;
+        const char* Confirmer;
+        const char* Stopper;
+        const char* Note; // null: no note button
+    } seen[] = {{0, "确认", bills[2], "管理员", "", nullptr},
+                {-1, "终止", bills[0], "张三", "管理员", ""},
+                {-1, "中止", bills[1], "管理员", "管理员", "缺货"}};
+    for (const auto& o : seen) {
+        SCOPED_TRACE(o.State);
+        if (o.Wheel)
+            User->Wheel(states, o.Wheel);
+        EXPECT_EQ(states->currentText(), QString::fromUtf8(o.State));
+        EXPECT_EQ(shown->text(), o.Bill);
+        EXPECT_EQ(Find<QLineEdit>("edtqrr")->text(), QString::fromUtf8(o.Confirmer));
+        EXPECT_EQ(Find<QLineEdit>("edtzzr")->text(), QString::fromUtf8(o.Stopper));
+        auto* note = Find<QAbstractButton>("btnzzbz");
+        ASSERT_EQ(note->isVisible(), o.Note != nullptr);
+        if (o.Note) {
+            User->Click(note);
+            EXPECT_EQ(Find<QLineEdit>("edtzzbz")->text(), QString::fromUtf8(o.Note));
+            User->Enter();
+            EXPECT_FALSE(Find<QWidget>("pnlzzbzInput")->isVisible());
+        }
     }
-    EXPECT_EQ(Head(bills[2], stopColumns), QStringLiteral("1|0001|管理员|||"));
-    EXPECT_EQ(State(FixtureBill(1)), QStringLiteral("0"));
-    ExpectOnlyBillsChanged(ChangesSince(before), {bills[2]});
-    EXPECT_TRUE(BillRows(list, bills[2], {"单据号"}).isEmpty());
-    EXPECT_EQ(BillRows(list, FixtureBill(1), {"单据号"}), QStringList{FixtureBill(1)});
+    EXPECT_TRUE(ChangesSince(stopped).empty());
+}
+
+// J4: the change screen deletes a whole pending order by its delete button: asked first, Enter
+// keeps the order (No is the default answer); Yes deletes its header and lines, nothing else,
+// and closes the screen.
+TEST_P(TJourneyTest, J4_APendingOrderDeletedOnTheChangeScreen)
+{
+    const QString bill = FixtureBill(1);
+    ASSERT_EQ(Lines(bill, "f_spbm"), (QStringList{"100100001", "100100002"}));
+    ASSERT_NE(OpenScreen(1), nullptr);
+    EXPECT_EQ(Find<QLineEdit>("edtdjh")->text(), bill);
+    const TDbSnapshot before = Snapshot();
+    {
+        TDialogAnswerer keep;
+        keep.PressKey(Qt::Key_Return);
+        User->Click(Find<QAbstractButton>("btnDeleteBill"));
+        EXPECT_EQ(keep.Caption(), QStringLiteral("询问"));
+        EXPECT_EQ(keep.Text(), QStringLiteral("确认要删除 %1 直配订单吗?").arg(bill));
+    }
+    EXPECT_TRUE(ChangesSince(before).empty());
+
+    const QPointer<QWidget> screen = Window->Screen();
+    {
+        TDialogAnswerer yes;
+        yes.PressButton(QStringLiteral("btnYes"));
+        User->Click(Find<QAbstractButton>("btnDeleteBill"));
+        EXPECT_EQ(yes.Answered(), 1);
+    }
+    EXPECT_EQ(Head(bill, "f_djh"), QString());
+    EXPECT_TRUE(Lines(bill, "f_spbm").isEmpty());
+    const auto changes = ChangesSince(before);
+    ExpectOnlyBillsChanged(changes, {bill});
+    std::map<QString, std::pair<qsizetype, qsizetype>> counts;
+    for (const auto& [t, c] : changes)
+        counts[t.toLower()] = {c.Removed.size(), c.Added.size()};
+    EXPECT_EQ(counts, (std::map<QString, std::pair<qsizetype, qsizetype>>{{"tbspddcb", {2, 0}}, {"tbspddzb", {1, 0}}}));
+    EXPECT_TRUE(!screen || screen->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, TJourneyTest, ::testing::Values("SQLSERVER", "DB2"));
