@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -133,6 +134,15 @@ TEST(HostResultTypes, KeptStatementsGiveEachRunItsOwnRows)
     EXPECT_EQ(rows(4), QString::number(ftInteger) + " 4:7");
     EXPECT_EQ(rows(9), QString::number(ftString));
     EXPECT_EQ(rows(1), all);
+    // More statements than the host keeps: those it let go of are found and read anew.
+    for (int round = 0; round < 2; ++round)
+        for (int k = 0; k < 140; ++k) {
+            QVariant data;
+            ASSERT_TRUE(host->OpenQuery(QStringLiteral("select f_a /* %1 */ from tbr where f_a>=%2")
+                                            .arg(k).arg(k % 5 + round), data));
+            EXPECT_EQ(DecodeDataPacket(data.toByteArray()).Rows.size(), std::clamp(5 - k % 5 - round, 0, 4)) << k;
+        }
+    EXPECT_EQ(rows(2), QString::number(ftFloat) + " 2:2.5 3: 4:7");
 }
 
 TEST(HostResultTypes, NativeRoundGivesWhatSqliteGives)
