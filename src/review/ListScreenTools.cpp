@@ -200,6 +200,9 @@ void ListScreenKeyDown(int Key, Qt::KeyboardModifiers Shift, const TListScreenKe
             Keys.Print->Click();
         else if (Key == 'V')
             Keys.Preview->Click();
+        // The help note offers Ctrl+S for the conditions beside F4.
+        else if (Key == 'S')
+            Keys.Show->Click();
     }
     TToolButton* Button = Key == vk::Escape ? Keys.Exit
         : Key == vk::F2                     ? Keys.Search
