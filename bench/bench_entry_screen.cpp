@@ -2,187 +2,19 @@
 // opening it, a goods picked by its typed code, and on a 10,000-line order (the "商品调入" of a
 // supplier with 10,000 goods) a quantity typed, a price changed, a row left, and the save.
 // Each _FirstCall runs alone in a fresh process (see bench_table).
-#include "BenchDb.h"
-
-#include "entry/UnitOrdanixInput.h"
-#include "shell/QuarnEntry.h"
-#include "shell/UnitSet.h"
-#include "shell/global.h"
-
-#include <QApplication>
-#include <QFile>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QTimer>
-
-#include "QtBenchmarkMain.h"
-
-#include <cstdio>
-#include <memory>
+#include "BenchScreens.h"
 
 using namespace quarnhost;
 using namespace ordercol;
+using namespace benchscreens;
 
 namespace {
 
-// A supplier of 10,000 of the generated goods, made once in the database.
-const QString kSupplier10000 = QStringLiteral("06");
-constexpr int kRange = 10000;
-
-void AddSupplier10000(TSqliteDb& db)
-{
-    if (db.Scalar(QStringLiteral("select count(*) from tbgysdz where f_gysbm=?"), {kSupplier10000}).toInt() == kRange)
-        return;
-    TWriteTransaction tx(db);
-    db.Run(QStringLiteral("delete from tbcsda where f_csbm=?"), {kSupplier10000});
-    db.Run(QStringLiteral("delete from tbgysdz where f_gysbm=?"), {kSupplier10000});
-    db.Run(QStringLiteral("insert into tbcsda(f_csbm,f_csmc,f_zjf,f_cslx,f_qcbz,f_jb,f_mj) "
-                          "values (?,'批量供货公司','PLGH','0','0',1,1)"),
-           {kSupplier10000});
-    db.Run(QStringLiteral("insert into tbgysdz(f_gysbm,f_spbm,f_jyfs,f_jj,f_zhjj) select ?,f_spbm,'0',7,7 "
-                          "from tbspda where f_spbm like '2001%' and length(f_spbm)=10 order by f_spbm limit ?"),
-           {kSupplier10000, kRange});
-    tx.Commit();
-}
-
-// The host of the screens: the generated database, operator 0001.
-TCoorDispHost& Host()
-{
-    static TComPtr<TCoorDispHost> host = [] {
-        THostOptions opt = benchdb::Options();
-        {
-            TSqliteDb db(opt.DatabasePath);
-            AddSupplier10000(db);
-        }
-        opt.OperatorCode = QStringLiteral("0001");
-        return TCoorDispHost::Create(opt);
-    }();
-    return *host;
-}
-
-// Answers every message box with No (or its only button) so that a run never stops on one; the
-// boxes are counted and their texts written to stderr.
-struct TBoxCloser {
-    QTimer Timer;
-    int Closed = 0;
-    TBoxCloser()
-    {
-        Timer.setInterval(0);
-        QObject::connect(&Timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                ++Closed;
-                std::fprintf(stderr, "box: %s\n", qPrintable(box->text()));
-                box->done(QMessageBox::No);
-            }
-        });
-        Timer.start();
-    }
-};
-
-TBoxCloser& Boxes()
-{
-    static TBoxCloser* boxes = [] {
-        auto* b = new TBoxCloser;
-        KeepUntilQuit([b] { delete b; });
-        return b;
-    }();
-    return *boxes;
-}
-
-// The screen in a host panel, driven as a user drives it.
-class TScreen {
-public:
-    std::unique_ptr<QWidget> Panel;
-    QPointer<TFrmOrdanixInput> Screen;
-
-    ~TScreen() { Close(); }
-
-    void Open()
-    {
-        Boxes();
-        Panel = std::make_unique<QWidget>();
-        Panel->resize(1180, 640);
-        Panel->show();
-        OpenQuarnScreen(0, nullptr, QStringLiteral("0001"), Panel.get(), &Host(),
-                        [](QWidget* Owner) -> TFrmBase* { return new TFrmOrdanixInput(Owner); });
-        Screen = Panel->findChild<TFrmOrdanixInput*>();
-        QApplication::setActiveWindow(Panel.get());
-        Panel->activateWindow();
-        QCoreApplication::processEvents();
-    }
-    void Close()
-    {
-        if (Screen) {
-            Screen->setAttribute(Qt::WA_DeleteOnClose);
-            Screen->close();
-        }
-        Panel.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    void Key(int QtKey, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& Text = {})
-    {
-        if (QApplication::activeWindow() != Panel.get())
-            QApplication::setActiveWindow(Panel.get());
-        QWidget* w = QApplication::focusWidget();
-        if (!w)
-            w = Screen;
-        QKeyEvent press(QEvent::KeyPress, QtKey, Mods, Text);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, QtKey, Mods, Text);
-        if (QWidget* again = QApplication::focusWidget())
-            QApplication::sendEvent(again, &release);
-        QCoreApplication::processEvents();
-    }
-    void Type(const QString& Text)
-    {
-        for (QChar c : Text) {
-            const int k = c.isDigit() ? Qt::Key_0 + c.digitValue() : c == QLatin1Char('.') ? Qt::Key_Period : int(c.unicode());
-            Key(k, Qt::NoModifier, QString(c));
-        }
-    }
-    void Enter() { Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); }
-
-    void PickHead(TFlatEdit* Edit, const QString& Text)
-    {
-        Edit->setFocus();
-        QCoreApplication::processEvents();
-        Edit->clear();
-        Type(Text);
-        Enter();
-    }
-    void PickHead(const QString& Supplier)
-    {
-        PickHead(Screen->edtrhbmbm, QStringLiteral("0201"));
-        PickHead(Screen->edtchbmbm, Supplier);
-    }
-    // The cursor to a cell with its editor focused, as a click on it leaves it.
-    void GoTo(int Col, int Row)
-    {
-        TAdvColumnGridEx& g = *Screen->sgdInput;
-        if (g.Col() != Col || g.Row() != Row)
-            g.MoveCurrent(Col, Row);
-        if (QLineEdit* editor = g.InplaceEditor())
-            editor->setFocus();
-        else
-            g.setFocus();
-        QCoreApplication::processEvents();
-    }
-    // The whole range of the supplier loaded in: 10,000 lines.
-    void LoadIn()
-    {
-        Screen->btnspload->click();
-        QCoreApplication::processEvents();
-    }
-    QString Cell(int Col, int Row) const { return Screen->sgdInput->Cells(Col, Row); }
-};
-
 // One screen per process with the 10,000 lines loaded, kept for the warm runs.
-TScreen& Loaded()
+TEntryScreen& Loaded()
 {
-    static TScreen* screen = [] {
-        auto* s = new TScreen;
+    static TEntryScreen* screen = [] {
+        auto* s = new TEntryScreen;
         KeepUntilQuit([s] { delete s; });
         s->Open();
         s->PickHead(kSupplier10000);
@@ -196,7 +28,7 @@ TScreen& Loaded()
     return *screen;
 }
 
-bool CheckLoaded(benchmark::State& state, TScreen& s)
+bool CheckLoaded(benchmark::State& state, TEntryScreen& s)
 {
     if (!s.Screen || s.Screen->Lines.Count() != kRange) {
         state.SkipWithError("the load-in did not give 10,000 lines");
@@ -211,7 +43,7 @@ void OpenScreen(benchmark::State& state)
 {
     Host();
     for (auto _ : state) {
-        TScreen s;
+        TEntryScreen s;
         s.Open();
         benchmark::DoNotOptimize(s.Panel->grab());
         if (!s.Screen || s.Screen->StartFailed)
@@ -241,7 +73,7 @@ BENCHMARK(BM_EntryScreenOpen_Warm)->Unit(benchmark::kMillisecond);
 
 void GoodsPick(benchmark::State& state)
 {
-    TScreen s;
+    TEntryScreen s;
     s.Open();
     s.PickHead(QStringLiteral("01"));
     int n = 0;
@@ -282,7 +114,7 @@ BENCHMARK(BM_EntryGoodsPick200k_Warm)->Unit(benchmark::kMillisecond)->Iterations
 
 void LoadIn10000(benchmark::State& state)
 {
-    TScreen s;
+    TEntryScreen s;
     s.Open();
     s.PickHead(kSupplier10000);
     for (auto _ : state) {
@@ -308,7 +140,7 @@ constexpr int kEditRow = 5000;
 // A quantity typed into the loose-units cell of a line and Enter.
 void EditQuantity(benchmark::State& state)
 {
-    TScreen& s = Loaded();
+    TEntryScreen& s = Loaded();
     if (!CheckLoaded(state, s))
         return;
     int n = 0;
@@ -344,7 +176,7 @@ BENCHMARK(BM_EntryEditQuantity10000_Warm)->Unit(benchmark::kMillisecond)->Iterat
 // A price typed into the price cell of a line and Enter.
 void EditPrice(benchmark::State& state)
 {
-    TScreen& s = Loaded();
+    TEntryScreen& s = Loaded();
     if (!CheckLoaded(state, s))
         return;
     int n = 0;
@@ -380,7 +212,7 @@ BENCHMARK(BM_EntryEditPrice10000_Warm)->Unit(benchmark::kMillisecond)->Iteration
 // An edited row left by the down arrow: validated, recalculated, the footer summed.
 void LeaveRow(benchmark::State& state)
 {
-    TScreen& s = Loaded();
+    TEntryScreen& s = Loaded();
     if (!CheckLoaded(state, s))
         return;
     int n = 0;
@@ -415,26 +247,9 @@ BENCHMARK(BM_EntryLeaveRow10000_Warm)->Unit(benchmark::kMillisecond)->Iterations
 
 // --- the save of the 10,000-line order: Ctrl+S to the host's stored bill
 
-// The bills of the 10,000-goods supplier, which only this program saves; the shared database
-// stays as generated.
-int SavedBills()
-{
-    return Host().Db().Scalar(QStringLiteral("select count(*) from tbspddzb where f_chbm=?"), {kSupplier10000}).toInt();
-}
-
-void DropSavedBills()
-{
-    TSqliteDb& db = Host().Db();
-    TWriteTransaction tx(db);
-    db.Run(QStringLiteral("delete from tbspddcb where f_djh in (select f_djh from tbspddzb where f_chbm=?)"),
-           {kSupplier10000});
-    db.Run(QStringLiteral("delete from tbspddzb where f_chbm=?"), {kSupplier10000});
-    tx.Commit();
-}
-
 void Save(benchmark::State& state)
 {
-    TScreen& s = Loaded();
+    TEntryScreen& s = Loaded();
     DropSavedBills();
     for (auto _ : state) {
         state.PauseTiming();

@@ -2,24 +2,19 @@
 // (the host's reply, the lines, the head, the grid, its colours and footer), and F11 from one
 // pending order of 100 lines to the next. Each _FirstCall runs alone in a fresh process (see
 // bench_table).
-#include "BenchDb.h"
+#include "BenchScreens.h"
 
 #include "entry/UnitOrdanixModify.h"
 #include "host/CoorDispHost.h"
-#include "shell/QuarnEntry.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include "QtBenchmarkMain.h"
-
-#include <cstdio>
 #include <memory>
 
 using namespace quarnhost;
+using benchscreens::TBoxCloser;
 
 namespace {
 
@@ -48,22 +43,6 @@ QString InsertBill(const QString& BillNo, int Count)
         .arg(BillNo)
         .arg(Count - 1);
 }
-
-// Answers every message box with No (or its only button), so that a run never stops on one.
-struct TBoxCloser {
-    QTimer Timer;
-    TBoxCloser()
-    {
-        Timer.setInterval(0);
-        QObject::connect(&Timer, &QTimer::timeout, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                std::fprintf(stderr, "box: %s\n", qPrintable(box->text()));
-                box->done(QMessageBox::No);
-            }
-        });
-        Timer.start();
-    }
-};
 
 struct TModifySetup {
     QTemporaryDir Dir;

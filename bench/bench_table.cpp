@@ -68,11 +68,25 @@ const TFigure kFigures[] = {
      "BM_ModifyLoad10000_Warm", "BM_ModifyLoad10000_FirstCall", ""},
     {"  F11 to the next order, 100 lines", "<= 50 ms", "bench_modify_screen", "BM_ModifyNext100_Warm",
      "BM_ModifyNext100_FirstCall", ""},
+    {"journey, 10,000-line order: goods loaded in (商品调入)", "", "bench_journey", "BM_JourneyLoadIn10000_Warm",
+     "BM_JourneyLoadIn10000_FirstCall", ""},
+    {"  saved, Ctrl+S to the stored bill", "<= 500 ms", "bench_journey", "BM_JourneySave10000_Warm",
+     "BM_JourneySave10000_FirstCall", ""},
+    {"  change screen opened on it, to the filled grid", "<= 300 ms first", "bench_journey",
+     "BM_JourneyChangeOpen10000_Warm", "BM_JourneyChangeOpen10000_FirstCall", ""},
+    {"  one line's quantity typed", "<= 16 ms", "bench_journey", "BM_JourneyEditLine10000_Warm",
+     "BM_JourneyEditLine10000_FirstCall", ""},
+    {"  change saved, Ctrl+S to the stored bill", "<= 500 ms", "bench_journey", "BM_JourneyChangeSave10000_Warm",
+     "BM_JourneyChangeSave10000_FirstCall", ""},
+    {"  confirm screen opened on it", "", "bench_journey", "BM_JourneyConfirmOpen10000_Warm",
+     "BM_JourneyConfirmOpen10000_FirstCall", ""},
+    {"  confirmed, 确  认 to the next pending order shown", "", "bench_journey", "BM_JourneyConfirm10000_Warm",
+     "BM_JourneyConfirm10000_FirstCall", ""},
 };
 
 const char* const kPrograms[] = {"bench_host", "bench_screens", "bench_data", "bench_widgets",
                                  "bench_lookup", "bench_report", "bench_entry_screen",
-                                 "bench_modify_screen"};
+                                 "bench_modify_screen", "bench_journey"};
 // Run whole, once, with the iterations their benchmarks set; listed without a goal.
 const char* const kOtherPrograms[] = {"bench_browse", "bench_entry", "bench_loadin", "bench_review"};
 

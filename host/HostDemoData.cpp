@@ -153,7 +153,7 @@ void FillDemoData(TSqliteDb& db, const TDemoOptions& options)
 
     TWriteTransaction tx(db);
     for (const auto& [k, v] : QList<QPair<const char*, QString>>{
-             {"qyny", "202501"}, {"dwlx", "00"}, {"sljd", "2"}, {"dddyhs", "1"}, {"dqny", period},
+             {"qyny", "202501"}, {"dwlx", "00"}, {"sljd", "2"}, {"dddyhs", "20"}, {"dqny", period},
              {"lxckkc", "1"}, {"dybm", "01"}})
         Insert(db, "tbSysMsg", {QLatin1String(k), v});
 

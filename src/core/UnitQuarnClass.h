@@ -205,6 +205,8 @@ protected:
     QString FInList;
     // The pop-up list; no parent of its own until a lookup gives it one, freed with the object.
     QPointer<TListView> FList;
+    // The list's own height; a showing may shorten it to keep clear of the typed control.
+    int FListHeight = 0;
 
     // Lookup state beyond the common fields.
     TMultiGoodsList* FMultiGoods = nullptr;

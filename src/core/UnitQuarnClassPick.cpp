@@ -9,9 +9,12 @@
 #include "platform/win/MessageBox.h"
 #include "shell/global.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +34,21 @@ void FocusControl(QWidget* Control)
 {
     if (Control)
         Control->setFocus(Qt::OtherFocusReason);
+}
+
+// What the user is typing in, in Parent's coordinates: the current cell of a grid, else the
+// control itself; empty when there is none.
+QRect TypedRect(QWidget* Parent, QWidget* Control)
+{
+    if (!Control || !Control->isVisible())
+        return {};
+    QRect r(Control->mapToGlobal(QPoint(0, 0)), Control->size());
+    if (auto* view = qobject_cast<QAbstractItemView*>(Control)) {
+        const QRect cell = view->visualRect(view->currentIndex());
+        if (cell.isValid())
+            r = QRect(view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    }
+    return r.translated(-Parent->mapToGlobal(QPoint(0, 0)));
 }
 
 } // namespace
@@ -64,12 +82,13 @@ void TQuarnClass::SetupList(QWidget* Parent, TColor Color, const std::vector<TLi
     for (const TListColumn& c : Columns)
         FList->AddColumn(c.Caption, c.Units >= 0 ? c.Units * u : 50);
     int w = ListWidthUnits * u;
-    int h = FList->height();
+    if (FListHeight == 0)
+        FListHeight = FList->height();
     if (Width != 0)
         w = Width;
     if (Height != 0)
-        h = Height;
-    FList->resize(w, h);
+        FListHeight = Height;
+    int h = FListHeight;
     int x = Left;
     int y = Top;
     if (QWidget* p = FList->parentWidget()) {
@@ -78,8 +97,25 @@ void TQuarnClass::SetupList(QWidget* Parent, TColor Color, const std::vector<TLi
             x = p->width() - w;
         if (p->height() < Top + h)
             y = p->height() - h;
+        // Never over the cell or edit being typed: above it when the room below is too short,
+        // else shortened on the roomier side.
+        const QRect typed = TypedRect(p, FSourceControl);
+        if (typed.isValid() && QRect(x, y, w, h).intersects(typed)) {
+            const int belowTop = std::max(Top, typed.bottom() + 1);
+            const int below = std::max(0, p->height() - belowTop);
+            const int above = std::max(0, typed.top());
+            if (above >= h) {
+                y = above - h;
+            } else if (below >= above) {
+                y = belowTop;
+                h = below;
+            } else {
+                y = 0;
+                h = above;
+            }
+        }
     }
-    FList->move(x, y);
+    FList->setGeometry(x, y, w, h);
 }
 
 bool TQuarnClass::IsDrillDown(const QString& Kind)

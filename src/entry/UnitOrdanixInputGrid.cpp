@@ -103,7 +103,11 @@ int TFrmOrdanixInput::ListLeft(int LastCol) const
 
 int TFrmOrdanixInput::ListTop() const
 {
-    return sgdInput->DefaultRowHeight() * (sgdInput->Row() + 1) + sgdInput->y();
+    // Under the current cell where it stands now: scrolled rows move it up.
+    const QRect cell = sgdInput->visualRect(sgdInput->currentIndex());
+    if (!cell.isValid())
+        return sgdInput->DefaultRowHeight() * (sgdInput->Row() + 1) + sgdInput->y();
+    return sgdInput->viewport()->mapTo(PnlInput, cell.bottomLeft()).y() + 1;
 }
 
 void TFrmOrdanixInput::ClearRowCells(int Row)

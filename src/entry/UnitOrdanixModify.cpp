@@ -528,7 +528,9 @@ void TFrmOrdanixModify::PrepareLines()
         l.Chbm = Supplier.Csbm;
         l.Rhbm = Department.Bmbm;
         l.Zhjj = l.Dhdj;
-        l.Dhsj = RoundHalfUp(2, (1 + l.Sl) * l.Dhdj * l.Dhsl) - l.Dhje;
+        // Rounded again, as the entry screen does: the difference of two amounts in cents is
+        // not in whole cents in binary, and the host would store the residue.
+        l.Dhsj = RoundHalfUp(2, RoundHalfUp(2, (1 + l.Sl) * l.Dhdj * l.Dhsl) - l.Dhje);
         if (l.Zpbz) {
             l.Dhdj = 0;
             l.Dhje = 0;

@@ -24,10 +24,16 @@ struct TColumnDef {
     int Width;
 };
 
+// Widths at the screens' 12-pixel Song face: a code column holds its whole code (digits are 6
+// pixels, a cell adds 3 + 3 of margin and its grid line) and every title shows whole.
+constexpr int CodeWidth = 10 * 6 + 7;    // goods code and article number, 10 characters
+constexpr int BarcodeWidth = 13 * 6 + 7; // EAN-13
+constexpr int ReasonCodeWidth = 76;      // the title 退货原因编码
+
 // Columns 0 to 17 of every screen.
 constexpr TColumnDef CommonColumns[] = {
-    {"商品编码", false, taLeftJustify, 64}, {"商品货号", false, taLeftJustify, 54},
-    {"商品条码", false, taLeftJustify, 64}, {"商品名称", false, taLeftJustify, 120},
+    {"商品编码", false, taLeftJustify, CodeWidth}, {"商品货号", false, taLeftJustify, CodeWidth},
+    {"商品条码", false, taLeftJustify, BarcodeWidth}, {"商品名称", false, taLeftJustify, 120},
     {"批号", false, taLeftJustify, 67},     {"生产日期", false, taRightJustify, 64},
     {"子码编码", false, taLeftJustify, 64}, {"子码名称", false, taLeftJustify, 64},
     {"颜色编码", false, taLeftJustify, 64}, {"颜色名称", false, taLeftJustify, 64},
@@ -39,15 +45,15 @@ constexpr TColumnDef CommonColumns[] = {
 constexpr TColumnDef EntryColumns[] = {
     {"毛利率", true, taRightJustify, 88},   {"周转率", true, taRightJustify, 162},
     {"交叉率", true, taRightJustify, 64},   {"库存量", true, taRightJustify, 64},
-    {"订货备注", false, taLeftJustify, 64}, {"退货原因编码", false, taLeftJustify, 64},
+    {"订货备注", false, taLeftJustify, 64}, {"退货原因编码", false, taLeftJustify, ReasonCodeWidth},
     {"原因助记符", false, taLeftJustify, 64}, {"原因内容", true, taLeftJustify, 64}};
 
 constexpr TColumnDef AffirmColumns[] = {
-    {"退货原因编码", true, taLeftJustify, 64}, {"原因助记符", true, taLeftJustify, 64},
+    {"退货原因编码", true, taLeftJustify, ReasonCodeWidth}, {"原因助记符", true, taLeftJustify, 64},
     {"原因内容", true, taLeftJustify, 64},     {"订货备注", true, taLeftJustify, 64}};
 
 constexpr TColumnDef ViewerColumns[] = {
-    {"履行数量", true, taRightJustify, 64},    {"退货原因编码", true, taLeftJustify, 64},
+    {"履行数量", true, taRightJustify, 64},    {"退货原因编码", true, taLeftJustify, ReasonCodeWidth},
     {"原因助记符", true, taLeftJustify, 64},   {"原因内容", true, taLeftJustify, 64},
     {"订货备注", true, taLeftJustify, 64}};
 
@@ -302,7 +308,8 @@ void TFrmOrderFrame::PanelMainResize()
     pnlRight->move(client.width() - pnlRight->width() - 5, 5);
     PanelB->setGeometry(0, client.height() - PanelB->height(), client.width(), PanelB->height());
     PanelBR->move(std::max(PanelBL->width(), PanelB->width() - PanelBR->width()), 0);
-    const int h = client.height() - PanelB->height() - pnlLeft->height();
+    // Below the head fields, not over their bottom line: the remainder is left between them.
+    const int h = client.height() - PanelB->height() - pnlLeft->y() - pnlLeft->height();
     const int gridHeight = std::max(0, h - h % OrderGridRowHeight);
     sgdInput->setGeometry(5, client.height() - PanelB->height() - gridHeight, client.width() - 10,
                           gridHeight);

@@ -97,10 +97,11 @@ void BuildListColumns(TADODataSet& DataSet, TAdvDBGridEh& Grid,
         Column->SetReadOnly(!Editable.contains(F.Name, Qt::CaseInsensitive));
         if (F.Type != ftString)
             Column->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // Wide enough for the lower title and for the field's text, up to 16 characters.
+        // Wide enough for the lower title and for the field's text, up to 16 characters (a cell
+        // takes 3 pixels of margin each side and its grid line).
         const QString Title = F.Label.mid(F.Label.indexOf(QLatin1Char('|')) + 1);
         const int Chars = F.Type == ftString ? qMin(F.Size, 16) : 10;
-        int Width = qMax(Metrics.horizontalAdvance(Title) + 12, Chars * CharWidth + 6);
+        int Width = qMax(Metrics.horizontalAdvance(Title) + 12, Chars * CharWidth + 8);
         for (const auto& [Name, Fixed] : Widths)
             if (Name.compare(F.Name, Qt::CaseInsensitive) == 0)
                 Width = Fixed;

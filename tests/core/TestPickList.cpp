@@ -6,6 +6,8 @@
 #include "support/DialogAnswerer.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <functional>
 #include <utility>
 #include <QTimer>
@@ -170,6 +172,43 @@ TEST_P(PickListTest, PlacementIsPulledBackInsideTheParent)
     const int u = QFontMetrics(List()->font()).horizontalAdvance(QLatin1Char('a'));
     EXPECT_EQ(List()->ColumnWidth(0), 12 * u);
     EXPECT_EQ(List()->ColumnCaption(1), "部门名称");
+}
+
+TEST_P(PickListTest, ListNeverCoversTheCellBeingTyped)
+{
+    // A grid cell typed in, the list asked for under it; where the room below is short the list
+    // goes above the cell, and where neither side holds it, it is shortened on the roomier side.
+    auto* grid = new QTableWidget(40, 4, Window.get());
+    grid->setGeometry(0, 0, 400, 300);
+    grid->verticalHeader()->setDefaultSectionSize(19);
+    grid->show();
+    const struct {
+        int Row;
+        int Height;
+        bool Above;
+        bool Shortened;
+    } cases[] = {{1, 200, false, false}, {10, 150, true, false}, {5, 280, false, true}, {9, 280, true, true}};
+    for (const auto& c : cases) {
+        grid->setCurrentCell(c.Row, 1);
+        QCoreApplication::processEvents();
+        const QRect cell(grid->viewport()->mapTo(Window.get(), grid->visualRect(grid->currentIndex()).topLeft()),
+                         grid->visualRect(grid->currentIndex()).size());
+        Q->LookupDepartment(1, Window.get(), 40, cell.bottom() + 1, c.Height, 120, clWhite, DeptInfo, QString(), grid, Next,
+                            QString(), QString(), QString(), QString());
+        ASSERT_TRUE(ListShown()) << c.Row;
+        const QRect list = List()->geometry();
+        EXPECT_FALSE(list.intersects(cell)) << c.Row;
+        EXPECT_TRUE(Window->rect().contains(list)) << c.Row;
+        EXPECT_EQ(list.bottom() < cell.top(), c.Above) << c.Row;
+        EXPECT_EQ(list.height() < c.Height, c.Shortened) << c.Row;
+        Key(Qt::Key_Escape);
+    }
+    // A shortened showing leaves the list its own height for the next lookup.
+    Window->resize(400, 600);
+    grid->setCurrentCell(1, 1);
+    Q->LookupDepartment(1, Window.get(), 40, 80, 0, 120, clWhite, DeptInfo, QString(), grid, Next, QString(), QString(),
+                        QString(), QString());
+    EXPECT_EQ(List()->height(), 280);
 }
 
 TEST_P(PickListTest, WaitEndsWhenTheListHidesOrTheObjectGoes)

@@ -221,6 +221,23 @@ TEST_F(TModifyScreenTest, ChangesQuantitiesPricesAndLinesAndSaves)
     EXPECT_EQ(Lines(FixtureBill(6)), "0:100100001:48.0:1.2:57.6:0001:01 1:100100002:10.0:2.4:24.0:0001:01");
 }
 
+// Saved unchanged, every line's tax is stored in whole cents: water 48 x 1.2 = 57.60 with tax
+// 65.09, cola 10 x 2.4 = 24.00 with tax 27.12; a plain difference would leave 7.490000000000002
+// and 3.120000000000001.
+TEST_F(TModifyScreenTest, SavedTaxIsInWholeCents)
+{
+    OpenModify();
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    const auto tax = [this](int Line) {
+        return SqlHost->Db()
+            .Scalar(QStringLiteral("select f_dhsj from tbspddcb where f_djh=? and f_dnxh=?"), {FixtureBill(7), Line})
+            .toDouble();
+    };
+    EXPECT_EQ(tax(0), 7.49);
+    EXPECT_EQ(tax(1), 3.12);
+}
+
 TEST_F(TModifyScreenTest, RowRulesOfTheChangeScreen)
 {
     OpenModify();

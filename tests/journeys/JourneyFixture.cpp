@@ -312,3 +312,31 @@ bool TJourneyTest::OtherWorkstation(int FuncNo, const QStringList& Fields)
     QVariant params = Fields.join(QLatin1Char('\t'));
     return Host->RunUpdateFunction(FuncNo, data, params);
 }
+
+void ExpectOnlyAdded(const std::map<QString, TTableChange>& Changes, const QString& Bill, int Heads, int Lines)
+{
+    QStringList tables;
+    for (const auto& [t, c] : Changes)
+        tables << t.toLower();
+    EXPECT_EQ(tables, (QStringList{"tbspddcb", "tbspddzb"})) << "changed tables";
+    for (const auto& [t, c] : Changes) {
+        EXPECT_TRUE(c.Removed.isEmpty()) << t.toStdString() << ": " << c.Removed.join('\n').toStdString();
+        EXPECT_EQ(c.Added.size(), t.toLower() == QLatin1String("tbspddzb") ? Heads : Lines) << t.toStdString();
+        for (const QString& row : c.Added)
+            EXPECT_TRUE(row.contains(QStringLiteral("f_djh=") + Bill + QLatin1Char('|'))) << row.toStdString();
+    }
+}
+
+void ExpectOnlyBillsChanged(const std::map<QString, TTableChange>& Changes, const QStringList& Bills)
+{
+    for (const auto& [t, c] : Changes) {
+        EXPECT_TRUE(t.toLower() == QLatin1String("tbspddzb") || t.toLower() == QLatin1String("tbspddcb"))
+            << "changed: " << t.toStdString();
+        for (const QString& row : c.Removed + c.Added) {
+            bool ours = false;
+            for (const QString& b : Bills)
+                ours = ours || row.contains(QStringLiteral("f_djh=") + b + QLatin1Char('|'));
+            EXPECT_TRUE(ours) << t.toStdString() << ": " << row.toStdString();
+        }
+    }
+}

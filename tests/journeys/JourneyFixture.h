@@ -99,3 +99,9 @@ protected:
     // with its fields; true when the host accepted it.
     bool OtherWorkstation(int FuncNo, const QStringList& Fields);
 };
+
+// The rows a step added to the order tables, all of them of the one bill: Heads head rows and
+// Lines line rows, nothing removed, no other table changed.
+void ExpectOnlyAdded(const std::map<QString, TTableChange>& Changes, const QString& Bill, int Heads, int Lines);
+// Only the rows of the given bills changed, in the order tables only.
+void ExpectOnlyBillsChanged(const std::map<QString, TTableChange>& Changes, const QStringList& Bills);

@@ -21,36 +21,6 @@ const char* const HeadColumns = "f_ddlx,f_chbm,f_rhbm,f_dhbm,f_dhrq,f_yxrq,f_zdr
 const char* const LineColumns = "f_dnxh,f_spbm,f_sptm,f_jldwlx,f_dhdwbl,f_dhsl,f_dhdj,f_dhje,f_dhsj,f_dhhsje,"
                                 "f_sl,f_zpbz,f_thyybm";
 
-// The rows a step added to a table, all of them of the one bill.
-void ExpectOnlyAdded(const std::map<QString, TTableChange>& Changes, const QString& Bill, int Heads, int Lines)
-{
-    QStringList tables;
-    for (const auto& [t, c] : Changes)
-        tables << t.toLower();
-    EXPECT_EQ(tables, (QStringList{"tbspddcb", "tbspddzb"})) << "changed tables";
-    for (const auto& [t, c] : Changes) {
-        EXPECT_TRUE(c.Removed.isEmpty()) << t.toStdString() << ": " << c.Removed.join('\n').toStdString();
-        EXPECT_EQ(c.Added.size(), t.toLower() == QLatin1String("tbspddzb") ? Heads : Lines) << t.toStdString();
-        for (const QString& row : c.Added)
-            EXPECT_TRUE(row.contains(QStringLiteral("f_djh=") + Bill + QLatin1Char('|'))) << row.toStdString();
-    }
-}
-
-// Only the rows of the given bills changed, in the order tables only.
-void ExpectOnlyBillsChanged(const std::map<QString, TTableChange>& Changes, const QStringList& Bills)
-{
-    for (const auto& [t, c] : Changes) {
-        EXPECT_TRUE(t.toLower() == QLatin1String("tbspddzb") || t.toLower() == QLatin1String("tbspddcb"))
-            << "changed: " << t.toStdString();
-        for (const QString& row : c.Removed + c.Added) {
-            bool ours = false;
-            for (const QString& b : Bills)
-                ours = ours || row.contains(QStringLiteral("f_djh=") + b + QLatin1Char('|'));
-            EXPECT_TRUE(ours) << t.toStdString() << ": " << row.toStdString();
-        }
-    }
-}
-
 } // namespace
 
 // J1: the entry screen fills one order by load-in and one from an import file; then an order of

@@ -12,6 +12,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -22,6 +23,8 @@ constexpr double PageMargin = 3.8; // millimetres
 constexpr double NoWidth = 10;     // the row-number column
 constexpr double TitleRow = 6;     // one level of column titles
 constexpr double DataRow = 5.5;
+// Narrower than this the 9-point text of the cells gets too small to read.
+constexpr double MinScale = 0.8;
 // The title line: the header heights the screens give (condition lines x 18 + 28 pixels) leave
 // it 28 pixels and each condition line 18.
 constexpr double TitleHeight = 28 * MmPerPixel;
@@ -121,34 +124,53 @@ TReport& TGridReport::BuildReport()
     r.Margins = QMarginsF(PageMargin, PageMargin, PageMargin, PageMargin);
     r.Title = FReport.Variable(QStringLiteral("Title")).toString();
     r.SetDataSet(GridSource, FRows);
-    const double printable = r.PageWidth - 2 * PageMargin;
 
-    // Column widths as on screen, narrowed together when the page cannot hold them.
+    // Columns at their screen widths: portrait when they fit, else landscape, narrowed together
+    // down to a size still readable; wider than that they go on pages side by side, the "No"
+    // column on each.
     const auto columns = VisibleColumns();
     double total = NoWidth;
     for (const auto* c : columns)
         total += std::max(0, c->Width) * MmPerPixel;
-    const double scale = total > printable ? printable / total : 1.0;
+    r.Landscape = total > r.PageWidth - 2 * PageMargin;
+    const double printable = (r.Landscape ? r.PageHeight : r.PageWidth) - 2 * PageMargin;
+    double scale = total > printable ? printable / total : 1.0;
+    if (scale < MinScale)
+        scale = 1.0;
+    const double noWidth = NoWidth * scale;
+    const double room = printable - noWidth;
     std::vector<double> lefts, widths;
-    double x = NoWidth * scale;
+    std::vector<int> pages;
+    double x = noWidth;
+    int page = 0;
     for (const auto* c : columns) {
+        const double w = std::min(room, std::max(0, c->Width) * MmPerPixel * scale);
+        if (x > noWidth && x + w > printable + 1e-6) {
+            ++page;
+            x = noWidth;
+        }
         lefts.push_back(x);
-        widths.push_back(std::max(0, c->Width) * MmPerPixel * scale);
-        x += widths.back();
+        widths.push_back(w);
+        pages.push_back(page);
+        x += w;
     }
+    r.PagesAcross = page + 1;
 
     TReportFont body;
+    TReportFont cells{body.Family, body.Size * scale};
     TReportBand& title = r.AddBand(TReportBandKind::ReportTitle, QStringLiteral("PageHeader"),
                                    std::max(TitleHeight, PageHeaderHeight * MmPerPixel));
     TReportMemo& t = title.AddMemo(QStringLiteral("Title"), QRectF(0, 0, printable, TitleHeight), QStringLiteral("[Title]"));
     t.Alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     t.Font = TReportFont{QStringLiteral("黑体"), 22};
+    t.AcrossPage = 0;
     if (title.Height > TitleHeight) {
         TReportMemo& c = title.AddMemo(QStringLiteral("Condi"), QRectF(0, TitleHeight, printable, title.Height - TitleHeight),
                                        QStringLiteral("[Condi]"));
         c.Alignment = Qt::AlignLeft | Qt::AlignTop;
         c.WordWrap = true;
         c.Font = body;
+        c.AcrossPage = 0;
     }
 
     bool twoLevels = false;
@@ -156,52 +178,55 @@ TReport& TGridReport::BuildReport()
         twoLevels = twoLevels || c->Title.contains(QLatin1Char('|'));
     TReportBand& head = r.AddBand(TReportBandKind::ColumnHeader, QStringLiteral("ColumnHeader"),
                                   twoLevels ? 2 * TitleRow : TitleRow);
-    auto headCell = [&](const QRectF& rect, const QString& text) {
+    auto headCell = [&](const QRectF& rect, const QString& text, int across) {
         TReportMemo& m = head.AddMemo(QString(), rect, text);
         m.Alignment = Qt::AlignCenter;
         m.Frame = frAll;
         m.WordWrap = true;
-        m.Font = body;
+        m.Font = cells;
+        m.AcrossPage = across;
     };
-    headCell(QRectF(0, 0, NoWidth * scale, head.Height), QStringLiteral("No"));
+    headCell(QRectF(0, 0, noWidth, head.Height), QStringLiteral("No"), -1);
     for (size_t i = 0; i < columns.size(); ++i) {
         const QString top = TopTitle(columns[i]->Title);
         if (top.isEmpty()) {
-            headCell(QRectF(lefts[i], 0, widths[i], head.Height), columns[i]->Title);
+            headCell(QRectF(lefts[i], 0, widths[i], head.Height), columns[i]->Title, pages[i]);
             continue;
         }
-        // The upper title spans every neighbour that carries the same one.
-        const bool continues = i > 0 && TopTitle(columns[i - 1]->Title) == top;
-        if (!continues) {
+        // The upper title spans every neighbour on the same page that carries the same one.
+        const auto sameTop = [&](size_t j) { return TopTitle(columns[j]->Title) == top && pages[j] == pages[i]; };
+        if (i == 0 || !sameTop(i - 1)) {
             double w = 0;
-            for (size_t j = i; j < columns.size() && TopTitle(columns[j]->Title) == top; ++j)
+            for (size_t j = i; j < columns.size() && sameTop(j); ++j)
                 w += widths[j];
-            headCell(QRectF(lefts[i], 0, w, TitleRow), top);
+            headCell(QRectF(lefts[i], 0, w, TitleRow), top, pages[i]);
         }
-        headCell(QRectF(lefts[i], TitleRow, widths[i], TitleRow), BottomTitle(columns[i]->Title));
+        headCell(QRectF(lefts[i], TitleRow, widths[i], TitleRow), BottomTitle(columns[i]->Title), pages[i]);
     }
 
     TReportBand& data = r.AddBand(TReportBandKind::MasterData, QStringLiteral("MasterData"), DataRow);
     if (!ShowMasterData)
         data.DataSet = GridSource;
-    auto dataCell = [&](TReportBand& band, const QRectF& rect, const QString& text, int alignment, const QString& format) {
+    auto dataCell = [&](TReportBand& band, const QRectF& rect, const QString& text, int alignment, const QString& format,
+                        int across) {
         TReportMemo& m = band.AddMemo(QString(), rect, text);
         m.Alignment = alignment;
         m.Frame = frAll;
-        m.Font = body;
+        m.Font = cells;
         m.DisplayFormat = format;
+        m.AcrossPage = across;
     };
-    dataCell(data, QRectF(0, 0, NoWidth * scale, DataRow), QStringLiteral("[Line#]"), Qt::AlignCenter, {});
+    dataCell(data, QRectF(0, 0, noWidth, DataRow), QStringLiteral("[Line#]"), Qt::AlignCenter, {}, -1);
     for (size_t i = 0; i < columns.size(); ++i)
         dataCell(data, QRectF(lefts[i], 0, widths[i], DataRow), QLatin1Char('[') + FieldRef(columns[i]->FieldName) + QLatin1Char(']'),
-                 columns[i]->Alignment, columns[i]->DisplayFormat);
+                 columns[i]->Alignment, columns[i]->DisplayFormat, pages[i]);
 
     bool anyFooter = false;
     for (const auto* c : columns)
         anyFooter = anyFooter || c->Footer != TGridFooterKind::None;
     if (anyFooter) {
         TReportBand& sums = r.AddBand(TReportBandKind::ReportSummary, QStringLiteral("Footer"), DataRow);
-        dataCell(sums, QRectF(0, 0, NoWidth * scale, DataRow), QString(), Qt::AlignCenter, {});
+        dataCell(sums, QRectF(0, 0, noWidth, DataRow), QString(), Qt::AlignCenter, {}, -1);
         for (size_t i = 0; i < columns.size(); ++i) {
             const TGridReportColumn& c = *columns[i];
             QString text;
@@ -209,7 +234,7 @@ TReport& TGridReport::BuildReport()
                 text = QStringLiteral("[SUM(%1)]").arg(FieldRef(c.FieldName));
             else if (c.Footer == TGridFooterKind::Text)
                 text = c.FooterText;
-            dataCell(sums, QRectF(lefts[i], 0, widths[i], DataRow), text, c.Alignment, c.DisplayFormat);
+            dataCell(sums, QRectF(lefts[i], 0, widths[i], DataRow), text, c.Alignment, c.DisplayFormat, pages[i]);
         }
     }
 

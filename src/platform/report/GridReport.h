@@ -2,7 +2,8 @@
 // The grid report: prints the visible columns and the rows of a result grid on A4 with a
 // row-number column "No", a page header on the first page (title and condition text), a footer
 // on every page (date, time, operator, page x of y), two-level column titles ("a|b") and the
-// grid's footer row. Also exports the result as PDF, CSV (";"), text, XLSX and PNG pages.
+// grid's footer row. A grid too wide for a portrait page prints landscape, and one too wide for
+// that at a readable size on pages side by side. Also exports the result as PDF, CSV (";"), text, XLSX and PNG pages.
 //
 // The grid is described neutrally (columns and a row source), so any grid can fill it.
 

@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -170,6 +171,7 @@ void TReport::Clear()
     PageWidth = 210;
     PageHeight = 297;
     Landscape = false;
+    PagesAcross = 1;
     Margins = QMarginsF(10, 10, 10, 10);
     Title.clear();
 }
@@ -208,6 +210,7 @@ void TReport::LoadFromXml(const QByteArray& xml)
             if (!orientation.isEmpty() && orientation != QLatin1String("portrait") && orientation != QLatin1String("landscape"))
                 Malformed(QStringLiteral("纸张方向 \"%1\" 无效").arg(orientation));
             Landscape = orientation == QLatin1String("landscape");
+            PagesAcross = std::max(1, int(NumberAttr(page, "across", 1)));
             Margins = QMarginsF(NumberAttr(page, "left", 10), NumberAttr(page, "top", 10),
                                 NumberAttr(page, "right", 10), NumberAttr(page, "bottom", 10));
         }
@@ -244,6 +247,8 @@ void TReport::LoadFromXml(const QByteArray& xml)
                 memo.FrameWidth = NumberAttr(m, "frameWidth", 0.2);
                 memo.WordWrap = FlagAttr(m, "wrap");
                 memo.DisplayFormat = Utf8(m.attribute("format").value());
+                if (m.attribute("acrossPage"))
+                    memo.AcrossPage = int(NumberAttr(m, "acrossPage", 0));
             }
         }
     } catch (...) {
@@ -264,6 +269,8 @@ QByteArray TReport::SaveToXml() const
     page.append_attribute("width") = Num(PageWidth).c_str();
     page.append_attribute("height") = Num(PageHeight).c_str();
     page.append_attribute("orientation") = Landscape ? "landscape" : "portrait";
+    if (PagesAcross > 1)
+        page.append_attribute("across") = PagesAcross;
     page.append_attribute("left") = Num(Margins.left()).c_str();
     page.append_attribute("top") = Num(Margins.top()).c_str();
     page.append_attribute("right") = Num(Margins.right()).c_str();
@@ -302,6 +309,8 @@ QByteArray TReport::SaveToXml() const
             if (memo->WordWrap) m.append_attribute("wrap") = 1;
             if (!memo->DisplayFormat.isEmpty())
                 m.append_attribute("format") = Str(memo->DisplayFormat).c_str();
+            if (memo->AcrossPage >= 0)
+                m.append_attribute("acrossPage") = memo->AcrossPage;
             m.text() = Str(memo->Text).c_str();
         }
     }
@@ -400,6 +409,7 @@ public:
         Out.Landscape = R.Landscape;
         Out.PageWidth = R.Landscape ? R.PageHeight : R.PageWidth;
         Out.PageHeight = R.Landscape ? R.PageWidth : R.PageHeight;
+        Across = std::max(1, R.PagesAcross);
         for (const auto& band : R.FBands)
             Compile(*band);
 
@@ -447,7 +457,9 @@ private:
     const TReportDataSource* Master = nullptr;
     double Y = 0;
     double BottomLimit = 0;
-    int PageNo = 0;
+    int PageNo = 0; // a row of pages across
+    int Across = 1;
+    int PrintedPageNo = 0; // the page being filled, counted across then down
     int LinesOnPage = 0;
     int CurrentRow = 0;
     int PageFirstRow = 0;
@@ -535,8 +547,8 @@ private:
         case TSegment::Literal:
             return seg.Text;
         case TSegment::Page:
-            number = PageNo;
-            return QString::number(PageNo);
+            number = PrintedPageNo;
+            return QString::number(PrintedPageNo);
         case TSegment::TotalPages:
             needTotal = true;
             return QString(TotalPagesMark);
@@ -583,9 +595,19 @@ private:
 
     void PlaceBand(const TReportBand& band)
     {
-        const int pageIndex = Out.PageCount() - 1;
-        auto& items = Out.Pages.back().Items;
+        for (int across = 0; across < Across; ++across)
+            PlaceBand(band, across);
+        Y += band.Height;
+    }
+
+    void PlaceBand(const TReportBand& band, int across)
+    {
+        const int pageIndex = Out.PageCount() - Across + across;
+        PrintedPageNo = pageIndex + 1;
+        auto& items = Out.Pages[size_t(pageIndex)].Items;
         for (const auto& m : band.Memos) {
+            if (m->AcrossPage >= 0 && m->AcrossPage != across)
+                continue;
             const TCompiledMemo& c = Compiled.at(m.get());
             TPreparedItem item;
             item.Rect = m->Rect.translated(R.Margins.left(), Y);
@@ -611,12 +633,11 @@ private:
                 NeedTotal.emplace_back(pageIndex, int(items.size()));
             items.push_back(std::move(item));
         }
-        Y += band.Height;
     }
 
     void NewPage()
     {
-        Out.Pages.emplace_back();
+        Out.Pages.resize(Out.Pages.size() + size_t(Across));
         ++PageNo;
         LinesOnPage = 0;
         Y = R.Margins.top();

@@ -53,6 +53,8 @@ public:
     // Applied when the whole text is one expression with a numeric value; "[name]" takes the
     // format from the variable of that name.
     QString DisplayFormat;
+    // With pages across: the page of a row of pages it stands on (0 the leftmost), -1 all of them.
+    int AcrossPage = -1;
 };
 
 class TReportBand : public TReportComponent {
@@ -79,6 +81,9 @@ public:
     double PageWidth = 210;
     double PageHeight = 297;
     bool Landscape = false;
+    // Content too wide for one page goes on this many pages side by side, each showing the memos
+    // of its AcrossPage; pages are counted across, then down.
+    int PagesAcross = 1;
     QMarginsF Margins{10, 10, 10, 10}; // millimetres
     QString Title;
     // Where direct printing puts its PDF when no printer is installed.

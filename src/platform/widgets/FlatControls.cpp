@@ -332,21 +332,32 @@ void TFlatPanel::resizeEvent(QResizeEvent* event)
         OnResize();
 }
 
-TFlatGroupBox::TFlatGroupBox(QWidget* parent) : QGroupBox(parent) { Restyle(); }
+TFlatGroupBox::TFlatGroupBox(QWidget* parent) : QGroupBox(parent) {}
 
 TFlatGroupBox::TFlatGroupBox(const QString& caption, QWidget* parent) : TFlatGroupBox(parent)
 {
     setTitle(caption);
 }
 
-void TFlatGroupBox::SetColor(TColor c) { fColor = c; Restyle(); }
-void TFlatGroupBox::SetColorBorder(TColor c) { fColorBorder = c; Restyle(); }
+void TFlatGroupBox::SetColor(TColor c) { fColor = c; update(); }
+void TFlatGroupBox::SetColorBorder(TColor c) { fColorBorder = c; update(); }
 
-void TFlatGroupBox::Restyle()
+// Painted here rather than by a style sheet: the children made under a style sheet take the
+// application's font instead of the form's.
+void TFlatGroupBox::paintEvent(QPaintEvent*)
 {
-    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid %1; background: %2; margin-top: 8px; }"
-                                 " QGroupBox::title { subcontrol-origin: margin; left: 8px; }")
-                      .arg(ColorToCss(fColorBorder), ColorToCss(fColor)));
+    QPainter p(this);
+    const QFontMetrics metrics(font());
+    const QRect frame = rect().adjusted(0, metrics.height() / 2, -1, -1);
+    p.fillRect(frame.adjusted(0, 0, 1, 1), ColorToQColor(fColor));
+    p.setPen(ColorToQColor(fColorBorder));
+    p.drawRect(frame);
+    if (title().isEmpty())
+        return;
+    const QRect caption(8, 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
+    p.fillRect(caption, ColorToQColor(fColor));
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.drawText(caption, Qt::AlignCenter, title());
 }
 
 // ---- date picker ----

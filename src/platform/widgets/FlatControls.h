@@ -252,8 +252,10 @@ public:
     TColor ColorBorder() const { return fColorBorder; }
     void SetColorBorder(TColor c);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
-    void Restyle();
     TColor fColor = clBtnFace;
     TColor fColorBorder = clGray;
 };

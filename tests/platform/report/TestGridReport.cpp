@@ -140,7 +140,62 @@ TEST_F(GridFixture, WideGridIsNarrowedToThePage)
     double right = 0;
     for (const TPreparedItem& item : p.Pages[0].Items)
         right = std::max(right, item.Rect.right());
-    EXPECT_LE(right, 210 - 3.8 + 1e-6);
+    EXPECT_LE(right, p.PageWidth - 3.8 + 1e-6);
+}
+
+TEST_F(GridFixture, OrientationAndPagesAcrossKeepTheColumnsReadable)
+{
+    Fill(40);
+    const double mm = 25.4 / 96;
+    const auto cellOf = [](const TPreparedReport& p, int page, const QString& text) -> const TPreparedItem* {
+        for (const TPreparedItem& item : p.Pages[size_t(page)].Items)
+            if (item.Text == text)
+                return &item;
+        return nullptr;
+    };
+    // Fits a portrait page: as it was.
+    EXPECT_FALSE(Report.Prepare().Landscape);
+
+    // Too wide for portrait, not for landscape: landscape at the screen widths.
+    Report.Columns[1].Width = 600;
+    TPreparedReport p = Report.Prepare();
+    EXPECT_TRUE(p.Landscape);
+    const TPreparedItem* name = cellOf(p, 0, QStringLiteral("商品名称"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_NEAR(name->Rect.width(), 600 * mm, 1e-6);
+
+    // Far too wide for one landscape page: every column whole at its screen width and 9 points,
+    // on pages side by side, counted across then down, the row numbers on each, the title on
+    // the first page only.
+    Report.Columns[1].Width = 150;
+    for (int i = 0; i < 12; ++i) {
+        TGridReportColumn c = Report.Columns[1];
+        c.Title = QStringLiteral("列%1").arg(i);
+        Report.Columns.push_back(c);
+    }
+    p = Report.Prepare();
+    EXPECT_TRUE(p.Landscape);
+    ASSERT_GE(p.PageCount(), 6);
+    ASSERT_EQ(p.PageCount() % 3, 0);
+    QStringList titles;
+    for (int page = 0; page < p.PageCount(); ++page) {
+        const QStringList lines = p.PageLines(page);
+        const QString text = QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+        EXPECT_EQ(lines.last(), QStringLiteral("页    数:第%1页/共%2页").arg(page + 1).arg(p.PageCount())) << page;
+        EXPECT_EQ(text.contains(QStringLiteral("直配订单明细查询")), page == 0) << page;
+        EXPECT_TRUE(text.contains(QStringLiteral("\nNo | "))) << page;
+        EXPECT_EQ(text.contains(QStringLiteral("\n1 | ")), page < 3) << page;
+        for (const TPreparedItem& item : p.Pages[size_t(page)].Items) {
+            EXPECT_LE(item.Rect.right(), p.PageWidth - 3.8 + 1e-6) << page;
+            if (item.Text.startsWith(QStringLiteral("列")) && page < 3) {
+                titles << item.Text;
+                EXPECT_NEAR(item.Rect.width(), 150 * mm, 1e-6);
+                EXPECT_EQ(p.Fonts.at(item.Font).Size, 9);
+            }
+        }
+    }
+    EXPECT_EQ(titles.size(), 12);
+    EXPECT_TRUE(p.PageLines(p.PageCount() - 1).join(QLatin1Char('\n')).contains(QStringLiteral("\n40 | ")));
 }
 
 TEST_F(GridFixture, CsvExport)

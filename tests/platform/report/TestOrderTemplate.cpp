@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -158,4 +159,37 @@ TEST(OrderTemplate, TemplatesAreStoredUnderNamesOfTheirOwn)
     EXPECT_EQ(landscape.Title, QStringLiteral("直配订单(横向明细)"));
     EXPECT_FALSE(portrait.Landscape);
     EXPECT_TRUE(landscape.Landscape);
+}
+
+TEST(OrderTemplate, TextLinesHoldAnOrdersTextsWhole)
+{
+    // An order's usual texts: no line of text runs out of its box into its neighbour.
+    const std::pair<const char*, const char*> head[] = {
+        {"f_djh", "202601000008"}, {"f_dhrq", "2026-01-15"}, {"f_yxrq", "2026-01-22"}, {"f_zdrbm", "0002"},
+        {"f_zdrmc", "王丽"},       {"f_dhbm", "01"},         {"f_dhmc", "总部"},       {"f_rhbm", "0201"},
+        {"f_rhmc", "中山路店"},    {"f_bdbm", "02"},         {"f_bdmc", "悦动饮料（浙江）有限公司"}};
+    TReportTable rows;
+    for (const auto& [name, text] : head)
+        rows.AddField(QString::fromLatin1(name));
+    std::vector<QVariant> row;
+    for (const auto& [name, text] : head)
+        row.push_back(QString::fromUtf8(text));
+    rows.AppendRow(row);
+    for (const char* name : {"zpdd.xml", "zpdd_detail.xml"}) {
+        SCOPED_TRACE(name);
+        TReport r;
+        ASSERT_NO_THROW(r.LoadFromHex(ReportTextToHex(TemplateFile(name))));
+        r.SetDataSet(QStringLiteral("cdsPrint"), &rows);
+        for (const auto& [variable, text] : head)
+            r.SetVariable(QString::fromLatin1(variable + 2), QString::fromUtf8(text));
+        const TPreparedReport p = r.Prepare();
+        for (const TPreparedItem& item : p.Pages.at(0).Items) {
+            if (item.WordWrap || item.Frame != frNone || item.Text.isEmpty())
+                continue;
+            QFont font = p.Fonts.at(size_t(item.Font)).ToQFont();
+            font.setPixelSize(qRound(p.Fonts.at(size_t(item.Font)).Size * 96 / 72));
+            const double widthMm = QFontMetricsF(font).horizontalAdvance(item.Text) * 25.4 / 96;
+            EXPECT_LE(widthMm, item.Rect.width() + 0.5) << item.Text.toStdString();
+        }
+    }
 }

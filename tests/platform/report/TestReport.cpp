@@ -218,6 +218,9 @@ TEST(Report, SavedTemplateLoadsToTheSameLayout)
     a.LoadFromXml(Template(PagedBands));
     a.Landscape = true;
     a.FindBand(TReportBandKind::PageHeader)->Memos.front()->Frame = frTop | frBottom;
+    // Two pages across, the header on the right-hand one only.
+    a.PagesAcross = 2;
+    a.FindBand(TReportBandKind::PageHeader)->Memos.front()->AcrossPage = 1;
     TReport b;
     b.LoadFromHex(a.SaveToHex());
     TReportTable rows = Lines(25);
@@ -226,6 +229,11 @@ TEST(Report, SavedTemplateLoadsToTheSameLayout)
     EXPECT_TRUE(b.Landscape);
     EXPECT_EQ(b.FindBand(TReportBandKind::PageHeader)->Memos.front()->Frame, frTop | frBottom);
     EXPECT_EQ(a.Prepare().ToText(), b.Prepare().ToText());
+    const TPreparedReport p = b.Prepare();
+    ASSERT_EQ(p.PageCount() % 2, 0);
+    EXPECT_FALSE(p.PageLines(0).join(QLatin1Char('\n')).contains(QStringLiteral("单号:")));
+    EXPECT_TRUE(p.PageLines(1).join(QLatin1Char('\n')).contains(QStringLiteral("单号:")));
+    EXPECT_TRUE(p.PageLines(1).join(QLatin1Char('\n')).contains(QStringLiteral("第2页/共%1页").arg(p.PageCount())));
 }
 
 TEST(Report, BindsClientDataSetWithDisplayFormats)

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -35,6 +36,22 @@ TEST(Fonts, ChineseFacesAreSubstituted)
     InstallFontSubstitutions();
     EXPECT_EQ(QFont::substitute("宋体").compare("AR PL UMing CN", Qt::CaseInsensitive), 0);
     EXPECT_EQ(QFont::substitute("黑体").compare("WenQuanYi Zen Hei", Qt::CaseInsensitive), 0);
+}
+
+TEST(FlatControls, GroupBoxChildrenTakeTheFormsFont)
+{
+    InstallFontSubstitutions();
+    QDialog form;
+    form.setFont(MakeFont(QStringLiteral("宋体"), 9));
+    auto* group = new TFlatGroupBox(QStringLiteral("参数设置"), &form);
+    group->SetColor(14614267);
+    auto* inner = new TFlatGroupBox(QStringLiteral("日期范围"), group);
+    auto* check = new TFlatCheckBox(QStringLiteral("库存量"), group);
+    auto* date = new TFlatDateTimePicker(inner);
+    form.show();
+    QCoreApplication::processEvents();
+    for (QWidget* w : std::initializer_list<QWidget*>{group, inner, check, date})
+        EXPECT_EQ(QFontInfo(w->font()).family(), QFontInfo(form.font()).family()) << w->metaObject()->className();
 }
 
 TEST(FlatControls, ClassNamesMatchTheRecolouring)
