@@ -466,8 +466,9 @@ void TFrmOrdanixInput::btnhandClick()
 
 void TFrmOrdanixInput::btnExitClick()
 {
+    // No is the default: Esc and then Enter does not drop the lines entered.
     if (MessageBox(this, QStringLiteral("你确认要退出") + lblTitle->text() + QStringLiteral("录入吗？"),
-                   QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
+                   QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
         == IDYES)
         close();
 }
