@@ -52,7 +52,8 @@ TFlatPanel* MakeListToolBar(QWidget* Parent, const std::vector<TListToolButton>&
 QTextEdit* MakeConditionMemo(QWidget* Parent);
 
 // The assistant's note ("RopHelp") with the hot keys, the same on both screens.
-TRopWin* MakeListHelpNote(QWidget* Screen);
+// OwnKeys: the lines of the screen's own keys, before the exit key's.
+TRopWin* MakeListHelpNote(QWidget* Screen, const QStringList& OwnKeys);
 
 // One persistent field of a list screen's dataset and its grid column.
 struct TListField {

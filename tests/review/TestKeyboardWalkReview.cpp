@@ -2,6 +2,7 @@
 // at the widget with the focus, the boxes it opens answered by keys too, and the focus must land
 // where the next key is meant to go.
 #include "ReviewTestFixture.h"
+#include "ReviewTestSide.h"
 
 #include "entry/UnitOrdanixModify.h"
 #include "grids/AdvDBEh.h"
@@ -145,7 +146,10 @@ TEST_F(TKeyboardWalkReview, ListScreens)
           {"F2 searches, Alt+O runs the conditions", Qt::Key_F2, None, {Qt::Key_O}, "dgdView"},
           {"Ctrl+S shows the conditions", Qt::Key_S, Ctrl, {}, "dgdView"}});
     EXPECT_TRUE(Q->MemoCondition->isVisible());
-    Walk({{"F4 hides them", Qt::Key_F4, None, {}, "dgdView"},
+    ASSERT_GT(Q->dgdView->model()->rowCount(), 0);
+    Walk({{"Enter opens the row's order, Esc closes it", Qt::Key_Return, None, {Qt::Key_Escape}, "dgdView",
+           "直配订单显示"},
+          {"F4 hides them", Qt::Key_F4, None, {}, "dgdView"},
           {"F3 columns, Alt+C", Qt::Key_F3, None, {Qt::Key_C}, "dgdView"},
           {"Ctrl+P asks for the printer, Esc", Qt::Key_P, Ctrl, {Qt::Key_Escape}, "dgdView", "提示"},
           {"Esc leaves", Qt::Key_Escape, None, {}, nullptr}});
@@ -158,7 +162,13 @@ TEST_F(TKeyboardWalkReview, ListScreens)
           {"F2 searches, Alt+O", Qt::Key_F2, None, {Qt::Key_O}, "dgdView"},
           {"Ctrl+S shows the conditions", Qt::Key_S, Ctrl, {}, "dgdView"}});
     EXPECT_TRUE(B->MemoCondition->isVisible());
-    Walk({{"Esc leaves", Qt::Key_Escape, None, {}, nullptr}});
+    ASSERT_GT(B->dgdView->model()->rowCount(), 0);
+    Walk({{"Enter opens the row's order, Esc closes it", Qt::Key_Return, None, {Qt::Key_Escape}, "dgdView",
+           "直配订单显示"},
+          {"Space ticks the row from any column", Qt::Key_Space, None, {}, "dgdView"}});
+    EXPECT_EQ(ColumnTexts(*B->dgdView, QStringLiteral("f_cz")).value(B->dgdView->currentIndex().row()), "1");
+    Walk({{"F5 asks; Enter answers No", Qt::Key_F5, None, {Qt::Key_Return}, "dgdView", "提问"},
+          {"Esc leaves", Qt::Key_Escape, None, {}, nullptr}});
 }
 
 } // namespace
