@@ -265,6 +265,21 @@ void TFrmOrdanixInput::FormKeyDown(int& Key, TShiftState Shift)
         }
         return;
     }
+    // The tool bar's other buttons, which only the mouse reached (the change screen has no
+    // load-in or import).
+    if (Shift == Qt::NoModifier) {
+        QAbstractButton* b = Key == vk::F4 ? static_cast<QAbstractButton*>(btnpresent)
+            : Key == vk::F5                ? BtnJxc
+            : Key == vk::F6                ? btnSet
+            : Key == vk::F7                ? btnspload
+            : Key == vk::F8                ? btnLoadIn
+                                           : nullptr;
+        if (b) {
+            Key = 0;
+            b->click();
+            return;
+        }
+    }
     TFrmOrderFrame::FormKeyDown(Key, Shift);
 }
 
@@ -460,6 +475,8 @@ void TFrmOrdanixInput::btnhandClick()
 {
     ShowHelpNote(true, {QStringLiteral("插  行: Ctrl+I"), QStringLiteral("删  行: Ctrl+D"),
                         QStringLiteral("保  存: Ctrl+S"), QStringLiteral("选  项: F3"),
+                        QStringLiteral("赠  品: F4"), QStringLiteral("进销存: F5"), QStringLiteral("设  置: F6"),
+                        QStringLiteral("商品调入: F7"), QStringLiteral("导  入: F8"),
                         QStringLiteral("退  出: ESC"), QString(),
                         QStringLiteral("导入文本格式(逗号为半角状态)："), QStringLiteral("商品编码,直配数量")});
 }

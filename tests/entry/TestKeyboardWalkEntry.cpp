@@ -3,6 +3,7 @@
 // answered by keys too; then the focus must be where the next key is meant to go.
 #include "EntryTestFixture.h"
 
+#include "entry/UnitJxcListShow.h"
 #include "entry/UnitOrdanixModify.h"
 #include "support/fixture/HostFixture.h"
 
@@ -140,6 +141,21 @@ TEST_F(TKeyboardWalkEntry, EntryScreen)
            "sgdInput", Spbm},
           {"a goods code goes on to the quantity", "100100001", Qt::Key_Return, None, {}, {}, "sgdInput", Loose},
           {"the quantity goes on to the price", "30", Qt::Key_Return, None, {}, {}, "sgdInput", Dhdj},
+          {"F4 marks the next goods a gift", {}, Qt::Key_F4, None, {}, {}, "sgdInput", Dhdj}});
+    EXPECT_TRUE(Screen->btnpresent->Down());
+    Walk({{"F4 again: no gift", {}, Qt::Key_F4, None, {}, {}, "sgdInput", Dhdj},
+          {"F6 options, Esc cancels", {}, Qt::Key_F6, None, {}, {Qt::Key_Escape}, "sgdInput", Dhdj}});
+    EXPECT_FALSE(Screen->btnpresent->Down());
+    // The stock pop-up takes the keys until Esc closes it.
+    KeyTo(Panel.get(), Qt::Key_F5, None);
+    QCoreApplication::processEvents();
+    const QPointer<TFrmJxcListshow> Pop = FrmJxcListshow;
+    ASSERT_TRUE(Pop && Pop->isVisible());
+    EXPECT_TRUE(Pop->isAncestorOf(QApplication::focusWidget()));
+    KeyTo(Pop, Qt::Key_Escape, None);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!Pop || !Pop->isVisible());
+    Walk({{"back on the line", {}, Qt::Key_unknown, None, {}, {}, "sgdInput", Dhdj},
           {"Down on the last line opens the next row", {}, Qt::Key_Down, None, {}, {}, "sgdInput"},
           {"Ctrl+S saves, the next bill starts at its head", {}, Qt::Key_S, Ctrl, {}, {}, "edtrhbmbm"},
           {"Shift+Tab to the note", {}, Qt::Key_Backtab, Shift, {}, {}, "edtdhbz"},
