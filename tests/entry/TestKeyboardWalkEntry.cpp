@@ -144,7 +144,8 @@ TEST_F(TKeyboardWalkEntry, EntryScreen)
           {"F4 marks the next goods a gift", {}, Qt::Key_F4, None, {}, {}, "sgdInput", Dhdj}});
     EXPECT_TRUE(Screen->btnpresent->Down());
     Walk({{"F4 again: no gift", {}, Qt::Key_F4, None, {}, {}, "sgdInput", Dhdj},
-          {"F6 options, Esc cancels", {}, Qt::Key_F6, None, {}, {Qt::Key_Escape}, "sgdInput", Dhdj}});
+          {"F6 options, Esc cancels", {}, Qt::Key_F6, None, {}, {Qt::Key_Escape}, "sgdInput", Dhdj},
+          {"F6 options, Enter takes them", {}, Qt::Key_F6, None, {}, {Qt::Key_Return}, "sgdInput", Dhdj}});
     EXPECT_FALSE(Screen->btnpresent->Down());
     // The stock pop-up takes the keys until Esc closes it.
     KeyTo(Panel.get(), Qt::Key_F5, None);
