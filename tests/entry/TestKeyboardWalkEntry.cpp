@@ -158,6 +158,10 @@ TEST_F(TKeyboardWalkEntry, EntryScreen)
     EXPECT_TRUE(!Pop || !Pop->isVisible());
     Walk({{"back on the line", {}, Qt::Key_unknown, None, {}, {}, "sgdInput", Dhdj},
           {"Down on the last line opens the next row", {}, Qt::Key_Down, None, {}, {}, "sgdInput"},
+          {"a second goods", "100100002", Qt::Key_Return, None, {}, {}, "sgdInput", Loose},
+          {"a zero quantity is refused, the cursor stays on it", "0", Qt::Key_Return, None, {}, {Qt::Key_Return},
+           "sgdInput", Loose},
+          {"a quantity then", "5", Qt::Key_Return, None, {}, {}, "sgdInput", Dhdj},
           {"Ctrl+S saves, the next bill starts at its head", {}, Qt::Key_S, Ctrl, {}, {}, "edtrhbmbm"},
           {"Shift+Tab to the note", {}, Qt::Key_Backtab, Shift, {}, {}, "edtdhbz"},
           {"Shift+Tab once past the valid-until date", {}, Qt::Key_Backtab, Shift, {}, {}, "pickddyxrq"},

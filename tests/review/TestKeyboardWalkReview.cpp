@@ -99,6 +99,7 @@ TEST_F(TKeyboardWalkReview, OneOrderScreens)
           {"F12 last order", Qt::Key_F12, None, {}, "sgdInput"},
           {"F2 bill number, Esc keeps the order", Qt::Key_F2, None, {Qt::Key_Escape}, "sgdInput", "输入"},
           {"F3 columns, Alt+C", Qt::Key_F3, None, {Qt::Key_C}, "sgdInput", "选择项目"},
+          {"Ctrl+V preview, Esc closes it", Qt::Key_V, Ctrl, {Qt::Key_Escape}, "sgdInput"},
           {"F5 confirm, Esc answers No", Qt::Key_F5, None, {Qt::Key_Escape}, "sgdInput", "提问"},
           {"F5 confirm, Y, then the note", Qt::Key_F5, None, {Qt::Key_Y, Qt::Key_Return, Qt::Key_Return}, "sgdInput", "提问"},
           {"Esc leaves", Qt::Key_Escape, None, {}, nullptr}});
@@ -151,6 +152,7 @@ TEST_F(TKeyboardWalkReview, ListScreens)
            "直配订单显示"},
           {"F4 hides them", Qt::Key_F4, None, {}, "dgdView"},
           {"F3 columns, Alt+C", Qt::Key_F3, None, {Qt::Key_C}, "dgdView"},
+          {"Ctrl+V preview, Esc closes it", Qt::Key_V, Ctrl, {Qt::Key_Escape}, "dgdView"},
           {"Ctrl+P asks for the printer, Esc", Qt::Key_P, Ctrl, {Qt::Key_Escape}, "dgdView", "提示"},
           {"Esc leaves", Qt::Key_Escape, None, {}, nullptr}});
 
