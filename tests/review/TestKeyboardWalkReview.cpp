@@ -131,8 +131,19 @@ TEST_F(TKeyboardWalkReview, Viewer)
     Walk({{"Tab back to the grid", Qt::Key_Tab, None, {}, "sgdInput"},
           {"F7 suspension note, read only", Qt::Key_F7, None, {}, "edtzzbz"},
           {"Enter closes it", Qt::Key_Return, None, {}, "sgdInput"},
-          {"F2 bill number, Enter", Qt::Key_F2, None, {Qt::Key_Return}, "sgdInput", "输入"},
-          {"Esc leaves", Qt::Key_Escape, None, {}, nullptr}});
+          {"F2 bill number, Enter", Qt::Key_F2, None, {Qt::Key_Return}, "sgdInput", "输入"}});
+    // The column chooser by keys: the space bar unticks the first column, Alt+O applies.
+    {
+        TDialogAnswerer Answerer;
+        Answerer.Do([](QWidget* Dialog) {
+            KeyTo(Dialog, Qt::Key_Space, None);
+            KeyTo(Dialog, Qt::Key_O, Qt::AltModifier);
+        });
+        Press(Qt::Key_F3, None);
+        EXPECT_EQ(Answerer.Answered(), 1);
+    }
+    EXPECT_FALSE(ColumnVisible(S->sgdInput->Columns()[0]));
+    Walk({{"back on the grid; Esc leaves", Qt::Key_Escape, None, {}, nullptr}});
 }
 
 // The order-line query and the batch screen: dates and boxes by Tab, the search and its
@@ -160,6 +171,10 @@ TEST_F(TKeyboardWalkReview, ListScreens)
     Walk({{"opens on the begin date", Qt::Key_unknown, None, {}, "edtrzrq_b"},
           {"one Tab to the end date", Qt::Key_Tab, None, {}, "edtrzrq_e"},
           {"one Tab to the operation", Qt::Key_Tab, None, {}, "RdoAffirm"},
+          {"Right chooses terminating", Qt::Key_Right, None, {}, "Rdoend"}});
+    EXPECT_TRUE(B->Rdoend->Checked());
+    EXPECT_EQ(B->btnoperate->Caption(), "终止");
+    Walk({{"Left back to confirming", Qt::Key_Left, None, {}, "RdoAffirm"},
           {"Tab to the grid", Qt::Key_Tab, None, {}, "dgdView"},
           {"F2 searches, Alt+O", Qt::Key_F2, None, {Qt::Key_O}, "dgdView"},
           {"Ctrl+S shows the conditions", Qt::Key_S, Ctrl, {}, "dgdView"}});
