@@ -7,6 +7,8 @@
 #include "entry/UnitOrdanixModify.h"
 #include "support/fixture/HostFixture.h"
 
+#include <QDir>
+
 #include <vector>
 
 using namespace ordercol;
@@ -203,6 +205,35 @@ TEST_F(TKeyboardWalkEntry, ChangeScreen)
     Walk({{"Ctrl+X asks; Enter keeps the order", {}, Qt::Key_X, Ctrl, {}, {Qt::Key_Return}, "sgdInput"},
           {"Esc asks; Enter stays", {}, Qt::Key_Escape, None, {}, {Qt::Key_Return}, "sgdInput"},
           {"Esc asks; Y leaves", {}, Qt::Key_Escape, None, {}, {Qt::Key_Y}, nullptr}});
+}
+
+// With print templates the save offers to print: Esc declines, Enter prints; either way the next
+// bill starts at its head.
+class TKeyboardWalkEntryPrint : public TKeyboardWalkEntry {
+protected:
+    void SetUp() override
+    {
+        TemplateDir = QStringLiteral(QUARN_SOURCE_DIR "/host/templates");
+        TKeyboardWalkEntry::SetUp();
+        WriteIni(EntryIni, "Report", "PdfFolder", PdfDir.path() + QLatin1Char('/'), "");
+    }
+    QTemporaryDir PdfDir;
+};
+
+TEST_F(TKeyboardWalkEntryPrint, SaveAndPrintOffer)
+{
+    OpenScreen();
+    const std::vector<TEntryStep> Bill{
+        {"receiving department", "0201", Qt::Key_Return, None, {}, {}, "edtchbmbm"},
+        {"supplier", "01", Qt::Key_Return, None, {}, {}, "sgdInput", Spbm},
+        {"goods", "100100001", Qt::Key_Return, None, {}, {}, "sgdInput", Loose},
+        {"quantity", "5", Qt::Key_Return, None, {}, {}, "sgdInput", Dhdj}};
+    Walk(Bill);
+    Walk({{"Ctrl+S, Esc: not printed", {}, Qt::Key_S, Ctrl, {}, {Qt::Key_Escape}, "edtrhbmbm"}});
+    EXPECT_TRUE(QDir(PdfDir.path()).entryList(QDir::Files).isEmpty());
+    Walk(Bill);
+    Walk({{"Ctrl+S, Enter: printed", {}, Qt::Key_S, Ctrl, {}, {Qt::Key_Return}, "edtrhbmbm"}});
+    EXPECT_EQ(QDir(PdfDir.path()).entryList(QDir::Files).size(), 1);
 }
 
 } // namespace

@@ -1259,8 +1259,12 @@ void TAdvColumnGrid::mouseMoveEvent(QMouseEvent*)
 void TAdvColumnGrid::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
+    const QPointer<TAdvColumnGrid> self(this);
     if (!fRefocusing && !FDestroying && event->reason() != Qt::PopupFocusReason)
         OnEnter();
+    // An editor opened while the grid was without the focus takes the keys once the grid has it.
+    if (self && fEditorOpen && hasFocus())
+        fEditor->setFocus();
 }
 
 void TAdvColumnGrid::focusOutEvent(QFocusEvent* event)
