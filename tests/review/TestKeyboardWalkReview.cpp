@@ -26,6 +26,9 @@ namespace {
 // A key as the keyboard delivers it to the focus widget of Window (Window when none).
 void KeyTo(QWidget* Window, int Key, Qt::KeyboardModifiers Mods)
 {
+    // The shortcuts act in the active window: a dialog just shown may not be it yet.
+    if (Window->isWindow() && QApplication::activeWindow() != Window)
+        QApplication::setActiveWindow(Window);
     QWidget* W = QApplication::focusWidget();
     if (!W || (W != Window && !Window->isAncestorOf(W)))
         W = Window;

@@ -1069,8 +1069,10 @@ void TAdvColumnGrid::KeyPress(QChar& Key)
         }
         return;
     }
-    // Typing into a closed cell opens the editor with the character in place of the text.
-    if (!fEditorOpen && Key.unicode() >= 32 && ShowInplaceEdit()) {
+    // Typing into a closed cell opens the editor with the character in place of the text; so does
+    // typing at the grid while its editor, opened when the window was inactive, lacks the focus.
+    if (Key.unicode() >= 32 && (!fEditorOpen || !fEditor->hasFocus()) && ShowInplaceEdit()) {
+        fEditor->setFocus();
         fEditor->selectAll();
         fEditor->insert(QString(Key));  // reported through textEdited
     }
@@ -1259,12 +1261,8 @@ void TAdvColumnGrid::mouseMoveEvent(QMouseEvent*)
 void TAdvColumnGrid::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
-    const QPointer<TAdvColumnGrid> self(this);
     if (!fRefocusing && !FDestroying && event->reason() != Qt::PopupFocusReason)
         OnEnter();
-    // An editor opened while the grid was without the focus takes the keys once the grid has it.
-    if (self && fEditorOpen && hasFocus())
-        fEditor->setFocus();
 }
 
 void TAdvColumnGrid::focusOutEvent(QFocusEvent* event)
