@@ -58,7 +58,22 @@ inline void AddBill10000(quarnhost::TSqliteDb& db)
     tx.Commit();
 }
 
-// Generates the database when it is missing or smaller than the scale; answers its path.
+// True when every table of the schema is in the file as the schema makes it now: a file made
+// before the layout changed (a table stored without rowid since) is made again.
+inline bool SameLayout(quarnhost::TSqliteDb& db)
+{
+    quarnhost::TSqliteDb fresh(QStringLiteral(":memory:"));
+    quarnhost::CreateSchema(fresh);
+    quarnhost::TSqliteStmt tables(fresh, QStringLiteral("select name,sql from sqlite_master where type='table'"));
+    while (tables.Step())
+        if (db.Scalar(QStringLiteral("select sql from sqlite_master where type='table' and name=?"), {tables.Text(0)})
+            != tables.Value(1))
+            return false;
+    return true;
+}
+
+// Generates the database when it is missing, smaller than the scale or of an older layout;
+// answers its path.
 inline QString Prepare()
 {
     const QString path = Path();
@@ -67,7 +82,7 @@ inline QString Prepare()
     if (QFile::exists(path)) {
         quarnhost::TSqliteDb db(path);
         ready = db.TableExists(QStringLiteral("tbspddcb"))
-            && db.Scalar(QStringLiteral("select count(*) from tbspddcb")).toInt() >= s.Lines;
+            && db.Scalar(QStringLiteral("select count(*) from tbspddcb")).toInt() >= s.Lines && SameLayout(db);
     }
     if (!ready) {
         quarnhost::TDemoOptions o;

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 using namespace quarnhost;
@@ -212,6 +213,50 @@ void BM_OrderLinesPerGoods_Raw(benchmark::State& state)
         benchmark::DoNotOptimize(StepAll(db, sql));
 }
 BENCHMARK(BM_OrderLinesPerGoods_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The stages of the per-goods statement, cut from its own text: the inner select (one row per
+// goods and pack) and its FROM..WHERE and GROUP BY. Each stage adds one step of the work:
+// the join; the join grouped by the inner keys (the sort, no figures); the inner select with
+// its figures; the whole statement (the outer regroup and order).
+struct TOrderLineStages {
+    std::string Join, Grouped, Inner;
+};
+
+TOrderLineStages OrderLineStages()
+{
+    const std::string sql = Adapted({benchdb::OrderLinesPerGoodsSql()}).front();
+    const std::size_t open = sql.find(" from (select ");
+    const std::size_t close = sql.rfind(") stemp");
+    if (open == std::string::npos || close == std::string::npos)
+        throw std::runtime_error("the per-goods statement changed its shape");
+    TOrderLineStages s;
+    s.Inner = sql.substr(open + 7, close - open - 7);
+    const std::size_t from = s.Inner.find(" from tbspddzb ");
+    const std::size_t group = s.Inner.find("Group by");
+    if (from == std::string::npos || group == std::string::npos)
+        throw std::runtime_error("the per-goods statement changed its shape");
+    s.Join = "select count(*)" + s.Inner.substr(from, group - from);
+    s.Grouped = "select 1" + s.Inner.substr(from);
+    return s;
+}
+
+void OrderLinesStage(benchmark::State& state, std::string TOrderLineStages::*stage)
+{
+    sqlite3* db = benchdb::Host().Db().Handle();
+    benchdb::FirstInProcess();
+    const std::string sql = OrderLineStages().*stage;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StepAll(db, sql));
+}
+
+void BM_OrderLinesJoin_Raw(benchmark::State& state) { OrderLinesStage(state, &TOrderLineStages::Join); }
+BENCHMARK(BM_OrderLinesJoin_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OrderLinesGrouped_Raw(benchmark::State& state) { OrderLinesStage(state, &TOrderLineStages::Grouped); }
+BENCHMARK(BM_OrderLinesGrouped_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OrderLinesInner_Raw(benchmark::State& state) { OrderLinesStage(state, &TOrderLineStages::Inner); }
+BENCHMARK(BM_OrderLinesInner_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OrderLinesFloor_Raw(benchmark::State& state)
 {

@@ -329,14 +329,25 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
     const int iSl = field("f_sl"), iDhdj = field("f_dhdj"), iDhhsdj = field("f_dhhsdj");
     const int iDhje = field("f_dhje"), iDhsj = field("f_dhsj"), iDhhsje = field("f_dhhsje");
     const int iLsdj = field("f_lsdj"), iLsje = field("f_lsje");
+    // Each goods is looked up once: the check that it exists also gives what its lines fall back
+    // on (tax rate, retail price, unit).
+    struct TGoods {
+        double Sl = 0, Xsdj = 0;
+        QVariant Jldw;
+    };
+    QHash<QString, TGoods> goodsOf;
+    goodsOf.reserve(lines.Rows.size());
     {
-        TSqliteStmt known(*FDb, QStringLiteral("select count(*) from tbspda where f_spbm=?"));
+        TSqliteStmt goods(*FDb, QStringLiteral("select f_sl,f_xsdj,f_jldw from tbspda where f_spbm=?"));
         for (int r = 0; r < lines.Rows.size(); ++r) {
             const QString spbm = at(r, iSpbm).toString();
-            known.Reset();
-            known.Bind(1, spbm);
-            if (!known.Step() || known.Value(0).toInt() <= 0)
+            if (goodsOf.contains(spbm))
+                continue;
+            goods.Reset();
+            goods.BindText(1, spbm);
+            if (!goods.Step())
                 return Refuse(Data, QStringLiteral("商品 %1 不存在").arg(EchoText(spbm)));
+            goodsOf.insert(spbm, TGoods{goods.Number(0), goods.Number(1), goods.Value(2)});
         }
     }
 
@@ -371,7 +382,6 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
                  {bill, orderer});
     }
     TSqliteStmt unit(*FDb, QStringLiteral("select f_jldw,f_dwbl from tbsptm where f_spbm=? and f_xh=?"));
-    TSqliteStmt goods(*FDb, QStringLiteral("select f_sl,f_xsdj,f_jldw from tbspda where f_spbm=?"));
     TSqliteStmt ins(*FDb, QStringLiteral(
         "insert into tbspddcb(f_ddlx,f_djh,f_dhbm,f_dnxh,f_spbm,f_sptm,f_jldwlx,f_jldw,f_dhdwbl,"
         "f_dhsl,f_dhdj,f_dhhsdj,f_dhje,f_dhhsje,f_dhsj,f_sl,f_lsdj,f_lsje,f_dhbz,f_thyybm,f_zpbz,"
@@ -380,9 +390,7 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
         const QString spbm = at(r, iSpbm).toString();
         const int jldwlx = at(r, iJldwlx).toInt();
         QVariant jldw = at(r, iJldw), dwbl = at(r, iDwbl);
-        goods.Reset();
-        goods.Bind(1, spbm);
-        goods.Step();
+        const TGoods& goods = *goodsOf.constFind(spbm);
         if (!jldw.isValid() || !dwbl.isValid()) {
             unit.Reset();
             unit.BindAll({spbm, jldwlx});
@@ -390,7 +398,7 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
                 if (!jldw.isValid()) jldw = unit.Value(0);
                 if (!dwbl.isValid()) dwbl = unit.Value(1);
             } else {
-                if (!jldw.isValid()) jldw = goods.Value(2);
+                if (!jldw.isValid()) jldw = goods.Jldw;
                 if (!dwbl.isValid()) dwbl = 1.0;
             }
         }
@@ -399,7 +407,7 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
             return v.isValid() ? v.toDouble() : fallback;
         };
         const double qty = num(iDhsl, 0);
-        const double sl = num(iSl, goods.Number(0));
+        const double sl = num(iSl, goods.Sl);
         const double dj = num(iDhdj, 0);
         const double hsdj = num(iDhhsdj, RoundTo(dj * (1 + sl / 100), 4));
         const double je = num(iDhje, RoundTo(qty * dj, 2));
@@ -407,7 +415,7 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
         // tax is the amount plus that tax, so the three always agree.
         const double sj = num(iDhsj, RoundTo(RoundTo(qty * dj * (1 + sl / 100), 2) - je, 2));
         const double hsje = num(iDhhsje, RoundTo(je + sj, 2));
-        const double lsdj = num(iLsdj, goods.Number(1));
+        const double lsdj = num(iLsdj, goods.Xsdj);
         const double lsje = num(iLsje, RoundTo(qty * lsdj, 2));
         // SQLite would keep NaN as NULL and an overflow as infinity: neither is a quantity.
         const std::pair<const char*, double> figures[] = {
@@ -422,11 +430,23 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
                                              QLatin1String(name)));
         const QString zpbz = at(r, iZpbz).toString();
         ins.Reset();
-        ins.BindAll({bill, orderer, r, spbm, at(r, iSptm).toString(), jldwlx, jldw, dwbl,
-                     qty, dj, hsdj, je, hsje, sj, sl, lsdj, lsje, at(r, iDhbz).toString(),
-                     at(r, iThyybm).toString(),
-                     (zpbz == "1" || zpbz.compare("true", Qt::CaseInsensitive) == 0) ? "1" : "0",
-                     at(r, iSpph).toString(), at(r, iScrq).toString(), at(r, iZmbm).toString()});
+        ins.BindText(1, bill);
+        ins.BindText(2, orderer);
+        ins.BindInteger(3, r);
+        ins.BindText(4, spbm);
+        ins.BindText(5, at(r, iSptm).toString());
+        ins.BindInteger(6, jldwlx);
+        ins.Bind(7, jldw);
+        ins.Bind(8, dwbl);
+        int col = 9;
+        for (double v : {qty, dj, hsdj, je, hsje, sj, sl, lsdj, lsje})
+            ins.BindNumber(col++, v);
+        ins.BindText(18, at(r, iDhbz).toString());
+        ins.BindText(19, at(r, iThyybm).toString());
+        ins.BindText(20, QLatin1String(zpbz == "1" || zpbz.compare("true", Qt::CaseInsensitive) == 0 ? "1" : "0"));
+        ins.BindText(21, at(r, iSpph).toString());
+        ins.BindText(22, at(r, iScrq).toString());
+        ins.BindText(23, at(r, iZmbm).toString());
         ins.Step();
     }
     tx.Commit();

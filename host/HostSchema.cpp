@@ -26,15 +26,16 @@ create table if not exists tbspda(f_spbm text primary key, f_spmc text, f_sphh t
   f_sccsbm text default '', f_bzq integer default 0, f_xsdj real default 0, f_hyj real default 0,
   f_zhjj real default 0, f_zdsj real default 0, f_zgsj real default 0, f_zgkc real default 0,
   f_zdkc real default 0, f_jdrq text default '', f_xskz integer default 0, f_spfl text default '',
-  f_jb integer, f_mj integer, f_spbz text default '');
+  f_jb integer, f_mj integer, f_spbz text default '') without rowid;
 create table if not exists tbsptm(f_spbm text, f_xh integer, f_sptm text default '',
   f_jldw text default '', f_dwbl real default 1, f_zmbm text default '', f_ggxh text default '',
-  primary key(f_spbm, f_xh));
+  primary key(f_spbm, f_xh)) without rowid;
 create index if not exists ix_sptm_sptm on tbsptm(f_sptm);
 -- The order-line query reads packs, goods and lines from these alone: its largest pack of a
--- goods (first entry from the top), the pack of a line, the goods' names, the lines' figures.
+-- goods (first entry from the top), the goods' names, the lines' figures. Goods and packs are
+-- stored in code order (without rowid), as a server clusters them on their keys, so the goods
+-- and the pack of each line are one lookup each.
 create index if not exists ix_sptm_largest on tbsptm(f_spbm, f_dwbl, f_xh);
-create index if not exists ix_sptm_pack on tbsptm(f_spbm, f_xh, f_dwbl);
 create table if not exists tbzmda(f_spbm text, f_zmbm text, f_zmmc text, f_ggxh text default '',
   primary key(f_spbm, f_zmbm));
 create table if not exists tbspjyztda(f_jyztbm text primary key, f_jyztmc text,

@@ -288,6 +288,25 @@ void TSqliteStmt::Bind(int index, const QVariant& value)
         throw EHostSqlError::FromSqlite(FDb.ErrorText());
 }
 
+void TSqliteStmt::BindText(int index, const QString& value)
+{
+    const QByteArray text = value.toUtf8();
+    if (sqlite3_bind_text(FStmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        throw EHostSqlError::FromSqlite(FDb.ErrorText());
+}
+
+void TSqliteStmt::BindNumber(int index, double value)
+{
+    if (sqlite3_bind_double(FStmt, index, value) != SQLITE_OK)
+        throw EHostSqlError::FromSqlite(FDb.ErrorText());
+}
+
+void TSqliteStmt::BindInteger(int index, qint64 value)
+{
+    if (sqlite3_bind_int64(FStmt, index, value) != SQLITE_OK)
+        throw EHostSqlError::FromSqlite(FDb.ErrorText());
+}
+
 void TSqliteStmt::BindAll(const QVariantList& args)
 {
     for (int i = 0; i < args.size(); ++i)

@@ -98,6 +98,10 @@ public:
     QString Tail() const { return FTail; }
     void Bind(int index, const QVariant& value); // 1-based
     void BindAll(const QVariantList& args);
+    // Typed binds for the bulk writes, without a QVariant per value.
+    void BindText(int index, const QString& value);
+    void BindNumber(int index, double value);
+    void BindInteger(int index, qint64 value);
     int ParameterCount() const;
     // Steps once: true while a row is available.
     bool Step();

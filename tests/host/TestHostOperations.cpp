@@ -86,6 +86,17 @@ QByteArray SavePacket(const QString& djh, const QString& supplier, const QString
         {{djh, supplier, "0201", "01", "20260115", "20260120", goods, 3, qty, 1.0}});
 }
 
+// One line per goods code, as SavePacket makes its one line.
+QByteArray SavePacketOf(const QStringList& goods)
+{
+    TPacketData p = DecodeDataPacket(SavePacket("", "01", goods.value(0), 1));
+    for (int i = 1; i < goods.size(); ++i) {
+        p.Rows.append(p.Rows.first());
+        p.Rows.last()[6] = goods.at(i);
+    }
+    return EncodeDataPacket(p.Fields, p.Rows);
+}
+
 } // namespace
 
 TEST_F(HostFixture, MembersAnswerFromTheDatabaseAndClock)
@@ -191,6 +202,7 @@ TEST_F(HostFixture, RefusedWritesLeaveTheDatabaseUnchanged)
         {ufSaveNewBill, EncodeDataPacket({{"f_spbm", ftString, 0}}, {}), {"2", "0"}},  // empty packet
         {ufSaveNewBill, SavePacket("", "77", "100100001", 1), {"2", "0"}},  // supplier
         {ufSaveNewBill, SavePacket("", "01", "999", 1), {"2", "0"}},  // goods
+        {ufSaveNewBill, SavePacketOf({"100100001", "100100001", "999"}), {"2", "0"}},  // goods, last line
         {ufSaveBill, SavePacket(Bill(2), "01", "100100001", 1), {}},  // confirmed
         {ufDeleteBill, QVariant(), {"01", "2", Bill(2)}},  // delete confirmed
         {ufLoadGoods, QVariant(), {"2", "20260115", "(f_bmbm='02') or 1=1", "01", "", "0001", "1", "0", "1", "0", "0"}},
@@ -204,6 +216,16 @@ TEST_F(HostFixture, RefusedWritesLeaveTheDatabaseUnchanged)
     QVariant data;
     EXPECT_TRUE(Update(ufDeleteBill, data, {"01", "2", Bill(1)}));
     EXPECT_EQ(Scalar("select count(*) from tbspddcb where f_djh='" + Bill(1) + "'"), "0");
+}
+
+TEST_F(HostFixture, SaveStoresEveryLineOfAGoodsThatRepeats)
+{
+    QVariant data = SavePacketOf({"100100001", "100100002", "100100001"});
+    ASSERT_TRUE(Update(ufSaveNewBill, data, {"2", "0"})) << data.toStringList().join("|").toStdString();
+    EXPECT_EQ(Scalar("select group_concat(f_dnxh||':'||f_spbm||'/'||f_lsdj, ' ') from (select * from tbspddcb "
+                     "where f_djh='" + data.toString() + "' order by f_dnxh)"),
+              Scalar("select '0:100100001/'||a.f_xsdj||' 1:100100002/'||b.f_xsdj||' 2:100100001/'||a.f_xsdj "
+                     "from tbspda a, tbspda b where a.f_spbm='100100001' and b.f_spbm='100100002'"));
 }
 
 TEST_F(HostFixture, TwoConnectionsSaveDistinctBills)
