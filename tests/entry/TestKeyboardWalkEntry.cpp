@@ -5,6 +5,7 @@
 
 #include "entry/UnitJxcListShow.h"
 #include "entry/UnitOrdanixModify.h"
+#include "support/KeyboardInput.h"
 #include "support/fixture/HostFixture.h"
 
 #include <QDir>
@@ -13,35 +14,16 @@
 
 using namespace ordercol;
 
-// What the window system does with a key before it delivers it: the shortcuts (the buttons'
-// Alt+letter mnemonics among them) take it first. Qt's own test library sends keys through it.
-bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                  const QString& text, bool autorep, ushort count);
-
 namespace {
 
 constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
 constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
 
-QString KeyText(int Key)
+// A key with the text the keyboard gives it.
+void KeyAt(QWidget* Window, int Key, Qt::KeyboardModifiers Mods)
 {
-    return Key == Qt::Key_Return ? QStringLiteral("\r") : QString();
-}
-
-// A key as the keyboard delivers it to the focus widget of Window (Window when none).
-void KeyTo(QWidget* Window, int Key, Qt::KeyboardModifiers Mods)
-{
-    // The shortcuts act in the active window: a dialog just shown may not be it yet.
-    if (Window->isWindow() && QApplication::activeWindow() != Window)
-        QApplication::setActiveWindow(Window);
-    QWidget* W = QApplication::focusWidget();
-    if (!W || (W != Window && !Window->isAncestorOf(W)))
-        W = Window;
-    if (qt_sendShortcutOverrideEvent(W, 0, Key, Mods, KeyText(Key), false, 1))
-        return;
-    QKeyEvent Down(QEvent::KeyPress, Key, Mods, KeyText(Key));
-    QApplication::sendEvent(W, &Down);
+    KeyTo(Window, Key, Mods, Key == Qt::Key_Return ? QStringLiteral("\r") : QString());
 }
 
 struct TEntryStep {
@@ -101,7 +83,7 @@ protected:
                 if (!ListKeys.empty() && List() && List()->isVisible()) {
                     const int K = ListKeys.front();
                     ListKeys.erase(ListKeys.begin());
-                    KeyTo(Panel.get(), K, Qt::NoModifier);
+                    KeyAt(Panel.get(), K, Qt::NoModifier);
                 }
             });
             ListTimer.start();
@@ -109,14 +91,14 @@ protected:
             for (int A : S.Answers) {
                 // C is the Alt+letter of the column chooser's Cancel.
                 const auto Mods = A == Qt::Key_C ? Qt::AltModifier : Qt::NoModifier;
-                Answerer.Do([A, Mods](QWidget* Dialog) { KeyTo(Dialog, A, Mods); });
+                Answerer.Do([A, Mods](QWidget* Dialog) { KeyAt(Dialog, A, Mods); });
             }
             if (!S.Typed.isEmpty())
                 Type(S.Typed);
             if (S.Key != Qt::Key_unknown) {
                 if (Panel && QApplication::activeWindow() != Panel.get())
                     QApplication::setActiveWindow(Panel.get());
-                KeyTo(Panel.get(), S.Key, S.Mods);
+                KeyAt(Panel.get(), S.Key, S.Mods);
             }
             QCoreApplication::processEvents();
             EXPECT_TRUE(ListKeys.empty()) << "the list did not come";
@@ -153,12 +135,12 @@ TEST_F(TKeyboardWalkEntry, EntryScreen)
           {"F6 options, Enter takes them", {}, Qt::Key_F6, None, {}, {Qt::Key_Return}, "sgdInput", Dhdj}});
     EXPECT_FALSE(Screen->btnpresent->Down());
     // The stock pop-up takes the keys until Esc closes it.
-    KeyTo(Panel.get(), Qt::Key_F5, None);
+    KeyAt(Panel.get(), Qt::Key_F5, None);
     QCoreApplication::processEvents();
     const QPointer<TFrmJxcListshow> Pop = FrmJxcListshow;
     ASSERT_TRUE(Pop && Pop->isVisible());
     EXPECT_TRUE(Pop->isAncestorOf(QApplication::focusWidget()));
-    KeyTo(Pop, Qt::Key_Escape, None);
+    KeyAt(Pop, Qt::Key_Escape, None);
     QCoreApplication::processEvents();
     EXPECT_TRUE(!Pop || !Pop->isVisible());
     Walk({{"back on the line", {}, Qt::Key_unknown, None, {}, {}, "sgdInput", Dhdj},

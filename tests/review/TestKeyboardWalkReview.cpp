@@ -4,39 +4,19 @@
 #include "ReviewTestFixture.h"
 #include "ReviewTestSide.h"
 
-#include "entry/UnitOrdanixModify.h"
 #include "grids/AdvDBEh.h"
 #include "review/UnitOrdanixAffirm.h"
 #include "review/UnitOrdanixBillSearch.h"
 #include "review/UnitOrdanixOver.h"
 #include "review/UnitOrdanixSearch.h"
 #include "review/UnitOrdanixSomeAffirm.h"
+#include "support/KeyboardInput.h"
 
 #include <QTextEdit>
 
 #include <vector>
 
-// What the window system does with a key before it delivers it: the shortcuts (the buttons'
-// Alt+letter mnemonics among them) take it first. Qt's own test library sends keys through it.
-bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                  const QString& text, bool autorep, ushort count);
-
 namespace {
-
-// A key as the keyboard delivers it to the focus widget of Window (Window when none).
-void KeyTo(QWidget* Window, int Key, Qt::KeyboardModifiers Mods)
-{
-    // The shortcuts act in the active window: a dialog just shown may not be it yet.
-    if (Window->isWindow() && QApplication::activeWindow() != Window)
-        QApplication::setActiveWindow(Window);
-    QWidget* W = QApplication::focusWidget();
-    if (!W || (W != Window && !Window->isAncestorOf(W)))
-        W = Window;
-    if (qt_sendShortcutOverrideEvent(W, 0, Key, Mods, QString(), false, 1))
-        return;
-    QKeyEvent Down(QEvent::KeyPress, Key, Mods);
-    QApplication::sendEvent(W, &Down);
-}
 
 struct TKeyStep {
     const char* Does;            // what the step is for, named in a failure
