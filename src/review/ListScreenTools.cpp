@@ -71,7 +71,7 @@ TRopWin* MakeListHelpNote(QWidget* Screen, const QStringList& OwnKeys)
     Note->SetLines(QStringList{QStringLiteral("快捷键："), QString(), QStringLiteral("    重  查: F2"),
                                QStringLiteral("    选  项: F3"), QStringLiteral("    条  件: Ctrl+S(显示查询条件)"),
                                QStringLiteral("    预  览: Ctrl+V"), QStringLiteral("    打  印: Ctrl+P")}
-                   + OwnKeys + QStringList{QStringLiteral("    退  出: ESC")});
+                   + OwnKeys + QStringList{QStringLiteral("    助  手: F1"), QStringLiteral("    退  出: ESC")});
     return Note;
 }
 
@@ -209,6 +209,7 @@ void ListScreenKeyDown(int Key, Qt::KeyboardModifiers Shift, const TListScreenKe
         : Key == vk::F2                     ? Keys.Search
         : Key == vk::F3                     ? Keys.Choose
         : Key == vk::F4                     ? Keys.Show
+        : Key == vk::F1                     ? Keys.Hand
                                             : nullptr;
     if (Button)
         Button->Click();

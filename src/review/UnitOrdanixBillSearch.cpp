@@ -415,7 +415,7 @@ void TFrmOrdanixBillSearch::btnExitClick()
 
 void TFrmOrdanixBillSearch::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    ListScreenKeyDown(Key, Shift, {btnPrint, btnPreview, btnExit, btnSearch, btnChoose, btnShow});
+    ListScreenKeyDown(Key, Shift, {btnPrint, btnPreview, btnExit, btnSearch, btnChoose, btnShow, btnHand});
 }
 
 void TFrmOrdanixBillSearch::dgdViewGetCellParams(TColumnEh*, int RecNo, TColor& Background, QFont&)

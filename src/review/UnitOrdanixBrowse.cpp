@@ -56,7 +56,7 @@ QStringList HelpLines(const QString& OwnKeys)
             QStringLiteral("快捷键:"),
             QStringLiteral("首  张: F9    前一张: F10    下一张: F11    末  张: F12"),
             QStringLiteral("打  印: Ctrl+P    预  览: Ctrl+V    选  项: F3    退  出: ESC"),
-            QStringLiteral("单  号: F2") + OwnKeys};
+            QStringLiteral("单  号: F2") + OwnKeys + QStringLiteral("    助  手: F1")};
 }
 
 } // namespace
@@ -90,7 +90,7 @@ void TFrmOrdanixBrowse::BuildToolbar(const std::function<void()>& Own)
     AddToolWidget(ChkTemplate);
     btnPreview = AddToolButton(QStringLiteral("btnPreview"), QStringLiteral("预  览"), QStringLiteral("预览 Ctrl+V"));
     btnPrint = AddToolButton(QStringLiteral("btnPrint"), QStringLiteral("打  印"), QStringLiteral("打印 Ctrl+P"));
-    btnhand = AddToolButton(QStringLiteral("btnhand"), QStringLiteral("助  手"));
+    btnhand = AddToolButton(QStringLiteral("btnhand"), QStringLiteral("助  手"), QStringLiteral("助手 F1"));
     AddToolButton(QStringLiteral("btnExit"), QStringLiteral("退  出"), QStringLiteral("退出 ESC"));
 
     btnFirst->OnClick = guard(&TFrmOrdanixBrowse::btnFirstClick);
@@ -244,6 +244,7 @@ void TFrmOrdanixBrowse::FormKeyDown(int& Key, TShiftState Shift)
         : Key == vk::F11               ? btnNext
         : Key == vk::F12               ? btnLast
         : Key == vk::F2                ? btnBillNo
+        : Key == vk::F1                ? btnhand
                                        : nullptr;
     for (const TOwnKey& K : FOwnKeys)
         if (!b && K.Key == Key)

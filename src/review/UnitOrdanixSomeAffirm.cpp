@@ -500,7 +500,7 @@ void TFrmOrdanixSomeAffirm::btnExitClick()
 
 void TFrmOrdanixSomeAffirm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    ListScreenKeyDown(Key, Shift, {btnPrint, btnPreview, btnExit, btnSearch, btnChoose, btnShow});
+    ListScreenKeyDown(Key, Shift, {btnPrint, btnPreview, btnExit, btnSearch, btnChoose, btnShow, btnHand});
     // The operation, which the buttons alone offered.
     if (Key == vk::F5 && !(Shift & (Qt::ControlModifier | Qt::AltModifier)))
         btnoperate->Click();

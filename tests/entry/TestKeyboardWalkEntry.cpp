@@ -5,6 +5,7 @@
 
 #include "entry/UnitJxcListShow.h"
 #include "entry/UnitOrdanixModify.h"
+#include "platform/widgets/RopWin.h"
 #include "support/KeyboardInput.h"
 #include "support/fixture/HostFixture.h"
 
@@ -121,6 +122,11 @@ protected:
 TEST_F(TKeyboardWalkEntry, EntryScreen)
 {
     OpenScreen();
+    // F1 shows the help note of the keys; Esc closes it.
+    KeyAt(Panel.get(), Qt::Key_F1, None);
+    ASSERT_TRUE(Screen->RopHelp->isVisible());
+    KeyAt(Screen->RopHelp, Qt::Key_Escape, None);
+    EXPECT_FALSE(Screen->RopHelp->isVisible());
     Walk({{"opens on the receiving department", {}, Qt::Key_unknown, None, {}, {}, "edtrhbmbm"},
           {"a code with one match goes on to the supplier", "0201", Qt::Key_Return, None, {}, {}, "edtchbmbm"},
           {"Esc in the supplier list comes back", "0", Qt::Key_Return, None, {Qt::Key_Escape}, {}, "edtchbmbm"},

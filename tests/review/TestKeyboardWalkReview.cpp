@@ -5,6 +5,7 @@
 #include "ReviewTestSide.h"
 
 #include "grids/AdvDBEh.h"
+#include "platform/widgets/RopWin.h"
 #include "review/UnitOrdanixAffirm.h"
 #include "review/UnitOrdanixBillSearch.h"
 #include "review/UnitOrdanixOver.h"
@@ -73,7 +74,13 @@ protected:
 TEST_F(TKeyboardWalkReview, OneOrderScreens)
 {
     // Confirm: browse, search by number, choose columns, refuse and then confirm, leave.
-    Open<TFrmOrdanixAffirm>();
+    auto* A = Open<TFrmOrdanixAffirm>();
+    // F1 shows the help note of the keys; Esc closes it.
+    Press(Qt::Key_F1, None);
+    ASSERT_TRUE(A->RopHelp->isVisible());
+    EXPECT_TRUE(A->RopHelp->Lines().contains(QStringLiteral("单  号: F2    确  认: F5    助  手: F1")));
+    KeyTo(A->RopHelp, Qt::Key_Escape);
+    EXPECT_FALSE(A->RopHelp->isVisible());
     Walk({{"opens on the grid", Qt::Key_unknown, None, {}, "sgdInput"},
           {"Tab to the bill number", Qt::Key_Tab, None, {}, "edtdjh"},
           {"Shift+Tab back", Qt::Key_Backtab, Shift, {}, "sgdInput"},
@@ -134,6 +141,10 @@ TEST_F(TKeyboardWalkReview, Viewer)
 TEST_F(TKeyboardWalkReview, ListScreens)
 {
     auto* Q = Open<TFrmOrdanixBillSearch>();
+    Press(Qt::Key_F1, None);
+    ASSERT_TRUE(Q->RopHelp->isVisible());
+    KeyTo(Q->RopHelp, Qt::Key_Escape);
+    EXPECT_FALSE(Q->RopHelp->isVisible());
     Walk({{"opens on the begin date", Qt::Key_unknown, None, {}, "edtrzrq_b"},
           {"one Tab to the end date", Qt::Key_Tab, None, {}, "edtrzrq_e"},
           {"one Tab to the first state", Qt::Key_Tab, None, {}, "CBoxwait"},
