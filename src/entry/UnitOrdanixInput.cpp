@@ -266,8 +266,7 @@ void TFrmOrdanixInput::FormKeyDown(int& Key, TShiftState Shift)
         }
         return;
     }
-    // The tool bar's other buttons, which only the mouse reached (the change screen has no
-    // load-in or import).
+    // The tool bar's other buttons on function keys (the change screen has no load-in or import).
     if (Shift == Qt::NoModifier) {
         QAbstractButton* b = Key == vk::F4 ? static_cast<QAbstractButton*>(btnpresent)
             : Key == vk::F5                ? BtnJxc
