@@ -7,6 +7,7 @@
 
 #include "entry/UnitOrdanixInput.h"
 #include "shell/QuarnEntry.h"
+#include "tools/SimulatedUser.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -144,25 +145,9 @@ public:
 
     void Key(int QtKey, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& Text = {})
     {
-        if (QApplication::activeWindow() != Panel.get())
-            QApplication::setActiveWindow(Panel.get());
-        QWidget* w = QApplication::focusWidget();
-        if (!w)
-            w = Screen;
-        QKeyEvent press(QEvent::KeyPress, QtKey, Mods, Text);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, QtKey, Mods, Text);
-        if (QWidget* again = QApplication::focusWidget())
-            QApplication::sendEvent(again, &release);
-        QCoreApplication::processEvents();
+        TSimulatedUser(Panel.get(), Screen).Key(QtKey, Mods, Text);
     }
-    void Type(const QString& Text)
-    {
-        for (QChar c : Text) {
-            const int k = c.isDigit() ? Qt::Key_0 + c.digitValue() : c == QLatin1Char('.') ? Qt::Key_Period : int(c.unicode());
-            Key(k, Qt::NoModifier, QString(c));
-        }
-    }
+    void Type(const QString& Text) { TSimulatedUser(Panel.get(), Screen).Type(Text); }
     void Enter() { Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); }
 
     // The cursor to a cell with its editor focused, as a click on it leaves it.

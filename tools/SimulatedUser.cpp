@@ -29,7 +29,7 @@ void TSimulatedUser::Key(int QtKey, Qt::KeyboardModifiers Mods, const QString& T
     Activate();
     QWidget* w = QApplication::focusWidget();
     if (!w)
-        w = FWindow;
+        w = FKeyTarget;
     QKeyEvent press(QEvent::KeyPress, QtKey, Mods, Text);
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, QtKey, Mods, Text);

@@ -12,7 +12,9 @@ class QWidget;
 
 class TSimulatedUser {
 public:
-    explicit TSimulatedUser(QWidget* Window) : FWindow(Window) {}
+    // Keys go to KeyTarget when no widget has the focus (the window itself when none is given).
+    explicit TSimulatedUser(QWidget* Window, QWidget* KeyTarget = nullptr)
+        : FWindow(Window), FKeyTarget(KeyTarget ? KeyTarget : Window) {}
 
     // A key pressed and released at the widget with the focus.
     void Key(int QtKey, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& Text = {});
@@ -35,4 +37,5 @@ public:
 private:
     void Activate();
     QWidget* FWindow;
+    QWidget* FKeyTarget;
 };

@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QDate>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -271,6 +272,15 @@ void TFrmJxcListshow::showEvent(QShowEvent* Event)
 {
     QWidget::showEvent(Event);
     GuardEvent(this, [this] { FormShow(); });
+}
+
+void TFrmJxcListshow::keyPressEvent(QKeyEvent* Event)
+{
+    if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(Event);
 }
 
 void TFrmJxcListshow::closeEvent(QCloseEvent* Event)

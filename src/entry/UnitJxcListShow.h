@@ -58,6 +58,8 @@ public:
 protected:
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
+    // Esc closes the pop-up, handing the keyboard back to the order screen.
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     void SetPanelHeight(int Height);

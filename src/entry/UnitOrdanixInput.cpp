@@ -47,18 +47,19 @@ void TFrmOrdanixInput::BuildToolbar()
     btnpresent->SetStyle(TToolButton::tbsCheck);
     btnpresent->setFocusPolicy(Qt::NoFocus);
     btnpresent->setMinimumWidth(64);
+    btnpresent->setToolTip(QStringLiteral("赠品 F4"));
     AddToolWidget(btnpresent);
-    btnSet = AddToolButton(QStringLiteral("btnSet"), QStringLiteral("设  置"));
-    btnspload = AddToolButton(QStringLiteral("btnspload"), QStringLiteral("商品调入"));
-    btnLoadIn = AddToolButton(QStringLiteral("btnLoadIn"), QStringLiteral("导  入"));
-    BtnJxc = AddToolButton(QStringLiteral("BtnJxc"), QStringLiteral("进销存"));
+    btnSet = AddToolButton(QStringLiteral("btnSet"), QStringLiteral("设  置"), QStringLiteral("设置 F6"));
+    btnspload = AddToolButton(QStringLiteral("btnspload"), QStringLiteral("商品调入"), QStringLiteral("商品调入 F7"));
+    btnLoadIn = AddToolButton(QStringLiteral("btnLoadIn"), QStringLiteral("导  入"), QStringLiteral("导入 F8"));
+    BtnJxc = AddToolButton(QStringLiteral("BtnJxc"), QStringLiteral("进销存"), QStringLiteral("进销存 F5"));
     Cbpack = new TFlatCheckBox(QStringLiteral("启用多包装"), Toolbar);
     Cbpack->setObjectName(QStringLiteral("Cbpack"));
     Cbpack->SetChecked(true);
     Cbpack->setFocusPolicy(Qt::NoFocus);
     AddToolWidget(Cbpack);
     AddToolWidget(ChkTemplate);
-    btnhand = AddToolButton(QStringLiteral("btnhand"), QStringLiteral("助  手"));
+    btnhand = AddToolButton(QStringLiteral("btnhand"), QStringLiteral("助  手"), QStringLiteral("助手 F1"));
     AddToolButton(QStringLiteral("btnExit"), QStringLiteral("退  出"));
     Toolbar->resize(Toolbar->width(), 30);
 
@@ -265,6 +266,21 @@ void TFrmOrdanixInput::FormKeyDown(int& Key, TShiftState Shift)
         }
         return;
     }
+    // The tool bar's other buttons on function keys (the change screen has no load-in or import).
+    if (Shift == Qt::NoModifier) {
+        QAbstractButton* b = Key == vk::F4 ? static_cast<QAbstractButton*>(btnpresent)
+            : Key == vk::F5                ? BtnJxc
+            : Key == vk::F6                ? btnSet
+            : Key == vk::F7                ? btnspload
+            : Key == vk::F8                ? btnLoadIn
+            : Key == vk::F1                ? btnhand
+                                           : nullptr;
+        if (b) {
+            Key = 0;
+            b->click();
+            return;
+        }
+    }
     TFrmOrderFrame::FormKeyDown(Key, Shift);
 }
 
@@ -460,14 +476,17 @@ void TFrmOrdanixInput::btnhandClick()
 {
     ShowHelpNote(true, {QStringLiteral("插  行: Ctrl+I"), QStringLiteral("删  行: Ctrl+D"),
                         QStringLiteral("保  存: Ctrl+S"), QStringLiteral("选  项: F3"),
+                        QStringLiteral("赠  品: F4"), QStringLiteral("进销存: F5"), QStringLiteral("设  置: F6"),
+                        QStringLiteral("商品调入: F7"), QStringLiteral("导  入: F8"), QStringLiteral("助  手: F1"),
                         QStringLiteral("退  出: ESC"), QString(),
                         QStringLiteral("导入文本格式(逗号为半角状态)："), QStringLiteral("商品编码,直配数量")});
 }
 
 void TFrmOrdanixInput::btnExitClick()
 {
+    // No is the default: Esc and then Enter does not drop the lines entered.
     if (MessageBox(this, QStringLiteral("你确认要退出") + lblTitle->text() + QStringLiteral("录入吗？"),
-                   QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
+                   QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
         == IDYES)
         close();
 }

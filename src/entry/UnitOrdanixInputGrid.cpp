@@ -173,6 +173,8 @@ void TFrmOrdanixInput::sgdInputKeyDown(int& Key, TShiftState)
         if (row + 1 == g.FooterRow())
             g.AppendRow();
         g.MoveCurrent(g.Col(), row + 1);
+        // The new row starts with its goods, not under the column just left.
+        GotoNextEditableCell(g, 0);
         return;
     }
     if (Key != vk::Return)

@@ -95,7 +95,7 @@ void TFrmOrdanixModify::BuildToolbar()
     btnPrev = button("btnPrev", QStringLiteral("前一张"));
     btnNext = button("btnNext", QStringLiteral("下一张"));
     btnLast = button("btnLast", QStringLiteral("末  张"));
-    btnBillNo = button("btnBillNo", QStringLiteral("单  号 "));
+    btnBillNo = button("btnBillNo", QStringLiteral("单  号 "), QStringLiteral("单号 F2"));
     btnInsert = button("btnInsert", QStringLiteral("插  行"), QStringLiteral("插入一行 Ctrl+I"));
     btnDelete = button("btnDelete", QStringLiteral("删  行"), QStringLiteral("删除一行 Ctrl+D"));
     btnDeleteBill = button("btnDeleteBill", QStringLiteral("删  除"));
@@ -107,16 +107,17 @@ void TFrmOrdanixModify::BuildToolbar()
     btnpresent->setObjectName(QStringLiteral("btnpresent"));
     btnpresent->SetCaption(QStringLiteral("赠  品"));
     btnpresent->SetStyle(TToolButton::tbsCheck);
+    btnpresent->setToolTip(QStringLiteral("赠品 F4"));
     add(btnpresent);
-    btnSet = button("btnSet", QStringLiteral("设  置"));
-    BtnJxc = button("BtnJxc", QStringLiteral("进销存"));
+    btnSet = button("btnSet", QStringLiteral("设  置"), QStringLiteral("设置 F6"));
+    BtnJxc = button("BtnJxc", QStringLiteral("进销存"), QStringLiteral("进销存 F5"));
     Cbpack = new TFlatCheckBox(QStringLiteral("启用多包装"), Toolbar);
     Cbpack->setObjectName(QStringLiteral("Cbpack"));
     Cbpack->SetChecked(true);
     add(Cbpack);
     add(ChkTemplate);
     ChkTemplate->setMinimumWidth(120);
-    btnhand = button("btnhand", QStringLiteral("助  手"));
+    btnhand = button("btnhand", QStringLiteral("助  手"), QStringLiteral("助手 F1"));
     button("btnExit", QStringLiteral("退  出"));
     row->addStretch();
     Toolbar->resize(Toolbar->width(), 60);
@@ -233,6 +234,7 @@ void TFrmOrdanixModify::FormKeyDown(int& Key, TShiftState Shift)
             : Key == vk::F10           ? btnPrev
             : Key == vk::F11           ? btnNext
             : Key == vk::F12           ? btnLast
+            : Key == vk::F2            ? btnBillNo
                                        : nullptr;
         if (b) {
             Key = 0;
@@ -249,8 +251,9 @@ void TFrmOrdanixModify::FormKeyDown(int& Key, TShiftState Shift)
 
 void TFrmOrdanixModify::btnExitClick()
 {
+    // No is the default: Esc and then Enter does not drop the lines entered.
     if (MessageBox(this, QStringLiteral("你确认要退出") + lblTitle->text() + QStringLiteral("修改吗？"),
-                   QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
+                   QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
         == IDYES)
         close();
 }
@@ -259,7 +262,8 @@ void TFrmOrdanixModify::btnhandClick()
 {
     QStringList keys;
     for (const char* k : {"插  行: Ctrl+I", "删  行: Ctrl+D", "保  存: Ctrl+S", "删  除: Ctrl+X", "选  项: F3",
-                          "首  张: F9", "前一张: F10", "下一张: F11", "末  张: F12", "退  出: ESC"})
+                          "首  张: F9", "前一张: F10", "下一张: F11", "末  张: F12", "单  号: F2",
+                          "赠  品: F4", "进销存: F5", "设  置: F6", "助  手: F1", "退  出: ESC"})
         keys << QString::fromUtf8(k);
     ShowHelpNote(false, keys);
 }

@@ -163,12 +163,12 @@ TFrmOrderSet::TFrmOrderSet(QWidget* Owner, int AMode, const QString& CurDate,
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
     BtnOk->setGeometry(52, 238, 72, 25);
     BtnOk->SetColorBorder(clGreen);
-    BtnOk->setAutoDefault(false);
+    // Enter accepts the dialog, as Esc cancels it; on a focused button Enter presses that one.
+    BtnOk->setDefault(true);
     BtnCancel = new TFlatButton(QStringLiteral("取  消"), PanelMain);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     BtnCancel->setGeometry(140, 238, 72, 25);
     BtnCancel->SetColorBorder(clGreen);
-    BtnCancel->setAutoDefault(false);
     BtnCancel->SetModalResult(2);
 
     setFixedSize(264, 274);

@@ -64,14 +64,14 @@ QTextEdit* MakeConditionMemo(QWidget* Parent)
     return Memo;
 }
 
-TRopWin* MakeListHelpNote(QWidget* Screen)
+TRopWin* MakeListHelpNote(QWidget* Screen, const QStringList& OwnKeys)
 {
     auto* Note = new TRopWin(Screen);
     Note->setObjectName(QStringLiteral("RopHelp"));
-    Note->SetLines({QStringLiteral("快捷键："), QString(), QStringLiteral("    重  查: F2"),
-                    QStringLiteral("    选  项: F3"), QStringLiteral("    条  件: Ctrl+S(显示查询条件)"),
-                    QStringLiteral("    预  览: Ctrl+V"), QStringLiteral("    打  印: Ctrl+P"),
-                    QStringLiteral("    退  出: ESC")});
+    Note->SetLines(QStringList{QStringLiteral("快捷键："), QString(), QStringLiteral("    重  查: F2"),
+                               QStringLiteral("    选  项: F3"), QStringLiteral("    条  件: Ctrl+S(显示查询条件)"),
+                               QStringLiteral("    预  览: Ctrl+V"), QStringLiteral("    打  印: Ctrl+P")}
+                   + OwnKeys + QStringList{QStringLiteral("    助  手: F1"), QStringLiteral("    退  出: ESC")});
     return Note;
 }
 
@@ -201,11 +201,15 @@ void ListScreenKeyDown(int Key, Qt::KeyboardModifiers Shift, const TListScreenKe
             Keys.Print->Click();
         else if (Key == 'V')
             Keys.Preview->Click();
+        // The help note offers Ctrl+S for the conditions beside F4.
+        else if (Key == 'S')
+            Keys.Show->Click();
     }
     TToolButton* Button = Key == vk::Escape ? Keys.Exit
         : Key == vk::F2                     ? Keys.Search
         : Key == vk::F3                     ? Keys.Choose
         : Key == vk::F4                     ? Keys.Show
+        : Key == vk::F1                     ? Keys.Hand
                                             : nullptr;
     if (Button)
         Button->Click();

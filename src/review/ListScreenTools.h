@@ -52,7 +52,8 @@ TFlatPanel* MakeListToolBar(QWidget* Parent, const std::vector<TListToolButton>&
 QTextEdit* MakeConditionMemo(QWidget* Parent);
 
 // The assistant's note ("RopHelp") with the hot keys, the same on both screens.
-TRopWin* MakeListHelpNote(QWidget* Screen);
+// OwnKeys: the lines of the screen's own keys, before the exit key's.
+TRopWin* MakeListHelpNote(QWidget* Screen, const QStringList& OwnKeys);
 
 // One persistent field of a list screen's dataset and its grid column.
 struct TListField {
@@ -106,7 +107,7 @@ bool OpenHostRecordset(QWidget* Screen, const QString& Sql, TADODataSet& DataSet
 
 // The hot keys of the list screens, Windows key codes with Ctrl in Shift: each clicks its button.
 struct TListScreenKeys {
-    TToolButton *Print, *Preview, *Exit, *Search, *Choose, *Show;
+    TToolButton *Print, *Preview, *Exit, *Search, *Choose, *Show, *Hand;
 };
 void ListScreenKeyDown(int Key, Qt::KeyboardModifiers Shift, const TListScreenKeys& Keys);
 

@@ -1,5 +1,6 @@
 #include "review/UnitOrdanixAffirm.h"
 
+#include "platform/widgets/KeyCodes.h"
 #include "platform/win/EventGuard.h"
 
 TFrmOrdanixAffirm::TFrmOrdanixAffirm(QWidget* Owner)
@@ -9,6 +10,7 @@ TFrmOrdanixAffirm::TFrmOrdanixAffirm(QWidget* Owner)
     BuildToolbar([this] { btnOk = AddToolButton(QStringLiteral("btnOk"), QStringLiteral("确  认")); });
     BuildHead();
     btnOk->OnClick = [this] { GuardEvent(this, [this] { btnOkClick(); }); };
+    SetOwnKeys({{vk::F5, btnOk}});
     FormCreate(this);
 }
 

@@ -175,7 +175,7 @@ void TFrmOrdanixBillSearch::CreateControls()
     Layout->addWidget(PanelYM);
     Layout->addWidget(dgdView, 1);
 
-    RopHelp = MakeListHelpNote(this);
+    RopHelp = MakeListHelpNote(this, {QStringLiteral("    打开订单: Enter")});
 
     btnSearch->OnClick = [this] { btnSearchClick(); };
     ButFilter->OnClick = [this] { ButFilterClick(); };
@@ -189,6 +189,13 @@ void TFrmOrdanixBillSearch::CreateControls()
         ConnectGuarded(A, &QAction::triggered, this, [this, A] { MAllClick(A); });
     ConnectGuarded(CBselect, &QComboBox::activated, this, [this] { CBselectChange(); });
     dgdView->OnDblClick = [this] { dgdViewDblClick(); };
+    // Enter on a row opens its order, as a double-click does.
+    dgdView->OnKeyDown = [this](int& Key, TShiftState Shift) {
+        if (Key == vk::Return && Shift == Qt::NoModifier) {
+            Key = 0;
+            dgdViewDblClick();
+        }
+    };
     dgdView->OnGetCellParams = [this](TColumnEh* Column, int RecNo, TColor& Background, QFont& Font) {
         dgdViewGetCellParams(Column, RecNo, Background, Font);
     };
@@ -408,7 +415,7 @@ void TFrmOrdanixBillSearch::btnExitClick()
 
 void TFrmOrdanixBillSearch::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    ListScreenKeyDown(Key, Shift, {btnPrint, btnPreview, btnExit, btnSearch, btnChoose, btnShow});
+    ListScreenKeyDown(Key, Shift, {btnPrint, btnPreview, btnExit, btnSearch, btnChoose, btnShow, btnHand});
 }
 
 void TFrmOrdanixBillSearch::dgdViewGetCellParams(TColumnEh*, int RecNo, TColor& Background, QFont&)

@@ -22,8 +22,13 @@ TFlatEdit* ReadOnlyEdit(QWidget* Parent, const char* Name, int Left, int Top, in
     return e;
 }
 
+QString KeyName(int Key)
+{
+    return QStringLiteral("F%1").arg(Key - vk::F1 + 1);
+}
+
 // The help note: the report's variables and fields, then the screen's keys.
-QStringList HelpLines()
+QStringList HelpLines(const QString& OwnKeys)
 {
     return {QStringLiteral("可输出项(报表名称为直配订单)："),
             QStringLiteral("[dhrq] 订货日期    [yxrq] 有效日期    [djh] 单 据 号"),
@@ -50,7 +55,8 @@ QStringList HelpLines()
             QString(),
             QStringLiteral("快捷键:"),
             QStringLiteral("首  张: F9    前一张: F10    下一张: F11    末  张: F12"),
-            QStringLiteral("打  印: Ctrl+P    预  览: Ctrl+V    选  项: F3    退  出: ESC")};
+            QStringLiteral("打  印: Ctrl+P    预  览: Ctrl+V    选  项: F3    退  出: ESC"),
+            QStringLiteral("单  号: F2") + OwnKeys + QStringLiteral("    助  手: F1")};
 }
 
 } // namespace
@@ -78,13 +84,13 @@ void TFrmOrdanixBrowse::BuildToolbar(const std::function<void()>& Own)
     btnPrev = AddToolButton(QStringLiteral("btnPrev"), QStringLiteral("前一张"), QStringLiteral("前一张 F10"));
     btnNext = AddToolButton(QStringLiteral("btnNext"), QStringLiteral("下一张"), QStringLiteral("下一张 F11"));
     btnLast = AddToolButton(QStringLiteral("btnLast"), QStringLiteral("末  张"), QStringLiteral("末张 F12"));
-    btnBillNo = AddToolButton(QStringLiteral("btnBillNo"), QStringLiteral("单  号 "));
+    btnBillNo = AddToolButton(QStringLiteral("btnBillNo"), QStringLiteral("单  号 "), QStringLiteral("单号 F2"));
     Own();
     AddToolButton(QStringLiteral("btnYy"), QStringLiteral(" 选  项"), QStringLiteral("选项 F3"));
     AddToolWidget(ChkTemplate);
     btnPreview = AddToolButton(QStringLiteral("btnPreview"), QStringLiteral("预  览"), QStringLiteral("预览 Ctrl+V"));
     btnPrint = AddToolButton(QStringLiteral("btnPrint"), QStringLiteral("打  印"), QStringLiteral("打印 Ctrl+P"));
-    btnhand = AddToolButton(QStringLiteral("btnhand"), QStringLiteral("助  手"));
+    btnhand = AddToolButton(QStringLiteral("btnhand"), QStringLiteral("助  手"), QStringLiteral("助手 F1"));
     AddToolButton(QStringLiteral("btnExit"), QStringLiteral("退  出"), QStringLiteral("退出 ESC"));
 
     btnFirst->OnClick = guard(&TFrmOrdanixBrowse::btnFirstClick);
@@ -237,7 +243,12 @@ void TFrmOrdanixBrowse::FormKeyDown(int& Key, TShiftState Shift)
         : Key == vk::F10               ? btnPrev
         : Key == vk::F11               ? btnNext
         : Key == vk::F12               ? btnLast
+        : Key == vk::F2                ? btnBillNo
+        : Key == vk::F1                ? btnhand
                                        : nullptr;
+    for (const TOwnKey& K : FOwnKeys)
+        if (!b && K.Key == Key)
+            b = K.Button;
     if (b) {
         Key = 0;
         b->Click();
@@ -246,8 +257,18 @@ void TFrmOrdanixBrowse::FormKeyDown(int& Key, TShiftState Shift)
 
 void TFrmOrdanixBrowse::btnhandClick()
 {
-    RopHelp->SetLines(HelpLines());
+    QString Own;
+    for (const TOwnKey& K : FOwnKeys)
+        Own += QStringLiteral("    ") + K.Button->Caption() + QStringLiteral(": ") + KeyName(K.Key);
+    RopHelp->SetLines(HelpLines(Own));
     RopHelp->ShowUnder(btnhand);
+}
+
+void TFrmOrdanixBrowse::SetOwnKeys(std::vector<TOwnKey> Keys)
+{
+    FOwnKeys = std::move(Keys);
+    for (const TOwnKey& K : FOwnKeys)
+        K.Button->setToolTip(K.Button->Caption().remove(QLatin1Char(' ')) + QLatin1Char(' ') + KeyName(K.Key));
 }
 
 bool TFrmOrdanixBrowse::AskUser(const TBrowseBox& Question)

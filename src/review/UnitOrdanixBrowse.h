@@ -9,6 +9,7 @@
 #include "entry/UnitOrderPrint.h"
 
 #include <memory>
+#include <vector>
 
 class TRopWin;
 
@@ -78,6 +79,13 @@ protected:
     void HideNotePanel(bool FocusGrid);
     bool NotePanelShowing() const;
 
+    // The screen's own buttons on function keys; the help note and the buttons' hints name them.
+    struct TOwnKey {
+        int Key;
+        TFlatButton* Button;
+    };
+    void SetOwnKeys(std::vector<TOwnKey> Keys);
+
     // Shows a step's box and what it changed; answers whether a bill was loaded.
     bool ShowResult(const TBrowseResult& R);
     // Asks the Yes/No question of an action in a box owned by the screen.
@@ -104,4 +112,5 @@ private:
     std::unique_ptr<TBillBrowse> FBrowse;
     std::unique_ptr<TOrderPrint> FPrint;
     TBillPrintResult FLastPrint;
+    std::vector<TOwnKey> FOwnKeys;
 };

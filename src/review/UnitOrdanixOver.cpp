@@ -16,6 +16,7 @@ TFrmOrdanixOver::TFrmOrdanixOver(QWidget* Owner)
     btnend->OnClick = [this] { GuardEvent(this, [this] { btnendClick(); }); };
     btnstop->OnClick = [this] { GuardEvent(this, [this] { btnstopClick(); }); };
     btnzzbz->OnClick = [this] { GuardEvent(this, [this] { btnzzbzClick(); }); };
+    SetOwnKeys({{vk::F5, btnend}, {vk::F6, btnstop}, {vk::F7, btnzzbz}});
     edtzzbz->OnKeyDown = [this](int& Key, TShiftState Shift) {
         GuardEvent(this, [&] { edtzzbzKeyDown(Key, Shift); });
     };

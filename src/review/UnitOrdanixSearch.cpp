@@ -31,7 +31,6 @@ TFrmOrdanixSearch::TFrmOrdanixSearch(QWidget* Owner, const TBillArgs* Bill)
         cmbzt->SetItems({QStringLiteral("待确认"), QStringLiteral("确认"), QStringLiteral("终止"),
                          QStringLiteral("中止")});
         cmbzt->SetItemIndex(1);
-        cmbzt->setFocusPolicy(Qt::NoFocus);
         cmbzt->setMinimumWidth(72);
         AddToolWidget(cmbzt);
         btnzzbz = AddToolButton(QStringLiteral("btnzzbz"), QStringLiteral("中止备注"));
@@ -43,6 +42,11 @@ TFrmOrdanixSearch::TFrmOrdanixSearch(QWidget* Owner, const TBillArgs* Bill)
 
     cmbzt->OnChange = [this] { GuardEvent(this, [this] { cmbztChange(); }); };
     btnzzbz->OnClick = [this] { GuardEvent(this, [this] { btnzzbzClick(); }); };
+    SetOwnKeys({{vk::F7, btnzzbz}});
+    // The state list is the one tool-bar control a keyboard user needs in passing: after the
+    // bill number in the Tab order, Up and Down choose the state.
+    setTabOrder(edtdjh, cmbzt);
+    setTabOrder(cmbzt, sgdInput);
     edtzzbz->OnKeyDown = [this](int& Key, TShiftState) {
         if (Key == vk::Return) {
             Key = 0;

@@ -224,7 +224,7 @@ void TFrmOrdanixSomeAffirm::CreateControls()
     Layout->addWidget(PanelYM);
     Layout->addWidget(dgdView, 1);
 
-    RopHelp = MakeListHelpNote(this);
+    RopHelp = MakeListHelpNote(this, {QStringLiteral("    操  作: F5"), QStringLiteral("    打开订单: Enter")});
 
     btnSearch->OnClick = [this] { btnSearchClick(); };
     ButFilter->OnClick = [this] { ButFilterClick(); };
@@ -240,6 +240,17 @@ void TFrmOrdanixSomeAffirm::CreateControls()
     for (TFlatRadioButton* R : {RdoAffirm, Rdoend, Rdostop})
         R->OnClick = [this] { RdoAffirmClick(); };
     dgdView->OnDblClick = [this] { dgdViewDblClick(); };
+    // Enter on a row opens its order, as a double-click does; the space bar ticks the row
+    // wherever the cursor stands in it.
+    dgdView->OnKeyDown = [this](int& Key, TShiftState Shift) {
+        if (Key == vk::Return && Shift == Qt::NoModifier) {
+            Key = 0;
+            dgdViewDblClick();
+        } else if (Key == vk::Space && Shift == Qt::NoModifier && dgdView->Row() >= 0) {
+            Key = 0;
+            dgdView->ToggleCheck(dgdView->Columns().FindColumnByName(TickField)->Index(), dgdView->Row());
+        }
+    };
     dgdView->OnGetCellParams = [this](TColumnEh* Column, int RecNo, TColor& Background, QFont& Font) {
         dgdViewGetCellParams(Column, RecNo, Background, Font);
     };
@@ -489,7 +500,10 @@ void TFrmOrdanixSomeAffirm::btnExitClick()
 
 void TFrmOrdanixSomeAffirm::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    ListScreenKeyDown(Key, Shift, {btnPrint, btnPreview, btnExit, btnSearch, btnChoose, btnShow});
+    ListScreenKeyDown(Key, Shift, {btnPrint, btnPreview, btnExit, btnSearch, btnChoose, btnShow, btnHand});
+    // The operation, which the buttons alone offered.
+    if (Key == vk::F5 && !(Shift & (Qt::ControlModifier | Qt::AltModifier)))
+        btnoperate->Click();
 }
 
 void TFrmOrdanixSomeAffirm::dgdViewGetCellParams(TColumnEh*, int RecNo, TColor& Background, QFont&)

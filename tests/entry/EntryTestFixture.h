@@ -4,6 +4,7 @@
 #include "entry/UnitOrdanixInput.h"
 
 #include "support/DialogAnswerer.h"
+#include "tools/SimulatedUser.h"
 #include "support/QtPrinters.h"
 #include "support/fixture/HostFixture.h"
 #include "host/CoorDispHost.h"
@@ -158,32 +159,12 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // A key to the widget with the focus (the grid's open editor counts).
+    // A key to the widget with the focus (the grid's open editor counts), the screen when none has.
     void Key(int QtKey, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& Text = {})
     {
-        // The offscreen platform does not give the activation back after a box closes.
-        if (Panel && QApplication::activeWindow() != Panel.get())
-            QApplication::setActiveWindow(Panel.get());
-        QWidget* w = QApplication::focusWidget();
-        if (!w)
-            w = Screen;
-        QKeyEvent press(QEvent::KeyPress, QtKey, Mods, Text);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, QtKey, Mods, Text);
-        if (QWidget* again = QApplication::focusWidget())
-            QApplication::sendEvent(again, &release);
-        QCoreApplication::processEvents();
+        TSimulatedUser(Panel.get(), Screen).Key(QtKey, Mods, Text);
     }
-    void Type(const QString& Text)
-    {
-        for (QChar c : Text) {
-            const int k = c.isDigit() ? Qt::Key_0 + c.digitValue()
-                : c == QLatin1Char('.') ? Qt::Key_Period
-                : c == QLatin1Char('-') ? Qt::Key_Minus
-                                        : Qt::Key_unknown;
-            Key(k == Qt::Key_unknown ? int(c.toUpper().unicode()) : k, Qt::NoModifier, QString(c));
-        }
-    }
+    void Type(const QString& Text) { TSimulatedUser(Panel.get(), Screen).Type(Text); }
     void Enter() { Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); }
 
     // Focus on a head edit, its text typed and Enter.

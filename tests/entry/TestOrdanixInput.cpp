@@ -193,12 +193,14 @@ TEST_F(TEntryScreenTest, TheHelpNoteListsTheTemplatesItemsTheKeysAndTheImportFor
     OpenScreen();
     Screen->btnhand->Click();
     const QStringList lines = Screen->RopHelp->Lines();
-    ASSERT_EQ(lines.size(), 56);
+    ASSERT_EQ(lines.size(), 62);
     EXPECT_EQ(lines[0], "可输出项(报表名称为直配订单)：");
     EXPECT_EQ(lines[11], "[dhrbm] 订货人编码");
     EXPECT_EQ(lines.mid(26, 4), QStringList({"[Cdsprint.\"f_Spcd\"] 商品产地", "[Cdsprint.\"f_spph\"] 商品批号",
                                              "[Cdsprint.\"f_scrq\"] 生产日期", "[Cdsprint.\"f_zmbm\"] 子码编码"}));
     EXPECT_EQ(lines.mid(46), QStringList({"[TotalPages] 总计页码", "", "插  行: Ctrl+I", "删  行: Ctrl+D",
-                                          "保  存: Ctrl+S", "选  项: F3", "退  出: ESC", "",
+                                          "保  存: Ctrl+S", "选  项: F3", "赠  品: F4", "进销存: F5",
+                                          "设  置: F6", "商品调入: F7", "导  入: F8", "助  手: F1",
+                                          "退  出: ESC", "",
                                           "导入文本格式(逗号为半角状态)：", "商品编码,直配数量"}));
 }

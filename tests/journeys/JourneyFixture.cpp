@@ -262,6 +262,16 @@ void TJourneyTest::SaveWithoutPrinting()
     EXPECT_EQ(print.Text(), QStringLiteral("是否打印该单据？"));
 }
 
+void TJourneyTest::ConfirmShownOrder()
+{
+    TDialogAnswerer confirm;
+    confirm.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
+    User->Click(Find<QAbstractButton>("btnOk"));
+    ASSERT_GE(confirm.Answered(), 2);
+    EXPECT_EQ(confirm.Seen()[0].Text, QStringLiteral("你确定要确认吗？"));
+    EXPECT_EQ(confirm.Seen()[1].Text, QStringLiteral("直配订单确认成功！"));
+}
+
 QString TJourneyTest::WriteTextFile(const QString& Name, const QString& Text)
 {
     QFile file(Dir.filePath(Name));

@@ -88,6 +88,8 @@ protected:
     static QStringList GridLines(const QTableView* Grid, const QList<int>& Cols = {0, 11, 13, 14, 15});
     // The entry or change screen's order saved by its button, the print offer declined.
     void SaveWithoutPrinting();
+    // The confirm screen's shown order confirmed by its button, the question answered Yes.
+    void ConfirmShownOrder();
     // A UTF-8 text file in the test's folder; its path.
     QString WriteTextFile(const QString& Name, const QString& Text);
     // The entry screen's import: its button, the file named in the open dialog.

@@ -185,14 +185,9 @@ TEST_P(TJourneyTest, J3_AGoodsLoadInSavedChangedAndConfirmed)
     before = Snapshot();
     ASSERT_NE(OpenScreen(2), nullptr);
     EXPECT_EQ(Find<QLineEdit>("edtdjh")->text(), bill);
-    {
-        TDialogAnswerer confirm;
-        confirm.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
-        User->Click(Find<QAbstractButton>("btnOk"));
-        ASSERT_GE(confirm.Answered(), 2);
-        EXPECT_EQ(confirm.Seen()[0].Text, QStringLiteral("你确定要确认吗？"));
-        EXPECT_EQ(confirm.Seen()[1].Text, QStringLiteral("直配订单确认成功！"));
-    }
+    ConfirmShownOrder();
+    if (HasFatalFailure())
+        return;
     // On to the first pending order, the fixture's.
     EXPECT_EQ(Find<QLineEdit>("edtdjh")->text(), FixtureBill(1));
     EXPECT_EQ(Head(bill, HeadColumns), head + QStringLiteral("1|0001|管理员"));

@@ -193,14 +193,9 @@ TEST_P(TJourneyTest, J1_AnOrderEnteredPrintedChangedViewedConfirmedAndFound)
     // The confirm screen starts on the last pending order, ours, and confirms it.
     ASSERT_NE(OpenScreen(2), nullptr);
     EXPECT_EQ(Find<QLineEdit>("edtdjh")->text(), bill);
-    {
-        TDialogAnswerer confirm;
-        confirm.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
-        User->Click(Find<QAbstractButton>("btnOk"));
-        ASSERT_GE(confirm.Answered(), 2);
-        EXPECT_EQ(confirm.Seen()[0].Text, QStringLiteral("你确定要确认吗？"));
-        EXPECT_EQ(confirm.Seen()[1].Text, QStringLiteral("直配订单确认成功！"));
-    }
+    ConfirmShownOrder();
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(Head(bill, "f_ddzt,f_qrrbm,f_qrrmc"), QStringLiteral("1|0001|管理员"));
     ExpectOnlyBillsChanged(ChangesSince(saved), {bill});
 

@@ -1069,8 +1069,10 @@ void TAdvColumnGrid::KeyPress(QChar& Key)
         }
         return;
     }
-    // Typing into a closed cell opens the editor with the character in place of the text.
-    if (!fEditorOpen && Key.unicode() >= 32 && ShowInplaceEdit()) {
+    // Typing into a closed cell opens the editor with the character in place of the text; so does
+    // typing at the grid while its editor, opened when the window was inactive, lacks the focus.
+    if (Key.unicode() >= 32 && (!fEditorOpen || !fEditor->hasFocus()) && ShowInplaceEdit()) {
+        fEditor->setFocus();
         fEditor->selectAll();
         fEditor->insert(QString(Key));  // reported through textEdited
     }

@@ -280,6 +280,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab leaves the picker as it leaves any edit; Left and Right move between the date's parts.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
 private:
     TDateTimeKind fKind = dtkDate;
