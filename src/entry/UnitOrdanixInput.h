@@ -164,6 +164,11 @@ protected:
     QString QtyMask() const;
     static QString OptionSection() { return OrderOptionSection(OptionMode); }
     void Warn(const QString& Text);
+    // Warns and puts the focus where the user mends it.
+    void WarnAt(const QString& Text, QWidget* Focus);
+    // The head fields a save needs (the department only WithDepartment), each refusal warned at
+    // its field.
+    bool HeadReadyToSave(bool WithDepartment);
     // The fields of the save packet.
     static const QList<TFieldDef>& SaveFields();
 
@@ -174,6 +179,11 @@ private:
     int FPickCol = 0;
     QPointer<TImportLogPanel> FLogPanel;
 };
+
+// A number typed in a grid cell; 0 when empty; raises std::invalid_argument when not a number.
+double CellNumber(const QString& Text);
+// An amount as the grid shows it, in whole cents.
+double TwoPlaces(double Value);
 
 // The barcode rows of a line's goods and sub-code, read after the sub-code changed.
 QString LineSubCodeBarcodeSql(const QString& GoodsCode, const QString& SubCode);

@@ -38,6 +38,8 @@ TFirstRow FirstRow(const QVariant& Reply)
     return TFirstRow{DecodeDataPacket(ReplyPacket(Reply))};
 }
 
+} // namespace
+
 double CellNumber(const QString& Text)
 {
     const QString t = Text.trimmed();
@@ -50,7 +52,10 @@ double CellNumber(const QString& Text)
     return v;
 }
 
-} // namespace
+double TwoPlaces(double Value)
+{
+    return CellNumber(FormatFloat(QStringLiteral("0.00"), Value));
+}
 
 QString LineSubCodeBarcodeSql(const QString& GoodsCode, const QString& SubCode)
 {
@@ -913,7 +918,6 @@ bool TFrmOrdanixInput::ValidateRow(int Row)
                 return refuseAtQuantity(QStringLiteral("单据上数量方向要一致，请重新输入"));
         }
         line->Dhsl = q;
-        const auto twoPlaces = [](double v) { return CellNumber(FormatFloat(QStringLiteral("0.00"), v)); };
         if (PriceRight) {
             if (!g.Cells(Dhje, Row).isEmpty() && !g.Cells(Dhhsje, Row).isEmpty()) {
                 line->Dhje = CellNumber(g.Cells(Dhje, Row));
@@ -924,10 +928,10 @@ bool TFrmOrdanixInput::ValidateRow(int Row)
                 g.SetCells(Dhdj, Row, QStringLiteral("0.0000"));
             }
         } else {
-            line->Dhje = twoPlaces(q * line->Dhdj);
-            line->Dhhsje = twoPlaces((1 + line->Sl) * line->Dhdj * q);
+            line->Dhje = TwoPlaces(q * line->Dhdj);
+            line->Dhhsje = TwoPlaces((1 + line->Sl) * line->Dhdj * q);
         }
-        line->Dhsj = twoPlaces(line->Dhhsje - line->Dhje);
+        line->Dhsj = TwoPlaces(line->Dhhsje - line->Dhje);
         if (q > 0 && !CheckRowBusinessState(Row, goDirectOrder))
             return false;
         if (line->Phhs == 1 && FZHSClass && FZHSClass->FYpphqy) {

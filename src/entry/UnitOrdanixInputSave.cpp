@@ -258,6 +258,27 @@ QByteArray TFrmOrdanixInput::SavePacket() const
     return EncodeDataPacket(store);
 }
 
+void TFrmOrdanixInput::WarnAt(const QString& Text, QWidget* Focus)
+{
+    Warn(Text);
+    Focus->setFocus();
+}
+
+bool TFrmOrdanixInput::HeadReadyToSave(bool WithDepartment)
+{
+    if (edtddrq->Text().trimmed().isEmpty())
+        WarnAt(QStringLiteral("订单日期不能为空!"), edtddrq);
+    else if (Supplier.Csbm.trimmed().isEmpty())
+        WarnAt(QStringLiteral("供应商编码不能为空!"), edtchbmbm);
+    else if (WithDepartment && Department.Bmbm.trimmed().isEmpty())
+        WarnAt(QStringLiteral("入货部门编码不能为空!"), edtrhbmbm);
+    else if (edtdjh->Text().trimmed().isEmpty())
+        WarnAt(QStringLiteral("单据号不能为空!"), edtdjh);
+    else
+        return true;
+    return false;
+}
+
 void TFrmOrdanixInput::btnSaveBillClick()
 {
     if (Lines.Count() == 0)
@@ -267,27 +288,17 @@ void TFrmOrdanixInput::btnSaveBillClick()
         return;
     if (PendingInsert)
         return;
-    const auto stop = [this](const QString& Text, QWidget* Focus) {
-        Warn(Text);
-        Focus->setFocus();
-    };
-    if (edtddrq->Text().trimmed().isEmpty())
-        return stop(QStringLiteral("订单日期不能为空!"), edtddrq);
-    if (Supplier.Csbm.trimmed().isEmpty())
-        return stop(QStringLiteral("供应商编码不能为空!"), edtchbmbm);
-    if (Department.Bmbm.trimmed().isEmpty())
-        return stop(QStringLiteral("入货部门编码不能为空!"), edtrhbmbm);
-    if (edtdjh->Text().trimmed().isEmpty())
-        return stop(QStringLiteral("单据号不能为空!"), edtdjh);
+    if (!HeadReadyToSave(true))
+        return;
     if (pickddyxrq->Date() < OrderDate()) {
         pickddyxrq->SetDate(OrderDate());
-        return stop(QStringLiteral("订单有效日期不能早于订单日期!"), pickddyxrq);
+        return WarnAt(QStringLiteral("订单有效日期不能早于订单日期!"), pickddyxrq);
     }
     bool anyQuantity = false;
     for (int i = 0; i < Lines.Count(); ++i)
         anyQuantity = anyQuantity || std::fabs(Lines.Items(i)->Dhsl) > 0.005;
     if (!anyQuantity)
-        return stop(QStringLiteral("单据上没有数量不为零的商品，不能保存!"), sgdInput);
+        return WarnAt(QStringLiteral("单据上没有数量不为零的商品，不能保存!"), sgdInput);
 
     const QPointer<TFrmOrdanixInput> self(this);
     auto hint = std::make_unique<TFrmHint>(this);

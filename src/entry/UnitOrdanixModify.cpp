@@ -26,18 +26,6 @@ namespace {
 
 const QString IniName = QStringLiteral("Vornaskpos.ini");
 
-double CellNumber(const QString& Text)
-{
-    const QString t = Text.trimmed();
-    if (t.isEmpty())
-        return 0;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok)
-        throw std::invalid_argument("not a number");
-    return v;
-}
-
 } // namespace
 
 TFrmOrdanixModify::TFrmOrdanixModify(QWidget* Owner) : TFrmOrdanixInput(Owner, TOrderScreenKind::Modify)
@@ -471,15 +459,14 @@ bool TFrmOrdanixModify::ValidateRow(int Row)
         line->Dhsl = q;
         if (q == 0)
             return refuseAt(QStringLiteral("订购数量不能为零！"), qtyCol);
-        const auto twoPlaces = [](double v) { return CellNumber(FormatFloat(QStringLiteral("0.00"), v)); };
         if (PriceRight) {
             if (g.Cells(Dhje, Row).isEmpty() || g.Cells(Dhhsje, Row).isEmpty())
                 return refuseAt(QStringLiteral("订货金额不能为空!"), 0);
             line->Dhje = CellNumber(g.Cells(Dhje, Row));
             line->Dhhsje = CellNumber(g.Cells(Dhhsje, Row));
         } else {
-            line->Dhje = twoPlaces(line->Dhsl * line->Dhdj);
-            line->Dhhsje = twoPlaces((1 + line->Sl) * line->Dhdj * line->Dhsl);
+            line->Dhje = TwoPlaces(line->Dhsl * line->Dhdj);
+            line->Dhhsje = TwoPlaces((1 + line->Sl) * line->Dhdj * line->Dhsl);
         }
         if (line->Dhje == 0 && !line->Zpbz)
             return refuseAt(QStringLiteral("订货金额不能为零!"), 0);
@@ -487,7 +474,7 @@ bool TFrmOrdanixModify::ValidateRow(int Row)
             line->Dhdj = 0;
             g.SetCells(Dhdj, Row, QStringLiteral("0.0000"));
         }
-        line->Dhsj = twoPlaces(line->Dhhsje - line->Dhje);
+        line->Dhsj = TwoPlaces(line->Dhhsje - line->Dhje);
         if (line->Dhsl > 0 && !CheckRowBusinessState(Row, goDirectOrder))
             return false;
         if (line->Phhs == 1 && FZHSClass && FZHSClass->FYpphqy) {
@@ -617,16 +604,9 @@ void TFrmOrdanixModify::btnSaveBillClick()
         return;
     if (!OwnBillControl())
         return;
-    const auto stop = [this](const QString& Text, QWidget* Focus) {
-        Warn(Text);
-        Focus->setFocus();
-    };
-    if (edtddrq->Text().trimmed().isEmpty())
-        return stop(QStringLiteral("订单日期不能为空!"), edtddrq);
-    if (Supplier.Csbm.trimmed().isEmpty())
-        return stop(QStringLiteral("供应商编码不能为空!"), edtchbmbm);
-    if (edtdjh->Text().trimmed().isEmpty())
-        return stop(QStringLiteral("单据号不能为空!"), edtdjh);
+    // The change screen's save does not check the department.
+    if (!HeadReadyToSave(false))
+        return;
 
     const QPointer<TFrmOrdanixModify> self(this);
     auto hint = std::make_unique<TFrmHint>(this);
