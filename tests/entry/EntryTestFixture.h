@@ -104,23 +104,6 @@ protected:
         }();
         (void)fonts;
         QFile::remove(IniPath(EntryIni, QString()));
-        // A box no test answers is closed after a second and fails the test.
-        Watchdog.setInterval(100);
-        QObject::connect(&Watchdog, &QTimer::timeout, [this] {
-            QWidget* box = QApplication::activeModalWidget();
-            if (box != WatchedBox) {
-                WatchedBox = box;
-                WatchedMs = 0;
-                return;
-            }
-            if (box && (WatchedMs += 100) > 1000) {
-                auto* mb = qobject_cast<QMessageBox*>(box);
-                ADD_FAILURE() << "unanswered dialog: " << box->windowTitle().toStdString() << " "
-                              << (mb ? mb->text().toStdString() : std::string());
-                box->close();
-            }
-        });
-        Watchdog.start();
         quarnhost::THostOptions opt;
         opt.DatabasePath = Dir.filePath(QStringLiteral("entry.db"));
         QFile::remove(opt.DatabasePath);
@@ -198,9 +181,7 @@ protected:
     QString Cell(int Col, int Row) const { return Screen->sgdInput->Cells(Col, Row); }
     TListView* List() const { return Screen->Quarn ? Screen->Quarn->List() : nullptr; }
 
-    QTimer Watchdog;
-    QPointer<QWidget> WatchedBox;
-    int WatchedMs = 0;
+    TUnansweredDialogWatch Watch;
     QTemporaryDir Dir;
     QString TemplateDir; // report templates for the database, set before SetUp runs
     TComPtr<quarnhost::TCoorDispHost> SqlHost;

@@ -31,23 +31,6 @@ void TJourneyTest::SetUp()
     WriteIni(Ini, QStringLiteral("Report"), QStringLiteral("PdfFolder"), PdfDir.path() + QLatin1Char('/'), QString());
     WriteIni(Ini, QStringLiteral("HeadOrdanixInput"), QStringLiteral("PrintTemplate"), QStringLiteral("0"), QString());
 
-    // A box no journey answers is closed after a second and fails the test.
-    Watchdog.setInterval(100);
-    QObject::connect(&Watchdog, &QTimer::timeout, [this] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (box != WatchedBox) {
-            WatchedBox = box;
-            WatchedMs = 0;
-            return;
-        }
-        if (box && (WatchedMs += 100) > 1000) {
-            auto* mb = qobject_cast<QMessageBox*>(box);
-            ADD_FAILURE() << "unanswered dialog: " << box->windowTitle().toStdString() << " "
-                          << (mb ? mb->text().toStdString() : std::string());
-            box->close();
-        }
-    });
-    Watchdog.start();
 
     quarnhost::THostOptions o;
     o.DatabasePath = path;

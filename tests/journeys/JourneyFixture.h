@@ -78,9 +78,7 @@ protected:
     TComPtr<quarnhost::TCoorDispHost> Host;
     std::unique_ptr<THostMainWindow> Window;
     std::unique_ptr<TSimulatedUser> User;
-    QTimer Watchdog;
-    QPointer<QWidget> WatchedBox;
-    int WatchedMs = 0;
+    TUnansweredDialogWatch Watch;
 
 protected:
     // The lines a string grid shows: the cells of the given columns (code, packs, loose units,

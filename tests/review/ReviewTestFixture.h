@@ -31,23 +31,6 @@ protected:
         }();
         (void)Fonts;
         QFile::remove(IniPath(QStringLiteral("Vornaskpos.ini"), QString()));
-        // A box no test answers fails the test and is closed after a second.
-        Watchdog.setInterval(100);
-        QObject::connect(&Watchdog, &QTimer::timeout, [this] {
-            QWidget* Box = QApplication::activeModalWidget();
-            if (Box != WatchedBox || !Box) {
-                WatchedBox = Box;
-                WatchedMs = 0;
-                return;
-            }
-            if ((WatchedMs += 100) > 1000) {
-                auto* Mb = qobject_cast<QMessageBox*>(Box);
-                ADD_FAILURE() << "unanswered dialog: " << Box->windowTitle().toStdString() << " "
-                              << (Mb ? Mb->text().toStdString() : std::string());
-                Box->close();
-            }
-        });
-        Watchdog.start();
         const QString Path = Dir.filePath(QStringLiteral("review.db"));
         CreateHostFixture(Path);
         Options.DatabasePath = Path;
@@ -124,9 +107,7 @@ protected:
                        {QLatin1String(State), Bill});
     }
 
-    QTimer Watchdog;
-    QPointer<QWidget> WatchedBox;
-    int WatchedMs = 0;
+    TUnansweredDialogWatch Watch;
     QTemporaryDir Dir;
     quarnhost::THostOptions Options;
     TComPtr<quarnhost::TCoorDispHost> Host;

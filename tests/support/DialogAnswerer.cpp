@@ -143,3 +143,23 @@ void TDialogAnswerer::Poll()
         FTimer.stop();
     Action(Dialog);
 }
+
+TUnansweredDialogWatch::TUnansweredDialogWatch()
+{
+    FTimer.setInterval(100);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box != FWatched || !box) {
+            FWatched = box;
+            FWatchedMs = 0;
+            return;
+        }
+        if ((FWatchedMs += 100) > 1000) {
+            auto* mb = qobject_cast<QMessageBox*>(box);
+            ADD_FAILURE() << "unanswered dialog: " << box->windowTitle().toStdString() << " "
+                          << (mb ? mb->text().toStdString() : std::string());
+            box->close();
+        }
+    });
+    FTimer.start();
+}

@@ -62,3 +62,15 @@ private:
     std::vector<std::function<void(QWidget*)>> FPending;
     std::vector<TDialogSeen> FSeen;
 };
+
+// Fails the test on a modal dialog nobody answers, and closes it after a second, so that a test
+// that did not expect a box ends instead of waiting for ever.
+class TUnansweredDialogWatch {
+public:
+    TUnansweredDialogWatch();
+
+private:
+    QTimer FTimer;
+    QPointer<QWidget> FWatched;
+    int FWatchedMs = 0;
+};
