@@ -1,6 +1,7 @@
 // Speed of loading a 10,000-line order into the order viewer embedded in a host panel: the whole
 // path of a user's load (the host's reply, the lines, the head, the grid and its footer), the
 // first load of the process and warm.
+#include "BenchDb.h"
 #include "host/CoorDispHost.h"
 #include "review/UnitOrdanixSearch.h"
 #include "shell/QuarnEntry.h"
@@ -38,21 +39,7 @@ struct TViewerSetup {
         Host = TCoorDispHost::Create(Opt);
         // One terminated order, so the viewer starts on another bill: packs of 12 with loose
         // units, every 7th line a gift, every 11th a return.
-        Host->Db().Exec(QStringLiteral(
-            "begin;"
-            "insert into tbspddzb(f_ddlx,f_djh,f_dhbm,f_chbm,f_rhbm,f_dhrq,f_yxrq,f_zdrbm,f_zdrmc,"
-            "f_ddzt,f_zbdhbz) values('2','%1','01','01','0201','20260115','20260131','0001',"
-            "'管理员','2','大单');"
-            "with recursive n(i) as (select 0 union all select i+1 from n where i<%2) "
-            "insert into tbspddcb(f_ddlx,f_djh,f_dhbm,f_dnxh,f_spbm,f_jldwlx,f_jldw,f_dhdwbl,f_dhsl,"
-            "f_dhdj,f_dhhsdj,f_dhje,f_dhhsje,f_dhsj,f_sl,f_lsdj,f_lsje,f_zpbz,f_thyybm,f_dhbz) "
-            "select '2','%1','01',i,'2001'||substr('000000'||(i%2000),-6),1,'箱',12,"
-            "case when i%11=0 then -5 else 30 end,7,7.91,210,237.3,27.3,13,10,300,"
-            "case when i%7=0 then '1' else '0' end,case when i%11=0 then '0001' else '' end,"
-            "'备注'||i from n;"
-            "commit;")
-                            .arg(kBill)
-                            .arg(kLines - 1));
+        Host->Db().Exec(benchdb::BigOrderSql(kBill, kLines, QStringLiteral("2")));
         Panel = std::make_unique<QWidget>();
         Panel->resize(1180, 640);
         Panel->show();
