@@ -374,7 +374,7 @@ TEST_F(TModifyScreenTest, AnOrderSavedElsewhereSinceLoadingIsNotOverwritten)
                                                   "请重新打开该订单，在它现在的内容上再作修改。"));
         EXPECT_EQ(Answerer.Caption(), "错误");
     }
-    EXPECT_TRUE(Modify->isVisible());
+    ASSERT_TRUE(Modify && Modify->isVisible());
     ASSERT_EQ(Modify->Lines.Count(), 2);
     EXPECT_EQ(Modify->Lines.Items(0)->Dhsl, 72);
     EXPECT_EQ(Cell(Packs, 1), "3.00");
