@@ -58,17 +58,20 @@ inline void AddBill10000(quarnhost::TSqliteDb& db)
     tx.Commit();
 }
 
-// True when every table of the schema is in the file as the schema makes it now: a file made
-// before the layout changed (a table stored without rowid since) is made again.
+// True when every table of the schema that is in the file is as the schema makes it now: a file
+// made before the layout changed (a table stored without rowid since) is made again. A table the
+// file lacks (the host's bookkeeping of saves, say) is added empty by CreateSchema.
 inline bool SameLayout(quarnhost::TSqliteDb& db)
 {
     quarnhost::TSqliteDb fresh(QStringLiteral(":memory:"));
     quarnhost::CreateSchema(fresh);
     quarnhost::TSqliteStmt tables(fresh, QStringLiteral("select name,sql from sqlite_master where type='table'"));
-    while (tables.Step())
-        if (db.Scalar(QStringLiteral("select sql from sqlite_master where type='table' and name=?"), {tables.Text(0)})
-            != tables.Value(1))
+    while (tables.Step()) {
+        const QVariant sql = db.Scalar(QStringLiteral("select sql from sqlite_master where type='table' and name=?"),
+                                       {tables.Text(0)});
+        if (sql.isValid() && sql != tables.Value(1))
             return false;
+    }
     return true;
 }
 

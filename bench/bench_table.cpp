@@ -91,7 +91,8 @@ const char* const kPrograms[] = {"bench_host", "bench_screens", "bench_data", "b
                                  "bench_lookup", "bench_report", "bench_entry_screen",
                                  "bench_modify_screen", "bench_journey"};
 // Run whole, once, with the iterations their benchmarks set; listed without a goal.
-const char* const kOtherPrograms[] = {"bench_browse", "bench_entry", "bench_loadin", "bench_review"};
+const char* const kOtherPrograms[] = {"bench_browse", "bench_entry", "bench_import", "bench_loadin",
+                                      "bench_review"};
 
 QString Load()
 {
