@@ -1,5 +1,7 @@
 #include "core/UnitFZHSClass.h"
 
+#include "shell/global.h"
+
 #include "core/UnitLineCalc.h"
 #include "grids/AdvColumnGridEx.h"
 #include "platform/win/MessageBox.h"
@@ -78,12 +80,7 @@ bool TFZHSClass::SetRecordFzhsFlags(int Index, TIndentRecords& Records, const TG
 
 bool TFZHSClass::IsValidDate(const QString& Text)
 {
-    if (Text.size() != 8)
-        return false;
-    for (const QChar c : Text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return QDate(Text.left(4).toInt(), Text.mid(4, 2).toInt(), Text.mid(6, 2).toInt()).isValid();
+    return IsDayText(Text);
 }
 
 bool TFZHSClass::Refuse(const QString& GoodsCode, const QString& Message, int Col) const

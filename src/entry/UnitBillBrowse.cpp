@@ -43,13 +43,6 @@ TBrowseBox Question(const QString& Text, const QString& Caption, unsigned Extra 
 
 } // namespace
 
-QString TBillHead::ShowDate(const QString& Yyyymmdd)
-{
-    if (Yyyymmdd.isEmpty())
-        return QString();
-    return Yyyymmdd.left(4) + u'-' + Yyyymmdd.mid(4, 2) + u'-' + Yyyymmdd.mid(6, 2);
-}
-
 TBillBrowse::TBillBrowse(TBrowseKind Kind, ICoorDisp* Host, TQuarnClass& Quarn,
                          const TsysmsgInfo& Info, TIndentRecords& Lines)
     : FKind(Kind), FHost(Host), FQuarn(Quarn), FInfo(Info), FLines(Lines)

@@ -86,9 +86,6 @@ struct TBillHead {
     QString Zzbz;
     QString Dhzzbz; // "1": the bill carries a termination note (the viewer's note button)
     QString Zbdhbz; // the order note (edtdhbz)
-
-    // yyyy-mm-dd as the head shows it; empty for an empty date.
-    static QString ShowDate(const QString& Yyyymmdd);
 };
 
 // The browsing context of the screen: where navigation looks and what is current.

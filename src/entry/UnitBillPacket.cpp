@@ -5,6 +5,7 @@
 #include "platform/data/DataPacket.h"
 #include "platform/data/RecordStore.h"
 #include "shell/UnitSet.h"
+#include "shell/global.h"
 
 #include <string_view>
 #include <vector>
@@ -161,17 +162,6 @@ private:
     QString FLast;
 };
 
-bool IsDayText(const QString& S, QDate& Day)
-{
-    if (S.size() != 8)
-        return false;
-    for (QChar C : S)
-        if (C < u'0' || C > u'9')
-            return false;
-    Day = QDate(S.left(4).toInt(), S.mid(4, 2).toInt(), S.mid(6, 2).toInt());
-    return Day.isValid();
-}
-
 } // namespace
 
 void ReadBillPacket(const QByteArray& Packet, const TBillPacketOptions& Options,
@@ -215,7 +205,7 @@ void ReadBillPacket(const QByteArray& Packet, const TBillPacketOptions& Options,
     Head.Dhzzbz = First.Dhzzbz;
     Head.Zbdhbz = Store.IsNull(0, NoteCol) ? QString() : Store.Value(0, NoteCol).toString();
     // The date is always yyyymmdd, whatever the platform's date settings.
-    if (!IsDayText(Head.Yxrq, Head.YxrqDate))
+    if (!IsDayText(Head.Yxrq, &Head.YxrqDate))
         throw EDatabaseError(
-            QStringLiteral("'%1' is not a valid date").arg(TBillHead::ShowDate(Head.Yxrq)));
+            QStringLiteral("'%1' is not a valid date").arg(ShownDay(Head.Yxrq)));
 }

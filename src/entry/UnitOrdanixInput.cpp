@@ -169,8 +169,7 @@ void TFrmOrdanixInput::FormCreate(QObject*)
 
 void TFrmOrdanixInput::StartupDates()
 {
-    const QString d = SysInfo.Dqrq;
-    edtddrq->SetText(d.mid(0, 4) + QLatin1Char('-') + d.mid(4, 2) + QLatin1Char('-') + d.mid(6, 2));
+    edtddrq->SetText(ShownDay(SysInfo.Dqrq));
     bool ok = false;
     int days = ReadIni(QuarnIniName, IniSection(), QStringLiteral("YxZq"), QStringLiteral("7"), QString())
                    .trimmed()

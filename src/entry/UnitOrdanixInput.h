@@ -182,8 +182,3 @@ private:
 
 // A number typed in a grid cell; 0 when empty; raises std::invalid_argument when not a number.
 double CellNumber(const QString& Text);
-// An amount as the grid shows it, in whole cents.
-double TwoPlaces(double Value);
-
-// The barcode rows of a line's goods and sub-code, read after the sub-code changed.
-QString LineSubCodeBarcodeSql(const QString& GoodsCode, const QString& SubCode);

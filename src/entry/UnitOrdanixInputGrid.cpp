@@ -5,6 +5,7 @@
 
 #include "core/UnitFZHSClass.h"
 #include "core/UnitLineCalc.h"
+#include "core/UnitQuarnSql.h"
 #include "entry/UnitJxcListShow.h"
 #include "platform/data/DataPacket.h"
 #include "platform/widgets/ListView.h"
@@ -50,18 +51,6 @@ double CellNumber(const QString& Text)
     if (!ok)
         throw std::invalid_argument("not a number");
     return v;
-}
-
-double TwoPlaces(double Value)
-{
-    return CellNumber(FormatFloat(QStringLiteral("0.00"), Value));
-}
-
-QString LineSubCodeBarcodeSql(const QString& GoodsCode, const QString& SubCode)
-{
-    // The same text for every database kind.
-    return QStringLiteral("Select * from tbsptm where f_spbm='") + SqlEscape(GoodsCode)
-        + QStringLiteral("' and f_zmbm='") + SqlEscape(SubCode) + QStringLiteral("' ");
 }
 
 // ---------------------------------------------------------------- grid helpers
@@ -747,9 +736,10 @@ void TFrmOrdanixInput::ShowJxcData(int Row)
     QString from = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
     QString to = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
     if (from.isEmpty()) {
-        const QDate today = QDate::fromString(SysInfo.Dqrq, QStringLiteral("yyyyMMdd"));
-        from = today.addDays(-8).toString(QStringLiteral("yyyyMMdd"));
-        to = today.addDays(-1).toString(QStringLiteral("yyyyMMdd"));
+        QDate begin, end;
+        JxcDefaultRange(SysInfo.Dqrq, begin, end);
+        from = DayText(begin);
+        to = DayText(end);
     }
     const TIndentRecord* line = LineOfRow(Row);
     if (from.isEmpty() || to.isEmpty() || !line)
@@ -928,10 +918,10 @@ bool TFrmOrdanixInput::ValidateRow(int Row)
                 g.SetCells(Dhdj, Row, QStringLiteral("0.0000"));
             }
         } else {
-            line->Dhje = TwoPlaces(q * line->Dhdj);
-            line->Dhhsje = TwoPlaces((1 + line->Sl) * line->Dhdj * q);
+            line->Dhje = RoundHalfUp(2, q * line->Dhdj);
+            line->Dhhsje = RoundHalfUp(2, (1 + line->Sl) * line->Dhdj * q);
         }
-        line->Dhsj = TwoPlaces(line->Dhhsje - line->Dhje);
+        line->Dhsj = RoundHalfUp(2, line->Dhhsje - line->Dhje);
         if (q > 0 && !CheckRowBusinessState(Row, goDirectOrder))
             return false;
         if (line->Phhs == 1 && FZHSClass && FZHSClass->FYpphqy) {

@@ -147,10 +147,9 @@ void TFrmOrdanixInput::btnLoadInClick()
 TBillPrintHead TFrmOrdanixInput::PrintHead() const
 {
     TBillPrintHead head;
-    const QString order = edtddrq->Text();
     head.Djh = edtdjh->Text().trimmed();
-    head.Dhrq = order.mid(0, 4) + order.mid(5, 2) + order.mid(8, 2);
-    head.Yxrq = pickddyxrq->Date().toString(QStringLiteral("yyyyMMdd"));
+    head.Dhrq = DayOfShown(edtddrq->Text());
+    head.Yxrq = DayText(pickddyxrq->Date());
     head.Dhbm = OrderDept.Bmbm;
     head.Dhmc = OrderDept.Bmmc;
     head.Rhbm = Department.Bmbm;
@@ -202,9 +201,8 @@ QByteArray TFrmOrdanixInput::SavePacket() const
     qint64 billNo = 0;
     TryStrToInt64(edtdjh->Text().trimmed(), billNo);
     const QString djh = ZeroPad(12, true, billNo);
-    const QString order = edtddrq->Text();
-    const QString dhrq = order.mid(0, 4) + order.mid(5, 2) + order.mid(8, 2);
-    const QString yxrq = pickddyxrq->Date().toString(QStringLiteral("yyyyMMdd"));
+    const QString dhrq = DayOfShown(edtddrq->Text());
+    const QString yxrq = DayText(pickddyxrq->Date());
     const QString note = edtdhbz->Text().trimmed();
     // The bill's own fields, the same on every line; the line's fields by positions found once.
     QList<std::pair<int, QVariant>> head;

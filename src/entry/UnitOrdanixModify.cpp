@@ -22,12 +22,6 @@
 
 using namespace ordercol;
 
-namespace {
-
-const QString IniName = QStringLiteral("Vornaskpos.ini");
-
-} // namespace
-
 TFrmOrdanixModify::TFrmOrdanixModify(QWidget* Owner) : TFrmOrdanixInput(Owner, TOrderScreenKind::Modify)
 {
     setObjectName(QStringLiteral("FrmOrdanixModify"));
@@ -143,14 +137,13 @@ void TFrmOrdanixModify::FormCreate(QObject*)
 void TFrmOrdanixModify::StartupDates()
 {
     // The valid-until date and the note's calendar come with the first order loaded.
-    const QString d = SysInfo.Dqrq;
-    edtddrq->SetText(d.mid(0, 4) + QLatin1Char('-') + d.mid(4, 2) + QLatin1Char('-') + d.mid(6, 2));
+    edtddrq->SetText(ShownDay(SysInfo.Dqrq));
 }
 
 bool TFrmOrdanixModify::StartupBill()
 {
-    WriteIni(IniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
-    WriteIni(IniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
+    WriteIni(QuarnIniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
+    WriteIni(QuarnIniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
     Browse = std::make_unique<TBillBrowse>(TBrowseKind::Change, HostIntf.get(), *Quarn, SysInfo, Lines);
     Browse->SetPeriod(SysInfo.Dqny);
     Browse->SetWaitWindow([this]() -> std::shared_ptr<void> {
@@ -174,8 +167,8 @@ void TFrmOrdanixModify::StartupAfterTemplates()
 
 void TFrmOrdanixModify::LoadCalcOptions()
 {
-    CalcKcl = ReadIni(IniName, OptionSection(), QStringLiteral("CalcKcl"), QStringLiteral("0"), QString());
-    Calcbv = ReadIni(IniName, OptionSection(), QStringLiteral("Calcbv"), QStringLiteral("0"), QString());
+    CalcKcl = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("CalcKcl"), QStringLiteral("0"), QString());
+    Calcbv = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("Calcbv"), QStringLiteral("0"), QString());
     if (Browse)
         Browse->SetCalcOptions(CalcKcl, Calcbv);
 }
@@ -198,10 +191,10 @@ void TFrmOrdanixModify::FormClose(QObject* Sender, TCloseAction& Action)
     if (FrmJxcListshow && JxcShowing)
         delete FrmJxcListshow.data();
     FrmJxcListshow = nullptr;
-    WriteIni(IniName, IniSection(), QStringLiteral("MorePack"),
+    WriteIni(QuarnIniName, IniSection(), QStringLiteral("MorePack"),
              Cbpack->Checked() ? QStringLiteral("1") : QStringLiteral("0"), QString());
-    WriteIni(IniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
-    WriteIni(IniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
+    WriteIni(QuarnIniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
+    WriteIni(QuarnIniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
     // The browsing core holds the business object that the frame frees.
     Browse.reset();
     CloseFrame();
@@ -359,7 +352,7 @@ void TFrmOrdanixModify::ShowBill()
     }
     const TBillHead& h = Browse->Head();
     edtdhbz->SetText(h.Zbdhbz);
-    edtddrq->SetText(TBillHead::ShowDate(h.Dhrq));
+    edtddrq->SetText(ShownDay(h.Dhrq));
     pickddyxrq->SetDate(h.YxrqDate);
     McDhbz->setSelectedDate(h.YxrqDate);
     Fdtdhbz->SetTime(QTime(12, 0, 0));
@@ -465,8 +458,8 @@ bool TFrmOrdanixModify::ValidateRow(int Row)
             line->Dhje = CellNumber(g.Cells(Dhje, Row));
             line->Dhhsje = CellNumber(g.Cells(Dhhsje, Row));
         } else {
-            line->Dhje = TwoPlaces(line->Dhsl * line->Dhdj);
-            line->Dhhsje = TwoPlaces((1 + line->Sl) * line->Dhdj * line->Dhsl);
+            line->Dhje = RoundHalfUp(2, line->Dhsl * line->Dhdj);
+            line->Dhhsje = RoundHalfUp(2, (1 + line->Sl) * line->Dhdj * line->Dhsl);
         }
         if (line->Dhje == 0 && !line->Zpbz)
             return refuseAt(QStringLiteral("订货金额不能为零!"), 0);
@@ -474,7 +467,7 @@ bool TFrmOrdanixModify::ValidateRow(int Row)
             line->Dhdj = 0;
             g.SetCells(Dhdj, Row, QStringLiteral("0.0000"));
         }
-        line->Dhsj = TwoPlaces(line->Dhhsje - line->Dhje);
+        line->Dhsj = RoundHalfUp(2, line->Dhhsje - line->Dhje);
         if (line->Dhsl > 0 && !CheckRowBusinessState(Row, goDirectOrder))
             return false;
         if (line->Phhs == 1 && FZHSClass && FZHSClass->FYpphqy) {
@@ -503,9 +496,8 @@ void TFrmOrdanixModify::PrepareLines()
     qint64 billNo = 0;
     TryStrToInt64(edtdjh->Text().trimmed(), billNo);
     const QString djh = ZeroPad(12, true, billNo);
-    const QString order = edtddrq->Text();
-    const QString dhrq = order.mid(0, 4) + order.mid(5, 2) + order.mid(8, 2);
-    const QString yxrq = pickddyxrq->Date().toString(QStringLiteral("yyyyMMdd"));
+    const QString dhrq = DayOfShown(edtddrq->Text());
+    const QString yxrq = DayText(pickddyxrq->Date());
     for (int i = 0; i < Lines.Count(); ++i) {
         TIndentRecord& l = *Lines.Items(i);
         l.Djh = djh;

@@ -108,7 +108,7 @@ QDate OrderDateFromText(const QString& Text)
     // Shown as yyyy-mm-dd whatever the platform's date settings are.
     QDate d = QDate::fromString(Text.trimmed(), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid())
-        d = QDate::fromString(Text.trimmed(), QStringLiteral("yyyyMMdd"));
+        d = DayOfText(Text.trimmed());
     return d;
 }
 

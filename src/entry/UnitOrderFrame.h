@@ -41,9 +41,6 @@ constexpr int Dhdj = 14, Dhje = 15, Dhhsdj = 16, Dhhsje = 17;
 constexpr int Mlv = 18, Zzl = 19, Jcl = 20, Kcsl = 21, Dhbz = 22, Thyybm = 23, Yyzjf = 24, Yymc = 25;
 } // namespace ordercol
 
-// The INI file of the screens.
-inline const QString QuarnIniName = QStringLiteral("Vornaskpos.ini");
-
 inline constexpr int OrderGridRowHeight = 19;
 inline constexpr int OrderGridStartRows = 32; // header, 30 line rows, footer
 inline constexpr TColor OrderPanelColor = 14614267;

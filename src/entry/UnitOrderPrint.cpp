@@ -1,6 +1,8 @@
 #include "entry/UnitOrderPrint.h"
 
+#include "core/UnitLineCalc.h"
 #include "core/UnitQuarnClass.h"
+#include "core/UnitQuarnSql.h"
 #include "platform/data/NumberFormat.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
@@ -36,19 +38,6 @@ const TPrintField PrintFields[] = {
     {"f_bzsptm", ftString, 15}, {"f_spph", ftString, 30},  {"f_scrq", ftString, 12},
     {"f_zmbm", ftString, 20},   {"f_zmmc", ftString, 30},
 };
-
-// yyyymmdd as yyyy-mm-dd; an empty date stays empty.
-QString DashedDate(const QString& Text)
-{
-    if (Text.isEmpty())
-        return {};
-    return Text.mid(0, 4) + QLatin1Char('-') + Text.mid(4, 2) + QLatin1Char('-') + Text.mid(6, 2);
-}
-
-double Rounded(double Value, int Decimals)
-{
-    return FormatFixed(Value, Decimals).toDouble();
-}
 
 void ShowError(QWidget* Owner, const QString& Text)
 {
@@ -148,8 +137,8 @@ bool TOrderPrint::FillPrintData(const TIndentRecords& Lines, const TBillPrintHea
     TField* zmbm = field("f_zmbm");
     TField* zmmc = field("f_zmmc");
 
-    const QString orderDate = DashedDate(Head.Dhrq);
-    const QString validDate = DashedDate(Head.Yxrq);
+    const QString orderDate = ShownDay(Head.Dhrq);
+    const QString validDate = ShownDay(Head.Yxrq);
     // A goods that is on several lines has one base-unit barcode: asked once.
     QHash<QString, QString> baseBarcodes;
     for (int i = 0; i < Lines.Count(); ++i) {
@@ -179,11 +168,11 @@ bool TOrderPrint::FillPrintData(const TIndentRecords& Lines, const TBillPrintHea
         djh->SetAsString(Head.Djh);
         dhrq->SetAsString(orderDate);
         dhsl->SetAsFloat(line.Dhsl);
-        dhdj->SetAsFloat(Rounded(line.Dhdj, 4));
-        dhhsdj->SetAsFloat(Rounded(line.Dhhsdj, 2));
-        dhje->SetAsFloat(Rounded(line.Dhje, 2));
-        dhhsje->SetAsFloat(Rounded(line.Dhhsje, 2));
-        dhsj->SetAsFloat(Rounded(line.Dhsj, 2));
+        dhdj->SetAsFloat(RoundHalfUp(4, line.Dhdj));
+        dhhsdj->SetAsFloat(RoundHalfUp(2, line.Dhhsdj));
+        dhje->SetAsFloat(RoundHalfUp(2, line.Dhje));
+        dhhsje->SetAsFloat(RoundHalfUp(2, line.Dhhsje));
+        dhsj->SetAsFloat(RoundHalfUp(2, line.Dhsj));
         sl->SetAsFloat(line.Sl * 100);
         dhbz->SetAsString(line.Dhbz);
         thyybm->SetAsString(line.Thyybm);
@@ -292,11 +281,8 @@ TBillPrintResult TOrderPrint::PrintBill(bool Direct, const TIndentRecords& Lines
     if (Rules.ConfirmerName)
         set("qrrmc", Head.Qrrmc);
 
-    // The same text for every database kind.
     QVariant address;
-    if (FHost->OpenQuery(QStringLiteral("select f_dz,f_lxdh,f_cz from tbbmda where f_bmbm=")
-                             + QuotedStr(FirstRowText("f_rhbm")),
-                         address)) {
+    if (FHost->OpenQuery(DepartmentAddressSql(FirstRowText("f_rhbm")), address)) {
         CdsMain.SetData(address);
         const bool found = CdsMain.RecordCount() > 0;
         if (found)

@@ -4,7 +4,6 @@
 #include "platform/widgets/KeyCodes.h"
 #include "platform/widgets/RopWin.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/EventGuard.h"
 #include "shell/FlatDialog.h"
 #include "shell/UnitHint.h"
 #include "shell/global.h"
@@ -67,7 +66,7 @@ TFrmOrdanixBrowse::TFrmOrdanixBrowse(QWidget* Owner, TOrderScreenKind Kind, TBro
     sgdInput->OnSelectCell = [this](int, int ARow, bool&) {
         // Only while showing: the grid selects cells while it is being filled at start-up.
         if (isVisible() && Quarn)
-            GuardEvent(this, [&] { ShowRowInfo(ARow); });
+            ShowRowInfo(ARow);
     };
     RopHelp = new TRopWin(this);
     RopHelp->setObjectName(QStringLiteral("RopHelp"));
@@ -77,8 +76,8 @@ TFrmOrdanixBrowse::~TFrmOrdanixBrowse() = default;
 
 void TFrmOrdanixBrowse::BuildToolbar(const std::function<void()>& Own)
 {
-    const auto guard = [this](void (TFrmOrdanixBrowse::*Handler)()) {
-        return [this, Handler] { GuardEvent(this, [&] { (this->*Handler)(); }); };
+    const auto on = [this](void (TFrmOrdanixBrowse::*Handler)()) {
+        return [this, Handler] { (this->*Handler)(); };
     };
     btnFirst = AddToolButton(QStringLiteral("btnFirst"), QStringLiteral("首  张"), QStringLiteral("首张 F9"));
     btnPrev = AddToolButton(QStringLiteral("btnPrev"), QStringLiteral("前一张"), QStringLiteral("前一张 F10"));
@@ -93,16 +92,16 @@ void TFrmOrdanixBrowse::BuildToolbar(const std::function<void()>& Own)
     btnhand = AddToolButton(QStringLiteral("btnhand"), QStringLiteral("助  手"), QStringLiteral("助手 F1"));
     AddToolButton(QStringLiteral("btnExit"), QStringLiteral("退  出"), QStringLiteral("退出 ESC"));
 
-    btnFirst->OnClick = guard(&TFrmOrdanixBrowse::btnFirstClick);
-    btnPrev->OnClick = guard(&TFrmOrdanixBrowse::btnPrevClick);
-    btnNext->OnClick = guard(&TFrmOrdanixBrowse::btnNextClick);
-    btnLast->OnClick = guard(&TFrmOrdanixBrowse::btnLastClick);
-    btnBillNo->OnClick = guard(&TFrmOrdanixBrowse::btnBillNoClick);
-    btnYy->OnClick = guard(&TFrmOrdanixBrowse::btnYyClick);
-    btnPreview->OnClick = guard(&TFrmOrdanixBrowse::btnPreviewClick);
-    btnPrint->OnClick = guard(&TFrmOrdanixBrowse::btnPrintClick);
-    btnhand->OnClick = guard(&TFrmOrdanixBrowse::btnhandClick);
-    btnExit->OnClick = guard(&TFrmOrdanixBrowse::btnExitClick);
+    btnFirst->OnClick = on(&TFrmOrdanixBrowse::btnFirstClick);
+    btnPrev->OnClick = on(&TFrmOrdanixBrowse::btnPrevClick);
+    btnNext->OnClick = on(&TFrmOrdanixBrowse::btnNextClick);
+    btnLast->OnClick = on(&TFrmOrdanixBrowse::btnLastClick);
+    btnBillNo->OnClick = on(&TFrmOrdanixBrowse::btnBillNoClick);
+    btnYy->OnClick = on(&TFrmOrdanixBrowse::btnYyClick);
+    btnPreview->OnClick = on(&TFrmOrdanixBrowse::btnPreviewClick);
+    btnPrint->OnClick = on(&TFrmOrdanixBrowse::btnPrintClick);
+    btnhand->OnClick = on(&TFrmOrdanixBrowse::btnhandClick);
+    btnExit->OnClick = on(&TFrmOrdanixBrowse::btnExitClick);
 }
 
 void TFrmOrdanixBrowse::BuildHead()
@@ -196,7 +195,7 @@ void TFrmOrdanixBrowse::StartupDates()
         return std::shared_ptr<void>(hint, [](void* p) { delete static_cast<TFrmHint*>(p); });
     });
     FPrint = std::make_unique<TOrderPrint>(HostIntf.get(), *Quarn, this);
-    edtddrq->SetText(TBillHead::ShowDate(SysInfo.Dqrq));
+    edtddrq->SetText(ShownDay(SysInfo.Dqrq));
 }
 
 void TFrmOrdanixBrowse::CloseBrowse()
@@ -335,7 +334,7 @@ void TFrmOrdanixBrowse::FillGrid()
 {
     const TBillHead& H = FBrowse->Head();
     edtdhbz->SetText(H.Zbdhbz);
-    edtddrq->SetText(TBillHead::ShowDate(H.Dhrq));
+    edtddrq->SetText(ShownDay(H.Dhrq));
     pickddyxrq->SetDate(H.YxrqDate);
     edtdjh->SetText(H.Djh);
     edtzdr->SetText(H.Zdrmc);

@@ -48,6 +48,41 @@ QString ZeroPad(int Width, bool Cut, qint64 Value)
     return QString(Width - Text.size(), u'0') + Text;
 }
 
+QString DayText(const QDate& Date)
+{
+    return Date.toString(DayFormat);
+}
+
+QDate DayOfText(const QString& Text)
+{
+    return QDate::fromString(Text, DayFormat);
+}
+
+bool IsDayText(const QString& Text, QDate* Day)
+{
+    if (Text.size() != 8)
+        return false;
+    for (const QChar C : Text)
+        if (C < u'0' || C > u'9')
+            return false;
+    const QDate D(Text.left(4).toInt(), Text.mid(4, 2).toInt(), Text.mid(6, 2).toInt());
+    if (Day)
+        *Day = D;
+    return D.isValid();
+}
+
+QString ShownDay(const QString& Yyyymmdd)
+{
+    if (Yyyymmdd.isEmpty())
+        return QString();
+    return Yyyymmdd.left(4) + u'-' + Yyyymmdd.mid(4, 2) + u'-' + Yyyymmdd.mid(6, 2);
+}
+
+QString DayOfShown(const QString& Shown)
+{
+    return Shown.mid(0, 4) + Shown.mid(5, 2) + Shown.mid(8, 2);
+}
+
 QString ShowHostErrors(QWidget* Wnd, const QVariant& Errors, const QString& Prefix)
 {
     static const QString CrLf = QStringLiteral("\r\n");

@@ -3,7 +3,9 @@
 // database kind with its two choosers and statement fragments, and the one quoting routine.
 
 #include "platform/data/Recordset.h"
+#include "platform/win/IniFiles.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -24,6 +26,20 @@ bool IsFloat(const QString& S);
 // Value in decimal, "0"-padded in front to Width; longer texts are cut to their rightmost Width
 // characters when Cut, else kept.
 QString ZeroPad(int Width, bool Cut, qint64 Value);
+
+// Dates are 8-character texts 'yyyymmdd' (DayFormat) in data, requests and settings; the screens
+// show them as 'yyyy-mm-dd'.
+inline const QString DayFormat = QStringLiteral("yyyyMMdd");
+// The date as 'yyyymmdd'; empty for an invalid date.
+QString DayText(const QDate& Date);
+// Text read as 'yyyymmdd'; an invalid date when it is none.
+QDate DayOfText(const QString& Text);
+// Text is eight digits that make a calendar day; Day, when given, receives the day.
+bool IsDayText(const QString& Text, QDate* Day = nullptr);
+// 'yyyymmdd' as the screens show it, 'yyyy-mm-dd', by position; an empty text stays empty.
+QString ShownDay(const QString& Yyyymmdd);
+// A shown 'yyyy-mm-dd' back to 'yyyymmdd', by position.
+QString DayOfShown(const QString& Shown);
 
 // Joins the message lines a failed host call left in Errors (a QStringList or a list of variants)
 // with CR LF, after Prefix and its own line when Prefix is not empty; anything else adds

@@ -2,6 +2,7 @@
 
 #include "core/UnitFZHSClass.h"
 #include "core/UnitLineCalc.h"
+#include "core/UnitQuarnSql.h"
 #include "platform/data/DataPacket.h"
 #include "shell/HostProtocol.h"
 

@@ -27,12 +27,6 @@ using namespace quarnhost;
 
 namespace {
 
-// The statements of the entry screens, which compose them in their own units, as their texts.
-QString Texts(TDbKind Kind, const char* SqlServer, const char* Db2)
-{
-    return QString::fromUtf8(Kind == TDbKind::Db2 ? Db2 : SqlServer);
-}
-
 const QString kAllDepartments = QStringLiteral(
     "f_bmlx='00' or f_bmlx='01' or f_bmlx='02' or f_bmlx='03' or f_bmlx='04' or f_bmlx='10' or f_bmlx='11' or f_bmlx='12'");
 
@@ -78,8 +72,7 @@ const TStatement kCorpus[] = {
      "f_csbm", "02"},
     {"import line", [](TDbKind k) { return ImportGoodsSql(k, "100100001", 12); },
      "f_Dwbl", "1"},
-    {"receiving department address", [](TDbKind k) { return Texts(k, "select f_dz,f_lxdh,f_cz from tbbmda where f_bmbm='0201'",
-                  "select f_dz,f_lxdh,f_cz from tbbmda where f_bmbm='0201'"); },
+    {"receiving department address", [](TDbKind) { return DepartmentAddressSql("0201"); },
      "f_dz", "中山路0201号"},
     {"sub-codes of a loaded or imported goods", [](TDbKind) { return GoodsSubCodesSql("100100004"); },
      "f_zmbm", "L"},
