@@ -6,7 +6,7 @@
 #include "host/CoorDispHost.h"
 #include "platform/report/ReportHex.h"
 #include "shell/UnitHostRequests.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 
 #include <QDir>
 #include <QFile>

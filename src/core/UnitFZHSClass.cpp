@@ -2,10 +2,10 @@
 
 #include "shell/global.h"
 
-#include "core/UnitLineCalc.h"
+#include "core/UnitLineCalcGrid.h"
 #include "grids/AdvColumnGridEx.h"
 #include "platform/win/MessageBox.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 
 #include <QDate>
 

@@ -2,14 +2,14 @@
 
 #include "entry/UnitBillPacket.h"
 
-#include "core/UnitLineCalc.h"
+#include "model/UnitLineCalc.h"
 #include "core/UnitQuarnClass.h"
 #include "core/UnitSysmsgInfo.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/StrToInt.h"
+#include "platform/data/StrToInt.h"
 #include "shell/HostProtocol.h"
 #include "shell/UnitHostRequests.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 #include "shell/VornaskMIS_TLB.h"
 #include "shell/global.h"
 

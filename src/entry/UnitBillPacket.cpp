@@ -4,7 +4,7 @@
 
 #include "platform/data/DataPacket.h"
 #include "platform/data/RecordStore.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 #include "shell/global.h"
 
 #include <string_view>

@@ -1,14 +1,14 @@
 #include "entry/UnitGoodsLoadIn.h"
 
 #include "core/UnitGoodsOperation.h"
-#include "core/UnitLineCalc.h"
+#include "model/UnitLineCalc.h"
 #include "core/UnitQuarnClass.h"
 #include "core/UnitQuarnSql.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/NumberFormat.h"
 #include "shell/HostProtocol.h"
 #include "shell/UnitHostRequests.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 #include "shell/VornaskMIS_TLB.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/TextCodec.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 #include "shell/VornaskMIS_TLB.h"
 #include "shell/global.h"
 

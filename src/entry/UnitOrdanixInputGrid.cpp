@@ -4,7 +4,7 @@
 #include "entry/UnitOrdanixInput.h"
 
 #include "core/UnitFZHSClass.h"
-#include "core/UnitLineCalc.h"
+#include "core/UnitLineCalcGrid.h"
 #include "core/UnitQuarnSql.h"
 #include "entry/UnitJxcListShow.h"
 #include "platform/data/DataPacket.h"

@@ -2,7 +2,7 @@
 #include "entry/UnitOrdanixInput.h"
 
 #include "core/UnitFZHSClass.h"
-#include "core/UnitLineCalc.h"
+#include "core/UnitLineCalcGrid.h"
 #include "entry/UnitGoodsLoadIn.h"
 #include "entry/UnitImportFile.h"
 #include "entry/UnitOrderPrint.h"
@@ -10,7 +10,7 @@
 #include "platform/data/RecordStore.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/StrToInt.h"
+#include "platform/data/StrToInt.h"
 #include "shell/UnitHint.h"
 #include "shell/UnitHostRequests.h"
 #include "shell/global.h"

@@ -1,10 +1,10 @@
 #include "entry/UnitOrderFrame.h"
 
 #include "core/UnitFZHSClass.h"
-#include "core/UnitLineCalc.h"
+#include "model/UnitLineCalc.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/StrToInt.h"
+#include "platform/data/StrToInt.h"
 #include "platform/win/EventGuard.h"
 #include "shell/UnitColorOption.h"
 #include "shell/global.h"

@@ -9,7 +9,7 @@
 #include "grids/AdvColumnGridEx.h"
 #include "platform/widgets/FlatControls.h"
 #include "shell/UnitBaseForm.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 
 #include <QString>
 

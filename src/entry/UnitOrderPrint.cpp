@@ -1,13 +1,13 @@
 #include "entry/UnitOrderPrint.h"
 
-#include "core/UnitLineCalc.h"
+#include "model/UnitLineCalc.h"
 #include "core/UnitQuarnClass.h"
 #include "core/UnitQuarnSql.h"
 #include "platform/data/NumberFormat.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/win/MessageBox.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 #include "shell/global.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "review/UnitOrdanixBrowse.h"
 
-#include "core/UnitLineCalc.h"
+#include "model/UnitLineCalc.h"
 #include "platform/widgets/KeyCodes.h"
 #include "platform/widgets/RopWin.h"
 #include "platform/win/MessageBox.h"

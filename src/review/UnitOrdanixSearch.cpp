@@ -1,7 +1,7 @@
 #include "review/UnitOrdanixSearch.h"
 
 #include "platform/widgets/ScreenPosition.h"
-#include "platform/win/StrToInt.h"
+#include "platform/data/StrToInt.h"
 #include "shell/UnitBaseForm.h"
 #include "shell/global.h"
 

@@ -7,7 +7,7 @@
 #include "host/CoorDispHost.h"
 #include "platform/win/MessageBox.h"
 #include "shell/HostProtocol.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 #include "support/ScriptedHost.h"
 #include "support/fixture/HostFixture.h"
 

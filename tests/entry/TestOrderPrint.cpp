@@ -6,7 +6,7 @@
 #include "host/CoorDispHost.h"
 #include "platform/report/ReportHex.h"
 #include "platform/report/ReportPreview.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 #include "support/DialogAnswerer.h"
 
 #include <QDir>

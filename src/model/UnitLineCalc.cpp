@@ -1,7 +1,7 @@
-#include "core/UnitLineCalc.h"
+#include "model/UnitLineCalc.h"
 
 #include "platform/data/NumberFormat.h"
-#include "shell/global.h"
+#include "model/GlobalText.h"
 
 #include <algorithm>
 #include <cmath>
