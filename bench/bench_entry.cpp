@@ -30,7 +30,7 @@ struct TPrintSetup {
     std::unique_ptr<TQuarnClass> Quarn;
     TClientDataSet Templates;
     TIndentRecords Lines;
-    TBillPrintHead Head;
+    TBillHead Head;
     TsysmsgInfo Info;
 
     TPrintSetup()

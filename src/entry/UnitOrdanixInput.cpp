@@ -353,7 +353,7 @@ void TFrmOrdanixInput::HeadPick(TFlatEdit* Edit)
         HeadRefresh();
         FocusGrid();
         if (sgdInput->hasFocus() && !Supplier.Csbm.isEmpty() && !Department.Bmbm.isEmpty())
-            GotoNextEditableCell(*sgdInput, 0);
+            GotoNextEditableCell(*sgdInput, Spbm);
     }
 }
 
@@ -411,7 +411,7 @@ void TFrmOrdanixInput::NewBill()
     edtdjh->clear();
     ClearGrid();
     sgdInput->MoveCurrent(sgdInput->Col(), 1);
-    GotoNextEditableCell(*sgdInput, 0);
+    GotoNextEditableCell(*sgdInput, Spbm);
     SetFooterSums();
     btnpresent->SetDown(false);
     if (!AskNewBillNo())

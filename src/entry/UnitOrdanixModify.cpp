@@ -5,6 +5,7 @@
 #include "entry/UnitJxcListShow.h"
 #include "entry/UnitOrderPrint.h"
 #include "entry/UnitOrderSet.h"
+#include "model/OrderColumns.h"
 #include "platform/data/DataPacket.h"
 #include "platform/widgets/RopWin.h"
 #include "platform/win/MessageBox.h"
@@ -181,7 +182,7 @@ void TFrmOrdanixModify::FormShow()
     FInternalMove = true;
     g.MoveCurrent(g.Col(), 1);
     FInternalMove = false;
-    GotoNextEditableCell(g, 0);
+    GotoNextEditableCell(g, Spbm);
     TFrmOrderFrame::FormShow();
 }
 
@@ -327,7 +328,7 @@ void TFrmOrdanixModify::ClearScreen()
     edtdjh->clear();
     ClearGrid();
     g.MoveCurrent(g.Col(), 1);
-    GotoNextEditableCell(g, 0);
+    GotoNextEditableCell(g, Spbm);
     FInternalMove = false;
     SetFooterSums();
     ClearDetailPanel();
@@ -386,7 +387,7 @@ void TFrmOrdanixModify::ShowBill()
     g.CalcFooter();
     FInternalMove = true;
     g.MoveCurrent(g.Col(), 1);
-    GotoNextEditableCell(g, 0);
+    GotoNextEditableCell(g, Spbm);
     FInternalMove = false;
     ShowRowInfo(1);
 }
@@ -407,7 +408,7 @@ void TFrmOrdanixModify::SupplierKeyDown(TFlatEdit* Edit, int& Key, TShiftState S
         return;
     Browse->SetSupplier(Supplier.Csbm, Supplier.Csmc);
     sgdInput->setFocus();
-    GotoNextEditableCell(*sgdInput, 0);
+    GotoNextEditableCell(*sgdInput, Spbm);
 }
 
 void TFrmOrdanixModify::sgdInputEnter()
@@ -493,98 +494,33 @@ bool TFrmOrdanixModify::OwnBillControl()
 
 void TFrmOrdanixModify::PrepareLines()
 {
-    qint64 billNo = 0;
-    TryStrToInt64(edtdjh->Text().trimmed(), billNo);
-    const QString djh = ZeroPad(12, true, billNo);
-    const QString dhrq = DayOfShown(edtddrq->Text());
-    const QString yxrq = DayText(pickddyxrq->Date());
+    const TBillHead head = SaveHead();
     for (int i = 0; i < Lines.Count(); ++i) {
         TIndentRecord& l = *Lines.Items(i);
-        l.Djh = djh;
+        l.Ddlx = head.Ddlx;
+        l.Djh = head.Djh;
         l.Dnxh = i;
-        l.Dhrq = dhrq;
+        l.Dhrq = head.Dhrq;
         // The operator who saves becomes the order's maker.
-        l.Zdrbm = OperatorCode;
-        l.Zdrmc = SysInfo.Zymc;
-        l.Yxrq = yxrq;
-        l.Dhbm = OrderDept.Bmbm;
-        l.Chbm = Supplier.Csbm;
-        l.Rhbm = Department.Bmbm;
+        l.Zdrbm = head.Zdrbm;
+        l.Zdrmc = head.Zdrmc;
+        l.Yxrq = head.Yxrq;
+        l.Dhbm = head.Dhbm;
+        l.Chbm = head.Chbm;
+        l.Rhbm = head.Rhbm;
         l.Zhjj = l.Dhdj;
-        // Rounded again, as the entry screen does: the difference of two amounts in cents is
-        // not in whole cents in binary, and the host would store the residue.
-        l.Dhsj = RoundHalfUp(2, RoundHalfUp(2, (1 + l.Sl) * l.Dhdj * l.Dhsl) - l.Dhje);
+        l.Dhsj = LineTax(l);
         if (l.Zpbz) {
             l.Dhdj = 0;
             l.Dhje = 0;
             l.Dhsj = 0;
         }
-        l.Ddlx = DirectOrderType;
     }
 }
 
 QByteArray TFrmOrdanixModify::SavePacket() const
 {
-    // The entry packet's fields, the sub-code after the batch number and no f_ysbm. The sub-code
-    // keeps the entry packet's width: a narrower field would cut longer sub-codes.
-    static const QList<TFieldDef> Fields = [] {
-        QList<TFieldDef> f = SaveFields();
-        TFieldDef zmbm;
-        for (qsizetype i = f.size() - 1; i >= 0; --i) {
-            if (f.at(i).Name == QLatin1String("f_zmbm"))
-                zmbm = f.takeAt(i);
-            else if (f.at(i).Name == QLatin1String("f_ysbm"))
-                f.removeAt(i);
-        }
-        for (qsizetype i = 0; i < f.size(); ++i)
-            if (f.at(i).Name == QLatin1String("f_spph")) {
-                f.insert(i + 1, zmbm);
-                break;
-            }
-        return f;
-    }();
-    const auto col = [](const char* Name) {
-        for (int i = 0; i < Fields.size(); ++i)
-            if (Fields.at(i).Name == QLatin1String(Name))
-                return i;
-        return -1;
-    };
-    const QString note = edtdhbz->Text().trimmed();
-    QList<QVariantList> rows;
-    rows.reserve(Lines.Count());
-    for (int i = 0; i < Lines.Count(); ++i) {
-        const TIndentRecord& l = *Lines.Items(i);
-        QVariantList row(Fields.size());
-        const auto set = [&](const char* Name, const QVariant& V) { row[col(Name)] = V; };
-        set("f_ddlx", l.Ddlx);
-        set("f_spbm", l.Spbm);
-        set("f_dhbm", l.Dhbm);
-        set("f_dhrq", l.Dhrq);
-        set("f_chbm", l.Chbm);
-        set("f_rhbm", l.Rhbm);
-        set("f_zdrbm", l.Zdrbm);
-        set("f_zdrmc", l.Zdrmc);
-        set("f_yxrq", l.Yxrq);
-        set("f_djh", l.Djh);
-        set("f_dnxh", l.Dnxh);
-        set("f_sptm", l.Sptm);
-        set("f_jldwlx", l.Jldwlx);
-        set("f_dhsl", l.Dhsl);
-        set("f_dhdj", l.Dhdj);
-        set("f_dhje", l.Dhje);
-        set("f_dhsj", l.Dhsj);
-        set("f_sl", l.Sl * 100);
-        set("f_thyybm", l.Thyybm);
-        set("f_dhbz", l.Dhbz);
-        set("f_zbdhbz", note);
-        set("f_zhjj", l.Zhjj);
-        set("f_zmbm", l.Zmbm);
-        set("f_spph", l.Spph);
-        set("f_scrq", l.Scrq);
-        set("f_zpbz", l.Zpbz ? QStringLiteral("1") : QStringLiteral("0"));
-        rows << row;
-    }
-    return EncodeDataPacket(Fields, rows);
+    return OrderSavePacket(TSavePacket::ChangedOrder, Lines, SaveHead());
 }
 
 void TFrmOrdanixModify::btnSaveBillClick()
@@ -606,7 +542,6 @@ void TFrmOrdanixModify::btnSaveBillClick()
     hint->Label1->adjustSize();
     hint->show();
     hint->Refresh();
-    PrepareLines();
     QVariant data = SavePacket();
     QVariant params; // unassigned, not an empty text
     const bool saved = HostIntf->RunUpdateFunction(ufSaveBill, data, params);
@@ -618,6 +553,7 @@ void TFrmOrdanixModify::btnSaveBillClick()
         return;
     }
     Browse->ClearBillNo();
+    PrepareLines();
     if (ChkTemplate->ItemIndex() >= 0
         && MessageBox(this, QStringLiteral("是否打印该单据？"), QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
             == IDYES) {
@@ -628,7 +564,7 @@ void TFrmOrdanixModify::btnSaveBillClick()
         // The order is saved whatever happens here; the user is told when it did not print.
         try {
             TOrderPrint print(HostIntf.get(), *Quarn, this);
-            print.PrintBill(true, Lines, PrintHead(), TBillPrintRules::Change(), SysInfo, ChkTemplate->Text(),
+            print.PrintBill(true, Lines, OrderHead(), TBillPrintRules::Change(), SysInfo, ChkTemplate->Text(),
                             *CdsTemplate);
         } catch (...) {
             if (self)

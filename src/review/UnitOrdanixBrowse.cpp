@@ -210,7 +210,7 @@ void TFrmOrdanixBrowse::FormShow()
 {
     TFrmOrderFrame::FormShow();
     sgdInput->setFocus();
-    sgdInput->GotoEditableCol(0);
+    sgdInput->GotoEditableCol(Col(TOrderCol::Spbm));
     sgdInput->SetRow(1);
 }
 
@@ -322,7 +322,7 @@ void TFrmOrdanixBrowse::ClearBill()
     edtdjh->clear();
     ClearGrid();
     sgdInput->SetRow(1);
-    sgdInput->GotoEditableCol(0);
+    sgdInput->GotoEditableCol(Col(TOrderCol::Spbm));
     SetFooterSums();
     ClearDetailPanel();
     edtbz_->clear();
@@ -363,7 +363,7 @@ void TFrmOrdanixBrowse::AfterLoad()
     SetFooterSums();
     sgdInput->CalcFooter();
     sgdInput->SetRow(1);
-    sgdInput->GotoEditableCol(0);
+    sgdInput->GotoEditableCol(Col(TOrderCol::Spbm));
     ShowRowInfo(1);
 }
 
@@ -376,10 +376,10 @@ void TFrmOrdanixBrowse::ShowRowInfo(int Row)
         return;
     }
     TAdvColumnGridEx& g = *sgdInput;
-    g.SetCells(ordercol::Spbm, Row, Line->Spbm);
-    g.SetCells(ordercol::Sphh, Row, Line->Sphh);
-    g.SetCells(ordercol::Sptm, Row, Line->Sptm);
-    g.SetCells(ordercol::Spmc, Row, Line->Spmc);
+    g.SetCells(Col(TOrderCol::Spbm), Row, Line->Spbm);
+    g.SetCells(Col(TOrderCol::Sphh), Row, Line->Sphh);
+    g.SetCells(Col(TOrderCol::Sptm), Row, Line->Sptm);
+    g.SetCells(Col(TOrderCol::Spmc), Row, Line->Spmc);
     edtshow1_->SetText(Line->Sphh);
     edtshow2_->SetText(Line->Sptm);
     ShowDetailPrices(Line->Zhjj, Line->Sl);
@@ -405,21 +405,9 @@ void TFrmOrdanixBrowse::PrintBill(bool Direct)
 {
     if (!FBrowse || !FPrint)
         return;
-    const TBillHead& H = FBrowse->Head();
-    TBillPrintHead P;
-    P.Djh = H.Djh;
-    P.Dhrq = H.Dhrq;
-    P.Yxrq = H.Yxrq;
-    P.Dhbm = H.Dhbm;
-    P.Dhmc = H.Dhbmmc;
-    P.Rhbm = H.Rhbm;
-    P.Rhmc = H.Rhbmmc;
-    P.Chbm = H.Chbm;
-    P.Chmc = H.Chbmmc;
-    P.Zdrbm = H.Zdrbm;
-    P.Zdrmc = H.Zdrmc;
-    P.Qrrmc = H.Qrrmc.trimmed();
-    P.Note = edtdhbz->Text();
+    TBillHead P = FBrowse->Head();
+    P.Qrrmc = P.Qrrmc.trimmed();
+    P.Zbdhbz = edtdhbz->Text();
     FLastPrint = FPrint->PrintBill(Direct, Lines, P, PrintRules(), SysInfo, ChkTemplate->Text(),
                                    *CdsTemplate);
 }
