@@ -394,7 +394,9 @@ void TReportPreview::FindText()
     dialog.setTextValue(FFindText);
     dialog.setOkButtonText(QStringLiteral("查找下一个"));
     dialog.setCancelButtonText(QStringLiteral("取消"));
-    if (dialog.exec() != QDialog::Accepted || dialog.textValue().isEmpty())
+    const bool asked = dialog.exec() == QDialog::Accepted;
+    activateWindow(); // F3 finds on from here
+    if (!asked || dialog.textValue().isEmpty())
         return;
     if (!FindNext(dialog.textValue()))
         NotFound();

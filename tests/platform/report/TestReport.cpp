@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QInputDialog>
 #include <QProcess>
 #include <QToolButton>
@@ -354,13 +355,15 @@ QString WorkbookPart(const QString& file, const char* name)
     return QString::fromUtf8(unzip.readAllStandardOutput());
 }
 
-// Answers a file dialog with the given path.
+// Answers a file dialog as a user does who types the whole path into its name box.
 std::function<void(QWidget*)> ChooseFile(const QString& path)
 {
     return [path](QWidget* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         ASSERT_NE(files, nullptr);
-        files->selectFile(path);
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(path);
         QMetaObject::invokeMethod(files, "accept");
     };
 }
