@@ -58,13 +58,25 @@ const QString PagedBands = QStringLiteral(
     "<Memo left=\"50\" top=\"0\" width=\"50\" height=\"5\">小计[SUM(Cdsprint.\"f_dhje\")]</Memo></Band>"
     "<Band type=\"ReportSummary\" height=\"5\"><Memo left=\"0\" top=\"0\" width=\"100\" height=\"5\">合计[SUM(cdsprint.\"F_DHJE\")]</Memo></Band>");
 
-// The paged template over the given number of detail rows, bound as "Cdsprint".
+// A framed table of three columns under a title: the order print in small.
+const QString TableBands = QStringLiteral(
+    "<Band type=\"ReportTitle\" height=\"8\"><Memo left=\"0\" top=\"0\" width=\"100\" height=\"8\" align=\"center\" size=\"16\" bold=\"1\">直配订单 [djh]</Memo></Band>"
+    "<Band type=\"ColumnHeader\" height=\"5\">"
+    "<Memo left=\"0\" top=\"0\" width=\"40\" height=\"5\" frame=\"all\">商品编码</Memo>"
+    "<Memo left=\"40\" top=\"0\" width=\"30\" height=\"5\" frame=\"all\">数量</Memo>"
+    "<Memo left=\"70\" top=\"0\" width=\"30\" height=\"5\" frame=\"lb\" wrap=\"1\" italic=\"1\">金额</Memo></Band>"
+    "<Band name=\"MasterData\" type=\"MasterData\" dataset=\"Cdsprint\" height=\"5\">"
+    "<Memo left=\"0\" top=\"0\" width=\"40\" height=\"5\" frame=\"all\">[Cdsprint.\"f_spbm\"]</Memo>"
+    "<Memo left=\"40\" top=\"0\" width=\"30\" height=\"5\" frame=\"all\" align=\"right\">[Cdsprint.\"f_dhsl\"]</Memo>"
+    "<Memo left=\"70\" top=\"0\" width=\"30\" height=\"5\" frame=\"all\" align=\"right\" valign=\"bottom\">[Cdsprint.\"f_dhje\"]</Memo></Band>");
+
+// A template (the paged one unless told) over the given number of detail rows, bound as "Cdsprint".
 struct TPagedReport {
     TReportTable Rows;
     TReport Report;
-    explicit TPagedReport(int count) : Rows(Lines(count))
+    explicit TPagedReport(int count, const QString& bands = PagedBands) : Rows(Lines(count))
     {
-        Report.LoadFromXml(Template(PagedBands));
+        Report.LoadFromXml(Template(bands));
         Report.SetDataSet(QStringLiteral("Cdsprint"), &Rows);
     }
 };
@@ -368,37 +380,21 @@ std::function<void(QWidget*)> ChooseFile(const QString& path)
     };
 }
 
-// A framed table of three columns under a title: the order print in small.
-const QString TableBands = QStringLiteral(
-    "<Band type=\"ReportTitle\" height=\"8\"><Memo left=\"0\" top=\"0\" width=\"100\" height=\"8\" align=\"center\" size=\"16\" bold=\"1\">直配订单 [djh]</Memo></Band>"
-    "<Band type=\"ColumnHeader\" height=\"5\">"
-    "<Memo left=\"0\" top=\"0\" width=\"40\" height=\"5\" frame=\"all\">商品编码</Memo>"
-    "<Memo left=\"40\" top=\"0\" width=\"30\" height=\"5\" frame=\"all\">数量</Memo>"
-    "<Memo left=\"70\" top=\"0\" width=\"30\" height=\"5\" frame=\"lb\" wrap=\"1\" italic=\"1\">金额</Memo></Band>"
-    "<Band name=\"MasterData\" type=\"MasterData\" dataset=\"Cdsprint\" height=\"5\">"
-    "<Memo left=\"0\" top=\"0\" width=\"40\" height=\"5\" frame=\"all\">[Cdsprint.\"f_spbm\"]</Memo>"
-    "<Memo left=\"40\" top=\"0\" width=\"30\" height=\"5\" frame=\"all\" align=\"right\">[Cdsprint.\"f_dhsl\"]</Memo>"
-    "<Memo left=\"70\" top=\"0\" width=\"30\" height=\"5\" frame=\"all\" align=\"right\" valign=\"bottom\">[Cdsprint.\"f_dhje\"]</Memo></Band>");
-
-struct TTableReport {
-    TReportTable Rows;
-    TReport Report;
-    explicit TTableReport(int count) : Rows(Lines(count))
-    {
-        Report.LoadFromXml(Template(TableBands));
-        Report.SetDataSet(QStringLiteral("Cdsprint"), &Rows);
-    }
-};
+// The table report laid out with that bill number and so many lines a page.
+TPreparedReport TablePages(int Rows, const QString& Bill, int LinesPerPage)
+{
+    TPagedReport table(Rows, TableBands);
+    table.Report.SetVariable(QStringLiteral("djh"), Bill);
+    table.Report.FindBand(TReportBandKind::MasterData)->LinesPerPage = LinesPerPage;
+    return table.Report.Prepare();
+}
 
 } // namespace
 
 TEST(PreparedReportFile, SavedPagesLoadAsTheyWere)
 {
-    TTableReport table(30);
     // Blanks at both ends, markup characters and a line break survive.
-    table.Report.SetVariable(QStringLiteral("djh"), QStringLiteral("  <000123> & \"x\"\r\n二行  "));
-    table.Report.FindBand(TReportBandKind::MasterData)->LinesPerPage = 12;
-    const TPreparedReport before = table.Report.Prepare();
+    const TPreparedReport before = TablePages(30, QStringLiteral("  <000123> & \"x\"\r\n二行  "), 12);
     ASSERT_EQ(before.PageCount(), 3);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("r.qrp"));
@@ -479,10 +475,7 @@ TEST(PreparedReportFile, RefusesForeignAndDamagedFilesWithTheReason)
 
 TEST(PreparedReportXlsx, LinesBecomeRowsAndTextsCells)
 {
-    TTableReport table(3);
-    table.Report.SetVariable(QStringLiteral("djh"), QStringLiteral("000000000123"));
-    table.Report.FindBand(TReportBandKind::MasterData)->LinesPerPage = 2;
-    const TPreparedReport prepared = table.Report.Prepare();
+    const TPreparedReport prepared = TablePages(3, QStringLiteral("000000000123"), 2);
     ASSERT_EQ(prepared.PageCount(), 2);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("r.xlsx"));
