@@ -27,7 +27,8 @@ int ColumnOf(const TRecordStore& Store, const char* Name)
 class TColumnReader {
 public:
     TColumnReader(const TRecordStore& Store, const TOrderColumn& Column)
-        : FStore(Store), FRule(Column), FCol(ColumnOf(Store, Column.LoadName)),
+        : FStore(Store), FRule{Column.Load, Column.Text, Column.Number, Column.Integer, Column.Flag},
+          FCol(ColumnOf(Store, Column.LoadName)),
           FString(Store.IsStringColumn(FCol))
     {
     }
@@ -90,7 +91,14 @@ private:
     }
 
     const TRecordStore& FStore;
-    const TOrderColumn& FRule;
+    // What the column's row says of the load, kept beside the reader: rows of the table are large.
+    struct TRule {
+        TFieldRead Load;
+        QString TIndentRecord::*Text;
+        double TIndentRecord::*Number;
+        int TIndentRecord::*Integer;
+        bool TIndentRecord::*Flag;
+    } FRule;
     const int FCol;
     const bool FString;
     bool FHasLast = false;
