@@ -351,8 +351,12 @@ void TFrmOrdanixInput::HeadPick(TFlatEdit* Edit)
     } else {
         if (Supplier.Csbm.isEmpty())
             return;
+        // The pick has taken the focus to the grid already; when its entry checks sent it on to
+        // the missing department, they said why, and once is enough.
+        const bool sentToDepartment = window()->focusWidget() == edtrhbmbm;
         HeadRefresh();
-        FocusGrid();
+        if (!sentToDepartment)
+            FocusGrid();
         if (sgdInput->hasFocus() && !Supplier.Csbm.isEmpty() && !Department.Bmbm.isEmpty())
             GotoNextEditableCell(*sgdInput, 0);
     }

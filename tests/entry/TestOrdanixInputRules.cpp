@@ -391,6 +391,19 @@ TEST_F(TEntryPrintTest, APrintFailureIsToldAndTheOrderStaysSaved)
     EXPECT_EQ(Screen->Lines.Count(), 0);
 }
 
+TEST_F(TEntryScreenTest, TheSupplierPickedFirstAsksForTheDepartmentOnce)
+{
+    OpenScreen();
+    TDialogAnswerer Answerer;
+    for (int i = 0; i < 3; ++i)
+        Answerer.PressButton(QStringLiteral("btnOK"));
+    PickHead(Screen->edtchbmbm, "01");
+    EXPECT_EQ(Screen->Supplier.Csbm, "01");
+    EXPECT_EQ(Answerer.Answered(), 1);
+    EXPECT_EQ(Answerer.Text(), "入货部门编码不能为空!");
+    EXPECT_EQ(Panel->focusWidget(), Screen->edtrhbmbm);
+}
+
 TEST_F(TEntryScreenTest, SubCodeLinesTakeTheirBarcodeAndRefuseTheSameSubCodeTwice)
 {
     SqlHost->Db().Run("insert into tbSysMsg values('zmqy','1')");
