@@ -71,8 +71,15 @@ TEST_F(TEntryScreenTest, NumbersFilteredFromAnInputMethodCommit)
     PickDepartmentAndSupplier();
     EnterCell(Spbm, "100100001");
     ASSERT_EQ(Screen->sgdInput->Col(), Loose);
-    // The quantity column takes digits only, whichever way they come.
+    // The quantity column takes digits only, whichever way they come; a refused character
+    // leaves what is there.
     CommitText(QStringLiteral("1a2"));
+    EXPECT_EQ(Cell(Loose, 1), "12");
+    QLineEdit* Editor = Screen->sgdInput->InplaceEditor();
+    ASSERT_TRUE(Editor);
+    Editor->selectAll();
+    Type(QStringLiteral("a"));
+    CommitText(QStringLiteral("b"));
     EXPECT_EQ(Cell(Loose, 1), "12");
 }
 

@@ -209,6 +209,8 @@ protected:
             return;
         if (commit == event->commitString())
             return QLineEdit::inputMethodEvent(event);
+        if (commit.isEmpty() && event->preeditString().isEmpty())
+            return;
         // Some characters were refused: the rest goes in.
         QInputMethodEvent filtered(event->preeditString(), event->attributes());
         filtered.setCommitString(commit, event->replacementStart(), event->replacementLength());
@@ -1289,7 +1291,9 @@ bool TAdvColumnGrid::EditorKeyPress(QKeyEvent* event)
         return true;
     if (passed == original)
         return false;
-    fEditor->insert(passed);
+    // Refused characters leave the editor's text (and its selection) as it was.
+    if (!passed.isEmpty())
+        fEditor->insert(passed);
     return true;
 }
 
