@@ -1,4 +1,4 @@
-#include "core/UnitLineCalc.h"
+#include "core/UnitLineCalcGrid.h"
 
 #include "grids/AdvColumnGridEx.h"
 

@@ -4,7 +4,7 @@
 #include "entry/UnitOrdanixInput.h"
 
 #include "core/UnitFZHSClass.h"
-#include "core/UnitLineCalc.h"
+#include "core/UnitLineCalcGrid.h"
 #include "entry/UnitJxcListShow.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/RopWin.h"
@@ -173,8 +173,7 @@ void TFrmOrdanixInput::FormCreate(QObject*)
 
 void TFrmOrdanixInput::StartupDates()
 {
-    const QString d = SysInfo.Dqrq;
-    edtddrq->SetText(d.mid(0, 4) + QLatin1Char('-') + d.mid(4, 2) + QLatin1Char('-') + d.mid(6, 2));
+    edtddrq->SetText(ShownDay(SysInfo.Dqrq));
     bool ok = false;
     int days = ReadIni(QuarnIniName, IniSection(), QStringLiteral("YxZq"), QStringLiteral("7"), QString())
                    .trimmed()
@@ -362,7 +361,7 @@ void TFrmOrdanixInput::HeadPick(TFlatEdit* Edit)
         if (!sentToDepartment)
             FocusGrid();
         if (sgdInput->hasFocus() && !Supplier.Csbm.isEmpty() && !Department.Bmbm.isEmpty())
-            GotoNextEditableCell(*sgdInput, 0);
+            GotoNextEditableCell(*sgdInput, Spbm);
     }
 }
 
@@ -420,7 +419,7 @@ void TFrmOrdanixInput::NewBill()
     edtdjh->clear();
     ClearGrid();
     sgdInput->MoveCurrent(sgdInput->Col(), 1);
-    GotoNextEditableCell(*sgdInput, 0);
+    GotoNextEditableCell(*sgdInput, Spbm);
     SetFooterSums();
     btnpresent->SetDown(false);
     if (!AskNewBillNo())

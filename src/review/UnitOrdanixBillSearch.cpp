@@ -30,7 +30,6 @@ using namespace UnitOrdanixBillSearch;
 
 namespace {
 
-const QString IniFileName = QStringLiteral("Vornaskpos.ini");
 const QString LayoutSection = QStringLiteral("HeadOrdanixBill");
 const QString DefaultTitle = QStringLiteral("直配订单明细查询");
 
@@ -217,7 +216,7 @@ void TFrmOrdanixBillSearch::FormCreate(QObject*)
         return;
     }
 
-    const QDate Today = QDate::fromString(FInfo.Dqrq, QStringLiteral("yyyyMMdd"));
+    const QDate Today = DayOfText(FInfo.Dqrq);
     edtrzrq_b->SetDate(Today);
     edtrzrq_e->SetDate(Today);
 
@@ -229,7 +228,7 @@ void TFrmOrdanixBillSearch::FormCreate(QObject*)
     for (const QString& Name : ListQuantityFields)
         cdspass->FieldByName(Name)->SetDisplayFormat(FInfo.Sljd);
 
-    dgdView->LoadColumnLayout(IniFileName, LayoutSectionOf(CurrentView), QString());
+    dgdView->LoadColumnLayout(QuarnIniName, LayoutSectionOf(CurrentView), QString());
     MAll->setChecked(true);
     Msum->setChecked(false);
     SetupGridSorting();
@@ -249,7 +248,7 @@ void TFrmOrdanixBillSearch::FormClose(QObject* Sender, TCloseAction& Action)
     dgdView->SetDataSet(nullptr);
     delete cdspass;
     cdspass = nullptr;
-    dgdView->SaveColumnLayout(IniFileName, LayoutSectionOf(CurrentView), QString());
+    dgdView->SaveColumnLayout(QuarnIniName, LayoutSectionOf(CurrentView), QString());
     CurrentView = 0;
     PrintTitle = DefaultTitle;
     TFrmBase::FormClose(Sender, Action);
@@ -283,9 +282,9 @@ void TFrmOrdanixBillSearch::CBselectChange()
         CBselect->setCurrentIndex(0);
     const int View = qBound(0, CBselect->currentIndex(), ViewCount - 1);
     ShowGoodsSummaryOptions(false);
-    dgdView->SaveColumnLayout(IniFileName, LayoutSectionOf(CurrentView), QString());
+    dgdView->SaveColumnLayout(QuarnIniName, LayoutSectionOf(CurrentView), QString());
     CurrentView = View;
-    dgdView->LoadColumnLayout(IniFileName, LayoutSectionOf(CurrentView), QString());
+    dgdView->LoadColumnLayout(QuarnIniName, LayoutSectionOf(CurrentView), QString());
     PrintTitle = QString::fromUtf8(Views[View].Title);
     if (View == 2)
         ShowGoodsSummaryOptions(true);

@@ -1,7 +1,8 @@
 #include "EntryTestFixture.h"
 
 #include "core/UnitFZHSClass.h"
-#include "core/UnitLineCalc.h"
+#include "model/UnitLineCalc.h"
+#include "core/UnitQuarnSql.h"
 #include "platform/data/DataPacket.h"
 #include "shell/HostProtocol.h"
 

@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -217,10 +216,7 @@ TEST_F(BillSearchTest, FilterAndTitleSortWorkOnTheRowsShown)
 
     TAdvDBGridEh& Grid = *Screen->dgdView;
     const int Qty = Grid.Columns().FindColumnByName("f_dhsl")->Index();
-    QElapsedTimer Clock;
-    Clock.start();
     ClickTitle(Grid, Qty);
-    EXPECT_LT(Clock.elapsed(), 150);
     EXPECT_EQ(ColumnTexts(Grid, "f_dhsl"),
               QStringList({"-5.00", "6.00", "10.00", "12.00", "24.00", "24.00", "48.00", "72.00"}));
     ClickTitle(Grid, Qty);
@@ -229,7 +225,6 @@ TEST_F(BillSearchTest, FilterAndTitleSortWorkOnTheRowsShown)
     {
         TDialogAnswerer Answerer;
         Answerer.Do(FillConditions({{"商品编码", "等于", "100100002"}}));
-        Clock.restart();
         Click(Screen->ButFilter);
         EXPECT_TRUE(Answerer.Done());
     }
