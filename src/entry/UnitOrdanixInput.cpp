@@ -95,6 +95,10 @@ void TFrmOrdanixInput::BuildHead()
     pickddyxrq->setGeometry(292, 2, 110, 21);
     HeadLabel(pnlLeft, QStringLiteral("备  注:"), 406, 2, 50);
     edtdhbz = HeadEdit(pnlLeft, "edtdhbz", 458, 2, 212);
+    // The note goes into every line's f_zbdhbz: no more is typed than the field keeps.
+    for (const TFieldDef& F : SaveFields())
+        if (F.Name == QLatin1String("f_zbdhbz"))
+            edtdhbz->SetMaxLength(F.Size);
     btndhbzselect = new TFlatButton(QStringLiteral("..."), pnlLeft);
     btndhbzselect->setObjectName(QStringLiteral("btndhbzselect"));
     btndhbzselect->setGeometry(672, 2, 24, 21);
@@ -350,8 +354,12 @@ void TFrmOrdanixInput::HeadPick(TFlatEdit* Edit)
     } else {
         if (Supplier.Csbm.isEmpty())
             return;
+        // The pick has taken the focus to the grid already; when its entry checks sent it on to
+        // the missing department, they said why, and once is enough.
+        const bool sentToDepartment = window()->focusWidget() == edtrhbmbm;
         HeadRefresh();
-        FocusGrid();
+        if (!sentToDepartment)
+            FocusGrid();
         if (sgdInput->hasFocus() && !Supplier.Csbm.isEmpty() && !Department.Bmbm.isEmpty())
             GotoNextEditableCell(*sgdInput, Spbm);
     }

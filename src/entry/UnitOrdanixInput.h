@@ -167,6 +167,8 @@ protected:
     QString QtyMask() const;
     static QString OptionSection() { return OrderOptionSection(OptionMode); }
     void Warn(const QString& Text);
+    // A grid cell that should hold a number does not.
+    void BadInput();
     // Warns and puts the focus where the user mends it.
     void WarnAt(const QString& Text, QWidget* Focus);
     // The head fields a save needs (the department only WithDepartment), each refusal warned at

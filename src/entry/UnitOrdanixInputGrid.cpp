@@ -661,7 +661,11 @@ void TFrmOrdanixInput::sgdInputSelectCell(int ACol, int ARow, bool& CanSelect)
         return;
     }
     if (RowHasLine(ARow) && ACol != g.Col()) {
-        CalcRow();
+        // Figures that do not read keep the cursor where the user mends them.
+        if (!CalcRow()) {
+            CanSelect = false;
+            return;
+        }
         g.CalcFooter();
         EditedCol = -1;
     }
@@ -867,9 +871,14 @@ bool TFrmOrdanixInput::CalcRow()
         ShowQuantity(r, *line, q);
         return true;
     } catch (const std::exception&) {
-        MessageBox(this, QStringLiteral("录入的数据有误!"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+        BadInput();
         return false;
     }
+}
+
+void TFrmOrdanixInput::BadInput()
+{
+    MessageBox(this, QStringLiteral("录入的数据有误!"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
 }
 
 bool TFrmOrdanixInput::RecalcQuantity(int Row, bool& SignChanged, bool WholeCheck)
@@ -877,7 +886,13 @@ bool TFrmOrdanixInput::RecalcQuantity(int Row, bool& SignChanged, bool WholeChec
     TIndentRecord* line = LineOfRow(Row);
     if (!line)
         return false;
-    const double q = RowQuantity(Row, *line);
+    double q = 0;
+    try {
+        q = RowQuantity(Row, *line);
+    } catch (const std::invalid_argument&) {
+        BadInput();
+        return false;
+    }
     if (WholeCheck && line->Xskz == 1 && std::trunc(q) != q) {
         Warn(QStringLiteral("合计数量不能为小数，请重新输入"));
         GotoNextEditableCell(*sgdInput, QuantityCol(*line));

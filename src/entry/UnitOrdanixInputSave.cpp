@@ -268,6 +268,12 @@ void TFrmOrdanixInput::btnSaveBillClick()
         for (int i = 0; i < Lines.Count(); ++i)
             Lines.Items(i)->Djh = billNo.trimmed();
     }
+    // The lines as the order was saved, for its print: a gift goes without prices or amounts.
+    for (int i = 0; i < Lines.Count(); ++i) {
+        TIndentRecord& l = *Lines.Items(i);
+        if (l.Zpbz)
+            l.Dhdj = l.Dhhsdj = l.Dhje = l.Dhhsje = l.Dhsj = 0;
+    }
     if (ChkTemplate->ItemIndex() >= 0
         && MessageBox(this, QStringLiteral("是否打印该单据？"), QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
             == IDYES) {

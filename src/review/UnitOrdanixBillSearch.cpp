@@ -107,7 +107,7 @@ void TFrmOrdanixBillSearch::CreateControls()
 
     auto* ToolBar = MakeListToolBar(
         PanelMain, {{&btnSearch, QStringLiteral("btnSearch"), QStringLiteral("重  查")},
-                    {&ButFilter, QStringLiteral("ButFilter"), QStringLiteral("过  滤")},
+                    {&ButFilter, QStringLiteral("ButFilter"), QStringLiteral("过  滤"), 0, true},
                     {&btnChoose, QStringLiteral("btnChoose"), QStringLiteral("选  项")},
                     {&btnShow, QStringLiteral("btnShow"), QStringLiteral("条  件"), 0, true},
                     {&btnPreview, QStringLiteral("btnPreview"), QStringLiteral("预  览")},
@@ -346,16 +346,50 @@ void TFrmOrdanixBillSearch::btnSearchClick()
                                               ChkSpcm->Checked());
     if (!OpenHostRecordset(this, Sql, *cdspass))
         return;
+    ShowPlaceholdersEmpty(TOrderLineView(CBselect->currentIndex()));
     WriteCountFooter();
     ShowConditions();
+    ShowFilterState();
+}
+
+void TFrmOrdanixBillSearch::ShowPlaceholdersEmpty(TOrderLineView View)
+{
+    // A summary's statement fills the numbers it has no value for with 0.00; they show empty, as
+    // its texts without a value do. A mask of an empty literal shows nothing.
+    const QStringList Placeholders = OrderLineViewPlaceholders(View);
+    for (const TOrderLineField& F : OrderLineQueryFields()) {
+        if (F.Type == TOrderLineFieldType::Text || F.QuantityMask)
+            continue;
+        const QString Name = QString::fromUtf8(F.Name);
+        if (TField* Field = cdspass->FindField(Name))
+            Field->SetDisplayFormat(Placeholders.contains(Name, Qt::CaseInsensitive)
+                                        ? QStringLiteral("''")
+                                        : QString::fromUtf8(F.Format ? F.Format : ""));
+    }
+}
+
+bool TFrmOrdanixBillSearch::FilterOn() const
+{
+    return cdspass && cdspass->Filtered() && !cdspass->Filter().trimmed().isEmpty();
+}
+
+void TFrmOrdanixBillSearch::ShowFilterState()
+{
+    // A filter narrows every search after it: while it is on, its button stays pressed and the
+    // condition panel, which names it, is shown.
+    const bool On = FilterOn();
+    ButFilter->SetDown(On);
+    if (On && !MemoCondition->isVisible())
+        btnShowClick();
 }
 
 void TFrmOrdanixBillSearch::ButFilterClick()
 {
-    if (!dgdView->FilterDialog(QStringLiteral("直配订单过滤"), QString(), false))
-        return;
-    WriteCountFooter();
-    ShowConditions();
+    if (dgdView->FilterDialog(QStringLiteral("直配订单过滤"), QString(), false)) {
+        WriteCountFooter();
+        ShowConditions();
+    }
+    ShowFilterState();
 }
 
 void TFrmOrdanixBillSearch::btnChooseClick()

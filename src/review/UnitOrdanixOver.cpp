@@ -44,8 +44,14 @@ void TFrmOrdanixOver::btnendClick()
 
 void TFrmOrdanixOver::btnstopClick()
 {
-    if (Browse())
-        AfterAction(Browse()->SuspendBill([this](const TBrowseBox& Q) { return AskUser(Q); }));
+    if (!Browse())
+        return;
+    // A note still open in its panel is the one meant for this suspension.
+    if (NotePanelShowing()) {
+        Browse()->SetSuspendNote(edtzzbz->Text());
+        HideNotePanel(true);
+    }
+    AfterAction(Browse()->SuspendBill([this](const TBrowseBox& Q) { return AskUser(Q); }));
 }
 
 void TFrmOrdanixOver::btnzzbzClick()
