@@ -2,7 +2,7 @@
 
 #include "platform/win/EventGuard.h"
 #include "platform/win/WinMessages.h"
-#include "shell/HostProtocol.h"
+#include "model/HostProtocol.h"
 
 #include <QAction>
 #include <QEvent>

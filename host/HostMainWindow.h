@@ -3,7 +3,7 @@
 // and the control the plug-in tells when a screen closes.
 
 #include "shell/QuarnEntry.h"
-#include "shell/VornaskMIS_TLB.h"
+#include "model/VornaskMIS_TLB.h"
 
 #include <QLibrary>
 #include <QMainWindow>

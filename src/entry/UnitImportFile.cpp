@@ -1,14 +1,14 @@
 #include "entry/UnitImportFile.h"
 
-#include "core/UnitGoodsOperation.h"
+#include "model/UnitGoodsOperation.h"
 #include "core/UnitQuarnClass.h"
-#include "core/UnitQuarnSql.h"
+#include "model/UnitQuarnSql.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/TextCodec.h"
 #include "model/OrderColumns.h"
 #include "model/UnitSet.h"
-#include "shell/VornaskMIS_TLB.h"
+#include "model/VornaskMIS_TLB.h"
 #include "shell/global.h"
 
 #include <QCoreApplication>

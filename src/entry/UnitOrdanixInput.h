@@ -1,7 +1,7 @@
 #pragma once
 // Unit UnitOrdanixInput: the entry screen of a new direct-delivery order ("直配订单录入").
 
-#include "entry/UnitOrderFrame.h"
+#include "frame/UnitOrderFrame.h"
 #include "entry/UnitOrderSet.h"
 #include "core/UnitQuarnLookupTypes.h"
 #include "model/BillHead.h"

@@ -5,12 +5,12 @@
 
 #include "core/UnitFZHSClass.h"
 #include "core/UnitLineCalcGrid.h"
-#include "core/UnitQuarnSql.h"
+#include "model/UnitQuarnSql.h"
 #include "entry/UnitJxcListShow.h"
 #include "platform/data/DataPacket.h"
 #include "platform/widgets/ListView.h"
 #include "platform/win/MessageBox.h"
-#include "shell/UnitHostRequests.h"
+#include "model/UnitHostRequests.h"
 #include "shell/global.h"
 
 #include <QDate>

@@ -5,13 +5,13 @@
 #include "core/UnitLineCalcGrid.h"
 #include "entry/UnitGoodsLoadIn.h"
 #include "entry/UnitImportFile.h"
-#include "entry/UnitOrderPrint.h"
+#include "frame/UnitOrderPrint.h"
 #include "model/OrderColumns.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
 #include "platform/data/StrToInt.h"
 #include "shell/UnitHint.h"
-#include "shell/UnitHostRequests.h"
+#include "model/UnitHostRequests.h"
 #include "shell/global.h"
 
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 #include "core/UnitFZHSClass.h"
 #include "core/UnitLineCalcGrid.h"
 #include "entry/UnitJxcListShow.h"
-#include "entry/UnitOrderPrint.h"
+#include "frame/UnitOrderPrint.h"
 #include "entry/UnitOrderSet.h"
 #include "model/OrderColumns.h"
 #include "platform/data/DataPacket.h"
@@ -11,7 +11,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/data/StrToInt.h"
 #include "shell/FlatDialog.h"
-#include "shell/HostProtocol.h"
+#include "model/HostProtocol.h"
 #include "shell/UnitHint.h"
 #include "shell/global.h"
 

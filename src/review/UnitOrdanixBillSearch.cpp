@@ -1,6 +1,6 @@
 #include "review/UnitOrdanixBillSearch.h"
 
-#include "core/UnitOrderQuerySql.h"
+#include "model/UnitOrderQuerySql.h"
 #include "core/UnitQuarnClass.h"
 #include "grids/AdvDBEh.h"
 #include "platform/data/ADODataSet.h"
@@ -9,7 +9,7 @@
 #include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
 #include "review/ListScreenTools.h"
-#include "shell/UnitHostRequests.h"
+#include "model/UnitHostRequests.h"
 #include "shell/global.h"
 
 #include <QLabel>

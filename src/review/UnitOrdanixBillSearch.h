@@ -2,7 +2,7 @@
 // Unit UnitOrdanixBillSearch: the head office's query over the lines of direct-delivery orders
 // ("直配订单明细查询"), in six views, printed as a grid report. It writes nothing.
 
-#include "core/UnitSysmsgInfo.h"
+#include "model/UnitSysmsgInfo.h"
 #include "platform/widgets/Colors.h"
 #include "review/OrderViewerLink.h"
 #include "shell/UnitBaseForm.h"

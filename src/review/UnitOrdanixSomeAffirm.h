@@ -3,7 +3,7 @@
 // at a time ("直配订单成批操作"). Each ticked order goes to the host's operation; each one the host
 // accepts leaves the list, and the run stops at the first refusal.
 
-#include "core/UnitSysmsgInfo.h"
+#include "model/UnitSysmsgInfo.h"
 #include "platform/widgets/Colors.h"
 #include "review/OrderViewerLink.h"
 #include "shell/UnitBaseForm.h"

@@ -6,7 +6,7 @@
 #include "platform/widgets/RopWin.h"
 #include "platform/data/DataPacket.h"
 #include "platform/win/MessageBox.h"
-#include "shell/HostProtocol.h"
+#include "model/HostProtocol.h"
 #include "support/fixture/HostFixture.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "host/CoorDispHost.h"
 #include "host/HostMainWindow.h"
 #include "platform/win/WinMessages.h"
-#include "shell/HostProtocol.h"
+#include "model/HostProtocol.h"
 #include "support/DialogAnswerer.h"
 #include "support/IdleHost.h"
 #include "support/fixture/HostFixture.h"

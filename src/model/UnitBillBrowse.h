@@ -19,14 +19,14 @@
 
 #include "model/BillHead.h"
 #include "model/OrderColumns.h"
-#include "shell/VornaskMIS_TLB.h"
+#include "model/VornaskMIS_TLB.h"
 
 #include <functional>
 #include <memory>
 
 class TIndentRecord;
 class TIndentRecords;
-class TQuarnClass;
+class TQuarnQueries;
 struct TsysmsgInfo;
 
 // The screen a browsing core serves; it decides the state filter, the load request and the
@@ -84,7 +84,7 @@ public:
     // operator (Zybm, Zymc), the own-bill switch (Ddbrkz), the quantity mask (Sljd) and the
     // auxiliary accounting (Zmqy, Ypphqy); Lines is the screen's collection, always the shown
     // bill's. The state filter starts at "0" (change, confirm), "1" (terminate/suspend, viewer).
-    TBillBrowse(TBrowseKind Kind, ICoorDisp* Host, TQuarnClass& Quarn, const TsysmsgInfo& Info,
+    TBillBrowse(TBrowseKind Kind, ICoorDisp* Host, TQuarnQueries& Quarn, const TsysmsgInfo& Info,
                 TIndentRecords& Lines);
     TBillBrowse(const TBillBrowse&) = delete;
     TBillBrowse& operator=(const TBillBrowse&) = delete;
@@ -159,7 +159,7 @@ private:
 
     TBrowseKind FKind;
     ICoorDispPtr FHost;
-    TQuarnClass& FQuarn;
+    TQuarnQueries& FQuarn;
     const TsysmsgInfo& FInfo;
     TIndentRecords& FLines;
     TBillHead FHead;

@@ -1,12 +1,12 @@
-#include "entry/UnitBillPacket.h"
+#include "model/UnitBillPacket.h"
 
-#include "entry/UnitBillBrowse.h"
+#include "model/UnitBillBrowse.h"
 #include "model/OrderColumns.h"
 
 #include "platform/data/DataPacket.h"
 #include "platform/data/RecordStore.h"
 #include "model/UnitSet.h"
-#include "shell/global.h"
+#include "model/GlobalText.h"
 
 #include <string_view>
 #include <vector>

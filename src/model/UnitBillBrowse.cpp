@@ -1,17 +1,17 @@
-#include "entry/UnitBillBrowse.h"
+#include "model/UnitBillBrowse.h"
 
-#include "entry/UnitBillPacket.h"
+#include "model/UnitBillPacket.h"
 
 #include "model/UnitLineCalc.h"
-#include "core/UnitQuarnClass.h"
-#include "core/UnitSysmsgInfo.h"
-#include "platform/win/MessageBox.h"
+#include "model/QuarnQueries.h"
+#include "model/UnitSysmsgInfo.h"
+#include "platform/win/MessageBoxFlags.h"
 #include "platform/data/StrToInt.h"
-#include "shell/HostProtocol.h"
-#include "shell/UnitHostRequests.h"
+#include "model/HostProtocol.h"
+#include "model/UnitHostRequests.h"
 #include "model/UnitSet.h"
-#include "shell/VornaskMIS_TLB.h"
-#include "shell/global.h"
+#include "model/VornaskMIS_TLB.h"
+#include "model/GlobalText.h"
 
 #include <algorithm>
 #include <exception>
@@ -43,7 +43,7 @@ TBrowseBox Question(const QString& Text, const QString& Caption, unsigned Extra 
 
 } // namespace
 
-TBillBrowse::TBillBrowse(TBrowseKind Kind, ICoorDisp* Host, TQuarnClass& Quarn,
+TBillBrowse::TBillBrowse(TBrowseKind Kind, ICoorDisp* Host, TQuarnQueries& Quarn,
                          const TsysmsgInfo& Info, TIndentRecords& Lines)
     : FKind(Kind), FHost(Host), FQuarn(Quarn), FInfo(Info), FLines(Lines)
 {
@@ -82,7 +82,7 @@ bool TBillBrowse::AuxAccounting() const
 
 TBrowseResult TBillBrowse::HostRefused(const QVariant& Errors) const
 {
-    return Refusal({ShowHostErrors(nullptr, Errors, QString()), QStringLiteral("错误"),
+    return Refusal({HostErrorText(Errors, QString()), QStringLiteral("错误"),
                     MB_OK | MB_ICONERROR, QString()});
 }
 
