@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include "model/BillHead.h"
+#include "model/OrderAction.h"
 #include "model/OrderColumns.h"
 #include "model/VornaskMIS_TLB.h"
 
@@ -152,8 +153,7 @@ public:
     int GridDataRows(int Count) const;
 
 private:
-    enum class TAction { Confirm, Terminate, Suspend };
-    TBrowseResult StateAction(TAction Action, const TAskUser& Ask);
+    TBrowseResult StateAction(TOrderAction Action, const TAskUser& Ask);
     TBrowseResult HostRefused(const QVariant& Errors) const;
     bool AuxAccounting() const;
 

@@ -1,5 +1,6 @@
 #include "review/UnitOrdanixSomeAffirm.h"
 
+#include "model/OrderAction.h"
 #include "model/UnitOrderQuerySql.h"
 #include "core/UnitQuarnClass.h"
 #include "grids/AdvDBEh.h"
@@ -102,12 +103,13 @@ std::vector<TListField> ListFields()
 struct TOperation {
     const char* Caption;
     int ImageIndex;
-    int State; // the order state listed
-    int FuncNo;
+    TOrderAction Action;
+    // The order state listed: the one the action needs.
+    int State() const { return OrderActionState(Action).toInt(); }
 };
-const TOperation Affirm{"确认", 7, 0, ufConfirmBill};
-const TOperation Terminate{"终止", 8, 1, ufTerminateBill};
-const TOperation Suspend{"中止", 9, 1, ufSuspendBill};
+const TOperation Affirm{"确认", 7, TOrderAction::Confirm};
+const TOperation Terminate{"终止", 8, TOrderAction::Terminate};
+const TOperation Suspend{"中止", 9, TOrderAction::Suspend};
 
 // Runs Action when the scope is left, also by an exception; Action must not throw.
 template <class F>
@@ -304,7 +306,7 @@ void TFrmOrdanixSomeAffirm::FormClose(QObject* Sender, TCloseAction& Action)
 
 int TFrmOrdanixSomeAffirm::NeededState() const
 {
-    return RdoAffirm->Checked() ? Affirm.State : Terminate.State;
+    return RdoAffirm->Checked() ? Affirm.State() : Terminate.State();
 }
 
 void TFrmOrdanixSomeAffirm::RdoAffirmClick()
@@ -312,7 +314,7 @@ void TFrmOrdanixSomeAffirm::RdoAffirmClick()
     const TOperation& Op = RdoAffirm->Checked() ? Affirm : Rdoend->Checked() ? Terminate : Suspend;
     btnoperate->SetCaption(QString::fromUtf8(Op.Caption));
     btnoperate->SetImageIndex(Op.ImageIndex);
-    if (Op.State != SearchedState && cdspass->Active()) {
+    if (Op.State() != SearchedState && cdspass->Active()) {
         // No listed order may be in the wrong state for the button: the list is emptied.
         const RecordsetPtr Rows = cdspass->Recordset();
         cdspass->SetRecordset(TMemoryRecordset::EmptyLike(*Rows));
@@ -423,19 +425,15 @@ void TFrmOrdanixSomeAffirm::btnoperateClick()
                 cdspass->Next();
                 continue;
             }
-            const THostParams Request =
-                Op.FuncNo == ufSuspendBill
-                    ? SuspendBillParams(Dept->AsString(), Bill->AsString(), FInfo.Zybm, FInfo.Zymc,
-                                        QStringLiteral("成批中止"))
-                    : BillActionParams(Dept->AsString(), Bill->AsString(), FInfo.Zybm, FInfo.Zymc);
-            if (!Request.Ok()) {
-                ParamsError = Request.Error();
+            const TOrderActionResult Done =
+                RunOrderAction(*HostIntf.get(), Op.Action, Dept->AsString(), Bill->AsString(),
+                               FInfo.Zybm, FInfo.Zymc, QStringLiteral("成批中止"));
+            if (Done.Status == TOrderActionResult::TStatus::BadRequest) {
+                ParamsError = Done.Error;
                 break;
             }
-            QVariant Data;
-            QVariant Params = Request.Value();
-            if (!HostIntf->RunUpdateFunction(Op.FuncNo, Data, Params)) {
-                Refusal = Data;
+            if (Done.Status == TOrderActionResult::TStatus::Refused) {
+                Refusal = Done.HostErrors;
                 Refused = true;
                 break;
             }
