@@ -5,6 +5,7 @@
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/RopWin.h"
+#include "support/KeyboardInput.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -276,4 +277,57 @@ TEST(FlatEdit, SetTextShowsTheBeginningOfALongText)
     edit.resize(60, 20);
     edit.SetText(QStringLiteral("华北食品批发有限公司华北食品批发有限公司"));
     EXPECT_EQ(edit.cursorPosition(), 0);
+}
+
+// Keys typed into a date or time picker reached by Tab, as the keyboard sends them.
+TEST(FlatDateTimePicker, TypedDigitsSetThePartAndMoveOn)
+{
+    struct TCase {
+        const char* Keys; // digits, '<' Left, '>' Right
+        QDate Expected;
+    };
+    const QDate start(2026, 1, 31);
+    const TCase cases[] = {
+        {"2025", QDate(2025, 1, 31)},
+        {"20250315", QDate(2025, 3, 15)},
+        {">3", QDate(2026, 3, 31)},    // one digit that cannot grow completes the month
+        {">2>28", QDate(2026, 2, 28)}, // the day is kept within February
+        {">>9", QDate(2026, 1, 9)},
+        {">12<<1999", QDate(1999, 12, 31)},
+        {">13", QDate(2026, 3, 31)},   // 13 is no month: the 3 starts it anew
+        {"202", start},                // a year is taken only whole
+    };
+    for (const TCase& c : cases) {
+        QWidget form;
+        auto* before = new QLineEdit(&form);
+        auto* picker = new TFlatDateTimePicker(&form);
+        picker->move(0, 30);
+        picker->SetDate(start);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        before->setFocus();
+        KeyTo(&form, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), picker);
+        for (const char* k = c.Keys; *k; ++k) {
+            if (*k == '<' || *k == '>')
+                KeyTo(&form, *k == '<' ? Qt::Key_Left : Qt::Key_Right);
+            else
+                KeyTo(&form, Qt::Key_0 + (*k - '0'), Qt::NoModifier, QString(QLatin1Char(*k)));
+        }
+        EXPECT_EQ(picker->Date().toString(Qt::ISODate), c.Expected.toString(Qt::ISODate)) << c.Keys;
+    }
+}
+
+TEST(FlatDateTimePicker, TypedDigitsSetTheTime)
+{
+    QWidget form;
+    auto* picker = new TFlatDateTimePicker(&form);
+    picker->SetKind(TFlatDateTimePicker::dtkTime);
+    picker->SetTime(QTime(9, 0, 0));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    picker->setFocus(); // placed by the program, not by Tab: the hour is still the part typed
+    for (QChar ch : QStringLiteral("1745"))
+        KeyTo(&form, Qt::Key_0 + (ch.unicode() - '0'), Qt::NoModifier, QString(ch));
+    EXPECT_EQ(picker->Time().toString(), QStringLiteral("17:45:00"));
 }
