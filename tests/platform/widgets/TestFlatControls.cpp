@@ -11,6 +11,9 @@
 #include <QDialog>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -270,6 +273,45 @@ TEST(RopWin, ShowsItsLinesUnderTheButton)
 }
 
 } // namespace
+
+TEST(RopWin, StaysOnTheScreenAndScrollsWhatDoesNotFit)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget host;
+    host.setGeometry(area);
+    auto* button = new TFlatButton("助  手", &host);
+    button->setGeometry(area.width() - 60, 10, 60, 23);
+    host.show();
+    struct TCase {
+        const char* Name;
+        QStringList Lines;
+        bool Scrolls;
+    };
+    QStringList tall;
+    for (int i = 0; i < 120; ++i)
+        tall << QStringLiteral("[Cdsprint.\"f_dhsl\"] 数    量 %1").arg(i);
+    const TCase cases[] = {
+        {"wide lines at the right edge", {QStringLiteral("首  张: F9    前一张: F10    下一张: F11    末  张: F12    打  印: Ctrl+P")}, false},
+        {"more lines than the screen holds", tall, true},
+    };
+    for (const TCase& c : cases) {
+        TRopWin note(&host);
+        note.SetLines(c.Lines);
+        note.ShowUnder(button);
+        EXPECT_TRUE(area.contains(note.frameGeometry())) << c.Name;
+        auto* scroll = note.findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        // Whole lines: nothing cut at the right.
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << c.Name;
+        QScrollBar* bar = scroll->verticalScrollBar();
+        EXPECT_EQ(bar->maximum() > 0, c.Scrolls) << c.Name;
+        // The last line is reached from the keyboard.
+        for (int i = 0; i < 50 && bar->value() < bar->maximum(); ++i)
+            KeyTo(&note, Qt::Key_PageDown);
+        EXPECT_EQ(bar->value(), bar->maximum()) << c.Name;
+        note.hide();
+    }
+}
 
 TEST(FlatEdit, SetTextShowsTheBeginningOfALongText)
 {
