@@ -1,5 +1,6 @@
 #include "platform/widgets/FlatControls.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -215,6 +217,8 @@ void TFlatEdit::focusOutEvent(QFocusEvent* event)
 TFlatComboBox::TFlatComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
+    // Items drawn as a list's, in the list's colours (the menu-like drawing ignores them).
+    view()->setItemDelegate(new QStyledItemDelegate(view()));
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (OnChange)
             OnChange();
@@ -260,8 +264,13 @@ void TFlatComboBox::SetColorBorder(TColor c) { fColorBorder = c; Restyle(); }
 
 void TFlatComboBox::Restyle()
 {
-    setStyleSheet(QStringLiteral("QComboBox { border: 1px solid %1; background: %2; }")
-                      .arg(ColorToCss(fColorBorder), ColorToCss(fColor)));
+    // The drop-down list takes the box's background from the sheet: its highlight must be named
+    // too, or the highlighted item is drawn white on white.
+    setStyleSheet(QStringLiteral("QComboBox { border: 1px solid %1; background: %2; }"
+                                 " QComboBox QAbstractItemView { selection-background-color: %3;"
+                                 " selection-color: %4; }")
+                      .arg(ColorToCss(fColorBorder), ColorToCss(fColor), ColorToCss(clHighlight),
+                           ColorToCss(clHighlightText)));
 }
 
 void TFlatComboBox::keyPressEvent(QKeyEvent* event)

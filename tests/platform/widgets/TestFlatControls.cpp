@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontInfo>
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -311,6 +312,32 @@ TEST(RopWin, StaysOnTheScreenAndScrollsWhatDoesNotFit)
         EXPECT_EQ(bar->value(), bar->maximum()) << c.Name;
         note.hide();
     }
+}
+
+// The highlighted item of an open drop-down list stands out from its background.
+TEST(FlatComboBox, TheHighlightedItemIsReadable)
+{
+    QWidget form;
+    auto* combo = new TFlatComboBox(&form);
+    combo->SetStyle(TFlatComboBox::csDropDownList);
+    combo->SetItems({QStringLiteral("待确认"), QStringLiteral("确认"), QStringLiteral("终止")});
+    combo->SetItemIndex(0);
+    combo->resize(120, 21);
+    form.show();
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(view->isVisible());
+    view->setCurrentIndex(view->model()->index(1, 0));
+    const QImage row = view->viewport()->grab(view->visualRect(view->currentIndex())).toImage();
+    // The text against the row's own background, inside any frame drawn round the row: the
+    // largest difference in lightness (white on white leaves next to none).
+    const int back = qGray(row.pixel(3, row.height() / 2));
+    int contrast = 0;
+    for (int y = 3; y < row.height() - 3; ++y)
+        for (int x = 3; x < row.width() - 3; ++x)
+            contrast = std::max(contrast, std::abs(qGray(row.pixel(x, y)) - back));
+    EXPECT_GT(contrast, 50);
+    combo->hidePopup();
 }
 
 TEST(FlatEdit, SetTextShowsTheBeginningOfALongText)
