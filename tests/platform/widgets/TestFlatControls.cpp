@@ -329,14 +329,17 @@ TEST(FlatComboBox, TheHighlightedItemIsReadable)
     ASSERT_TRUE(view->isVisible());
     view->setCurrentIndex(view->model()->index(1, 0));
     const QImage row = view->viewport()->grab(view->visualRect(view->currentIndex())).toImage();
-    // The text against the row's own background, inside any frame drawn round the row: the
-    // largest difference in lightness (white on white leaves next to none).
+    // The text against the row's own background: the columns that hold a pixel far lighter or
+    // darker than it. White on white leaves none but a frame's edge.
     const int back = qGray(row.pixel(3, row.height() / 2));
-    int contrast = 0;
-    for (int y = 3; y < row.height() - 3; ++y)
-        for (int x = 3; x < row.width() - 3; ++x)
-            contrast = std::max(contrast, std::abs(qGray(row.pixel(x, y)) - back));
-    EXPECT_GT(contrast, 50);
+    int inked = 0;
+    for (int x = 3; x < row.width() - 3; ++x) {
+        bool ink = false;
+        for (int y = 3; y < row.height() - 3 && !ink; ++y)
+            ink = std::abs(qGray(row.pixel(x, y)) - back) > 50;
+        inked += ink;
+    }
+    EXPECT_GE(inked, 8);
     combo->hidePopup();
 }
 
