@@ -8,14 +8,30 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTime>
 #include <QToolBar>
+#include <QTranslator>
 #include <QVBoxLayout>
+
+QTranslator* InstallQtTranslations()
+{
+    auto* Translator = new QTranslator(QCoreApplication::instance());
+    if (!Translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete Translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(Translator);
+    return Translator;
+}
 
 THostCloseNotice::THostCloseNotice(QWidget* Parent) : QWidget(Parent)
 {

@@ -14,6 +14,11 @@
 
 class QAction;
 class QCloseEvent;
+class QTranslator;
+
+// Qt's own dialogs and buttons (the import's file dialog among them) in the screens' language, from
+// Qt's translations; null when they are not installed. The application owns the translator.
+QTranslator* InstallQtTranslations();
 
 // The control that receives the close notice of a screen.
 class THostCloseNotice : public QWidget {

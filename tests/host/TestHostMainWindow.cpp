@@ -7,12 +7,16 @@
 #include "support/KeyboardInput.h"
 #include "support/fixture/HostFixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <memory>
 
@@ -245,4 +249,21 @@ TEST(HostMainWindow, LeavingTheOpenScreenAsksItsExitQuestion)
         EXPECT_TRUE(Entry.isNull()) << Case.Name;
         EXPECT_EQ(Window.isVisible(), Case.Key != Qt::Key_Q) << Case.Name;
     }
+}
+
+// The import's file dialog and the standard buttons speak as the screens do.
+TEST(HostMainWindow, QtsOwnDialogsSpeakChinese)
+{
+    const std::unique_ptr<QTranslator> Translator(InstallQtTranslations());
+    ASSERT_NE(Translator, nullptr) << "Qt's translations are not installed (qt6-translations-l10n)";
+    QFileDialog Dialog(nullptr, QStringLiteral("导入"));
+    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList Texts;
+    for (const QAbstractButton* Button : Dialog.findChildren<QAbstractButton*>())
+        Texts << Button->text();
+    for (const QLabel* Label : Dialog.findChildren<QLabel*>())
+        Texts << Label->text();
+    EXPECT_TRUE(Texts.contains(QStringLiteral("取消"))) << Texts.join(u'|').toStdString();
+    EXPECT_FALSE(Texts.contains(QStringLiteral("&Open")) || Texts.contains(QStringLiteral("Cancel")))
+        << Texts.join(u'|').toStdString();
 }
