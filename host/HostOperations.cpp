@@ -55,6 +55,14 @@ QString FigureCaption(const char* name)
 
 constexpr qlonglong kLastSerial = 999999;
 
+// The order's save stamp; 0 for one never saved through the host.
+qint64 BillStamp(TSqliteDb& db, const QString& bill)
+{
+    return db.Scalar(QStringLiteral("select f_stamp from tbhost_billstamp where f_ddlx='2' and f_djh=?"),
+                     {bill})
+        .toLongLong();
+}
+
 const char* const kBillWhere = " where f_ddlx='2' and substr(f_dhrq,1,6)=? and (?='' or f_dhbm=?) "
                                "and f_ddzt=? ";
 
@@ -172,6 +180,8 @@ bool TCoorDispHost::HandleLoadBill(const QStringList& p, QVariant& Data)
     // A request with the stock and rate fields gets the four columns even when both are "0":
     // the change screen reads them from every bill it loads.
     const bool extra = p.size() >= 6;
+    // Read before the lines: a save in between makes a later save refused, never overlooked.
+    const qint64 stamp = BillStamp(*FDb, bill);
     // The four figures are filled in below; the statement types their columns.
     TRecordStore rows = SelectBoundStore(QStringLiteral(
         "select zb.f_ddlx f_Ddlx,zb.f_djh f_Djh,zb.f_dhbm,dh.f_bmmc f_dhbmmc,zb.f_chbm,"
@@ -195,6 +205,7 @@ bool TCoorDispHost::HandleLoadBill(const QStringList& p, QVariant& Data)
                                          {bill, dept, dept});
     if (rows.RowCount() == 0)
         return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(EchoText(bill)));
+    FLoadedStamps.insert(bill, stamp);
     if (extra) {
         const QString period = Field(p, 0);
         QHash<QString, TStockRates> cache;
@@ -371,6 +382,14 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
             return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(EchoText(bill)));
         if (state.toString() != QLatin1String("0"))
             return Refuse(Data, QStringLiteral("直配订单 %1 不是待确认状态，不能修改").arg(EchoText(bill)));
+        // Saved elsewhere since this host loaded it: the change would overwrite that save.
+        const auto loaded = FLoadedStamps.constFind(bill);
+        if (loaded != FLoadedStamps.constEnd() && *loaded != BillStamp(*FDb, bill)) {
+            Data = QStringList{
+                QStringLiteral("直配订单 %1 打开后已被别人修改并保存，本次修改没有保存。").arg(EchoText(bill)),
+                QStringLiteral("请重新打开该订单，在它现在的内容上再作修改。")};
+            return false;
+        }
         // The operator who saves the change becomes the order's maker.
         FDb->Run(QStringLiteral("update tbspddzb set f_chbm=?,f_rhbm=?,f_dhrq=?,f_yxrq=?,"
                                 "f_zdrbm=?,f_zdrmc=?,f_zbdhbz=? where f_ddlx='2' and f_djh=? "
@@ -449,7 +468,13 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
         ins.BindText(23, at(r, iZmbm).toString());
         ins.Step();
     }
+    FDb->Run(QStringLiteral("insert into tbhost_billstamp(f_ddlx,f_djh,f_stamp) values('2',?,"
+                            "(select ifnull(max(f_stamp),0)+1 from tbhost_billstamp)) "
+                            "on conflict(f_ddlx,f_djh) do update set f_stamp=excluded.f_stamp"),
+             {bill});
     tx.Commit();
+    if (!isNew)
+        FLoadedStamps.insert(bill, BillStamp(*FDb, bill));
     Data = isNew ? QVariant(bill) : QVariant(true);
     return true;
 }

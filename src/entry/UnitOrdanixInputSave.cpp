@@ -15,6 +15,7 @@
 #include "shell/UnitHostRequests.h"
 #include "shell/global.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 
 #include <cmath>
@@ -33,6 +34,7 @@ TOrderInputContext TFrmOrdanixInput::InputContext() const
     context.RecvDept = Department.Bmbm;
     context.SupplierCode = Supplier.Csbm;
     context.SubCodeOption = FZHSClass && FZHSClass->FZmqy;
+    context.QtyMask = QtyMask();
     return context;
 }
 
@@ -128,15 +130,40 @@ void TFrmOrdanixInput::btnLoadInClick()
                                                       QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
     if (file.isEmpty())
         return;
-    ClearLines();
+    // The file is read before the order is touched: a refused one leaves the lines as they are.
+    QStringList texts;
+    QString refusal;
+    const bool readable = ReadImportFile(file, texts, refusal);
+    bool unsaved = false;
+    for (int i = 0; i < Lines.Count() && !unsaved; ++i)
+        unsaved = !Lines.Items(i)->Spbm.isEmpty();
+    if (readable && unsaved
+        && MessageBox(this, QStringLiteral("导入将替换单据上已录入的商品，确认要导入吗？"),
+                      QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    if (readable)
+        ClearLines();
     if (!FLogPanel)
         FLogPanel = new TImportLogPanel(PanelMain);
     FLogPanel->ShowIn(PanelMain);
     TImportFile import(InputContext());
     import.OnLog = [this](const QString& Text) { FLogPanel->Add(Text); };
     import.ErrorOwner = this;
+    if (!readable) {
+        import.LogRefusal(refusal);
+        return;
+    }
+    // The gauge is painted now and then while a large file runs.
+    QElapsedTimer shown;
+    shown.start();
+    import.OnProgress = [this, &shown](int Done, int Total) {
+        if (Done < Total && shown.elapsed() < 100)
+            return;
+        FLogPanel->ShowProgress(Done, Total);
+        shown.restart();
+    };
     QString error;
-    const bool done = import.ImportFile(file, Lines, error);
+    const bool done = import.ImportLines(texts, Lines, error);
     FillGridFromLines();
     if (!done)
         MessageBox(this, error, QStringLiteral("错误"), MB_OK | MB_ICONWARNING);

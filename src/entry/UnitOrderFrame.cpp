@@ -57,13 +57,16 @@ constexpr TColumnDef ViewerColumns[] = {
     {"原因助记符", true, taLeftJustify, 64},   {"原因内容", true, taLeftJustify, 64},
     {"订货备注", true, taLeftJustify, 64}};
 
+// A read-only edit of the detail panel behind its label (none when Caption is null).
 TFlatEdit* DetailEdit(QWidget* Parent, const char* Name, const char* Caption, int Left, int Top,
                       int LabelWidth, int Width)
 {
-    auto* label = new TLabel(QString::fromUtf8(Caption), Parent);
-    label->SetTransparent(true);
-    label->setGeometry(Left, Top + 3, LabelWidth, 14);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (Caption) {
+        auto* label = new TLabel(QString::fromUtf8(Caption), Parent);
+        label->SetTransparent(true);
+        label->setGeometry(Left, Top + 3, LabelWidth, 14);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     auto* edit = new TFlatEdit(Parent);
     edit->setObjectName(QString::fromLatin1(Name));
     edit->SetReadOnly(true);
@@ -77,12 +80,13 @@ TFlatEdit* DetailEdit(QWidget* Parent, const char* Name, const char* Caption, in
 const TOrderScreenTraits& OrderScreenTraits(TOrderScreenKind Kind)
 {
     static const TOrderScreenTraits Traits[] = {
-        {"直配订单录入", "HeadOrdanixInput", true, "直配单初始化失败！", false, true, true},
-        {"直配订单修改", "HeadOrdanixModify", true, "直配单修改初始化失败！", true, false, true},
-        {"直配订单确认", "HeadOrdanixAffirm", true, "", true, false, false},
-        {"直配订单终(中)止", "HeadOrdanixOver", true, "", true, false, false},
-        {"直配订单查询", "HeadOrdanixSearch", true, "", false, false, false},
-        {"直配订单显示", "HeadOrdanixSearch", false, "", false, false, false}};
+        {"直配订单录入", "HeadOrdanixInput", true, "直配单初始化失败！", false, false, true, true},
+        {"直配订单修改", "HeadOrdanixModify", true, "直配单修改初始化失败！", false, true, false, true},
+        {"直配订单确认", "HeadOrdanixAffirm", true, "", true, true, false, false},
+        {"直配订单终(中)止", "HeadOrdanixOver", true, "", true, true, false, false},
+        {"直配订单查询", "HeadOrdanixSearch", true, "", true, false, false, false},
+        // The display of one bill closes without a word, whatever went wrong.
+        {"直配订单显示", "HeadOrdanixSearch", false, "", false, false, false, false}};
     return Traits[static_cast<int>(Kind)];
 }
 
@@ -190,16 +194,17 @@ void TFrmOrderFrame::BuildLayout()
     PanelBR->resize(300, 50);
 
     edtshow1_ = DetailEdit(PanelBL, "edtshow1_", "商品货号:", 0, 3, 60, 90);
-    edtshow2_ = DetailEdit(PanelBL, "edtshow2_", "商品条码:", 152, 3, 60, 110);
-    edtspcd_ = DetailEdit(PanelBL, "edtspcd_", "产地:", 324, 3, 36, 80);
-    edtsl_ = DetailEdit(PanelBL, "edtsl_", "税率:", 442, 3, 36, 60);
-    edtlsj_ = DetailEdit(PanelBL, "edtlsj_", "零售价:", 540, 3, 48, 70);
-    edtwszhjj_ = DetailEdit(PanelBL, "edtwszhjj_", "无税最后进价:", 0, 27, 84, 66);
-    edthszhjj_ = DetailEdit(PanelBL, "edthszhjj_", "含税最后进价:", 152, 27, 84, 86);
-    edtzjbzl_ = DetailEdit(PanelBL, "edtzjbzl_", "整件比例:", 324, 27, 60, 56);
-    edtbz_ = DetailEdit(PanelBL, "edtbz_", "备注:", 442, 27, 36, 166);
+    edtshow2_ = DetailEdit(PanelBL, "edtshow2_", "商品条码:", 156, 3, 60, 104);
+    edtspcd_ = DetailEdit(PanelBL, "edtspcd_", "商品产地:", 326, 3, 60, 86);
+    edtsl_ = DetailEdit(PanelBL, "edtsl_", "税    率:", 478, 3, 60, 56);
+    edtlsj_ = DetailEdit(PanelBL, "edtlsj_", "销售单价:", 600, 3, 60, 70);
+    // One label for the pair: without tax, then with tax.
+    edtwszhjj_ = DetailEdit(PanelBL, "edtwszhjj_", "最后进价(无税/含税):", 0, 27, 124, 66);
+    edthszhjj_ = DetailEdit(PanelBL, "edthszhjj_", nullptr, 194, 27, 0, 60);
+    edtzjbzl_ = DetailEdit(PanelBL, "edtzjbzl_", "整件包装率:", 258, 27, 72, 50);
+    edtbz_ = DetailEdit(PanelBL, "edtbz_", "订货备注:", 386, 27, 60, 286);
     edtzdr = DetailEdit(PanelBR, "edtzdr", "制单人:", 0, 3, 48, 90);
-    edtggxh_ = DetailEdit(PanelBR, "edtggxh_", "规格:", 142, 3, 36, 110);
+    edtggxh_ = DetailEdit(PanelBR, "edtggxh_", "规格型号:", 142, 3, 60, 96);
     edthjsl_ = DetailEdit(PanelBR, "edthjsl_", "合计数量:", 0, 27, 60, 78);
 
     ChkTemplate = new TFlatComboBox(Toolbar);
@@ -361,6 +366,8 @@ void TFrmOrderFrame::RunStartup()
         StartupSteps();
     } catch (...) {
         StartFailed = true;
+        if (Traits().PassStartupErrors)
+            throw;
         const QString message = QString::fromUtf8(Traits().CatchAll);
         if (!message.isEmpty())
             MessageBox(this, message, QStringLiteral("错误"), MB_OK | MB_ICONWARNING);

@@ -26,6 +26,9 @@ struct TOrderScreenTraits {
     const char* Section;       // its INI section
     bool UnitTypeCheck;        // head-office check at start-up
     const char* CatchAll;      // message of an exception during start-up ("" none)
+    // Without a message of its own, an exception during start-up passes to the entry point
+    // (and so to the host); else it only marks the start-up failed.
+    bool PassStartupErrors;
     bool ExtraItem92;          // LoadSystemInfo asks item 92 besides the common set
     bool ExtraItem2;           // ... and item 2 (entry screen)
     bool Editable;             // the grid can be edited
@@ -113,9 +116,9 @@ public:
 protected:
     // Runs the start-up sequence; the screen's own steps come through the hooks below.
     void RunStartup();
-    virtual void StartupDates() {}              // after the checker (step 6)
-    virtual bool StartupBill() { return true; } // after the unit-type check (step 12)
-    virtual void StartupAfterTemplates() {}     // step 14
+    virtual void StartupDates() {}              // right after the checker is made
+    virtual bool StartupBill() { return true; } // after the unit-type check, before the templates
+    virtual void StartupAfterTemplates() {}     // last, once the templates are in
 
     // The close steps every screen shares: PrintTemplate, business object and checker, layout.
     void CloseFrame();

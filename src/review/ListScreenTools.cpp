@@ -304,6 +304,8 @@ bool BuildGridReport(QWidget* Screen, TAdvDBGridEh& Grid, const TGridPrintInfo& 
     Report.SetVariable(QStringLiteral("Condi"), Info.Condition);
     Report.PageHeaderHeight = Info.Condition.isEmpty() ? 40 : Info.ConditionLines * 18 + 28;
     Report.ShowMasterData = Info.TotalsOnly;
+    Report.XlsxSheetPerPage = Info.XlsxSheetPerPage;
+    Report.OpenXlsxAfterExport = Info.OpenXlsxAfterExport;
     const TColor TitleColor = Grid.TitleFontColor();
     Grid.SetTitleFontColor(clBlack);
     Report.SetGrid(Grid);

@@ -380,8 +380,11 @@ void TFrmOrdanixBillSearch::btnPreviewClick()
 {
     if (!Printable())
         return;
-    PreviewResultGrid(this, *dgdView,
-                      GridPrintInfo(*MemoCondition, ConditionDescription(), PrintTitle, FInfo.Zymc, false));
+    TGridPrintInfo Info = GridPrintInfo(*MemoCondition, ConditionDescription(), PrintTitle, FInfo.Zymc, false);
+    // Saved as a workbook, each printed page is a sheet, and the workbook opens.
+    Info.XlsxSheetPerPage = true;
+    Info.OpenXlsxAfterExport = true;
+    PreviewResultGrid(this, *dgdView, Info);
 }
 
 void TFrmOrdanixBillSearch::btnPrintClick()

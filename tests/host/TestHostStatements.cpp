@@ -563,6 +563,17 @@ TEST_F(TComposedStatements, AConditionOnEveryColumnFieldRuns)
         ASSERT_EQ(r.Rows.size(), 1);
         ExpectCell(r, "f_zmmc", "尺码M", "sub-code M");
     }
+    // The longest value the dialog lets a LIKE operator take, in three-byte characters, runs.
+    const auto all = Run("SQLSERVER", Compose(TDbKind::SqlServer, {0, "0123", "20251201", "20260131", "", false, false}),
+                         TVia::Recordset, "no condition").Rows.size();
+    for (const int factor : {6, 7, 8}) {
+        const TLogicRows longest{TLogicRow::Condition(QStringLiteral("商品名称"), FactorTexts().at(factor),
+                                                      QString(MaxLikeValueLength, QChar(0x5976)))};
+        const QString like = BuildWhereText(longest, fields, OrderLineQueryPrefixes(), map);
+        const TResult r = Run("SQLSERVER", Compose(TDbKind::SqlServer, {0, "0123", "20251201", "20260131", like.toUtf8().constData(), false, false}),
+                              TVia::Recordset, "longest LIKE value");
+        EXPECT_EQ(r.Rows.size(), factor == 7 ? all : 0) << factor;
+    }
 }
 
 TEST_F(TComposedStatements, BatchScreenListsOneRowPerOrder)

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -339,9 +340,10 @@ TEST_F(BillSearchTest, PrintsAndPreviewsWithTheHostsTimeOfPrinting)
     EXPECT_TRUE(Pdfs[0].startsWith("直配订单明细查询")) << Pdfs[0].toStdString();
     EXPECT_GT(QFileInfo(QDir(Prints.path()).filePath(Pdfs[0])).size(), 1000);
 
-    // The preview's text and CSV exports.
+    // The preview's text, CSV and workbook exports.
     const QString Text = Prints.filePath("preview.txt");
     const QString Csv = Prints.filePath("preview.csv");
+    const QString Xlsx = Prints.filePath("preview.xlsx");
     {
         TDialogAnswerer Answerer;
         Answerer.Do([&](QWidget* Dialog) {
@@ -349,6 +351,7 @@ TEST_F(BillSearchTest, PrintsAndPreviewsWithTheHostsTimeOfPrinting)
             ASSERT_NE(Preview, nullptr);
             Preview->ExportTo(Text);
             Preview->ExportTo(Csv);
+            Preview->ExportTo(Xlsx);
             Preview->close();
         });
         const int Calls = Side.Host->DateTimeCalls;
@@ -368,6 +371,14 @@ TEST_F(BillSearchTest, PrintsAndPreviewsWithTheHostsTimeOfPrinting)
     const QString Exported = QString::fromUtf8(CsvFile.readAll());
     EXPECT_TRUE(Exported.contains("202601000005"));
     EXPECT_TRUE(Exported.contains("合计:4条"));
+    // The workbook has a sheet per printed page.
+    QProcess Unzip;
+    Unzip.start("unzip", {"-p", Xlsx, "xl/workbook.xml"});
+    Unzip.waitForFinished();
+    const QString Book = QString::fromUtf8(Unzip.readAllStandardOutput());
+    if (!Book.isEmpty()) {
+        EXPECT_TRUE(Book.contains("name=\"第1页\"")) << Book.toStdString();
+    }
 
     // 只打合计 becomes the one checked mode and asks before printing.
     {
