@@ -21,33 +21,50 @@ bool THostWindowFocus::TakesKeyboard(const QWidget* Window)
     case Qt::Desktop:
         return false;
     default:
-        return !Window->testAttribute(Qt::WA_ShowWithoutActivating)
-            && !Window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)
-            && !Window->testAttribute(Qt::WA_DontShowOnScreen);
+        break;
     }
+    if (Window->testAttribute(Qt::WA_ShowWithoutActivating) || Window->testAttribute(Qt::WA_DontShowOnScreen)
+        || Window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return false;
+    const auto Children = Window->findChildren<QWidget*>();
+    return std::any_of(Children.begin(), Children.end(), [Window](const QWidget* W) {
+        return W->window() == Window && (W->focusPolicy() & Qt::TabFocus) && W->isEnabled();
+    });
 }
 
 bool THostWindowFocus::eventFilter(QObject* Watched, QEvent* Event)
 {
     const QEvent::Type Type = Event->type();
-    if ((Type == QEvent::Show || Type == QEvent::Hide) && Watched->isWidgetType()) {
+    if ((Type == QEvent::Show || Type == QEvent::Hide || Type == QEvent::WindowActivate)
+        && Watched->isWidgetType()) {
         auto* Window = static_cast<QWidget*>(Watched);
-        if (Window->isWindow() && TakesKeyboard(Window)) {
+        if (!Window->isWindow())
+            return QObject::eventFilter(Watched, Event);
+        if (Type == QEvent::WindowActivate) {
+            FOwner = Window;
+        } else if (Type == QEvent::Show && TakesKeyboard(Window)) {
             std::erase_if(FShown, [Window](const QPointer<QWidget>& W) { return !W || W == Window; });
-            if (Type == QEvent::Show) {
-                FShown.emplace_back(Window);
-                // A box shown by a key press gets the keys that follow it.
-                if (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == Window)
-                    Window->activateWindow();
-            } else if (!FPending) {
-                // After Qt has finished hiding it: the next window takes the keyboard unless one
-                // of ours already has it.
+            FShown.emplace_back(Window);
+            // A box shown by a key press gets the keys that follow it; a window shown beside a
+            // modal box does not take them from it.
+            if (Window->isModal() || !QApplication::activeModalWidget())
+                Activate(Window);
+        } else if (Type == QEvent::Hide) {
+            std::erase_if(FShown, [Window](const QPointer<QWidget>& W) { return !W || W == Window; });
+            // After Qt has finished hiding it, the next window takes the keyboard.
+            if ((Window == FOwner || Window == QApplication::activeWindow()) && !FPending) {
                 FPending = true;
                 QTimer::singleShot(0, this, &THostWindowFocus::ActivateNext);
             }
         }
     }
     return QObject::eventFilter(Watched, Event);
+}
+
+void THostWindowFocus::Activate(QWidget* Window)
+{
+    FOwner = Window;
+    Window->activateWindow();
 }
 
 QWidget* THostWindowFocus::NextWindow() const
@@ -63,9 +80,6 @@ QWidget* THostWindowFocus::NextWindow() const
 void THostWindowFocus::ActivateNext()
 {
     FPending = false;
-    const QWidget* Active = QApplication::activeWindow();
-    if (Active && Active->isVisible())
-        return;
     if (QWidget* Next = NextWindow())
-        Next->activateWindow();
+        Activate(Next);
 }

@@ -20,7 +20,10 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // A window that can take the keys: not a pop-up, tip or splash, and with a control to type into
+    // or press (a wait window has none).
     static bool TakesKeyboard(const QWidget* Window);
+    void Activate(QWidget* Window);
     // The window that should have the keyboard now: an open modal box first, then the window shown
     // last that is still visible, then the main window.
     QWidget* NextWindow() const;
@@ -29,5 +32,8 @@ private:
     QPointer<QWidget> FMain;
     // Shown windows that take the keyboard, in the order they were shown.
     std::vector<QPointer<QWidget>> FShown;
+    // The window last given the keyboard. Qt learns of the change only later from the X server, so
+    // its active window may still be the one before.
+    QPointer<QWidget> FOwner;
     bool FPending = false;
 };

@@ -157,7 +157,10 @@ TEST_F(HostUnderX, KeysReachTheScreenAfterEveryBox)
     ASSERT_TRUE(FocusComesTo(MainTitle));
     EXPECT_EQ(Orders(QStringLiteral("0")), Pending - 1);
 
-    // The next key still reaches the screen: it asks again, and Esc answers No.
+    // Paging through the orders shows the wait window for each: it takes no keys, and the next
+    // key still reaches the screen. It asks again, and Esc answers No.
+    for (const char* Page : {"F9", "F12", "F9", "F12"})
+        Key(QString::fromLatin1(Page));
     Key(QStringLiteral("F5"));
     ASSERT_TRUE(FocusComesTo(QStringLiteral("提问")));
     Key(QStringLiteral("Escape"));
