@@ -6,7 +6,8 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/TextCodec.h"
-#include "shell/UnitSet.h"
+#include "model/OrderColumns.h"
+#include "model/UnitSet.h"
 #include "shell/VornaskMIS_TLB.h"
 #include "shell/global.h"
 
@@ -279,30 +280,8 @@ bool TImportFile::AddImportLine(TIndentRecords& Lines, const TDataSet& Goods, do
     }
     TIndentRecord& Line = *Lines.Add();
     FInBill.insert(Code);
-    Line.Spbm = Code;
-    Line.Spmc = Text(Goods, "f_spmc");
-    Line.Sphh = Text(Goods, "f_sphh");
-    Line.Sptm = Text(Goods, "f_sptm");
-    Line.Ggxh = Text(Goods, "f_ggxh");
-    Line.Spcd = Text(Goods, "f_spcd");
-    Line.Jldwlx = Goods.FieldByName(QStringLiteral("f_jldwlx"))->AsInteger();
-    Line.Bzjldw = Text(Goods, "f_bzjldw");
-    Line.Jldw = Text(Goods, "f_jldw");
-    Line.Dwbl = Number(Goods, "f_dwbl");
-    Line.Xskz = Goods.FieldByName(QStringLiteral("f_xskz"))->AsInteger();
-    const double Price = Number(Goods, "f_dhdj");
-    const double Rate = Number(Goods, "f_sl");
-    Line.Dhsl = Qty;
-    Line.Dhdj = Price;
-    Line.Dhhsdj = Price * (1 + Rate / 100);
-    Line.Dhje = Price * Qty;
-    Line.Dhhsje = Line.Dhhsdj * Qty;
-    Line.Dhsj = Line.Dhhsje - Line.Dhje;
-    Line.Zpbz = false;
-    Line.Sl = Rate / 100;
-    Line.Lsdj = Number(Goods, "f_lsdj");
-    Line.Lsje = Line.Lsdj * Qty;
-    Line.Zhjj = Number(Goods, "f_zhjj");
+    ReadProposedGoods(Line, Goods, true);
+    PriceProposedLine(Line, Qty, Number(Goods, "f_dhdj"), Number(Goods, "f_sl"), false);
     if (SubCode) {
         Line.Zmbm = Text(*SubCode, "f_zmbm");
         Line.Zmmc = Text(*SubCode, "f_zmmc");

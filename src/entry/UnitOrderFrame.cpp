@@ -1,10 +1,10 @@
 #include "entry/UnitOrderFrame.h"
 
 #include "core/UnitFZHSClass.h"
-#include "core/UnitLineCalc.h"
+#include "model/UnitLineCalc.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/StrToInt.h"
+#include "platform/data/StrToInt.h"
 #include "platform/win/EventGuard.h"
 #include "shell/UnitColorOption.h"
 #include "shell/global.h"
@@ -16,46 +16,6 @@
 #include <QLocale>
 
 namespace {
-
-struct TColumnDef {
-    const char* Caption;
-    bool ReadOnly;
-    TAlignment Align;
-    int Width;
-};
-
-// Widths at the screens' 12-pixel Song face: a code column holds its whole code (digits are 6
-// pixels, a cell adds 3 + 3 of margin and its grid line) and every title shows whole.
-constexpr int CodeWidth = 10 * 6 + 7;    // goods code and article number, 10 characters
-constexpr int BarcodeWidth = 13 * 6 + 7; // EAN-13
-constexpr int ReasonCodeWidth = 76;      // the title 退货原因编码
-
-// Columns 0 to 17 of every screen.
-constexpr TColumnDef CommonColumns[] = {
-    {"商品编码", false, taLeftJustify, CodeWidth}, {"商品货号", false, taLeftJustify, CodeWidth},
-    {"商品条码", false, taLeftJustify, BarcodeWidth}, {"商品名称", false, taLeftJustify, 120},
-    {"批号", false, taLeftJustify, 67},     {"生产日期", false, taRightJustify, 64},
-    {"子码编码", false, taLeftJustify, 64}, {"子码名称", false, taLeftJustify, 64},
-    {"颜色编码", false, taLeftJustify, 64}, {"颜色名称", false, taLeftJustify, 64},
-    {"整件单位", true, taLeftJustify, 64},  {"整件数量", false, taRightJustify, 64},
-    {"零头单位", true, taLeftJustify, 63},  {"零头数量", false, taRightJustify, 64},
-    {"无税进价", false, taRightJustify, 64}, {"无税金额", false, taRightJustify, 64},
-    {"含税进价", false, taRightJustify, 116}, {"含税金额", false, taRightJustify, 90}};
-
-constexpr TColumnDef EntryColumns[] = {
-    {"毛利率", true, taRightJustify, 88},   {"周转率", true, taRightJustify, 162},
-    {"交叉率", true, taRightJustify, 64},   {"库存量", true, taRightJustify, 64},
-    {"订货备注", false, taLeftJustify, 64}, {"退货原因编码", false, taLeftJustify, ReasonCodeWidth},
-    {"原因助记符", false, taLeftJustify, 64}, {"原因内容", true, taLeftJustify, 64}};
-
-constexpr TColumnDef AffirmColumns[] = {
-    {"退货原因编码", true, taLeftJustify, ReasonCodeWidth}, {"原因助记符", true, taLeftJustify, 64},
-    {"原因内容", true, taLeftJustify, 64},     {"订货备注", true, taLeftJustify, 64}};
-
-constexpr TColumnDef ViewerColumns[] = {
-    {"履行数量", true, taRightJustify, 64},    {"退货原因编码", true, taLeftJustify, ReasonCodeWidth},
-    {"原因助记符", true, taLeftJustify, 64},   {"原因内容", true, taLeftJustify, 64},
-    {"订货备注", true, taLeftJustify, 64}};
 
 // A read-only edit of the detail panel behind its label (none when Caption is null).
 TFlatEdit* DetailEdit(QWidget* Parent, const char* Name, const char* Caption, int Left, int Top,
@@ -76,6 +36,19 @@ TFlatEdit* DetailEdit(QWidget* Parent, const char* Name, const char* Caption, in
 }
 
 } // namespace
+
+TOrderGrid OrderGridOf(TOrderScreenKind Kind)
+{
+    switch (Kind) {
+    case TOrderScreenKind::Input:
+    case TOrderScreenKind::Modify: return TOrderGrid::Entry;
+    case TOrderScreenKind::Affirm: return TOrderGrid::Confirm;
+    case TOrderScreenKind::Over: return TOrderGrid::Over;
+    case TOrderScreenKind::Search:
+    case TOrderScreenKind::SearchDialog: break;
+    }
+    return TOrderGrid::Viewer;
+}
 
 const TOrderScreenTraits& OrderScreenTraits(TOrderScreenKind Kind)
 {
@@ -112,7 +85,7 @@ QDate OrderDateFromText(const QString& Text)
     // Shown as yyyy-mm-dd whatever the platform's date settings are.
     QDate d = QDate::fromString(Text.trimmed(), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid())
-        d = QDate::fromString(Text.trimmed(), QStringLiteral("yyyyMMdd"));
+        d = DayOfText(Text.trimmed());
     return d;
 }
 
@@ -225,28 +198,18 @@ void TFrmOrderFrame::BuildLayout()
 void TFrmOrderFrame::BuildColumns()
 {
     TAdvColumnGridEx& g = *sgdInput;
-    std::vector<TColumnDef> defs(std::begin(CommonColumns), std::end(CommonColumns));
-    switch (FKind) {
-    case TOrderScreenKind::Input:
-    case TOrderScreenKind::Modify: defs.insert(defs.end(), std::begin(EntryColumns), std::end(EntryColumns)); break;
-    case TOrderScreenKind::Affirm:
-    case TOrderScreenKind::Over: defs.insert(defs.end(), std::begin(AffirmColumns), std::end(AffirmColumns)); break;
-    default: defs.insert(defs.end(), std::begin(ViewerColumns), std::end(ViewerColumns)); break;
-    }
+    const TOrderGrid grid = Grid();
     const bool editable = Traits().Editable;
-    if (!editable)
-        defs[ordercol::Scrq].Align = taLeftJustify;
-    if (FKind == TOrderScreenKind::Over) {
-        defs[ordercol::Zmbm].Caption = "尺码编码";
-        defs[ordercol::Zmmc].Caption = "尺码名称";
-    }
-    g.SetColCount(static_cast<int>(defs.size()));
+    g.SetColCount(GridColCount(grid));
     for (int c = 0; c < g.ColCount(); ++c) {
+        const TOrderColumn& col = OrderColumn(GridColumn(grid, c));
+        const char* caption = grid == TOrderGrid::Over && col.OverCaption ? col.OverCaption : col.Caption;
+        const bool right = col.Align == TCellAlign::Right || (col.Align == TCellAlign::RightWhenEditable && editable);
         TGridColumnItem* item = g.Columns()[c];
-        item->SetHeader(QString::fromUtf8(defs[c].Caption));
-        item->SetAlignment(defs[c].Align);
-        item->SetWidth(defs[c].Width);
-        item->SetReadOnly(!editable || defs[c].ReadOnly);
+        item->SetHeader(QString::fromUtf8(caption));
+        item->SetAlignment(right ? taRightJustify : taLeftJustify);
+        item->SetWidth(col.Width);
+        item->SetReadOnly(!editable || col.ReadOnly);
         item->SetColor(clNone);
     }
     g.SetDefaultRowHeight(OrderGridRowHeight);
@@ -296,8 +259,9 @@ void TFrmOrderFrame::SetRowColor(int Row, TColor Color)
 
 void TFrmOrderFrame::SetFooterSums()
 {
-    for (int c : {ordercol::Packs, ordercol::Loose, ordercol::Dhje, ordercol::Dhhsje})
-        sgdInput->SetFooterCalc(c, acSum);
+    for (int c = 0; c < sgdInput->ColCount(); ++c)
+        if (OrderColumn(GridColumn(Grid(), c)).Sum)
+            sgdInput->SetFooterCalc(c, acSum);
     sgdInput->CalcFooter();
 }
 
@@ -431,7 +395,9 @@ void TFrmOrderFrame::StartupSteps()
 
 void TFrmOrderFrame::ApplyPriceRight()
 {
-    for (int c : {ordercol::Dhdj, ordercol::Dhhsdj, ordercol::Dhje, ordercol::Dhhsje}) {
+    for (int c = 0; c < sgdInput->ColCount(); ++c) {
+        if (OrderColumn(GridColumn(Grid(), c)).Group != TColumnGroup::Price)
+            continue;
         TGridColumnItemEx* item = sgdInput->Column(c);
         item->SetTag(0);
         if (PricesHidden()) {

@@ -10,6 +10,7 @@
 #include "shell/UnitBaseForm.h"
 #include "shell/UnitHint.h"
 #include "shell/global.h"
+#include "shell/global.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -163,8 +164,8 @@ bool ReadOrderDateRange(QWidget* Owner, const QDate& First, const QDate& Last, Q
                    MB_OK | MB_ICONERROR);
         return false;
     }
-    Begin = First.toString(QStringLiteral("yyyyMMdd"));
-    End = Last.toString(QStringLiteral("yyyyMMdd"));
+    Begin = DayText(First);
+    End = DayText(Last);
     if (Begin > End) {
         MessageBox(Owner, QStringLiteral("起始订货日期不能大于结束订货日期!"), QStringLiteral("警告"),
                    MB_OK | MB_ICONWARNING);

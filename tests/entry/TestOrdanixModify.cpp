@@ -425,6 +425,32 @@ TEST_F(TModifyScreenTest, SavePacketKeepsLongSubCodesAndSendsUnassignedParams)
     EXPECT_EQ(Modify->BillNo(), FixtureBill(7));
 }
 
+TEST_F(TModifyScreenTest, ASaveTheHostRefusedSendsTheSameLinesAgain)
+{
+    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    OpenModify(host.get());
+    // A gift line keeps its price as the price it was ordered at, however often it is sent.
+    Modify->Lines.Items(1)->Zpbz = true;
+    host->UpdateAnswers[ufSaveBill] = {{false, QStringList{QStringLiteral("数据库忙")}}};
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnOK"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Answerer.Text(), "数据库忙");
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(host->Updates.size(), 2);
+    EXPECT_EQ(host->Updates[0].Data, host->Updates[1].Data);
+    const TPacketData sent = DecodeDataPacket(host->Updates[1].Data.toByteArray());
+    const auto value = [&](int Row, const char* Name) {
+        for (int i = 0; i < sent.Fields.size(); ++i)
+            if (sent.Fields.at(i).Name == QLatin1String(Name))
+                return sent.Rows.at(Row).at(i).toDouble();
+        return -1.0;
+    };
+    EXPECT_EQ(value(1, "f_dhdj"), 0);
+    EXPECT_EQ(value(1, "f_zhjj"), 2.4);
+}
+
 TEST_F(TModifyScreenTest, SupplierPickOnlyWithoutLines)
 {
     OpenModify();

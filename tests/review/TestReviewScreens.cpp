@@ -355,6 +355,38 @@ TEST_F(TReviewScreenTest, TerminateAndSuspendWithTheNoteAndTheHostsRefusal)
     }
 }
 
+TEST_F(TReviewScreenTest, ANoteStillOpenWhenSuspendingGoesWithThatBillOnly)
+{
+    auto* S = Open<TFrmOrdanixOver>(QStringLiteral("0002"));
+    ASSERT_TRUE(S && !S->StartFailed);
+    ASSERT_EQ(S->edtdjh->Text(), FixtureBill(5));
+    // F7, the note typed, then F6 straight away: no Enter in between.
+    Key(Qt::Key_F7);
+    ASSERT_EQ(QApplication::focusWidget(), S->edtzzbz);
+    for (QChar C : QStringLiteral("缺货")) {
+        QKeyEvent Press(QEvent::KeyPress, C.unicode(), Qt::NoModifier, QString(C));
+        QApplication::sendEvent(S->edtzzbz, &Press);
+    }
+    ASSERT_EQ(S->edtzzbz->Text(), "缺货");
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
+        Key(Qt::Key_F6);
+        ASSERT_EQ(Answerer.Answered(), 2);
+    }
+    EXPECT_EQ(Row(FixtureBill(5), "f_ddzt||f_zzbz"), "3缺货");
+    EXPECT_FALSE(S->pnlzzbzInput->isVisible());
+    // The next bill is suspended without a note of its own; it was the last one.
+    ASSERT_EQ(S->edtdjh->Text(), FixtureBill(2));
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnYes"))
+        .PressButton(QStringLiteral("btnOK"))
+        .PressButton(QStringLiteral("btnOK"));
+    Key(Qt::Key_F6);
+    ASSERT_EQ(Answerer.Answered(), 3);
+    EXPECT_EQ(Row(FixtureBill(2), "f_ddzt||f_zzbz"), "3");
+}
+
 TEST_F(TReviewScreenTest, ViewerPrintsTheShownBill)
 {
     // Without a printer the print goes to a PDF in this folder.

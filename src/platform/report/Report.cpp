@@ -387,7 +387,7 @@ TReportBand& TReport::AddBand(TReportBandKind kind, const QString& name, double 
 QString DefaultReportPdfFolder()
 {
     const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    const TIniFile ini(QDir(dir).filePath(QStringLiteral("Vornaskpos.ini")));
+    const TIniFile ini(QDir(dir).filePath(QuarnIniName));
     const QString folder = ini.ReadString(QStringLiteral("Report"), QStringLiteral("PdfFolder"), QString()).trimmed();
     if (!folder.isEmpty())
         return folder;
