@@ -96,9 +96,7 @@ void TFrmOrdanixInput::BuildHead()
     HeadLabel(pnlLeft, QStringLiteral("备  注:"), 406, 2, 50);
     edtdhbz = HeadEdit(pnlLeft, "edtdhbz", 458, 2, 212);
     // The note goes into every line's f_zbdhbz: no more is typed than the field keeps.
-    for (const TFieldDef& F : SaveFields())
-        if (F.Name == QLatin1String("f_zbdhbz"))
-            edtdhbz->SetMaxLength(F.Size);
+    edtdhbz->SetMaxLength(OrderColumn(TOrderCol::Zbdhbz).Save.Size);
     btndhbzselect = new TFlatButton(QStringLiteral("..."), pnlLeft);
     btndhbzselect->setObjectName(QStringLiteral("btndhbzselect"));
     btndhbzselect->setGeometry(672, 2, 24, 21);
