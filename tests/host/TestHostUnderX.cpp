@@ -29,22 +29,44 @@ protected:
             if (QStandardPaths::findExecutable(QString::fromLatin1(Tool)).isEmpty())
                 GTEST_SKIP() << Tool << " is not installed (Debian packages tigervnc-standalone-server, xdotool, xauth)";
         ASSERT_TRUE(FDir.isValid());
-        for (int n = 60; n < 100 && FDisplay.isEmpty(); ++n)
-            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
-                && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-                FDisplay = QStringLiteral(":%1").arg(n);
-        if (FDisplay.isEmpty())
-            GTEST_SKIP() << "no free X display number";
 
         // Only this test's clients may use the display, as in "make run"; no VNC port is opened.
+        // The server loads every cookie of its authority file, whatever display it is written for,
+        // so the cookie goes in before the display number is known.
         const QString Auth = FDir.filePath(QStringLiteral("Xauthority"));
         QFile(Auth).open(QIODevice::WriteOnly);
         QString Cookie;
         for (int i = 0; i < 4; ++i)
             Cookie += QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
         ASSERT_EQ(QProcess::execute(QStringLiteral("xauth"),
+                                    {"-q", "-f", Auth, "add", ":0", "MIT-MAGIC-COOKIE-1", Cookie}),
+                  0);
+
+        // The server takes the first free display itself and writes its number to its standard
+        // output once clients may connect: tests running side by side never pick the same one.
+        FServer.setProcessChannelMode(QProcess::SeparateChannels);
+        const QString Log = FDir.filePath(QStringLiteral("xvnc.log"));
+        FServer.setStandardErrorFile(Log);
+        const auto ServerLog = [Log] {
+            QFile F(Log);
+            return F.open(QIODevice::ReadOnly) ? F.readAll().toStdString() : std::string();
+        };
+        FServer.start(QStringLiteral("Xvnc"), {"-displayfd", "1", "-auth", Auth, "-nolisten", "tcp", "-rfbport",
+                                               "-1", "-SecurityTypes", "None", "-geometry", "1280x800", "-depth",
+                                               "24"});
+        ASSERT_TRUE(FServer.waitForStarted(10000));
+        ASSERT_TRUE(WaitFor([&] {
+            FServer.waitForReadyRead(100);
+            return FServer.canReadLine() || FServer.state() == QProcess::NotRunning;
+        })) << ServerLog();
+        bool Number = false;
+        const int Display = QString::fromLatin1(FServer.readLine()).trimmed().toInt(&Number);
+        ASSERT_TRUE(Number) << "Xvnc did not start: " << ServerLog();
+        FDisplay = QStringLiteral(":%1").arg(Display);
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xauth"),
                                     {"-q", "-f", Auth, "add", FDisplay, "MIT-MAGIC-COOKIE-1", Cookie}),
                   0);
+
         FEnv = QProcessEnvironment::systemEnvironment();
         FEnv.insert("DISPLAY", FDisplay);
         FEnv.insert("XAUTHORITY", Auth);
@@ -55,14 +77,6 @@ protected:
         QDir(FDir.path()).mkpath(QStringLiteral("runtime"));
         QFile::setPermissions(FDir.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         FEnv.insert("XDG_RUNTIME_DIR", FDir.filePath("runtime"));
-
-        FServer.setProcessEnvironment(FEnv);
-        FServer.setProcessChannelMode(QProcess::MergedChannels);
-        FServer.start(QStringLiteral("Xvnc"), {FDisplay, "-auth", Auth, "-nolisten", "tcp", "-rfbport", "-1",
-                                               "-SecurityTypes", "None", "-geometry", "1280x800", "-depth", "24"});
-        ASSERT_TRUE(FServer.waitForStarted(10000));
-        const QString Socket = QStringLiteral("/tmp/.X11-unix/X") + FDisplay.mid(1);
-        ASSERT_TRUE(WaitFor([&] { return QFile::exists(Socket); })) << FServer.readAll().toStdString();
     }
 
     void TearDown() override
