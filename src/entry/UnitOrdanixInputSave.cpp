@@ -225,16 +225,15 @@ bool TFrmOrdanixInput::HeadReadyToSave(bool WithDepartment)
     return false;
 }
 
+bool TFrmOrdanixInput::LinesReadyToSave()
+{
+    const int row = sgdInput->Row();
+    return Lines.Count() > 0 && (!RowHasLine(row) || ValidateRow(row));
+}
+
 void TFrmOrdanixInput::btnSaveBillClick()
 {
-    if (Lines.Count() == 0)
-        return;
-    TAdvColumnGridEx& g = *sgdInput;
-    if (RowHasLine(g.Row()) && !ValidateRow(g.Row()))
-        return;
-    if (PendingInsert)
-        return;
-    if (!HeadReadyToSave(true))
+    if (!LinesReadyToSave() || PendingInsert || !HeadReadyToSave(true))
         return;
     if (pickddyxrq->Date() < OrderDate()) {
         pickddyxrq->SetDate(OrderDate());
@@ -247,21 +246,9 @@ void TFrmOrdanixInput::btnSaveBillClick()
         return WarnAt(QStringLiteral("单据上没有数量不为零的商品，不能保存!"), sgdInput);
 
     const QPointer<TFrmOrdanixInput> self(this);
-    auto hint = std::make_unique<TFrmHint>(this);
-    hint->Label1->setText(QStringLiteral("正在保存，请稍候..."));
-    hint->Label1->adjustSize();
-    hint->show();
-    hint->Refresh();
     QVariant data = SavePacket();
-    QVariant params = SaveNewBillParams().Value();
-    const bool saved = HostIntf->RunUpdateFunction(ufSaveNewBill, data, params);
-    hint.reset();
-    if (!self)
+    if (!SendSave(ufSaveNewBill, data, SaveNewBillParams().Value()))
         return;
-    if (!saved) {
-        ShowHostErrors(this, data, QString());
-        return;
-    }
     const QString billNo = data.toString();
     if (!billNo.isEmpty()) {
         edtdjh->SetText(billNo);
@@ -274,26 +261,49 @@ void TFrmOrdanixInput::btnSaveBillClick()
         if (l.Zpbz)
             l.Dhdj = l.Dhhsdj = l.Dhje = l.Dhhsje = l.Dhsj = 0;
     }
-    if (ChkTemplate->ItemIndex() >= 0
-        && MessageBox(this, QStringLiteral("是否打印该单据？"), QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
-            == IDYES) {
-        if (ChkTemplate->Text().trimmed().isEmpty()) {
-            MessageBox(this, QStringLiteral("未选择报表模板！"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
-        } else {
-            // The order is saved whatever happens here; the user is told when it did not print.
-            try {
-                TOrderPrint print(HostIntf.get(), *Quarn, this);
-                print.PrintBill(true, Lines, OrderHead(), TBillPrintRules::Entry(), SysInfo,
-                                ChkTemplate->Text(), *CdsTemplate);
-            } catch (...) {
-                if (self)
-                    MessageBox(this, QStringLiteral("订单已保存，但打印失败：") + DescribeException(std::current_exception()),
-                               QStringLiteral("错误"), MB_OK | MB_ICONERROR);
-            }
-        }
-    }
+    OfferPrint(TBillPrintRules::Entry());
     if (!self)
         return;
     NewBill();
     LoadingIn = false;
+}
+
+bool TFrmOrdanixInput::SendSave(int FuncNo, QVariant& Data, QVariant Params)
+{
+    const QPointer<TFrmOrdanixInput> self(this);
+    auto hint = std::make_unique<TFrmHint>(this);
+    hint->Label1->setText(QStringLiteral("正在保存，请稍候..."));
+    hint->Label1->adjustSize();
+    hint->show();
+    hint->Refresh();
+    const bool saved = HostIntf->RunUpdateFunction(FuncNo, Data, Params);
+    hint.reset();
+    if (!self)
+        return false;
+    if (!saved)
+        ShowHostErrors(this, Data, QString());
+    return saved;
+}
+
+bool TFrmOrdanixInput::OfferPrint(const TBillPrintRules& Rules)
+{
+    if (ChkTemplate->ItemIndex() < 0
+        || MessageBox(this, QStringLiteral("是否打印该单据？"), QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
+            != IDYES)
+        return true;
+    if (ChkTemplate->Text().trimmed().isEmpty()) {
+        MessageBox(this, QStringLiteral("未选择报表模板！"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    const QPointer<TFrmOrdanixInput> self(this);
+    // The order is saved whatever happens here; the user is told when it did not print.
+    try {
+        TOrderPrint print(HostIntf.get(), *Quarn, this);
+        print.PrintBill(true, Lines, OrderHead(), Rules, SysInfo, ChkTemplate->Text(), *CdsTemplate);
+    } catch (...) {
+        if (self)
+            MessageBox(this, QStringLiteral("订单已保存，但打印失败：") + DescribeException(std::current_exception()),
+                       QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+    }
+    return true;
 }

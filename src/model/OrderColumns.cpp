@@ -186,6 +186,13 @@ double LineTax(const TIndentRecord& Line)
     return TaxOf(Line, RoundHalfUp(2, Line.Dhje));
 }
 
+void SetSavedHead(TIndentRecord& Line, const TBillHead& Head)
+{
+    for (const TOrderColumn& Col : ordertable::Rows)
+        if (Col.SaveValue == TSaveValue::Head && Col.Text)
+            Line.*Col.Text = Head.*Col.Head;
+}
+
 QList<TFieldDef> SavePacketFields(TSavePacket Packet)
 {
     QList<TFieldDef> Fields;

@@ -463,6 +463,8 @@ enum class TSavePacket {
 };
 
 QList<TFieldDef> SavePacketFields(TSavePacket Packet);
+// The head's columns that a save sends, into Line.
+void SetSavedHead(TIndentRecord& Line, const TBillHead& Head);
 // One row per line (for a new order, per line with a quantity); the head's columns repeat on
 // every row.
 QByteArray OrderSavePacket(TSavePacket Packet, const TIndentRecords& Lines, const TBillHead& Head);
