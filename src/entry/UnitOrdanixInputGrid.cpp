@@ -419,7 +419,8 @@ void TFrmOrdanixInput::GoodsPick(int Col)
         line->Dhdj = line->Lsdj / (1 + line->Sl);
         g.SetCells(Dhdj, row, FormatFloat(QStringLiteral("0.0000"), line->Dhdj));
     }
-    EditedCol = 0;
+    // A goods pick counts as an edit of the goods code.
+    EditedCol = Spbm;
     if (gift)
         SetGift();
     else if (g.Colors(Spbm, row) == GiftColor)
@@ -685,7 +686,7 @@ void TFrmOrdanixInput::ShowStockRates(int Row, bool Extended)
         return;
     TAdvColumnGridEx& g = *sgdInput;
     const bool ask = (g.Cells(Kcsl, Row).isEmpty() && CalcKcl == QLatin1String("1"))
-        || (g.Cells(Jcl, Row).isEmpty() && Calcbv == QLatin1String("1")) || EditedCol == 0;
+        || (g.Cells(Jcl, Row).isEmpty() && Calcbv == QLatin1String("1")) || EditedCol == Spbm;
     const auto rate = [](double v) { return FormatFloat(QStringLiteral("0.##"), v) + QLatin1Char('%'); };
     if (!ask) {
         g.SetCells(Kcsl, Row, CalcKcl == QLatin1String("0") ? QString() : FormatFloat(QtyMask(), line->Kcsl));
@@ -840,7 +841,7 @@ bool TFrmOrdanixInput::CalcRow()
             return true;
         }
         if (EditedCol == -1)
-            EditedCol = 0;
+            EditedCol = Spbm;
         TLineCalcInfo info;
         info.Dhsl = q;
         info.Dhdj = CellNumber(g.Cells(Dhdj, r));
