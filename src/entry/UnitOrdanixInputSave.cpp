@@ -86,11 +86,7 @@ void TFrmOrdanixInput::btnsploadClick()
     const bool gifts = btnpresent->Down();
     ClearLines();
     const QPointer<TFrmOrdanixInput> self(this);
-    auto hint = std::make_unique<TFrmHint>(this);
-    hint->Label1->setText(QStringLiteral("正在调入，请稍候..."));
-    hint->Label1->adjustSize();
-    hint->show();
-    hint->Refresh();
+    auto hint = ShowHint(this, QStringLiteral("正在调入，请稍候..."));
     TGoodsLoadIn loader(InputContext());
     loader.OnProgress = [&hint](const QString& Text) {
         hint->Label1->setText(Text);
@@ -271,11 +267,7 @@ void TFrmOrdanixInput::btnSaveBillClick()
 bool TFrmOrdanixInput::SendSave(int FuncNo, QVariant& Data, QVariant Params)
 {
     const QPointer<TFrmOrdanixInput> self(this);
-    auto hint = std::make_unique<TFrmHint>(this);
-    hint->Label1->setText(QStringLiteral("正在保存，请稍候..."));
-    hint->Label1->adjustSize();
-    hint->show();
-    hint->Refresh();
+    auto hint = ShowHint(this, QStringLiteral("正在保存，请稍候..."));
     const bool saved = HostIntf->RunUpdateFunction(FuncNo, Data, Params);
     hint.reset();
     if (!self)

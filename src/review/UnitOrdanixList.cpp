@@ -32,6 +32,8 @@ TFlatPanel* TFrmOrdanixList::BuildTop(const TListTop& Top)
                     {&btnPrint, QStringLiteral("btnPrint"), QStringLiteral("打  印"), Top.PrintWidth},
                     {&btnHand, QStringLiteral("btnHand"), QStringLiteral("助  手")},
                     {&btnExit, QStringLiteral("btnExit"), QStringLiteral("退  出")}});
+    FLayoutSection = Top.LayoutSection;
+    FPrintTitle = Top.PrintTitle;
     TFlatPanel* ToolBar = MakeListToolBar(PanelMain, Buttons);
     MemoCondition = MakeConditionMemo(PanelMain);
     PanelYM = new TFlatPanel(PanelMain);

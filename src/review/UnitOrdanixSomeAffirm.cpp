@@ -21,7 +21,6 @@ using namespace UnitOrdanixSomeAffirm;
 
 namespace {
 
-const QString SomeAffirmSection = QStringLiteral("HeadOrdanixSomeAffirm");
 const QString TablePrefixes = QStringLiteral("zb,cb,spda,bmda,csda,sptm,rhda");
 const QString FieldMap = QStringLiteral(
     "f_dhbmbm:=f_dhbm;f_dhbmmc:=f_bmmc;f_rhmc:=f_bmmc;f_bdbm:=f_chbm;f_bdmc:=f_csmc");
@@ -137,6 +136,8 @@ TFrmOrdanixSomeAffirm::TFrmOrdanixSomeAffirm(QWidget* Owner) : TFrmOrdanixList(O
     Top.Own = {{&btnoperate, QStringLiteral("btnoperate"), QStringLiteral("确  认")},
                {&btnselect, QStringLiteral("btnselect"), QStringLiteral("操作选择"), 92}};
     Top.DateCaption = QStringLiteral("订货日期:");
+    Top.LayoutSection = QStringLiteral("HeadOrdanixSomeAffirm");
+    Top.PrintTitle = UnitOrdanixSomeAffirm::PrintTitle;
     TFlatPanel* ToolBar = BuildTop(Top);
 
     Menuselect = MakeButtonMenu(btnselect, QStringLiteral("Menuselect"),
@@ -185,16 +186,6 @@ TFrmOrdanixSomeAffirm::TFrmOrdanixSomeAffirm(QWidget* Owner) : TFrmOrdanixList(O
 void TFrmOrdanixSomeAffirm::FormCreate(QObject*)
 {
     StartList(TsysmsgItems{0, 1, 2, 3, 4, 12, 13, 14, 16, 92});
-}
-
-QString TFrmOrdanixSomeAffirm::LayoutSection() const
-{
-    return SomeAffirmSection;
-}
-
-QString TFrmOrdanixSomeAffirm::PrintTitle() const
-{
-    return UnitOrdanixSomeAffirm::PrintTitle;
 }
 
 int TFrmOrdanixSomeAffirm::NeededState() const

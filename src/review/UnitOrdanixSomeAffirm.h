@@ -39,16 +39,16 @@ public:
     void RdoAffirmClick();
 
 protected:
-    QString LayoutSection() const override;
-    QString PrintTitle() const override;
-    void SearchStarted() override;
-    bool QueryConditions(QString& Where) override;
-    QString SearchSql(const QString& Begin, const QString& End, const QString& Where) override;
-    void WriteCountFooter() override;
     // The space bar ticks the row wherever the cursor stands in it.
     void dgdViewKeyDown(int& Key, TShiftState Shift) override;
     // F5: the operation, which the buttons alone offered.
     void OwnKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    // The footer sums the rows left after an operation too.
+    void WriteCountFooter() override;
+    // A search lists the orders in the state the chosen operation needs.
+    void SearchStarted() override;
+    QString SearchSql(const QString& Begin, const QString& End, const QString& Where) override;
+    bool QueryConditions(QString& Where) override;
 
 private:
     // The order state the chosen operation works on: 0 for 确认, 1 for 终止 and 中止.
