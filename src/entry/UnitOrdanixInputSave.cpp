@@ -252,11 +252,8 @@ void TFrmOrdanixInput::btnSaveBillClick()
             Lines.Items(i)->Djh = billNo.trimmed();
     }
     // The lines as the order was saved, for its print: a gift goes without prices or amounts.
-    for (int i = 0; i < Lines.Count(); ++i) {
-        TIndentRecord& l = *Lines.Items(i);
-        if (l.Zpbz)
-            l.Dhdj = l.Dhhsdj = l.Dhje = l.Dhhsje = l.Dhsj = 0;
-    }
+    for (int i = 0; i < Lines.Count(); ++i)
+        ClearGiftFigures(*Lines.Items(i));
     OfferPrint(TBillPrintRules::Entry());
     if (!self)
         return;

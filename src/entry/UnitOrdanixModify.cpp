@@ -502,11 +502,7 @@ void TFrmOrdanixModify::PrepareLines()
         l.Dnxh = i;
         l.Zhjj = l.Dhdj;
         l.Dhsj = LineTax(l);
-        if (l.Zpbz) {
-            l.Dhdj = 0;
-            l.Dhje = 0;
-            l.Dhsj = 0;
-        }
+        ClearGiftFigures(l);
     }
 }
 

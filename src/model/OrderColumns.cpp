@@ -186,6 +186,12 @@ double LineTax(const TIndentRecord& Line)
     return TaxOf(Line, RoundHalfUp(2, Line.Dhje));
 }
 
+void ClearGiftFigures(TIndentRecord& Line)
+{
+    if (Line.Zpbz)
+        Line.Dhdj = Line.Dhhsdj = Line.Dhje = Line.Dhhsje = Line.Dhsj = 0;
+}
+
 void SetSavedHead(TIndentRecord& Line, const TBillHead& Head)
 {
     for (const TOrderColumn& Col : ordertable::Rows)

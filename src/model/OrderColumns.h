@@ -457,6 +457,9 @@ void PriceProposedLine(TIndentRecord& Line, double Qty, double Price, double Rat
 // whole cents); the gift's zero is the packet's.
 double LineTax(const TIndentRecord& Line);
 
+// A saved gift line as the host keeps it, for its print: without any price, amount or tax.
+void ClearGiftFigures(TIndentRecord& Line);
+
 enum class TSavePacket {
     NewOrder,     // the entry screen's: lines without a quantity are left out
     ChangedOrder, // the change screen's: no colour field, the sub-code after the batch number
