@@ -2,11 +2,11 @@
 // direct print writes one) from the stored template, and opening the stock pop-up on a goods.
 #include "core/UnitQuarnClass.h"
 #include "entry/UnitJxcListShow.h"
-#include "entry/UnitOrderPrint.h"
+#include "frame/UnitOrderPrint.h"
 #include "host/CoorDispHost.h"
 #include "platform/report/ReportHex.h"
-#include "shell/UnitHostRequests.h"
-#include "shell/UnitSet.h"
+#include "model/UnitHostRequests.h"
+#include "model/UnitSet.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +30,7 @@ struct TPrintSetup {
     std::unique_ptr<TQuarnClass> Quarn;
     TClientDataSet Templates;
     TIndentRecords Lines;
-    TBillPrintHead Head;
+    TBillHead Head;
     TsysmsgInfo Info;
 
     TPrintSetup()

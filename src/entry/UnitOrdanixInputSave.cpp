@@ -2,17 +2,16 @@
 #include "entry/UnitOrdanixInput.h"
 
 #include "core/UnitFZHSClass.h"
-#include "core/UnitLineCalc.h"
+#include "core/UnitLineCalcGrid.h"
 #include "entry/UnitGoodsLoadIn.h"
 #include "entry/UnitImportFile.h"
-#include "entry/UnitOrderPrint.h"
-#include "platform/data/DataPacket.h"
-#include "platform/data/RecordStore.h"
+#include "frame/UnitOrderPrint.h"
+#include "model/OrderColumns.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/StrToInt.h"
+#include "platform/data/StrToInt.h"
 #include "shell/UnitHint.h"
-#include "shell/UnitHostRequests.h"
+#include "model/UnitHostRequests.h"
 #include "shell/global.h"
 
 #include <QElapsedTimer>
@@ -46,7 +45,7 @@ void TFrmOrdanixInput::ClearLines()
     EditedCol = -1;
     ClearGrid();
     sgdInput->MoveCurrent(sgdInput->Col(), 1);
-    GotoNextEditableCell(*sgdInput, 0);
+    GotoNextEditableCell(*sgdInput, Spbm);
     SetFooterSums();
     ClearDetailPanel();
 }
@@ -87,11 +86,7 @@ void TFrmOrdanixInput::btnsploadClick()
     const bool gifts = btnpresent->Down();
     ClearLines();
     const QPointer<TFrmOrdanixInput> self(this);
-    auto hint = std::make_unique<TFrmHint>(this);
-    hint->Label1->setText(QStringLiteral("正在调入，请稍候..."));
-    hint->Label1->adjustSize();
-    hint->show();
-    hint->Refresh();
+    auto hint = ShowHint(this, QStringLiteral("正在调入，请稍候..."));
     TGoodsLoadIn loader(InputContext());
     loader.OnProgress = [&hint](const QString& Text) {
         hint->Label1->setText(Text);
@@ -171,118 +166,38 @@ void TFrmOrdanixInput::btnLoadInClick()
 
 // ---------------------------------------------------------------- saving
 
-TBillPrintHead TFrmOrdanixInput::PrintHead() const
+TBillHead TFrmOrdanixInput::OrderHead() const
 {
-    TBillPrintHead head;
-    const QString order = edtddrq->Text();
+    TBillHead head;
+    head.Ddlx = DirectOrderType;
     head.Djh = edtdjh->Text().trimmed();
-    head.Dhrq = order.mid(0, 4) + order.mid(5, 2) + order.mid(8, 2);
-    head.Yxrq = pickddyxrq->Date().toString(QStringLiteral("yyyyMMdd"));
+    head.Dhrq = DayOfShown(edtddrq->Text());
+    head.Yxrq = DayText(pickddyxrq->Date());
     head.Dhbm = OrderDept.Bmbm;
-    head.Dhmc = OrderDept.Bmmc;
+    head.Dhbmmc = OrderDept.Bmmc;
     head.Rhbm = Department.Bmbm;
-    head.Rhmc = Department.Bmmc;
+    head.Rhbmmc = Department.Bmmc;
     head.Chbm = Supplier.Csbm;
-    head.Chmc = Supplier.Csmc;
+    head.Chbmmc = Supplier.Csmc;
     head.Zdrbm = OperatorCode;
     head.Zdrmc = SysInfo.Zymc;
-    head.Note = edtdhbz->Text();
+    head.Zbdhbz = edtdhbz->Text();
     return head;
 }
 
-const QList<TFieldDef>& TFrmOrdanixInput::SaveFields()
+TBillHead TFrmOrdanixInput::SaveHead() const
 {
-    static const QList<TFieldDef> Fields = {
-        {"f_ddlx", ftString, 2},    {"f_djh", ftString, 12},    {"f_dhbm", ftString, 15},
-        {"f_dhbmmc", ftString, 40}, {"f_chbm", ftString, 15},   {"f_chbmmc", ftString, 40},
-        {"f_rhbm", ftString, 15},   {"f_rhbmmc", ftString, 50}, {"f_dhrq", ftString, 8},
-        {"f_yxrq", ftString, 8},    {"f_zdrbm", ftString, 15},  {"f_zdrmc", ftString, 50},
-        {"f_qrrbm", ftString, 15},  {"f_qrrmc", ftString, 50},  {"f_ddzt", ftString, 2},
-        {"f_zzrbm", ftString, 15},  {"f_zzrmc", ftString, 50},  {"f_zzbz", ftString, 50},
-        {"f_ddrbm", ftString, 15},  {"f_dnxh", ftInteger, 0},   {"f_spbm", ftString, 15},
-        {"f_spmc", ftString, 50},   {"f_sphh", ftString, 15},   {"f_sptm", ftString, 15},
-        {"f_ggxh", ftString, 15},   {"f_spcd", ftString, 50},   {"f_bzjldw", ftString, 4},
-        {"f_jldw", ftString, 4},    {"f_dwbl", ftFloat, 0},     {"f_kzbz", ftInteger, 0},
-        {"f_xskz", ftInteger, 0},   {"f_dhsl", ftFloat, 0},     {"f_dhdj", ftFloat, 0},
-        {"f_dhhsdj", ftFloat, 0},   {"f_dhje", ftFloat, 0},     {"f_dhhsje", ftFloat, 0},
-        {"f_dhsj", ftFloat, 0},     {"f_sl", ftFloat, 0},       {"f_lsdj", ftFloat, 0},
-        {"f_lsje", ftFloat, 0},     {"f_dhbz", ftString, 50},   {"f_thyybm", ftString, 15},
-        {"f_yyzjf", ftString, 15},  {"f_yymc", ftString, 50},   {"f_lxsl", ftFloat, 0},
-        {"f_zhlxrq", ftString, 8},  {"f_zhysdh", ftString, 10}, {"f_ysbz", ftString, 50},
-        {"f_dhzzbz", ftString, 2},  {"f_kcsl", ftFloat, 0},     {"f_mlv", ftFloat, 0},
-        {"f_jcl", ftFloat, 0},      {"f_zzl", ftFloat, 0},      {"f_jldwlx", ftInteger, 0},
-        {"f_zpbz", ftString, 1},    {"f_zhjj", ftFloat, 0},     {"f_zbdhbz", ftString, 255},
-        {"f_spph", ftString, 30},   {"f_scrq", ftString, 12},   {"f_ysbm", ftString, 4},
-        {"f_zmbm", ftString, 20}};
-    return Fields;
+    TBillHead head = OrderHead();
+    qint64 billNo = 0;
+    TryStrToInt64(head.Djh, billNo);
+    head.Djh = ZeroPad(12, true, billNo);
+    head.Zbdhbz = head.Zbdhbz.trimmed();
+    return head;
 }
 
 QByteArray TFrmOrdanixInput::SavePacket() const
 {
-    const QList<TFieldDef>& Fields = SaveFields();
-    const auto col = [&Fields](const char* Name) {
-        for (int i = 0; i < Fields.size(); ++i)
-            if (Fields.at(i).Name == QLatin1String(Name))
-                return i;
-        return -1;
-    };
-    qint64 billNo = 0;
-    TryStrToInt64(edtdjh->Text().trimmed(), billNo);
-    const QString djh = ZeroPad(12, true, billNo);
-    const QString order = edtddrq->Text();
-    const QString dhrq = order.mid(0, 4) + order.mid(5, 2) + order.mid(8, 2);
-    const QString yxrq = pickddyxrq->Date().toString(QStringLiteral("yyyyMMdd"));
-    const QString note = edtdhbz->Text().trimmed();
-    // The bill's own fields, the same on every line; the line's fields by positions found once.
-    QList<std::pair<int, QVariant>> head;
-    const auto setHead = [&](const char* Name, const QVariant& V) { head.append({col(Name), V}); };
-    setHead("f_ddlx", DirectOrderType);
-    setHead("f_djh", djh);
-    setHead("f_dhbm", OrderDept.Bmbm);
-    setHead("f_chbm", Supplier.Csbm);
-    setHead("f_rhbm", Department.Bmbm);
-    setHead("f_dhrq", dhrq);
-    setHead("f_yxrq", yxrq);
-    setHead("f_zdrbm", OperatorCode);
-    setHead("f_zdrmc", SysInfo.Zymc);
-    setHead("f_zbdhbz", note);
-    const int dnxh = col("f_dnxh"), spbm = col("f_spbm"), sptm = col("f_sptm"), dhsl = col("f_dhsl");
-    const int dhdj = col("f_dhdj"), dhjeCol = col("f_dhje"), dhsjCol = col("f_dhsj"), sl = col("f_sl");
-    const int dhbz = col("f_dhbz"), thyybm = col("f_thyybm"), jldwlx = col("f_jldwlx");
-    const int zpbz = col("f_zpbz"), zhjj = col("f_zhjj"), spph = col("f_spph"), scrq = col("f_scrq");
-    const int zmbm = col("f_zmbm");
-    // Straight into the packet's store: a list of 61 variants per line would take far more memory.
-    TRecordStore store(Fields);
-    store.Reserve(Lines.Count());
-    for (int i = 0; i < Lines.Count(); ++i) {
-        const TIndentRecord& l = *Lines.Items(i);
-        if (!(std::fabs(l.Dhsl) > 0.005))
-            continue;
-        // Amounts rounded here too: lines that were never edited carry unrounded ones.
-        const double dhje = l.Zpbz ? 0 : RoundHalfUp(2, l.Dhje);
-        const double dhsj = l.Zpbz ? 0 : RoundHalfUp(2, RoundHalfUp(2, (1 + l.Sl) * l.Dhdj * l.Dhsl) - dhje);
-        const int r = store.AppendRow();
-        const auto set = [&store, r](int Col, const QVariant& V) { store.SetValue(r, Col, V); };
-        for (const auto& [c, v] : head)
-            set(c, v);
-        set(dnxh, i);
-        set(spbm, l.Spbm);
-        set(sptm, l.Sptm);
-        set(dhsl, l.Dhsl);
-        set(dhdj, l.Zpbz ? 0.0 : l.Dhdj);
-        set(dhjeCol, dhje);
-        set(dhsjCol, dhsj);
-        set(sl, l.Sl * 100);
-        set(dhbz, l.Dhbz);
-        set(thyybm, l.Thyybm);
-        set(jldwlx, l.Jldwlx);
-        set(zpbz, l.Zpbz ? QStringLiteral("1") : QStringLiteral("0"));
-        set(zhjj, l.Dhdj);
-        set(spph, l.Spph);
-        set(scrq, l.Scrq);
-        set(zmbm, l.Zmbm);
-    }
-    return EncodeDataPacket(store);
+    return OrderSavePacket(TSavePacket::NewOrder, Lines, SaveHead());
 }
 
 void TFrmOrdanixInput::WarnAt(const QString& Text, QWidget* Focus)
@@ -306,16 +221,15 @@ bool TFrmOrdanixInput::HeadReadyToSave(bool WithDepartment)
     return false;
 }
 
+bool TFrmOrdanixInput::LinesReadyToSave()
+{
+    const int row = sgdInput->Row();
+    return Lines.Count() > 0 && (!RowHasLine(row) || ValidateRow(row));
+}
+
 void TFrmOrdanixInput::btnSaveBillClick()
 {
-    if (Lines.Count() == 0)
-        return;
-    TAdvColumnGridEx& g = *sgdInput;
-    if (RowHasLine(g.Row()) && !ValidateRow(g.Row()))
-        return;
-    if (PendingInsert)
-        return;
-    if (!HeadReadyToSave(true))
+    if (!LinesReadyToSave() || PendingInsert || !HeadReadyToSave(true))
         return;
     if (pickddyxrq->Date() < OrderDate()) {
         pickddyxrq->SetDate(OrderDate());
@@ -328,47 +242,57 @@ void TFrmOrdanixInput::btnSaveBillClick()
         return WarnAt(QStringLiteral("单据上没有数量不为零的商品，不能保存!"), sgdInput);
 
     const QPointer<TFrmOrdanixInput> self(this);
-    auto hint = std::make_unique<TFrmHint>(this);
-    hint->Label1->setText(QStringLiteral("正在保存，请稍候..."));
-    hint->Label1->adjustSize();
-    hint->show();
-    hint->Refresh();
     QVariant data = SavePacket();
-    QVariant params = SaveNewBillParams().Value();
-    const bool saved = HostIntf->RunUpdateFunction(ufSaveNewBill, data, params);
-    hint.reset();
-    if (!self)
+    if (!SendSave(ufSaveNewBill, data, SaveNewBillParams().Value()))
         return;
-    if (!saved) {
-        ShowHostErrors(this, data, QString());
-        return;
-    }
     const QString billNo = data.toString();
     if (!billNo.isEmpty()) {
         edtdjh->SetText(billNo);
         for (int i = 0; i < Lines.Count(); ++i)
             Lines.Items(i)->Djh = billNo.trimmed();
     }
-    if (ChkTemplate->ItemIndex() >= 0
-        && MessageBox(this, QStringLiteral("是否打印该单据？"), QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
-            == IDYES) {
-        if (ChkTemplate->Text().trimmed().isEmpty()) {
-            MessageBox(this, QStringLiteral("未选择报表模板！"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
-        } else {
-            // The order is saved whatever happens here; the user is told when it did not print.
-            try {
-                TOrderPrint print(HostIntf.get(), *Quarn, this);
-                print.PrintBill(true, Lines, PrintHead(), TBillPrintRules::Entry(), SysInfo,
-                                ChkTemplate->Text(), *CdsTemplate);
-            } catch (...) {
-                if (self)
-                    MessageBox(this, QStringLiteral("订单已保存，但打印失败：") + DescribeException(std::current_exception()),
-                               QStringLiteral("错误"), MB_OK | MB_ICONERROR);
-            }
-        }
-    }
+    // The lines as the order was saved, for its print: a gift goes without prices or amounts.
+    for (int i = 0; i < Lines.Count(); ++i)
+        ClearGiftFigures(*Lines.Items(i));
+    OfferPrint(TBillPrintRules::Entry());
     if (!self)
         return;
     NewBill();
     LoadingIn = false;
+}
+
+bool TFrmOrdanixInput::SendSave(int FuncNo, QVariant& Data, QVariant Params)
+{
+    const QPointer<TFrmOrdanixInput> self(this);
+    auto hint = ShowHint(this, QStringLiteral("正在保存，请稍候..."));
+    const bool saved = HostIntf->RunUpdateFunction(FuncNo, Data, Params);
+    hint.reset();
+    if (!self)
+        return false;
+    if (!saved)
+        ShowHostErrors(this, Data, QString());
+    return saved;
+}
+
+bool TFrmOrdanixInput::OfferPrint(const TBillPrintRules& Rules)
+{
+    if (ChkTemplate->ItemIndex() < 0
+        || MessageBox(this, QStringLiteral("是否打印该单据？"), QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
+            != IDYES)
+        return true;
+    if (ChkTemplate->Text().trimmed().isEmpty()) {
+        MessageBox(this, QStringLiteral("未选择报表模板！"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    const QPointer<TFrmOrdanixInput> self(this);
+    // The order is saved whatever happens here; the user is told when it did not print.
+    try {
+        TOrderPrint print(HostIntf.get(), *Quarn, this);
+        print.PrintBill(true, Lines, OrderHead(), Rules, SysInfo, ChkTemplate->Text(), *CdsTemplate);
+    } catch (...) {
+        if (self)
+            MessageBox(this, QStringLiteral("订单已保存，但打印失败：") + DescribeException(std::current_exception()),
+                       QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+    }
+    return true;
 }

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTextEdit>
 
 #include <memory>
@@ -52,6 +53,22 @@ TFlatPanel* MakeListToolBar(QWidget* Parent, const std::vector<TListToolButton>&
     }
     Tools->addStretch();
     return ToolBar;
+}
+
+QMenu* MakeButtonMenu(TToolButton* Button, const QString& Name, const std::vector<TListMenuItem>& Items,
+                      QToolButton::ToolButtonPopupMode Mode)
+{
+    auto* Menu = new QMenu(Button);
+    Menu->setObjectName(Name);
+    for (std::size_t i = 0; i < Items.size(); ++i) {
+        QAction* Action = Menu->addAction(Items[i].Caption);
+        Action->setObjectName(Items[i].Name);
+        Action->setData(int(i) + 1);
+        *Items[i].Action = Action;
+    }
+    Button->setMenu(Menu);
+    Button->setPopupMode(Mode);
+    return Menu;
 }
 
 QTextEdit* MakeConditionMemo(QWidget* Parent)
@@ -163,8 +180,8 @@ bool ReadOrderDateRange(QWidget* Owner, const QDate& First, const QDate& Last, Q
                    MB_OK | MB_ICONERROR);
         return false;
     }
-    Begin = First.toString(QStringLiteral("yyyyMMdd"));
-    End = Last.toString(QStringLiteral("yyyyMMdd"));
+    Begin = DayText(First);
+    End = DayText(Last);
     if (Begin > End) {
         MessageBox(Owner, QStringLiteral("起始订货日期不能大于结束订货日期!"), QStringLiteral("警告"),
                    MB_OK | MB_ICONWARNING);
@@ -304,6 +321,8 @@ bool BuildGridReport(QWidget* Screen, TAdvDBGridEh& Grid, const TGridPrintInfo& 
     Report.SetVariable(QStringLiteral("Condi"), Info.Condition);
     Report.PageHeaderHeight = Info.Condition.isEmpty() ? 40 : Info.ConditionLines * 18 + 28;
     Report.ShowMasterData = Info.TotalsOnly;
+    Report.XlsxSheetPerPage = Info.XlsxSheetPerPage;
+    Report.OpenXlsxAfterExport = Info.OpenXlsxAfterExport;
     const TColor TitleColor = Grid.TitleFontColor();
     Grid.SetTitleFontColor(clBlack);
     Report.SetGrid(Grid);

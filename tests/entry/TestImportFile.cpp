@@ -4,7 +4,7 @@
 
 #include "entry/UnitImportFile.h"
 #include "platform/win/TextCodec.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 #include "support/DialogAnswerer.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "platform/widgets/RopWin.h"
 #include "platform/data/DataPacket.h"
 #include "platform/win/MessageBox.h"
-#include "shell/HostProtocol.h"
+#include "model/HostProtocol.h"
 #include "support/fixture/HostFixture.h"
 
 #include <QDialog>
@@ -425,6 +425,32 @@ TEST_F(TModifyScreenTest, SavePacketKeepsLongSubCodesAndSendsUnassignedParams)
     EXPECT_EQ(Modify->BillNo(), FixtureBill(7));
 }
 
+TEST_F(TModifyScreenTest, ASaveTheHostRefusedSendsTheSameLinesAgain)
+{
+    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    OpenModify(host.get());
+    // A gift line keeps its price as the price it was ordered at, however often it is sent.
+    Modify->Lines.Items(1)->Zpbz = true;
+    host->UpdateAnswers[ufSaveBill] = {{false, QStringList{QStringLiteral("数据库忙")}}};
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnOK"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Answerer.Text(), "数据库忙");
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(host->Updates.size(), 2);
+    EXPECT_EQ(host->Updates[0].Data, host->Updates[1].Data);
+    const TPacketData sent = DecodeDataPacket(host->Updates[1].Data.toByteArray());
+    const auto value = [&](int Row, const char* Name) {
+        for (int i = 0; i < sent.Fields.size(); ++i)
+            if (sent.Fields.at(i).Name == QLatin1String(Name))
+                return sent.Rows.at(Row).at(i).toDouble();
+        return -1.0;
+    };
+    EXPECT_EQ(value(1, "f_dhdj"), 0);
+    EXPECT_EQ(value(1, "f_zhjj"), 2.4);
+}
+
 TEST_F(TModifyScreenTest, SupplierPickOnlyWithoutLines)
 {
     OpenModify();
@@ -449,6 +475,35 @@ TEST_F(TModifyScreenTest, SupplierPickOnlyWithoutLines)
 }
 
 } // namespace
+
+// A gift line prints as the host stores it after the save: without any price or amount.
+TEST_F(TModifyScreenTest, AGiftLineIsPrintedWithoutPricesAsItWasSaved)
+{
+    quarnhost::ImportReportTemplates(SqlHost->Db(), QStringLiteral(QUARN_SOURCE_DIR "/host/templates"),
+                                     QStringLiteral("直配订单"));
+    Exec(QStringLiteral("update tbspddcb set f_zpbz='1' where f_djh='%1' and f_dnxh=1").arg(FixtureBill(7)));
+    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    QList<QList<double>> printed;
+    host->OnContact = [&] {
+        for (int i = 0; Modify && i < Modify->Lines.Count(); ++i) {
+            const TIndentRecord& l = *Modify->Lines.Items(i);
+            printed << QList<double>{l.Zpbz ? 1.0 : 0.0, l.Dhdj, l.Dhhsdj, l.Dhje, l.Dhhsje, l.Dhsj};
+        }
+    };
+    OpenModify(host.get());
+    ASSERT_GE(Modify->ChkTemplate->ItemIndex(), 0);
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnYes"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_DOUBLE_EQ(printed[0][1], 1.2);
+    EXPECT_EQ(printed[1], QList<double>({1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Scalar(QStringLiteral("select f_dhdj||'|'||f_dhhsdj||'|'||f_dhje||'|'||f_dhhsje from tbspddcb "
+                                    "where f_djh='%1' and f_dnxh=1")
+                         .arg(FixtureBill(7))),
+              "0.0|0.0|0.0|0.0");
+}
 
 TEST_F(TModifyScreenTest, APrintFailureAfterSavingIsTold)
 {

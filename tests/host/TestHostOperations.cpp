@@ -194,6 +194,25 @@ TEST_F(HostFixture, SaveDerivesUnitPricesAndNumbers)
     EXPECT_FALSE(FHost->RunQueryFunction(qfNewBillNo, bad, q));
 }
 
+TEST_F(HostFixture, AColumnAddedToTheLinesTravelsWithTheOrder)
+{
+    FHost->Db().Exec("alter table tbspddcb add column f_jhbz text default ''");
+    TPacketData lines = DecodeDataPacket(SavePacketOf({"100100001", "100100002"}));
+    lines.Fields.append({"f_jhbz", ftString, 20});
+    lines.Rows[0].append(QStringLiteral("上午送"));
+    lines.Rows[1].append(QVariant());
+    QVariant data = EncodeDataPacket(lines.Fields, lines.Rows);
+    ASSERT_TRUE(Update(ufSaveNewBill, data, {"2", "0"})) << data.toStringList().join("|").toStdString();
+    const QString bill = data.toString();
+    const TPacketData loaded = DecodeDataPacket(Query(qfLoadBill, {kPeriod, "", "2", bill}).toByteArray());
+    EXPECT_EQ(Cell0(loaded, "f_jhbz", 0), QStringLiteral("上午送"));
+    EXPECT_EQ(Cell0(loaded, "f_jhbz", 1), QString());
+    // A packet without the field stores the schema's default.
+    data = SavePacketOf({"100100001"});
+    ASSERT_TRUE(Update(ufSaveNewBill, data, {"2", "0"}));
+    EXPECT_EQ(Scalar("select f_jhbz from tbspddcb where f_djh='" + data.toString() + "'"), "");
+}
+
 TEST_F(HostFixture, RefusedWritesLeaveTheDatabaseUnchanged)
 {
     const QString before = Dump();

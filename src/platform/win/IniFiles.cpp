@@ -1,6 +1,6 @@
 #include "platform/win/IniFiles.h"
 
-#include "platform/win/StrToInt.h"
+#include "platform/data/StrToInt.h"
 #include "platform/win/TextCodec.h"
 
 #include <QFile>

@@ -63,3 +63,6 @@ private:
     bool FBom = false;
     bool FCrLf = false;
 };
+
+// The one settings file of the screens (and of the report stand-in), beside the host's program.
+inline const QString QuarnIniName = QStringLiteral("Vornaskpos.ini");

@@ -1,0 +1,158 @@
+#include "model/UnitLineCalc.h"
+
+#include "platform/data/NumberFormat.h"
+#include "model/GlobalText.h"
+
+#include <algorithm>
+#include <cmath>
+
+QString FloatToStrGeneral(double Value)
+{
+    return FloatToGeneralText(Value);
+}
+
+QString FormatFloat(const QString& Mask, double Value)
+{
+    return FormatNumber(Mask, Value);
+}
+
+QString ZeroPadInt(int Width, bool Cut, qint64 Value)
+{
+    return ZeroPad(Width, Cut, Value);
+}
+
+double RoundHalfUp(quint16 Decimals, double Value)
+{
+    const bool negative = Value < 0;
+    double a = negative ? Value * -1 : Value;
+    const QString s = FloatToStrGeneral(a);
+    if (s.endsWith(QLatin1Char('5'))) {
+        const int k = int(s.size() - (s.indexOf(QLatin1Char('.')) + 1));
+        if (k > Decimals) {
+            // Lift a value printed as ...5 but stored just below the midpoint above it.
+            a += (QStringLiteral("0.") + ZeroPadInt(k, true, 0) + QStringLiteral("01")).toDouble();
+        }
+    }
+    const double result = FormatFixed(a, Decimals).toDouble();
+    if (result == 0)
+        return 0.0;
+    return negative ? -result : result;
+}
+
+double TaxPrice(bool RemoveTax, double Price, double Rate)
+{
+    if (RemoveTax) {
+        if (1 + Rate == 0)
+            throw EZeroDivide();
+        return Price / (1 + Rate);
+    }
+    return Price * (1 + Rate);
+}
+
+bool SplitPacks(double& Packs, double& Units, double Ratio)
+{
+    if (!(Ratio > 1))
+        return true;
+    const double q = Units / Ratio;
+    // Truncation to a 64-bit whole number fails on these; the pair stays as it was.
+    if (!std::isfinite(q) || std::fabs(q) >= 9.2233720368547758e18)
+        return false;
+    const double packs = std::trunc(q);
+    Packs = packs;
+    Units = Units - packs * Ratio;
+    return true;
+}
+
+double PacksToUnits(double Ratio, double Packs, double Units)
+{
+    if (Packs == 0 && Units == 0)
+        return 0;
+    return Packs * Ratio + Units;
+}
+
+bool RecalcLineAmounts(TLineCalcInfo& Line)
+{
+    const auto r2 = [](double x) { return RoundHalfUp(2, x); };
+    const auto taxed = [&Line](double p) { return TaxPrice(false, p, Line.Sl); };
+    const auto untaxed = [&Line](double p) { return TaxPrice(true, p, Line.Sl); };
+    const auto derived = [&r2](double p) { return RoundDerivedPrices ? r2(p) : p; };
+    const auto divide = [](double a, double b) {
+        if (b == 0)
+            throw EZeroDivide();
+        return a / b;
+    };
+
+    if (Line.AmountOnly) {
+        Line.Dhsl = 0;
+        Line.Dhdj = 0;
+        Line.Dhhsdj = 0;
+    }
+    switch (Line.EditedField) {
+    case 1:
+        if (Line.AmountOnly)
+            return true;
+        if (Line.Dhdj == 0) {
+            if (Line.Dhje == 0)
+                return false;
+            Line.Dhdj = divide(Line.Dhje, Line.Dhsl);
+        }
+        Line.Dhhsdj = derived(taxed(Line.Dhdj));
+        Line.Dhje = r2(Line.Dhdj * Line.Dhsl);
+        Line.Dhhsje = r2(Line.Dhhsdj * Line.Dhsl);
+        return true;
+    case 2:
+        if (Line.AmountOnly) {
+            Line.Dhhsje = r2(taxed(Line.Dhje));
+            return true;
+        }
+        if (Line.Dhje == 0) {
+            if (Line.Dhdj == 0)
+                return false;
+            Line.Dhje = r2(Line.Dhdj * Line.Dhsl);
+        }
+        Line.Dhdj = divide(Line.Dhje, Line.Dhsl);
+        if (Line.Dhdj < 0) {
+            Line.Dhdj = -Line.Dhdj;
+            Line.Dhsl = -Line.Dhsl;
+        }
+        Line.Dhhsdj = derived(taxed(Line.Dhdj));
+        Line.Dhhsje = r2(Line.Dhhsdj * Line.Dhsl);
+        return true;
+    case 3:
+        if (Line.AmountOnly)
+            return true;
+        if (Line.Dhhsdj == 0) {
+            if (Line.Dhhsje == 0)
+                return false;
+            Line.Dhhsdj = derived(divide(Line.Dhhsje, Line.Dhsl));
+        }
+        Line.Dhdj = untaxed(Line.Dhhsdj);
+        Line.Dhje = r2(Line.Dhdj * Line.Dhsl);
+        Line.Dhhsje = r2(Line.Dhhsdj * Line.Dhsl);
+        return true;
+    case 4:
+        if (Line.AmountOnly) {
+            Line.Dhje = r2(untaxed(Line.Dhhsje));
+            return true;
+        }
+        if (Line.Dhhsje == 0) {
+            if (Line.Dhhsdj == 0)
+                return false;
+            Line.Dhhsje = r2(Line.Dhhsdj * Line.Dhsl);
+        }
+        Line.Dhhsdj = derived(divide(Line.Dhhsje, Line.Dhsl));
+        if (Line.Dhhsdj < 0) {
+            Line.Dhhsdj = -Line.Dhhsdj;
+            Line.Dhsl = -Line.Dhsl;
+        }
+        Line.Dhdj = untaxed(Line.Dhhsdj);
+        Line.Dhje = r2(Line.Dhdj * Line.Dhsl);
+        return true;
+    default:
+        if (Line.AmountOnly)
+            return true;
+        Line.Dhje = Line.Dhdj == 0 ? 0 : r2(Line.Dhdj * Line.Dhsl);
+        Line.Dhhsje = Line.Dhhsdj == 0 ? 0 : r2(derived(Line.Dhhsdj) * Line.Dhsl);
+        return true;
+    }
+}

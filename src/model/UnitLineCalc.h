@@ -1,0 +1,48 @@
+#pragma once
+// Line calculation shared by the order screens: rounding half away from zero on the decimal text,
+// tax prices, pack splitting, line amounts, and the one number formatter of the screens. The
+// order grid's cell navigation is core/UnitLineCalcGrid.h.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <stdexcept>
+
+// Raised where a line's arithmetic divides by zero; the screens report it as invalid input.
+class EZeroDivide : public std::runtime_error {
+public:
+    EZeroDivide() : std::runtime_error("Floating point division by zero") {}
+};
+
+// Derived unit prices stay unrounded; every amount is rounded to 2 decimals.
+inline constexpr bool RoundDerivedPrices = false;
+
+struct TLineCalcInfo {
+    double Dhsl = 0;   // quantity in base units, negative on return lines
+    double Dhdj = 0;   // unit price excluding tax
+    double Dhje = 0;   // amount excluding tax
+    double Dhhsdj = 0; // unit price including tax
+    double Dhhsje = 0; // amount including tax
+    double Sl = 0;     // tax rate as a fraction
+    bool AmountOnly = false;
+    int EditedField = 0; // 1 price, 2 amount, 3 price incl. tax, 4 amount incl. tax, else quantity
+};
+
+// The general float-to-text conversion: up to 15 significant digits, no trailing zeros,
+// scientific notation for very large or very small magnitudes (FloatToGeneralText).
+QString FloatToStrGeneral(double Value);
+
+// Formats Value by a mask such as "0.00", "0.0000", "0.##", "0." or "0.000" through the system's
+// one formatter (FormatNumber): the last kept digit is rounded half away from zero on the value's
+// 15-significant-digit decimal text.
+QString FormatFloat(const QString& Mask, double Value);
+
+// Rounds half away from zero on the value's printed decimal text: the one rounding of money and
+// quantities.
+double RoundHalfUp(quint16 Decimals, double Value);
+QString ZeroPadInt(int Width, bool Cut, qint64 Value);
+double TaxPrice(bool RemoveTax, double Price, double Rate);
+bool SplitPacks(double& Packs, double& Units, double Ratio);
+double PacksToUnits(double Ratio, double Packs, double Units);
+// Throws EZeroDivide where a price is derived from a zero quantity.
+bool RecalcLineAmounts(TLineCalcInfo& Line);
