@@ -1,8 +1,6 @@
 #include "EntryTestFixture.h"
 
 #include <QFile>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
 
@@ -226,20 +224,10 @@ TEST_F(TEntryScreenTest, ImportAsksBeforeReplacingTheLines)
         f.write(Bytes);
         return f.fileName();
     };
-    const auto choose = [](const QString& Path) {
-        return [Path](QWidget* Dialog) {
-            auto* name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            name->setFocus();
-            name->setText(Path);
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(name, &enter);
-        };
-    };
     const QString good = write(QStringLiteral("good.txt"), "100100001,12\n");
     {
         TDialogAnswerer Answerer;
-        Answerer.Do(choose(good)).PressKey(Qt::Key_Return);
+        Answerer.ChooseFile(good).PressKey(Qt::Key_Return);
         Key(Qt::Key_F8);
         ASSERT_EQ(Answerer.Answered(), 2);
         EXPECT_EQ(Answerer.Seen()[1].Text, QStringLiteral("导入将替换单据上已录入的商品，确认要导入吗？"));
@@ -251,7 +239,7 @@ TEST_F(TEntryScreenTest, ImportAsksBeforeReplacingTheLines)
         many += "1,1\n";
     {
         TDialogAnswerer Answerer;
-        Answerer.Do(choose(write(QStringLiteral("many.txt"), many)));
+        Answerer.ChooseFile(write(QStringLiteral("many.txt"), many));
         Key(Qt::Key_F8);
         EXPECT_EQ(Answerer.Answered(), 1);
         EXPECT_EQ(Screen->Lines.Count(), loaded);
@@ -261,7 +249,7 @@ TEST_F(TEntryScreenTest, ImportAsksBeforeReplacingTheLines)
                                QStringLiteral("加载完毕......")}));
     }
     TDialogAnswerer Answerer;
-    Answerer.Do(choose(good)).PressButton(QStringLiteral("btnYes"));
+    Answerer.ChooseFile(good).PressButton(QStringLiteral("btnYes"));
     Key(Qt::Key_F8);
     ASSERT_EQ(Screen->Lines.Count(), 1);
     EXPECT_EQ(Screen->Lines.Items(0)->Spbm, QStringLiteral("100100001"));

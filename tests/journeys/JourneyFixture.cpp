@@ -6,7 +6,6 @@
 #include "support/fixture/HostFixture.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace {
@@ -270,14 +269,7 @@ QString TJourneyTest::WriteTextFile(const QString& Name, const QString& Text)
 void TJourneyTest::ImportFile(const QString& Path)
 {
     TDialogAnswerer open;
-    open.Do([&](QWidget* Dialog) {
-        auto* name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setFocus();
-        name->setText(Path);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(name, &enter);
-    });
+    open.ChooseFile(Path);
     User->Click(Find<QAbstractButton>("btnLoadIn"));
     EXPECT_EQ(open.Answered(), 1);
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QWidget>
@@ -89,6 +90,18 @@ TDialogAnswerer& TDialogAnswerer::Do(std::function<void(QWidget*)> Action)
     FPending.push_back(std::move(Action));
     Arm();
     return *this;
+}
+
+TDialogAnswerer& TDialogAnswerer::ChooseFile(const QString& Path)
+{
+    return Do([Path](QWidget* Dialog) {
+        auto* name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->setText(Path);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(name, &enter);
+    });
 }
 
 QString TDialogAnswerer::Caption() const
