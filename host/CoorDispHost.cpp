@@ -239,14 +239,19 @@ void TCoorDispHost::CreateDemoDatabase(const QString& path, const TDemoOptions& 
                     QStringLiteral("文件 %1 不是 SQLite 数据库，不能用演示数据库替换它").arg(path));
         }
         file.close();
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-journal"));
+        // The log of an earlier file must not be replayed into the new one.
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
     }
     TSqliteDb db(path);
+    // The bulk is written once through a rollback journal (a log would take every page twice);
+    // the finished file goes back to write-ahead logging.
+    db.Exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     FillDemoData(db, options);
     // Statistics for the planner, as a database server keeps them. Small tables keep the
     // planner's defaults, which read them in key order as a server's clustered index does.
     db.Exec(QStringLiteral("ANALYZE; delete from sqlite_stat1 where cast(stat as integer) < 1000"));
+    db.Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
 }
 
 QDateTime TCoorDispHost::Now() const
