@@ -80,6 +80,33 @@ int TRecordStore::AppendRow()
     return FRowCount++;
 }
 
+void TRecordStore::AppendRows(const TRecordStore& other)
+{
+    if (other.FieldCount() != FieldCount())
+        throw EDatabaseError(QStringLiteral("Cannot append rows of %1 fields to %2").arg(other.FieldCount()).arg(FieldCount()));
+    for (int i = 0; i < FieldCount(); ++i)
+        if (other.IsStringColumn(i) != IsStringColumn(i))
+            throw EDatabaseError(QStringLiteral("Cannot append rows: field '%1' is of another type").arg(FDefs[i].Name));
+    if (FArena.size() + other.FArena.size() > std::numeric_limits<std::uint32_t>::max())
+        TooMuchText();
+    const auto base = static_cast<std::uint32_t>(FArena.size());
+    for (int i = 0; i < FieldCount(); ++i) {
+        TColumn& c = FCols[i];
+        const TColumn& o = other.FCols[i];
+        c.Null.insert(c.Null.end(), o.Null.begin(), o.Null.end());
+        if (IsStringColumn(i)) {
+            c.Off.reserve(c.Off.size() + o.Off.size());
+            for (const std::uint32_t off : o.Off)
+                c.Off.push_back(base + off);
+            c.Len.insert(c.Len.end(), o.Len.begin(), o.Len.end());
+        } else {
+            c.Num.insert(c.Num.end(), o.Num.begin(), o.Num.end());
+        }
+    }
+    FArena.append(other.FArena);
+    FRowCount += other.FRowCount;
+}
+
 void TRecordStore::AppendNullRows(int n)
 {
     if (n <= 0)

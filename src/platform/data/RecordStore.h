@@ -41,6 +41,10 @@ public:
     void InsertRow(int pos);
     void DeleteRow(int pos);
     void AppendValues(const QVariantList& values);
+    // Every row of a store of the same fields and types after the rows of this one.
+    void AppendRows(const TRecordStore& other);
+    // Bytes of text the rows hold.
+    std::size_t TextBytes() const { return FArena.size(); }
 
     // Appending a row cell by cell, without filling the columns first: one Push per column in
     // column order, then EndRow. Reserve beforehand when the row count is known.
