@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
 #include <sched.h>
 
 namespace quarnhost {
@@ -554,7 +555,7 @@ std::optional<QString> RangeIndex(TSqliteDb& db, const QString& table, const QSt
 
 // The bounds of Parts ranges of the column that hold as many of the index's rows each: the
 // values at the index's Parts - 1 cuts, in its order, texts only; fewer where the index has
-// fewer rows.
+// fewer rows. Each cut is found from the one before, so the index is walked once.
 std::vector<QByteArray> RangeBounds(TSqliteDb& db, const QString& table, const QString& column,
                                     const QString& index, int parts)
 {
@@ -570,12 +571,20 @@ std::vector<QByteArray> RangeBounds(TSqliteDb& db, const QString& table, const Q
     if (rows < 0)
         rows = db.Scalar(QStringLiteral("select count(*) from %1 indexed by %2").arg(QuotedName(table), QuotedName(index)))
                    .toLongLong();
+    const QString from = QStringLiteral("select %1 from %2 indexed by %3 where %1 ").arg(QuotedName(column), QuotedName(table), QuotedName(index));
+    TSqliteStmt first(db, from + QStringLiteral("is not null order by 1 limit 1 offset ?"));
+    TSqliteStmt next(db, from + QStringLiteral(">= ? order by 1 limit 1 offset ?"));
     std::vector<QByteArray> bounds;
-    TSqliteStmt at(db, QStringLiteral("select %1 from %2 indexed by %3 where %1 is not null order by %1 limit 1 offset ?")
-                           .arg(QuotedName(column), QuotedName(table), QuotedName(index)));
-    for (int k = 1; k < parts; ++k) {
+    const qint64 step = rows / parts;
+    for (int k = 1; k < parts && step > 0; ++k) {
+        TSqliteStmt& at = bounds.empty() ? first : next;
         at.Reset();
-        at.BindInteger(1, rows * k / parts);
+        if (bounds.empty()) {
+            at.BindInteger(1, step);
+        } else {
+            at.BindUtf8(1, bounds.back());
+            at.BindInteger(2, step);
+        }
         if (!at.Step() || at.RawType(0) != SQLITE_TEXT_CELL)
             break;
         const std::string_view text = at.RawText(0);
@@ -621,6 +630,8 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
     const std::vector<QByteArray> bounds = RangeBounds(*FDb, split->Table(), split->Column(), *index, parts);
     if (bounds.empty())
         return std::nullopt;
+    // A range below each bound and one from the last on; the first takes the rows without a
+    // value as well, on their side of the order.
     const int count = int(bounds.size()) + 1;
     while (int(FReaders.size()) < count) {
         FReaders.push_back(std::make_unique<TSqliteDb>(FOptions.DatabasePath));
@@ -656,21 +667,34 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
             TReadTransaction snapshot(db);
             begun.count_down();
             counted = true;
-            const TSplitRead::TRange range = k == 0 ? TSplitRead::TRange::First
-                : k == count - 1                    ? TSplitRead::TRange::Last
-                                                    : TSplitRead::TRange::Middle;
-            TSqliteStmt st(db, split->Part(range), TSqliteStmt::TKind::Query);
-            const QByteArray& from = bounds[std::size_t(k == 0 ? 0 : k - 1)];
-            st.BindUtf8(1, from);
-            if (range == TSplitRead::TRange::Middle)
-                st.BindUtf8(2, bounds[std::size_t(k)]);
+            using TRange = TSplitRead::TRange;
+            std::vector<TRange> ranges{k == 0 ? TRange::First : k == count - 1 ? TRange::Last : TRange::Middle};
+            if (k == 0)
+                ranges.insert(split->Descending() ? ranges.end() : ranges.begin(), TRange::Nulls);
             part.Store.SetFieldDefs(columns.Defs);
-            ReadRows(st, st.Step(), columns, part.Store, part.SawFloat);
+            part.SawFloat.assign(columns.Defs.size(), 0);
+            for (const TRange range : ranges) {
+                TSqliteStmt st(db, split->Part(range), TSqliteStmt::TKind::Query);
+                if (range == TRange::Middle || range == TRange::Last)
+                    st.BindUtf8(1, bounds[std::size_t(k - 1)]);
+                if (range == TRange::First || range == TRange::Middle)
+                    st.BindUtf8(range == TRange::First ? 1 : 2, bounds[std::size_t(k)]);
+                const bool row = st.Step();
+                // The first row comes when the part's groups are made: the memory their sorting
+                // took is free now and goes back, before the rows take memory of their own.
+                malloc_trim(0);
+                std::vector<std::uint8_t> sawFloat;
+                ReadRows(st, row, columns, part.Store, sawFloat);
+                for (std::size_t i = 0; i < sawFloat.size(); ++i)
+                    part.SawFloat[i] |= sawFloat[i];
+            }
         } catch (...) {
             part.Error = std::current_exception();
         }
         if (!counted)
             begun.count_down();
+        // What the part's sorts held goes back at once, not when the connection next needs it.
+        sqlite3_db_release_memory(db.Handle());
     };
     for (int k = 0; k < count; ++k) {
         try {
@@ -692,28 +716,22 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
     // part is text in all.
     if (split->Descending())
         std::reverse(results.begin(), results.end());
-    std::vector<std::uint8_t> sawFloat(std::size_t(columns.Defs.size()), 0);
-    int rows = 0;
-    std::size_t text = 0;
-    for (TPart& part : results) {
-        for (int i = 0; i < int(columns.Defs.size()); ++i) {
+    const int fields = int(columns.Defs.size());
+    std::vector<std::uint8_t> sawFloat(std::size_t(fields), 0), text(std::size_t(fields), 0);
+    for (const TPart& part : results)
+        for (int i = 0; i < fields; ++i) {
             sawFloat[std::size_t(i)] |= part.SawFloat[std::size_t(i)];
-            for (const TPart& other : results)
-                if (other.Store.IsStringColumn(i)) {
-                    part.Store.RetypeColumn(i, ftString);
-                    break;
-                }
+            text[std::size_t(i)] |= part.Store.IsStringColumn(i);
         }
-        rows += part.Store.RowCount();
-        text += part.Store.TextBytes();
+    std::vector<TRecordStore> stores;
+    stores.reserve(results.size());
+    for (TPart& part : results) {
+        for (int i = 0; i < fields; ++i)
+            if (text[std::size_t(i)])
+                part.Store.RetypeColumn(i, ftString);
+        stores.push_back(std::move(part.Store));
     }
-    TRecordStore store = std::move(results.front().Store);
-    store.Reserve(rows);
-    store.ReserveText(text);
-    for (std::size_t k = 1; k < results.size(); ++k) {
-        store.AppendRows(results[k].Store);
-        results[k].Store = TRecordStore(); // its memory goes as soon as it is copied
-    }
+    TRecordStore store = TRecordStore::Concatenate(stores);
     FinishColumns(columns, sawFloat, store);
     return store;
 }

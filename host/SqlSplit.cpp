@@ -543,7 +543,8 @@ QString TSplitRead::Part(TRange Range) const
     const QString& c = FColumnRef;
     QString range;
     switch (Range) {
-    case TRange::First: range = QStringLiteral("(%1 < ?1 or %1 is null)").arg(c); break;
+    case TRange::Nulls: range = QStringLiteral("%1 is null").arg(c); break;
+    case TRange::First: range = QStringLiteral("%1 < ?1").arg(c); break;
     case TRange::Middle: range = QStringLiteral("(%1 >= ?1 and %1 < ?2)").arg(c); break;
     case TRange::Last: range = QStringLiteral("%1 >= ?1").arg(c); break;
     }

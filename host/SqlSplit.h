@@ -34,9 +34,9 @@ public:
     bool Descending() const { return FDescending; }
 
     // The text of a part: the core's WHERE gains its range of the column, in the column's own
-    // collation, ?1 and ?2 the bounds. The first range runs below ?1 and holds the nulls, a
-    // middle one from ?1 to below ?2, the last from ?1 on.
-    enum class TRange { First, Middle, Last };
+    // collation, ?1 and ?2 the bounds: the nulls (first in the order), below ?1, from ?1 to
+    // below ?2, from ?1 on.
+    enum class TRange { Nulls, First, Middle, Last };
     QString Part(TRange Range) const;
 
 private:

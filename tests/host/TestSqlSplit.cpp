@@ -105,7 +105,7 @@ TEST(SqlSplit, APartAddsItsRangeToTheCoresWholeCondition)
     EXPECT_EQ(split->Part(TSplitRead::TRange::First),
               "select f_spbm,f_jldw,sum(f_dhsl) f_dhsl from (select cb.f_spbm,spda.f_jldw,sum(cb.f_dhsl) f_dhsl "
               "from tbspddcb cb,tbspda spda where (cb.f_spbm=spda.f_spbm or cb.f_dhsl<0) and "
-              "(cb.f_spbm < ?1 or cb.f_spbm is null) group by cb.f_spbm,spda.f_jldw) stemp "
+              "cb.f_spbm < ?1 group by cb.f_spbm,spda.f_jldw) stemp "
               "group by stemp.f_spbm,stemp.f_jldw order by stemp.f_spbm");
     const std::optional<TSplitRead> bare = TSplitRead::Of(
         "select \"cb\".\"f_spbm\",count(*) from tbspddcb \"cb\" group by \"cb\".\"f_spbm\" order by 1+0, 2");
@@ -117,6 +117,9 @@ TEST(SqlSplit, APartAddsItsRangeToTheCoresWholeCondition)
     EXPECT_EQ(quoted->Part(TSplitRead::TRange::Middle),
               "select \"cb\".\"f_spbm\",count(*) from tbspddcb \"cb\" where (\"cb\".\"f_spbm\" >= ?1 and "
               "\"cb\".\"f_spbm\" < ?2) group by \"cb\".\"f_spbm\" order by \"cb\".\"f_spbm\" desc");
+    EXPECT_EQ(quoted->Part(TSplitRead::TRange::Nulls),
+              "select \"cb\".\"f_spbm\",count(*) from tbspddcb \"cb\" where \"cb\".\"f_spbm\" is null "
+              "group by \"cb\".\"f_spbm\" order by \"cb\".\"f_spbm\" desc");
     EXPECT_EQ(quoted->Part(TSplitRead::TRange::Last),
               "select \"cb\".\"f_spbm\",count(*) from tbspddcb \"cb\" where \"cb\".\"f_spbm\" >= ?1 "
               "group by \"cb\".\"f_spbm\" order by \"cb\".\"f_spbm\" desc");

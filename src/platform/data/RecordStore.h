@@ -12,7 +12,51 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+// Large buffers straight from the system and back to it when freed, so that the memory of a
+// store that is let go leaves the process at once (the allocator would keep it for later).
+void* MapBuffer(std::size_t bytes);
+void UnmapBuffer(void* p, std::size_t bytes) noexcept;
+constexpr std::size_t kMappedBufferBytes = 128 * 1024;
+
+// The allocator of a store's buffers: large ones mapped (MapBuffer), and a resize without a
+// value leaves the new elements unset: for buffers that are filled right after by copying,
+// where zeroing them first would touch every page twice.
+template <class T>
+struct TUnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = TUnsetAllocator<U>;
+    };
+    TUnsetAllocator() = default;
+    template <class U>
+    TUnsetAllocator(const TUnsetAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n)
+    {
+        if (n * sizeof(T) >= kMappedBufferBytes)
+            return static_cast<T*>(MapBuffer(n * sizeof(T)));
+        return std::allocator<T>::allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (n * sizeof(T) >= kMappedBufferBytes)
+            UnmapBuffer(p, n * sizeof(T));
+        else
+            std::allocator<T>::deallocate(p, n);
+    }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
 
 class TRecordStore {
 public:
@@ -41,10 +85,9 @@ public:
     void InsertRow(int pos);
     void DeleteRow(int pos);
     void AppendValues(const QVariantList& values);
-    // Every row of a store of the same fields and types after the rows of this one.
-    void AppendRows(const TRecordStore& other);
-    // Bytes of text the rows hold.
-    std::size_t TextBytes() const { return FArena.size(); }
+    // The rows of stores of the same fields and types one after the other, copied on a thread per
+    // store, each store emptied as soon as it is copied.
+    static TRecordStore Concatenate(std::vector<TRecordStore>& parts);
 
     // Appending a row cell by cell, without filling the columns first: one Push per column in
     // column order, then EndRow. Reserve beforehand when the row count is known.
@@ -73,7 +116,7 @@ public:
         c.Null.push_back(0);
         c.Off.push_back(static_cast<std::uint32_t>(FArena.size()));
         c.Len.push_back(static_cast<std::uint32_t>(text.size()));
-        FArena.append(text);
+        AppendText(text);
     }
     int EndRow() { return FRowCount++; }
     // Gives a column another type, keeping its values: between number types as they stand,
@@ -103,7 +146,7 @@ public:
             TooMuchText();
         c.Off[row] = static_cast<std::uint32_t>(FArena.size());
         c.Len[row] = static_cast<std::uint32_t>(text.size());
-        FArena.append(text);
+        AppendText(text);
         c.Null[row] = 0;
     }
     void SetNumber(int row, int col, double value)
@@ -118,14 +161,18 @@ public:
 private:
     [[noreturn]] static void TooMuchText();
 
+    template <class T>
+    using TBuffer = std::vector<T, TUnsetAllocator<T>>;
     struct TColumn {
-        std::vector<std::uint8_t> Null;
-        std::vector<double> Num;
-        std::vector<std::uint32_t> Off;
-        std::vector<std::uint32_t> Len;
+        TBuffer<std::uint8_t> Null;
+        TBuffer<double> Num;
+        TBuffer<std::uint32_t> Off;
+        TBuffer<std::uint32_t> Len;
     };
+    void AppendText(std::string_view text) { FArena.insert(FArena.end(), text.begin(), text.end()); }
+
     QList<TFieldDef> FDefs;
     std::vector<TColumn> FCols;
-    std::string FArena;
+    TBuffer<char> FArena;
     int FRowCount = 0;
 };
