@@ -8,7 +8,10 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <stdexcept>
 #include <string>
 
@@ -158,6 +161,47 @@ double PeakRssMb()
 }
 void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// The process's own memory (RssAnon: not the database file's pages it maps), in MB.
+double AnonMb()
+{
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("RssAnon:", 0) == 0)
+            return std::stod(line.substr(8)) / 1024.0;
+    return 0;
+}
+
+// The highest AnonMb while it lives, looked at every few milliseconds.
+class TAnonPeak {
+public:
+    TAnonPeak() : FBefore(AnonMb()), FPeak(FBefore), FThread([this] {
+        while (!FStop) {
+            FPeak = std::max(FPeak.load(), AnonMb());
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    }) {}
+    ~TAnonPeak() { Stop(); }
+    // The growth over the start, in MB.
+    double Growth()
+    {
+        Stop();
+        return std::max(FPeak.load(), AnonMb()) - FBefore;
+    }
+
+private:
+    void Stop()
+    {
+        FStop = true;
+        if (FThread.joinable())
+            FThread.join();
+    }
+    double FBefore;
+    std::atomic<double> FPeak;
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
+};
+
 void OrderLinesHost(benchmark::State& state)
 {
     TCoorDispHost& host = benchdb::Host();
@@ -165,13 +209,15 @@ void OrderLinesHost(benchmark::State& state)
     const double before = PeakRssMb();
     ResetPeakRss();
     int rows = 0;
-    double resultMb = 0;
+    double resultMb = 0, growth = 0;
     for (auto _ : state) {
         QVariant data;
+        TAnonPeak peak;
         if (!host.OpenRecordset(sql, data))
             state.SkipWithError("the query failed");
         const RecordsetPtr rs = VariantToRecordset(data);
         state.PauseTiming();
+        growth = std::max(growth, peak.Growth());
         const TRecordStore& s = rs->Store();
         rows = s.RowCount();
         double bytes = 0;
@@ -182,8 +228,10 @@ void OrderLinesHost(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
+    state.counters["parts"] = host.LastReadParts();
     state.counters["result_MB"] = resultMb;
     state.counters["peak_rss_MB"] = PeakRssMb();
+    state.counters["own_peak_MB"] = growth;
     state.counters["rss_before_MB"] = before;
 }
 
