@@ -22,7 +22,6 @@
 #include <thread>
 #include <vector>
 
-#include <malloc.h>
 #include <sched.h>
 
 namespace quarnhost {
@@ -680,9 +679,6 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
                 if (range == TRange::First || range == TRange::Middle)
                     st.BindUtf8(range == TRange::First ? 1 : 2, bounds[std::size_t(k)]);
                 const bool row = st.Step();
-                // The first row comes when the part's groups are made: the memory their sorting
-                // took is free now and goes back, before the rows take memory of their own.
-                malloc_trim(0);
                 std::vector<std::uint8_t> sawFloat;
                 ReadRows(st, row, columns, part.Store, sawFloat);
                 for (std::size_t i = 0; i < sawFloat.size(); ++i)

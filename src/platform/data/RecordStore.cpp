@@ -4,21 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <new>
 #include <system_error>
 #include <thread>
-
-#include <sys/mman.h>
-
-void* MapBuffer(std::size_t bytes)
-{
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        throw std::bad_alloc();
-    return p;
-}
-
-void UnmapBuffer(void* p, std::size_t bytes) noexcept { munmap(p, bytes); }
 
 void TRecordStore::SetFieldDefs(const QList<TFieldDef>& defs)
 {
@@ -146,7 +133,7 @@ TRecordStore TRecordStore::Concatenate(std::vector<TRecordStore>& parts)
             } else {
                 std::copy(p.Num.begin(), p.Num.end(), c.Num.begin() + std::ptrdiff_t(at));
             }
-            // Gone as soon as copied: the two stores together stay near the size of one.
+            // Gone as soon as copied, for the next store to take.
             p = TColumn{};
         }
         std::copy(part.FArena.begin(), part.FArena.end(), out.FArena.begin() + std::ptrdiff_t(textAt[k]));

@@ -15,15 +15,6 @@
 #include <utility>
 #include <vector>
 
-// Large buffers straight from the system and back to it when freed, so that the memory of a
-// store that is let go leaves the process at once (the allocator would keep it for later).
-void* MapBuffer(std::size_t bytes);
-void UnmapBuffer(void* p, std::size_t bytes) noexcept;
-constexpr std::size_t kMappedBufferBytes = 128 * 1024;
-
-// The allocator of a store's buffers: large ones mapped (MapBuffer), and a resize without a
-// value leaves the new elements unset: for buffers that are filled right after by copying,
-// where zeroing them first would touch every page twice.
 template <class T>
 struct TUnsetAllocator : std::allocator<T> {
     template <class U>
@@ -33,19 +24,6 @@ struct TUnsetAllocator : std::allocator<T> {
     TUnsetAllocator() = default;
     template <class U>
     TUnsetAllocator(const TUnsetAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n)
-    {
-        if (n * sizeof(T) >= kMappedBufferBytes)
-            return static_cast<T*>(MapBuffer(n * sizeof(T)));
-        return std::allocator<T>::allocate(n);
-    }
-    void deallocate(T* p, std::size_t n) noexcept
-    {
-        if (n * sizeof(T) >= kMappedBufferBytes)
-            UnmapBuffer(p, n * sizeof(T));
-        else
-            std::allocator<T>::deallocate(p, n);
-    }
     template <class U>
     void construct(U* p) noexcept
     {
