@@ -6,7 +6,7 @@
 #include "BenchDb.h"
 #include "host/CoorDispHost.h"
 #include "shell/HostProtocol.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 
 #include <QTemporaryDir>
 #include "QtBenchmarkMain.h"

@@ -6,7 +6,7 @@
 #include "host/CoorDispHost.h"
 #include "platform/report/ReportHex.h"
 #include "shell/UnitHostRequests.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +30,7 @@ struct TPrintSetup {
     std::unique_ptr<TQuarnClass> Quarn;
     TClientDataSet Templates;
     TIndentRecords Lines;
-    TBillPrintHead Head;
+    TBillHead Head;
     TsysmsgInfo Info;
 
     TPrintSetup()

@@ -6,7 +6,7 @@
 #include "entry/UnitGoodsLoadIn.h"
 #include "entry/UnitImportFile.h"
 #include "host/CoorDispHost.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 
 #include <QFile>
 #include <QTemporaryDir>

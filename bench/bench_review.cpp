@@ -1,6 +1,7 @@
 // The list screens on a generated database: a detail view of 200,000 order lines opened in the
-// grid and painted, a title sort and a filter over it, and a batch run of 1,000 orders. The
-// database is generated once into the temp folder (QUARN_BENCH_REVIEW_DB overrides the path).
+// grid and painted, title sorts (a text and a number column) and a filter over it, and a batch
+// run of 1,000 orders. The database is generated once into the temp folder
+// (QUARN_BENCH_REVIEW_DB overrides the path).
 #include "QtBenchmarkMain.h"
 
 #include "core/UnitOrderQuerySql.h"
@@ -131,6 +132,18 @@ void BM_TitleSort200k_Warm(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TitleSort200k_Warm)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A click on the quantity title: a sort by a number column, ascending and descending in turn.
+void BM_TitleSortQuantity200k_Warm(benchmark::State& state)
+{
+    TFrmOrdanixBillSearch& screen = LoadedScreen(Panel());
+    const int column = screen.dgdView->Columns().FindColumnByName("f_dhsl")->Index();
+    for (auto _ : state) {
+        screen.dgdView->ClickTitle(column);
+        screen.dgdView->grab();
+    }
+}
+BENCHMARK(BM_TitleSortQuantity200k_Warm)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Filter200k_Warm(benchmark::State& state)
 {

@@ -22,6 +22,7 @@
 #include "platform/data/DataPacket.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
 #include <atomic>
@@ -189,6 +190,9 @@ private:
     // first, each with that statement: the next text of one of them needs no parameterizing.
     struct TShaped;
     std::vector<TShaped> FShapes;
+    // Per bill number, the order's save stamp (tbhost_billstamp) when this host last loaded it:
+    // a change is not saved over a save made elsewhere since.
+    QHash<QString, qint64> FLoadedStamps;
 };
 
 } // namespace quarnhost

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <vector>
 
 #include <cmath>
 
@@ -53,7 +54,33 @@ QString FigureCaption(const char* name)
     return captions.value(QLatin1String(name));
 }
 
+// The columns of tbspddcb beyond those the load and the save below name: each is loaded with its
+// bill and stored from the save packet's field of its name, so that a column added to the schema
+// travels with the order.
+QStringList CarriedLineColumns(TSqliteDb& db)
+{
+    static const QStringList own = {
+        "f_ddlx", "f_djh",  "f_dhbm",   "f_dnxh",   "f_spbm",  "f_sptm",   "f_jldwlx", "f_jldw",
+        "f_dhdwbl", "f_dhsl", "f_dhdj", "f_dhhsdj", "f_dhje", "f_dhhsje", "f_dhsj",  "f_sl",
+        "f_lsdj", "f_lsje", "f_dhbz",   "f_lxsl",   "f_zhlxrq", "f_zhysdh", "f_ysbz", "f_thyybm",
+        "f_dhzzbz", "f_zpbz", "f_spph", "f_scrq",   "f_zmbm"};
+    QStringList carried;
+    TSqliteStmt columns(db, QStringLiteral("select name from pragma_table_info('tbspddcb')"));
+    while (columns.Step())
+        if (!own.contains(columns.Text(0), Qt::CaseInsensitive))
+            carried << columns.Text(0);
+    return carried;
+}
+
 constexpr qlonglong kLastSerial = 999999;
+
+// The order's save stamp; 0 for one never saved through the host.
+qint64 BillStamp(TSqliteDb& db, const QString& bill)
+{
+    return db.Scalar(QStringLiteral("select f_stamp from tbhost_billstamp where f_ddlx='2' and f_djh=?"),
+                     {bill})
+        .toLongLong();
+}
 
 const char* const kBillWhere = " where f_ddlx='2' and substr(f_dhrq,1,6)=? and (?='' or f_dhbm=?) "
                                "and f_ddzt=? ";
@@ -172,6 +199,11 @@ bool TCoorDispHost::HandleLoadBill(const QStringList& p, QVariant& Data)
     // A request with the stock and rate fields gets the four columns even when both are "0":
     // the change screen reads them from every bill it loads.
     const bool extra = p.size() >= 6;
+    QString carried;
+    for (const QString& column : CarriedLineColumns(*FDb))
+        carried += QStringLiteral(",cb.") + column;
+    // Read before the lines: a save in between makes a later save refused, never overlooked.
+    const qint64 stamp = BillStamp(*FDb, bill);
     // The four figures are filled in below; the statement types their columns.
     TRecordStore rows = SelectBoundStore(QStringLiteral(
         "select zb.f_ddlx f_Ddlx,zb.f_djh f_Djh,zb.f_dhbm,dh.f_bmmc f_dhbmmc,zb.f_chbm,"
@@ -182,7 +214,7 @@ bool TCoorDispHost::HandleLoadBill(const QStringList& p, QVariant& Data)
         "cb.f_dhdwbl f_dwbl,cb.f_dhsl,cb.f_dhdj,cb.f_dhhsdj,cb.f_dhje,cb.f_dhhsje,cb.f_dhsj,cb.f_sl,"
         "cb.f_lsdj,cb.f_lsje,cb.f_dhbz,cb.f_lxsl,cb.f_zhlxrq,cb.f_zhysdh,cb.f_ysbz,cb.f_thyybm,"
         "yy.f_zjf f_yyzjf,yy.f_yymc,cb.f_dhzzbz,cb.f_zpbz,da.f_phhs,cb.f_spph,cb.f_scrq,da.f_zmqy,"
-        "cb.f_zmbm,zm.f_zmmc%1 "
+        "cb.f_zmbm,zm.f_zmmc%2%1 "
         "from tbspddzb zb join tbspddcb cb on cb.f_ddlx=zb.f_ddlx and cb.f_dhbm=zb.f_dhbm "
         "and cb.f_djh=zb.f_djh left join tbbmda dh on dh.f_bmbm=zb.f_dhbm "
         "left join tbcsda cs on cs.f_csbm=zb.f_chbm left join tbbmda rh on rh.f_bmbm=zb.f_rhbm "
@@ -191,10 +223,12 @@ bool TCoorDispHost::HandleLoadBill(const QStringList& p, QVariant& Data)
         "where zb.f_ddlx='2' and zb.f_djh=? and (?='' or zb.f_dhbm=?) order by cb.f_dnxh")
                                              .arg(extra ? QStringLiteral(",cast(null as real) f_kcsl,cast(null as real) f_mlv,"
                                                                          "cast(null as real) f_zzl,cast(null as real) f_jcl")
-                                                        : QString()),
+                                                        : QString(),
+                                                  carried),
                                          {bill, dept, dept});
     if (rows.RowCount() == 0)
         return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(EchoText(bill)));
+    FLoadedStamps.insert(bill, stamp);
     if (extra) {
         const QString period = Field(p, 0);
         QHash<QString, TStockRates> cache;
@@ -371,6 +405,14 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
             return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(EchoText(bill)));
         if (state.toString() != QLatin1String("0"))
             return Refuse(Data, QStringLiteral("直配订单 %1 不是待确认状态，不能修改").arg(EchoText(bill)));
+        // Saved elsewhere since this host loaded it: the change would overwrite that save.
+        const auto loaded = FLoadedStamps.constFind(bill);
+        if (loaded != FLoadedStamps.constEnd() && *loaded != BillStamp(*FDb, bill)) {
+            Data = QStringList{
+                QStringLiteral("直配订单 %1 打开后已被别人修改并保存，本次修改没有保存。").arg(EchoText(bill)),
+                QStringLiteral("请重新打开该订单，在它现在的内容上再作修改。")};
+            return false;
+        }
         // The operator who saves the change becomes the order's maker.
         FDb->Run(QStringLiteral("update tbspddzb set f_chbm=?,f_rhbm=?,f_dhrq=?,f_yxrq=?,"
                                 "f_zdrbm=?,f_zdrmc=?,f_zbdhbz=? where f_ddlx='2' and f_djh=? "
@@ -382,10 +424,22 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
                  {bill, orderer});
     }
     TSqliteStmt unit(*FDb, QStringLiteral("select f_jldw,f_dwbl from tbsptm where f_spbm=? and f_xh=?"));
+    // A carried column the packet lacks keeps the schema's default.
+    QString carriedNames, carriedValues;
+    std::vector<int> carriedFields;
+    for (const QString& column : CarriedLineColumns(*FDb)) {
+        const int i = FieldIndex(lines, column);
+        if (i < 0)
+            continue;
+        carriedNames += QLatin1Char(',') + column;
+        carriedValues += QStringLiteral(",?");
+        carriedFields.push_back(i);
+    }
     TSqliteStmt ins(*FDb, QStringLiteral(
         "insert into tbspddcb(f_ddlx,f_djh,f_dhbm,f_dnxh,f_spbm,f_sptm,f_jldwlx,f_jldw,f_dhdwbl,"
         "f_dhsl,f_dhdj,f_dhhsdj,f_dhje,f_dhhsje,f_dhsj,f_sl,f_lsdj,f_lsje,f_dhbz,f_thyybm,f_zpbz,"
-        "f_spph,f_scrq,f_zmbm) values('2',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        "f_spph,f_scrq,f_zmbm%1) values('2',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?%2)")
+                              .arg(carriedNames, carriedValues));
     for (int r = 0; r < lines.Rows.size(); ++r) {
         const QString spbm = at(r, iSpbm).toString();
         const int jldwlx = at(r, iJldwlx).toInt();
@@ -447,9 +501,17 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
         ins.BindText(21, at(r, iSpph).toString());
         ins.BindText(22, at(r, iScrq).toString());
         ins.BindText(23, at(r, iZmbm).toString());
+        for (std::size_t c = 0; c < carriedFields.size(); ++c)
+            ins.Bind(24 + int(c), at(r, carriedFields[c]));
         ins.Step();
     }
+    FDb->Run(QStringLiteral("insert into tbhost_billstamp(f_ddlx,f_djh,f_stamp) values('2',?,"
+                            "(select ifnull(max(f_stamp),0)+1 from tbhost_billstamp)) "
+                            "on conflict(f_ddlx,f_djh) do update set f_stamp=excluded.f_stamp"),
+             {bill});
     tx.Commit();
+    if (!isNew)
+        FLoadedStamps.insert(bill, BillStamp(*FDb, bill));
     Data = isNew ? QVariant(bill) : QVariant(true);
     return true;
 }

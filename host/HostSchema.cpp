@@ -98,6 +98,10 @@ create table if not exists tbhost_right(f_zybm text, f_qxbm text, primary key(f_
 create table if not exists tbhost_scope(f_zybm text, f_bmbm text, f_spbm text,
   primary key(f_zybm, f_bmbm, f_spbm));
 create table if not exists tbhost_report(f_bbmc text, f_reportname text, f_reportinfo text);
+-- Bumped by every save of an order, from one sequence: a changed order can be told from the
+-- one a workstation loaded, also after the order was deleted and its number used again.
+create table if not exists tbhost_billstamp(f_ddlx text, f_djh text, f_stamp integer,
+  primary key(f_ddlx, f_djh));
 create table if not exists tbhost_dailyjxc(f_bmbm text, f_spbm text, f_rq text, f_jh real default 0,
   f_xs real default 0, f_db real default 0, f_xd real default 0, f_sy real default 0,
   f_kc real default 0, primary key(f_bmbm, f_spbm, f_rq));

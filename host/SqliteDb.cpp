@@ -275,18 +275,6 @@ int QueryOnly(void*, int action, const char*, const char*, const char*, const ch
 
 } // namespace
 
-QString EchoText(const QString& value)
-{
-    constexpr int kMax = 40;
-    QString s = value.left(kMax);
-    for (QChar& c : s)
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char(' ');
-    if (value.size() > kMax)
-        s += QChar(0x2026);
-    return s;
-}
-
 static_assert(SQLITE_INTEGER_CELL == SQLITE_INTEGER && SQLITE_FLOAT_CELL == SQLITE_FLOAT
               && SQLITE_TEXT_CELL == SQLITE_TEXT && SQLITE_BLOB_CELL == SQLITE_BLOB
               && SQLITE_NULL_CELL == SQLITE_NULL);

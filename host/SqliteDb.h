@@ -2,6 +2,8 @@
 // A small RAII wrapper over the SQLite C library: one connection, prepared statements and
 // write transactions. Failures throw EHostSqlError carrying SQLite's own message.
 
+#include "platform/win/TextCodec.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -41,10 +43,6 @@ private:
 };
 
 class TSqliteStmt;
-
-// A value of the caller's as a refusal message may show it: at most 40 characters (then "…"),
-// line breaks and other control characters as blanks.
-QString EchoText(const QString& value);
 
 // Cell kinds of TSqliteStmt::RawType (SQLite's fundamental types).
 enum : int { SQLITE_INTEGER_CELL = 1, SQLITE_FLOAT_CELL = 2, SQLITE_TEXT_CELL = 3,

@@ -1,9 +1,12 @@
 #include "core/UnitFZHSClass.h"
 
-#include "core/UnitLineCalc.h"
+#include "shell/global.h"
+
+#include "core/UnitLineCalcGrid.h"
 #include "grids/AdvColumnGridEx.h"
 #include "platform/win/MessageBox.h"
-#include "shell/UnitSet.h"
+#include "model/OrderColumns.h"
+#include "model/UnitSet.h"
 
 #include <QDate>
 
@@ -11,12 +14,10 @@ std::unique_ptr<TFZHSClass> FZHSClass;
 
 namespace {
 
-constexpr int ColBatch = 4;
-constexpr int ColProductionDate = 5;
-constexpr int ColSubCode = 6;
-constexpr int ColSubCodeName = 7;
-constexpr int ColColour = 8;
-constexpr int ColColourName = 9;
+// Every order grid has these columns at the same places.
+constexpr int ColBatch = CommonGridCol(TOrderCol::Spph);
+constexpr int ColProductionDate = CommonGridCol(TOrderCol::Scrq);
+constexpr int ColSubCode = CommonGridCol(TOrderCol::Zmbm);
 
 void HideColumn(TAdvColumnGridEx& Grid, int Col)
 {
@@ -50,22 +51,16 @@ void TFZHSClass::SetGridColumns()
     if (!FGrid)
         return;
     TAdvColumnGridEx& grid = *FGrid;
-    SetColumnTag(grid, ColBatch, FYpphqy ? 0 : 1);
-    SetColumnTag(grid, ColProductionDate, FYpphqy ? 0 : 1);
-    SetColumnTag(grid, ColSubCode, FZmqy ? 0 : 1);
-    SetColumnTag(grid, ColSubCodeName, FZmqy ? 0 : 1);
-    SetColumnTag(grid, ColColour, 1);
-    SetColumnTag(grid, ColColourName, 1);
-    if (!FYpphqy) {
-        HideColumn(grid, ColBatch);
-        HideColumn(grid, ColProductionDate);
+    // Batch and sub-code columns show with their accounting on (tag 0); colours never.
+    for (int c = 0; c < int(std::size(CommonGridColumns)); ++c) {
+        const TColumnGroup group = OrderColumn(CommonGridColumns[c]).Group;
+        const bool shown = (group == TColumnGroup::Batch && FYpphqy) || (group == TColumnGroup::SubCode && FZmqy);
+        if (group != TColumnGroup::Batch && group != TColumnGroup::SubCode && group != TColumnGroup::Colour)
+            continue;
+        SetColumnTag(grid, c, shown ? 0 : 1);
+        if (!shown)
+            HideColumn(grid, c);
     }
-    if (!FZmqy) {
-        HideColumn(grid, ColSubCode);
-        HideColumn(grid, ColSubCodeName);
-    }
-    HideColumn(grid, ColColour);
-    HideColumn(grid, ColColourName);
 }
 
 bool TFZHSClass::SetRecordFzhsFlags(int Index, TIndentRecords& Records, const TGoodsInfo& Goods)
@@ -78,12 +73,7 @@ bool TFZHSClass::SetRecordFzhsFlags(int Index, TIndentRecords& Records, const TG
 
 bool TFZHSClass::IsValidDate(const QString& Text)
 {
-    if (Text.size() != 8)
-        return false;
-    for (const QChar c : Text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return QDate(Text.left(4).toInt(), Text.mid(4, 2).toInt(), Text.mid(6, 2).toInt()).isValid();
+    return IsDayText(Text);
 }
 
 bool TFZHSClass::Refuse(const QString& GoodsCode, const QString& Message, int Col) const

@@ -1,4 +1,4 @@
-#include "core/UnitLineCalc.h"
+#include "core/UnitLineCalcGrid.h"
 
 #include "grids/AdvColumnGridEx.h"
 
@@ -32,12 +32,16 @@ void GotoNextEditableCell(TAdvColumnGridEx& Grid, int StartCol)
     if (!Grid.isVisible() || StartCol > Grid.ColCount() - 1)
         return;
 
+    // A move the grid refuses (the row's figures do not read) ends the walk where the cursor
+    // stands: trying the next columns would only be refused again.
+    const auto moveTo = [&Grid](int c) { return Grid.MoveCurrent(c, Grid.Row()); };
     const int remembered = Grid.Col();
     bool anyEditable = false;
     for (int c = 0; c < Grid.ColCount(); ++c) {
         if (IsFixed(Grid, c))
             continue;
-        Grid.SetCol(c);
+        if (!moveTo(c))
+            return;
         if (TryEdit(Grid) && !IsReadOnly(Grid, c)) {
             anyEditable = true;
             break;
@@ -48,16 +52,15 @@ void GotoNextEditableCell(TAdvColumnGridEx& Grid, int StartCol)
         return;
     }
 
-    const auto takes = [&Grid](int c) {
-        if (IsFixed(Grid, c))
-            return false;
-        Grid.SetCol(c);
-        return TryEdit(Grid) && !IsReadOnly(Grid, c);
-    };
     const int start = StartCol < 0 ? 0 : StartCol;
-    for (int c = start; c < Grid.ColCount(); ++c)
-        if (takes(c))
+    for (int c = start; c < Grid.ColCount(); ++c) {
+        if (IsFixed(Grid, c))
+            continue;
+        if (!moveTo(c))
             return;
+        if (TryEdit(Grid) && !IsReadOnly(Grid, c))
+            return;
+    }
 
     // Past the last column: on to the next row, appending one below the last data row.
     if (Grid.Row() == Grid.RowCount() - 2)

@@ -384,14 +384,14 @@ const std::vector<TOrderLineField>& OrderLineQueryFields()
         {"f_hsdj", "含税进价", T::Float, 0, "0.00", false, true, 0},
         {"f_dhje", "无税金额", T::Float, 0, "0.00", false, true, 0},
         {"f_hsje", "含税金额", T::Float, 0, "0.00", false, true, 0},
-        {"f_sl", "税率", T::Float, 0, "#.##%", false, false, 2},
+        {"f_sl", "税率", T::Float, 0, "0.##%", false, false, 2},
         {"f_lsdj", "零售单价", T::Float, 0, "0.0000", false, true, 0},
         {"f_lsje", "零售金额", T::Float, 0, "0.00", false, true, 0},
         {"f_Dhbz", "订货备注", T::Text, 60, "", false, true, 0},
         {"f_lxzjsl", "履行数量|整件", T::Integer, 0, "", false, true, 0},
         {"f_lxltsl", "履行数量|零头", T::Float, 0, "", true, true, 0},
         {"f_lxsl", "履行数量|合计", T::Float, 0, "", true, false, 2},
-        {"f_sllxl", "数量履行率", T::Float, 0, "#.##%", false, false, 0},
+        {"f_sllxl", "数量履行率", T::Float, 0, "0.##%", false, false, 0},
         {"f_lxrq", "最后履行日期", T::Text, 10, "", false, true, 0},
         {"f_ysdh", "最后验收单号", T::Text, 15, "", false, true, 0},
         {"f_ysbz", "验收备注", T::Text, 60, "", false, true, 0},
@@ -411,4 +411,16 @@ QString OrderLineQueryPrefixes()
 QString OrderLineQueryFieldMap()
 {
     return QStringLiteral("f_dhbmbm:=f_dhbm;f_dhbmmc:=f_bmmc;f_rhmc:=f_bmmc;f_bdbm:=f_chbm;f_bdmc:=f_csmc;f_Ddyxrq:=f_yxrq");
+}
+
+QStringList OrderLineViewPlaceholders(TOrderLineView View)
+{
+    if (View == TOrderLineView::Detail)
+        return {};
+    const QStringList group = GroupColumns(View);
+    QStringList placeholders;
+    for (const QString& c : SummaryColumns())
+        if (IsNumberConstant(c) && !group.contains(c))
+            placeholders << c;
+    return placeholders;
 }

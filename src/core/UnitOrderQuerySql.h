@@ -6,6 +6,7 @@
 #include "shell/global.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -58,6 +59,9 @@ struct TOrderLineField {
     int Prefix;
 };
 const std::vector<TOrderLineField>& OrderLineQueryFields();
+// The number columns a view's statement fills with a constant 0.00 for want of a value (none in
+// the detail view).
+QStringList OrderLineViewPlaceholders(TOrderLineView View);
 // The table aliases and the field map of the order-line query's condition dialog.
 QString OrderLineQueryPrefixes();
 QString OrderLineQueryFieldMap();

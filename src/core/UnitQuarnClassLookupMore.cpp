@@ -41,11 +41,6 @@ const TCodeNameKind* FindCodeNameKind(const QString& Kind)
 
 QString L1(const char* S) { return QString::fromLatin1(S); }
 
-QString DashedDate(const QString& D)
-{
-    return D.mid(0, 4) + QLatin1Char('-') + D.mid(4, 2) + QLatin1Char('-') + D.mid(6, 2);
-}
-
 // The goods auxiliary class of the current row.
 TGoodsAuxClassInfo AuxClassRow(const TDataSet& D)
 {
@@ -373,7 +368,7 @@ void TQuarnClass::LookupDisplayItem(const QString& Channel, quint8 Mode, QWidget
                 r.Xmzt = s("f_xmzt");
                 r.Hsdwh = s("f_hsdwh");
                 TField* max = FData->FieldByName(QStringLiteral("f_maxjsrq"));
-                r.Zhjsrq = r.Xmzt != QLatin1String("0") && !max->IsNull() ? DashedDate(max->AsString()) : QString();
+                r.Zhjsrq = r.Xmzt != QLatin1String("0") && !max->IsNull() ? ShownDay(max->AsString()) : QString();
                 if (r.Zhjsrq.isEmpty() || max->AsString().toDouble() < curDate)
                     r.Xmzt = QStringLiteral("0");
                 *FDisplayItemInfo = r;
@@ -390,7 +385,7 @@ void TQuarnClass::LookupDisplayItem(const QString& Channel, quint8 Mode, QWidget
                         subs << QStringLiteral("空闲") << QString();
                     else
                         subs << (max->AsString().toDouble() < curDate ? QStringLiteral("空闲") : QStringLiteral("非空闲"))
-                             << DashedDate(max->AsString());
+                             << ShownDay(max->AsString());
                     item->SetSubItems(subs);
                 }
             });

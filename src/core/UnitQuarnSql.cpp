@@ -72,6 +72,17 @@ QString SubCodeBarcodeSql(const QString& GoodsCode, const QString& SubCode)
         + "' and f_zmbm='" + SqlEscape(SubCode) + "'";
 }
 
+QString LineSubCodeBarcodeSql(const QString& GoodsCode, const QString& SubCode)
+{
+    return QStringLiteral("Select * from tbsptm where f_spbm='") + SqlEscape(GoodsCode)
+        + QStringLiteral("' and f_zmbm='") + SqlEscape(SubCode) + QStringLiteral("' ");
+}
+
+QString DepartmentAddressSql(const QString& DeptCode)
+{
+    return QStringLiteral("select f_dz,f_lxdh,f_cz from tbbmda where f_bmbm=") + QuotedStr(DeptCode);
+}
+
 QString FirstBarcodeSql(const QString& GoodsCode)
 {
     return QStringLiteral("Select f_sptm from tbSptm where f_spbm='") + SqlEscape(GoodsCode)

@@ -16,6 +16,10 @@ QString GoodsRestrictedSql(const QString& GoodsCode, const QString& DeptCode, bo
                            int Operation);
 QString SubCodeBarcodeSql(const QString& GoodsCode, const QString& SubCode);
 QString FirstBarcodeSql(const QString& GoodsCode);
+// The barcode rows of a line's goods and sub-code, read after the sub-code changed.
+QString LineSubCodeBarcodeSql(const QString& GoodsCode, const QString& SubCode);
+// The address, telephone and fax of a department, for the printed order.
+QString DepartmentAddressSql(const QString& DeptCode);
 QString DepartmentsOfTypeSql(const QString& DeptType);
 // The goods row of one imported line: the goods with its barcode row of the smallest pack ratio,
 // Qty as f_dhsl, and the last purchase price (the retail price without tax below 0.005) as f_dhdj.

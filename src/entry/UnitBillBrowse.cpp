@@ -2,14 +2,14 @@
 
 #include "entry/UnitBillPacket.h"
 
-#include "core/UnitLineCalc.h"
+#include "model/UnitLineCalc.h"
 #include "core/UnitQuarnClass.h"
 #include "core/UnitSysmsgInfo.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/StrToInt.h"
+#include "platform/data/StrToInt.h"
 #include "shell/HostProtocol.h"
 #include "shell/UnitHostRequests.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 #include "shell/VornaskMIS_TLB.h"
 #include "shell/global.h"
 
@@ -42,13 +42,6 @@ TBrowseBox Question(const QString& Text, const QString& Caption, unsigned Extra 
 }
 
 } // namespace
-
-QString TBillHead::ShowDate(const QString& Yyyymmdd)
-{
-    if (Yyyymmdd.isEmpty())
-        return QString();
-    return Yyyymmdd.left(4) + u'-' + Yyyymmdd.mid(4, 2) + u'-' + Yyyymmdd.mid(6, 2);
-}
 
 TBillBrowse::TBillBrowse(TBrowseKind Kind, ICoorDisp* Host, TQuarnClass& Quarn,
                          const TsysmsgInfo& Info, TIndentRecords& Lines)
@@ -327,61 +320,20 @@ int TBillBrowse::GridDataRows(int Count) const
     return std::max(30, Count + (FKind == TBrowseKind::Change ? 2 : 1));
 }
 
+TOrderGrid TBillBrowse::Grid() const
+{
+    switch (FKind) {
+    case TBrowseKind::Change: return TOrderGrid::Entry;
+    case TBrowseKind::Confirm: return TOrderGrid::Confirm;
+    case TBrowseKind::Over: return TOrderGrid::Over;
+    case TBrowseKind::ViewerEmbedded:
+    case TBrowseKind::ViewerModal: break;
+    }
+    return TOrderGrid::Viewer;
+}
+
 QStringList TBillBrowse::LineCells(int Index) const
 {
-    const TIndentRecord& L = *FLines.Items(Index);
-    const bool Change = FKind == TBrowseKind::Change;
-    const bool Viewer = FKind == TBrowseKind::ViewerEmbedded || FKind == TBrowseKind::ViewerModal;
-    QStringList C(Change ? 26 : Viewer ? 23 : 22);
-    const QString& Mask = FInfo.Sljd;
-    C[0] = L.Spbm;
-    C[1] = L.Sphh;
-    C[2] = L.Sptm;
-    C[3] = L.Spmc;
-    if (AuxAccounting()) {
-        C[4] = L.Spph;
-        C[5] = L.Scrq;
-        C[6] = L.Zmbm;
-        C[7] = L.Zmmc;
-    }
-    C[10] = L.Jldw;
-    if (L.Dwbl > 1.0) {
-        double Packs = 0, Units = L.Dhsl;
-        if (SplitPacks(Packs, Units, L.Dwbl)) {
-            C[11] = FormatFloat(Mask, Packs);
-            C[13] = FormatFloat(Mask, Units);
-        }
-    } else {
-        C[11] = FormatFloat(Mask, 0);
-        C[13] = FormatFloat(Mask, L.Dhsl);
-    }
-    C[12] = L.Bzjldw;
-    // The change screen does not look at the retail price here.
-    const bool NoPrice = L.Zpbz || L.Dhdj == 0 || L.Dhhsdj == 0 || (!Change && L.Lsdj == 0);
-    C[14] = NoPrice ? QStringLiteral("0.0000") : FormatFloat(QStringLiteral("0.0000"), L.Dhdj);
-    C[16] = NoPrice ? QStringLiteral("0.00") : FormatFloat(QStringLiteral("0.00"), L.Dhhsdj);
-    C[15] = L.Zpbz ? QStringLiteral("0.00") : FormatFloat(QStringLiteral("0.00"), L.Dhje);
-    C[17] = L.Zpbz ? QStringLiteral("0.00") : FormatFloat(QStringLiteral("0.00"), L.Dhje + L.Dhsj);
-    if (Change) {
-        if (FCalcbv == QLatin1String("1")) {
-            C[18] = FormatFloat(QStringLiteral("0.##"), L.Mlv) + u'%';
-            C[19] = FormatFloat(QStringLiteral("0.##"), L.Zzl) + u'%';
-            C[20] = FormatFloat(QStringLiteral("0.##"), L.Jcl) + u'%';
-        }
-        if (FCalcKcl == QLatin1String("1"))
-            C[21] = FormatFloat(Mask, L.Kcsl);
-        C[22] = L.Dhbz;
-        C[23] = L.Thyybm;
-        C[24] = L.Yyzjf;
-        C[25] = L.Yymc;
-    } else {
-        const int Reason = Viewer ? 19 : 18;
-        if (Viewer)
-            C[18] = FormatFloat(Mask, L.Lxsl);
-        C[Reason] = L.Thyybm;
-        C[Reason + 1] = L.Yyzjf;
-        C[Reason + 2] = L.Yymc;
-        C[Reason + 3] = L.Dhbz;
-    }
-    return C;
+    return OrderLineCells(*FLines.Items(Index), Grid(),
+                          {FInfo.Sljd, FCalcKcl == QLatin1String("1"), FCalcbv == QLatin1String("1")});
 }

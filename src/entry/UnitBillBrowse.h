@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/BillHead.h"
+#include "model/OrderColumns.h"
 #include "shell/VornaskMIS_TLB.h"
 
 #include <functional>
@@ -61,34 +63,6 @@ struct TBrowseResult {
     bool Loaded = false;  // a bill was swapped in: refill grid and head
     bool Cleared = false; // the bill was cleared (after an action): empty grid and head
     bool Ok() const { return Status == TBrowseStatus::Done; }
-};
-
-// The head of the shown bill, from its first line (header columns repeat on every row).
-struct TBillHead {
-    QString Ddlx;
-    QString Djh;    // the bill number shown (edtdjh): the number asked for, not the packet's
-    QString Dhbm;   // ordering department
-    QString Dhbmmc;
-    QString Chbm;   // supplier: also the stored supplier that printing reads
-    QString Chbmmc;
-    QString Rhbm;   // receiving department
-    QString Rhbmmc;
-    QString Dhrq;   // order date yyyymmdd
-    QString Yxrq;   // valid-until date yyyymmdd
-    QDate YxrqDate; // the valid-until date, read in the fixed yyyymmdd form
-    QString Zdrbm;  // maker
-    QString Zdrmc;
-    QString Qrrbm;  // confirmer
-    QString Qrrmc;
-    QString Ddzt;   // order state "0" to "3"
-    QString Zzrbm;  // terminator
-    QString Zzrmc;
-    QString Zzbz;
-    QString Dhzzbz; // "1": the bill carries a termination note (the viewer's note button)
-    QString Zbdhbz; // the order note (edtdhbz)
-
-    // yyyy-mm-dd as the head shows it; empty for an empty date.
-    static QString ShowDate(const QString& Yyyymmdd);
 };
 
 // The browsing context of the screen: where navigation looks and what is current.
@@ -169,8 +143,10 @@ public:
     TBrowseResult SuspendBill(const TAskUser& Ask);
     TBrowseResult DeleteBill(const TAskUser& Ask);
 
-    // The grid texts of line Index (0-based) in the screen's columns (23 viewer, 22 confirm and
-    // terminate/suspend, 26 change); columns the load does not fill are empty.
+    // The grid of the screen the browsing serves.
+    TOrderGrid Grid() const;
+    // The grid texts of line Index (0-based) in the screen's columns; columns the load does not
+    // fill are empty.
     QStringList LineCells(int Index) const;
     // Data rows of the grid for Count lines: at least 30, one (change screen two) beyond the lines.
     int GridDataRows(int Count) const;

@@ -34,6 +34,7 @@ struct TOrderInputContext {
     QString RecvDept;             // receiving department code
     QString SupplierCode;
     bool SubCodeOption = false;   // FZHSClass->FZmqy
+    QString QtyMask = QStringLiteral("0.00"); // the grid's quantity mask (TsysmsgInfo.Sljd)
 };
 
 // The load-in's own request values.

@@ -6,15 +6,19 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/TextCodec.h"
-#include "shell/UnitSet.h"
+#include "model/OrderColumns.h"
+#include "model/UnitSet.h"
 #include "shell/VornaskMIS_TLB.h"
 #include "shell/global.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -28,6 +32,25 @@ QString Text(const TDataSet& Row, const char* Name)
 double Number(const TDataSet& Row, const char* Name)
 {
     return Row.FieldByName(QLatin1String(Name))->AsFloat();
+}
+
+// Decimals of a display mask ("0.000" 3, "#,##0.##" 2, "0" none).
+int MaskDecimals(const QString& Mask)
+{
+    const QString first = Mask.section(QLatin1Char(';'), 0, 0);
+    int n = 0;
+    for (int i = first.indexOf(QLatin1Char('.')) + 1; i > 0 && i < first.size()
+         && (first[i] == QLatin1Char('0') || first[i] == QLatin1Char('#'));
+         ++i)
+        ++n;
+    return n;
+}
+
+// A figure the grid shows faithfully with that many decimals: finite, and within the 15
+// significant digits that numbers are shown and stored with.
+bool FitsFigure(double Value, int Decimals)
+{
+    return std::isfinite(Value) && std::fabs(Value) < std::pow(10.0, 15 - Decimals);
 }
 
 // A text line: no NUL, and valid in the encoding the file was read in.
@@ -74,6 +97,32 @@ bool DecodeImportText(const QByteArray& Bytes, QStringList& Lines, QString& Erro
     return true;
 }
 
+bool ReadImportFile(const QString& FileName, QStringList& Texts, QString& Error)
+{
+    Texts.clear();
+    QFile File(FileName);
+    if (!File.open(QIODevice::ReadOnly)) {
+        Error = QStringLiteral("文件") + FileName + QStringLiteral("不能打开，不能导入");
+        return false;
+    }
+    if (File.size() > MaxImportBytes) {
+        Error = QStringLiteral("文件大于%1MB，不能导入").arg(MaxImportBytes / (1024 * 1024));
+        return false;
+    }
+    if (!DecodeImportText(File.readAll(), Texts, Error))
+        return false;
+    int Goods = 0;
+    for (const QString& Text : std::as_const(Texts))
+        if (!Text.section(QLatin1Char(','), 0, 0).trimmed().isEmpty())
+            ++Goods;
+    if (Goods > MaxImportLines) {
+        Texts.clear();
+        Error = QStringLiteral("文件有%1行商品，一张单据最多%2行，不能导入").arg(Goods).arg(MaxImportLines);
+        return false;
+    }
+    return true;
+}
+
 TImportFile::TImportFile(const TOrderInputContext& Context) : FContext(Context) {}
 
 void TImportFile::Log(const QString& Text) const
@@ -84,33 +133,44 @@ void TImportFile::Log(const QString& Text) const
 
 bool TImportFile::ImportFile(const QString& FileName, TIndentRecords& Lines, QString& ErrMsg)
 {
+    QStringList Texts;
+    QString Error;
+    if (!ReadImportFile(FileName, Texts, Error)) {
+        LogRefusal(Error);
+        return true;
+    }
+    return ImportLines(Texts, Lines, ErrMsg);
+}
+
+void TImportFile::LogRefusal(const QString& Reason) const
+{
+    Log(QStringLiteral("正在加载数据........."));
+    Log(Reason);
+    Log(QString());
+    Log(QStringLiteral("加载完毕......"));
+}
+
+bool TImportFile::ImportLines(const QStringList& Texts, TIndentRecords& Lines, QString& ErrMsg)
+{
     bool Finished = true;
     Log(QStringLiteral("正在加载数据........."));
     FInBill.clear();
     for (int i = 0; i < Lines.Count(); ++i)
         if (!Lines.Items(i)->Zpbz)
             FInBill.insert(Lines.Items(i)->Spbm);
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly)) {
-        Log(QStringLiteral("文件") + FileName + QStringLiteral("不能打开，不能导入"));
-    } else {
-        QStringList Texts;
-        QString Error;
-        if (!DecodeImportText(File.readAll(), Texts, Error))
-            Log(Error);
-        File.close();
-        for (int i = 0; i < Texts.size(); ++i) {
-            // An error ends the import; the lines added so far stay for the grid.
-            try {
-                if (!ImportLine(Texts[i], Lines))
-                    break;
-            } catch (...) {
-                ErrMsg = DescribeException(std::current_exception());
-                Log(QStringLiteral("文件第%1行处理出错，导入中止").arg(i + 1));
-                Finished = false;
+    for (int i = 0; i < Texts.size(); ++i) {
+        // An error ends the import; the lines added so far stay for the grid.
+        try {
+            if (!ImportLine(Texts[i], Lines))
                 break;
-            }
+        } catch (...) {
+            ErrMsg = DescribeException(std::current_exception());
+            Log(QStringLiteral("文件第%1行处理出错，导入中止").arg(i + 1));
+            Finished = false;
+            break;
         }
+        if (OnProgress)
+            OnProgress(i + 1, static_cast<int>(Texts.size()));
     }
     Log(QString());
     Log(QStringLiteral("加载完毕......"));
@@ -123,18 +183,25 @@ bool TImportFile::ImportLine(const QString& Text, TIndentRecords& Lines)
     const QString Code = Pieces.value(0).trimmed();
     if (Code.isEmpty())
         return true;
-    const QString Refused = GoodsText + Code;
+    // A code or quantity is shown cut short: a log line as long as the file line would take the
+    // panel ages to lay out.
+    const QString Refused = GoodsText + EchoText(Code);
     if (FInBill.contains(Code)) {
         Log(Refused + QStringLiteral("已经存在，不允许录入"));
         return true;
     }
     // A quantity that is no number is refused here rather than read as 0.
     const QString QtyText = Pieces.value(1).trimmed();
-    if (!IsFloat(QtyText)) {
-        Log(Refused + QStringLiteral("的直配数量[") + QtyText + QStringLiteral("]不是数字，不允许录入"));
+    // A number too large for a double reads as infinite: out of range, not "no number".
+    const double Qty = QtyText.toDouble();
+    if (!IsFloat(QtyText) && !std::isinf(Qty)) {
+        Log(Refused + QStringLiteral("的直配数量[") + EchoText(QtyText) + QStringLiteral("]不是数字，不允许录入"));
         return true;
     }
-    const double Qty = QtyText.toDouble();
+    if (!FitsFigure(Qty, MaskDecimals(FContext.QtyMask))) {
+        Log(Refused + QStringLiteral("的直配数量[") + EchoText(QtyText) + QStringLiteral("]超出范围，不允许录入"));
+        return true;
+    }
 
     TQuarnClass& Quarn = *FContext.Quarn;
     TClientDataSet CdsMain;
@@ -146,7 +213,7 @@ bool TImportFile::ImportLine(const QString& Text, TIndentRecords& Lines)
     }
     CdsMain.SetData(Data);
     if (CdsMain.IsEmpty()) {
-        Log(QStringLiteral("没有商品为") + Code + QStringLiteral("信息，不允许录入"));
+        Log(QStringLiteral("没有商品为") + EchoText(Code) + QStringLiteral("信息，不允许录入"));
         return true;
     }
     CdsMain.First();
@@ -179,6 +246,12 @@ bool TImportFile::ImportLine(const QString& Text, TIndentRecords& Lines)
         Log(Refused + QStringLiteral("为小数控制，合计数量不能为小数，不允许录入!"));
         return true;
     }
+    const double Price = Number(CdsMain, "f_dhdj");
+    const double Amount = Price * Qty;
+    if (!FitsFigure(Amount, 2) || !FitsFigure(Amount * (1 + Number(CdsMain, "f_sl") / 100), 2)) {
+        Log(Refused + QStringLiteral("的订货金额超出范围，不允许录入"));
+        return true;
+    }
     if (FContext.SubCodeOption && CdsMain.FieldByName(QStringLiteral("f_zmqy"))->AsInteger() != 0) {
         QVariant SubCodes;
         if (!FContext.Host->OpenQuery(GoodsSubCodesSql(Code), SubCodes))
@@ -207,30 +280,8 @@ bool TImportFile::AddImportLine(TIndentRecords& Lines, const TDataSet& Goods, do
     }
     TIndentRecord& Line = *Lines.Add();
     FInBill.insert(Code);
-    Line.Spbm = Code;
-    Line.Spmc = Text(Goods, "f_spmc");
-    Line.Sphh = Text(Goods, "f_sphh");
-    Line.Sptm = Text(Goods, "f_sptm");
-    Line.Ggxh = Text(Goods, "f_ggxh");
-    Line.Spcd = Text(Goods, "f_spcd");
-    Line.Jldwlx = Goods.FieldByName(QStringLiteral("f_jldwlx"))->AsInteger();
-    Line.Bzjldw = Text(Goods, "f_bzjldw");
-    Line.Jldw = Text(Goods, "f_jldw");
-    Line.Dwbl = Number(Goods, "f_dwbl");
-    Line.Xskz = Goods.FieldByName(QStringLiteral("f_xskz"))->AsInteger();
-    const double Price = Number(Goods, "f_dhdj");
-    const double Rate = Number(Goods, "f_sl");
-    Line.Dhsl = Qty;
-    Line.Dhdj = Price;
-    Line.Dhhsdj = Price * (1 + Rate / 100);
-    Line.Dhje = Price * Qty;
-    Line.Dhhsje = Line.Dhhsdj * Qty;
-    Line.Dhsj = Line.Dhhsje - Line.Dhje;
-    Line.Zpbz = false;
-    Line.Sl = Rate / 100;
-    Line.Lsdj = Number(Goods, "f_lsdj");
-    Line.Lsje = Line.Lsdj * Qty;
-    Line.Zhjj = Number(Goods, "f_zhjj");
+    ReadProposedGoods(Line, Goods, true);
+    PriceProposedLine(Line, Qty, Number(Goods, "f_dhdj"), Number(Goods, "f_sl"), false);
     if (SubCode) {
         Line.Zmbm = Text(*SubCode, "f_zmbm");
         Line.Zmmc = Text(*SubCode, "f_zmmc");
@@ -275,11 +326,20 @@ void TImportLogPanel::ShowIn(QWidget* PanelMain)
     show();
     raise();
     listInfo->clear();
+    Pbarrecord->setValue(0);
 }
 
 void TImportLogPanel::Add(const QString& Text)
 {
     listInfo->appendPlainText(Text);
+}
+
+void TImportLogPanel::ShowProgress(int Done, int Total)
+{
+    Pbarrecord->setRange(0, std::max(Total, 1));
+    Pbarrecord->setValue(Done);
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 QStringList TImportLogPanel::Lines() const

@@ -32,10 +32,20 @@ struct TImportHeadCheck {
 };
 TImportHeadCheck CheckImportHead(const QString& RecvDeptCode, const QString& SupplierCode);
 
+// The largest import: a file of more goods lines than an order on the screen is made for, or of
+// more bytes than such lines take, is refused before anything changes.
+inline constexpr int MaxImportLines = 100000;
+inline constexpr qint64 MaxImportBytes = 64LL * 1024 * 1024;
+
 // The text lines of an import file. Files come from Windows and Linux: UTF-8 with or without
 // BOM, else GBK; CR LF, LF or CR ends a line. False, with Error naming the first line, when a
 // line is neither UTF-8 nor GBK text (a NUL byte counts as neither).
 bool DecodeImportText(const QByteArray& Bytes, QStringList& Lines, QString& Error);
+
+// The text lines of FileName, read and checked before the order is touched: false, with Error
+// as the log line to show, when the file cannot be opened, is larger than MaxImportBytes, is not
+// text (DecodeImportText) or holds more than MaxImportLines lines with a goods code.
+bool ReadImportFile(const QString& FileName, QStringList& Texts, QString& Error);
 
 class TImportFile {
 public:
@@ -43,6 +53,8 @@ public:
 
     // Receives each log line in order.
     std::function<void(const QString& Text)> OnLog;
+    // After each file line: how many of the Total lines are done.
+    std::function<void(int Done, int Total)> OnProgress;
     // The screen: owns the boxes of a failed goods query (without it the host's errors are
     // only logged).
     QPointer<QWidget> ErrorOwner;
@@ -53,6 +65,10 @@ public:
     // ErrMsg says why, for the screen to show ("错误") once it has filled its grid with the
     // lines added so far.
     bool ImportFile(const QString& FileName, TIndentRecords& Lines, QString& ErrMsg);
+    // The same for the lines ReadImportFile gave.
+    bool ImportLines(const QStringList& Texts, TIndentRecords& Lines, QString& ErrMsg);
+    // A file ReadImportFile refused: its reason between the start and end texts.
+    void LogRefusal(const QString& Reason) const;
     // AddImportLine: the business state for the quantity's direction, then the line from the
     // current row of Goods (and of SubCode when given). False when the state refused it.
     bool AddImportLine(TIndentRecords& Lines, const TDataSet& Goods, double Qty,
@@ -68,8 +84,8 @@ private:
     QSet<QString> FInBill;
 };
 
-// The log panel pnlInfo: title "批录入数据加载", the log listInfo, a progress gauge that stays at 0,
-// and "确  定", which hides the panel. Hidden until ShowIn.
+// The log panel pnlInfo: title "批录入数据加载", the log listInfo, the gauge Pbarrecord (how many
+// of the file's lines are done), and "确  定", which hides the panel. Hidden until ShowIn.
 class TImportLogPanel : public TFlatPanel {
     Q_OBJECT
 public:
@@ -84,6 +100,9 @@ public:
     void ShowIn(QWidget* PanelMain);
     void Add(const QString& Text);
     QStringList Lines() const;
+    // Sets the gauge and paints the panel at once, while the import still runs; no user input
+    // is taken meanwhile.
+    void ShowProgress(int Done, int Total);
 
     void FlatButton1Click(QObject* Sender);
 };

@@ -23,7 +23,6 @@ QPointer<TFrmJxcListshow> FrmJxcListshow;
 
 namespace {
 
-const QString IniName = QStringLiteral("Vornaskpos.ini");
 const QString TotalCaption = QStringLiteral("合计:");
 constexpr int PanelLow = 57;
 constexpr int PanelHigh = 74;
@@ -39,12 +38,6 @@ const TListField ListFields[] = {
     {"f_db", "销调|调拨", true},   {"f_xd", "销调合计", true}, {"f_sy", "损溢", true},
     {"f_kc", "库存", false},
 };
-
-// yyyymmdd as yyyy-mm-dd, by position.
-QString DashedDate(const QString& Text)
-{
-    return Text.mid(0, 4) + QLatin1Char('-') + Text.mid(4, 2) + QLatin1Char('-') + Text.mid(6, 2);
-}
 
 TFlatEdit* MakeField(QWidget* Parent, const char* Name, const QString& Caption, int Left, int Top,
                      int LabelWidth, int EditWidth)
@@ -147,7 +140,7 @@ TFrmJxcListshow::TFrmJxcListshow(QWidget* Owner, int AMode, const QString& AQtyF
     resize(476, 300);
 
     const auto position = [this](const char* Key) {
-        return ReadIni(IniName, FSection, QLatin1String(Key), QStringLiteral("0"), QString()).toInt();
+        return ReadIni(QuarnIniName, FSection, QLatin1String(Key), QStringLiteral("0"), QString()).toInt();
     };
     const int left = position("jxcLeft");
     const int top = position("jxcTop");
@@ -189,19 +182,24 @@ void TFrmJxcListshow::ClearList()
     dgdView->Columns().FindColumnByName(QStringLiteral("f_rq"))->SetFooterValue(TotalCaption);
 }
 
+bool JxcDefaultRange(const QString& CurDate, QDate& Begin, QDate& End)
+{
+    const QDate Today = DayOfText(CurDate.left(8));
+    Begin = Today.addDays(-8);
+    End = Today.addDays(-1);
+    return Today.isValid();
+}
+
 QString TFrmJxcListshow::RangeText(const QString& CurDate) const
 {
-    const QString begin = ReadIni(IniName, FSection, QStringLiteral("DateBegin"), QString(), QString());
-    const QString end = ReadIni(IniName, FSection, QStringLiteral("DateEnd"), QString(), QString());
+    const QString begin = ReadIni(QuarnIniName, FSection, QStringLiteral("DateBegin"), QString(), QString());
+    const QString end = ReadIni(QuarnIniName, FSection, QStringLiteral("DateEnd"), QString(), QString());
     if (!begin.isEmpty() && !end.isEmpty())
-        return DashedDate(begin) + QStringLiteral(" 至 ") + DashedDate(end);
-    if (CurDate.isEmpty())
+        return ShownDay(begin) + QStringLiteral(" 至 ") + ShownDay(end);
+    QDate from, to;
+    if (!JxcDefaultRange(CurDate, from, to))
         return {};
-    const QDate today = QDate::fromString(CurDate.left(8), QStringLiteral("yyyyMMdd"));
-    if (!today.isValid())
-        return {};
-    return today.addDays(-8).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 至 ")
-        + today.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    return ShownDay(DayText(from)) + QStringLiteral(" 至 ") + ShownDay(DayText(to));
 }
 
 void TFrmJxcListshow::ShowGoods(QVariant& Data, const QString& Caption, double Opening,
@@ -260,7 +258,7 @@ void TFrmJxcListshow::FormShow()
 void TFrmJxcListshow::FormClose()
 {
     const auto write = [this](const char* Key, int Value) {
-        WriteIni(IniName, FSection, QLatin1String(Key), QString::number(Value), QString());
+        WriteIni(QuarnIniName, FSection, QLatin1String(Key), QString::number(Value), QString());
     };
     write("jxcLeft", x());
     write("jxcTop", y());

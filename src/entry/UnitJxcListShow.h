@@ -6,6 +6,7 @@
 // calling screen asks the host (qfJxcList) and hands the reply to ShowGoods; the window itself
 // sends nothing to the host. Its position and size are kept in the option mode's INI section.
 
+#include <QDate>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -16,6 +17,10 @@ class TAdvDBGridEh;
 class TClientDataSet;
 class TFlatEdit;
 class TFlatPanel;
+
+// The pop-up's date range where none is stored: the eighth to the first day before CurDate
+// ('yyyymmdd'). False, with both dates invalid, when CurDate is no date.
+bool JxcDefaultRange(const QString& CurDate, QDate& Begin, QDate& End);
 
 class TFrmJxcListshow : public QWidget {
     Q_OBJECT

@@ -4,7 +4,7 @@
 #include "entry/UnitOrdanixInput.h"
 
 #include "core/UnitFZHSClass.h"
-#include "core/UnitLineCalc.h"
+#include "core/UnitLineCalcGrid.h"
 #include "entry/UnitJxcListShow.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/RopWin.h"
@@ -95,6 +95,8 @@ void TFrmOrdanixInput::BuildHead()
     pickddyxrq->setGeometry(292, 2, 110, 21);
     HeadLabel(pnlLeft, QStringLiteral("备  注:"), 406, 2, 50);
     edtdhbz = HeadEdit(pnlLeft, "edtdhbz", 458, 2, 212);
+    // The note goes into every line's f_zbdhbz: no more is typed than the field keeps.
+    edtdhbz->SetMaxLength(OrderColumn(TOrderCol::Zbdhbz).Save.Size);
     btndhbzselect = new TFlatButton(QStringLiteral("..."), pnlLeft);
     btndhbzselect->setObjectName(QStringLiteral("btndhbzselect"));
     btndhbzselect->setGeometry(672, 2, 24, 21);
@@ -169,8 +171,7 @@ void TFrmOrdanixInput::FormCreate(QObject*)
 
 void TFrmOrdanixInput::StartupDates()
 {
-    const QString d = SysInfo.Dqrq;
-    edtddrq->SetText(d.mid(0, 4) + QLatin1Char('-') + d.mid(4, 2) + QLatin1Char('-') + d.mid(6, 2));
+    edtddrq->SetText(ShownDay(SysInfo.Dqrq));
     bool ok = false;
     int days = ReadIni(QuarnIniName, IniSection(), QStringLiteral("YxZq"), QStringLiteral("7"), QString())
                    .trimmed()
@@ -351,10 +352,14 @@ void TFrmOrdanixInput::HeadPick(TFlatEdit* Edit)
     } else {
         if (Supplier.Csbm.isEmpty())
             return;
+        // The pick has taken the focus to the grid already; when its entry checks sent it on to
+        // the missing department, they said why, and once is enough.
+        const bool sentToDepartment = window()->focusWidget() == edtrhbmbm;
         HeadRefresh();
-        FocusGrid();
+        if (!sentToDepartment)
+            FocusGrid();
         if (sgdInput->hasFocus() && !Supplier.Csbm.isEmpty() && !Department.Bmbm.isEmpty())
-            GotoNextEditableCell(*sgdInput, 0);
+            GotoNextEditableCell(*sgdInput, Spbm);
     }
 }
 
@@ -412,7 +417,7 @@ void TFrmOrdanixInput::NewBill()
     edtdjh->clear();
     ClearGrid();
     sgdInput->MoveCurrent(sgdInput->Col(), 1);
-    GotoNextEditableCell(*sgdInput, 0);
+    GotoNextEditableCell(*sgdInput, Spbm);
     SetFooterSums();
     btnpresent->SetDown(false);
     if (!AskNewBillNo())

@@ -4,6 +4,7 @@
 #include "entry/UnitOrderFrame.h"
 #include "entry/UnitOrderSet.h"
 #include "core/UnitQuarnLookupTypes.h"
+#include "model/BillHead.h"
 
 #include "platform/data/DataTypes.h"
 
@@ -13,7 +14,6 @@
 class QCalendarWidget;
 class TImportLogPanel;
 struct TOrderInputContext;
-struct TBillPrintHead;
 class TRopWin;
 
 class TFrmOrdanixInput : public TFrmOrderFrame {
@@ -112,6 +112,10 @@ public:
 
     // The save packet of the lines, built without changing them.
     QByteArray SavePacket() const;
+    // The order's head as the screen shows it; as the save packets send it (the bill number in
+    // twelve digits, the note trimmed).
+    TBillHead OrderHead() const;
+    TBillHead SaveHead() const;
     QDate OrderDate() const { return OrderDateFromText(edtddrq->Text()); }
 
 protected:
@@ -142,7 +146,6 @@ protected:
     void ReasonPick(int Col);
     void NextCellOnEnter(int& Key);
     bool JxcWithAux(const TIndentRecord& Line) const;
-    TBillPrintHead PrintHead() const;
     TOrderInputContext InputContext() const;
     void FillGridFromLines();
     bool AskNewBillNo();
@@ -164,13 +167,13 @@ protected:
     QString QtyMask() const;
     static QString OptionSection() { return OrderOptionSection(OptionMode); }
     void Warn(const QString& Text);
+    // A grid cell that should hold a number does not.
+    void BadInput();
     // Warns and puts the focus where the user mends it.
     void WarnAt(const QString& Text, QWidget* Focus);
     // The head fields a save needs (the department only WithDepartment), each refusal warned at
     // its field.
     bool HeadReadyToSave(bool WithDepartment);
-    // The fields of the save packet.
-    static const QList<TFieldDef>& SaveFields();
 
     // A move of the cursor by the screen itself: the row left is not validated.
     bool FInternalMove = false;
@@ -182,8 +185,3 @@ private:
 
 // A number typed in a grid cell; 0 when empty; raises std::invalid_argument when not a number.
 double CellNumber(const QString& Text);
-// An amount as the grid shows it, in whole cents.
-double TwoPlaces(double Value);
-
-// The barcode rows of a line's goods and sub-code, read after the sub-code changed.
-QString LineSubCodeBarcodeSql(const QString& GoodsCode, const QString& SubCode);

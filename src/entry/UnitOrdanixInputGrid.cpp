@@ -4,7 +4,8 @@
 #include "entry/UnitOrdanixInput.h"
 
 #include "core/UnitFZHSClass.h"
-#include "core/UnitLineCalc.h"
+#include "core/UnitLineCalcGrid.h"
+#include "core/UnitQuarnSql.h"
 #include "entry/UnitJxcListShow.h"
 #include "platform/data/DataPacket.h"
 #include "platform/widgets/ListView.h"
@@ -14,11 +15,35 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 using namespace ordercol;
 
 namespace {
+
+// The goods columns, where a goods is picked, and the return reason's.
+constexpr int GoodsCols[] = {Spbm, Sphh, Sptm, Spmc};
+constexpr int ReasonCols[] = {Thyybm, Yyzjf, Yymc};
+
+bool IsOneOf(int Col, std::initializer_list<int> Cols)
+{
+    return std::find(Cols.begin(), Cols.end(), Col) != Cols.end();
+}
+
+template <std::size_t N>
+bool IsOneOf(int Col, const int (&Cols)[N])
+{
+    return std::find(std::begin(Cols), std::end(Cols), Col) != std::end(Cols);
+}
+
+// The value an edit of the column changed, as the line arithmetic numbers it: 1 price, 2 amount,
+// 3 price with tax, 4 amount with tax; any other column the quantity.
+int EditedField(int Col)
+{
+    return Col == Dhdj ? 1 : Col == Dhje ? 2 : Col == Dhhsdj ? 3 : Col == Dhhsje ? 4 : 0;
+}
 
 // The first row of a reply packet: field values by name (case-blind), or none.
 struct TFirstRow {
@@ -50,18 +75,6 @@ double CellNumber(const QString& Text)
     if (!ok)
         throw std::invalid_argument("not a number");
     return v;
-}
-
-double TwoPlaces(double Value)
-{
-    return CellNumber(FormatFloat(QStringLiteral("0.00"), Value));
-}
-
-QString LineSubCodeBarcodeSql(const QString& GoodsCode, const QString& SubCode)
-{
-    // The same text for every database kind.
-    return QStringLiteral("Select * from tbsptm where f_spbm='") + SqlEscape(GoodsCode)
-        + QStringLiteral("' and f_zmbm='") + SqlEscape(SubCode) + QStringLiteral("' ");
 }
 
 // ---------------------------------------------------------------- grid helpers
@@ -179,13 +192,13 @@ void TFrmOrdanixInput::sgdInputKeyDown(int& Key, TShiftState)
             g.AppendRow();
         g.MoveCurrent(g.Col(), row + 1);
         // The new row starts with its goods, not under the column just left.
-        GotoNextEditableCell(g, 0);
+        GotoNextEditableCell(g, Spbm);
         return;
     }
     if (Key != vk::Return)
         return;
     const int col = g.Col();
-    if (col <= Spmc) {
+    if (IsOneOf(col, GoodsCols)) {
         GoodsPick(col);
     } else if (col == Zmbm || col == Zmmc) {
         SubCodePick(col);
@@ -235,10 +248,11 @@ void TFrmOrdanixInput::GoodsPick(int Col)
         }
     }
     const bool gift = btnpresent->Down();
-    static constexpr quint8 Modes[] = {0, 2, 3, 1};
+    // The list searches by code, article number, barcode or name, as the column holds.
+    const quint8 mode = Col == Spbm ? 0 : Col == Sphh ? 2 : Col == Sptm ? 3 : 1;
     FPickCol = Col;
     Goods = TGoodsInfo();
-    Quarn->LookupGoods(Modes[Col], PnlInput, g.Columns()[0]->Width() + g.x(), ListTop(), 0, 0, clWhite,
+    Quarn->LookupGoods(mode, PnlInput, g.Columns()[Spbm]->Width() + g.x(), ListTop(), 0, 0, clWhite,
                        Goods, g.Cells(Col, row), sgdInput, sgdInput, QString(), false, 0);
     TQuarnClass::WaitForPick(Quarn.get());
     if (!self || !Quarn)
@@ -407,7 +421,7 @@ void TFrmOrdanixInput::GoodsPick(int Col)
     EditedCol = 0;
     if (gift)
         SetGift();
-    else if (g.Colors(0, row) == GiftColor)
+    else if (g.Colors(Spbm, row) == GiftColor)
         SetRowColor(row, row <= 30 ? RowColor : clNone);
     ShowRowInfo(row);
 
@@ -426,7 +440,7 @@ void TFrmOrdanixInput::ResetGoodsCells()
 {
     TAdvColumnGridEx& g = *sgdInput;
     g.Navigation.AdvanceOnEnter = true;
-    GotoNextEditableCell(g, FPickCol == 0 ? 0 : 1);
+    GotoNextEditableCell(g, FPickCol == Spbm ? Spbm : Sphh);
     const int row = g.Row();
     if (const TIndentRecord* line = PendingInsert ? nullptr : LineOfRow(row)) {
         g.SetCells(Spbm, row, line->Spbm);
@@ -434,7 +448,7 @@ void TFrmOrdanixInput::ResetGoodsCells()
         g.SetCells(Sptm, row, line->Sptm);
         g.SetCells(Spmc, row, line->Spmc);
     } else {
-        for (int c = Spbm; c <= Spmc; ++c)
+        for (int c : GoodsCols)
             g.SetCells(c, row, QString());
     }
 }
@@ -465,7 +479,8 @@ void TFrmOrdanixInput::SubCodePick(int Col)
         g.SetCells(Zmmc, row, Zm.Zmmc);
         if (LookupSubcodeBarcode(row - 1)) {
             ShowStockRates(row, true);
-            GotoNextEditableCell(g, 8);
+            // On past the sub-code's name.
+            GotoNextEditableCell(g, Zmmc + 1);
         }
     } else {
         line->Zmbm.clear();
@@ -574,7 +589,7 @@ void TFrmOrdanixInput::ReasonPick(int Col)
         g.SetCells(Yymc, row, Reason.Yymc);
         GotoNextEditableCell(g, Yymc);
     } else {
-        for (int c = Thyybm; c <= Yymc; ++c)
+        for (int c : ReasonCols)
             g.SetCells(c, row, QString());
         GotoNextEditableCell(g, Col + 1);
     }
@@ -607,19 +622,19 @@ void TFrmOrdanixInput::sgdInputCanEditCell(int ARow, int ACol, bool& CanEdit)
             CanEdit = false;
         else if (ACol == Packs)
             CanEdit = true;
-    } else if (ACol >= PackUnit && ACol <= BaseUnit) {
+    } else if (IsOneOf(ACol, {PackUnit, Packs, BaseUnit})) {
         CanEdit = false;
     }
-    if (ACol >= Thyybm && ACol <= Yymc) {
+    if (IsOneOf(ACol, ReasonCols)) {
         if (line->Dhsl >= 0) {
-            for (int c = Thyybm; c <= Yymc; ++c)
+            for (int c : ReasonCols)
                 sgdInput->SetCells(c, ARow, QString());
             CanEdit = false;
         } else {
             CanEdit = true;
         }
     }
-    if (ACol >= Dhdj && ACol <= Dhhsje)
+    if (OrderColumn(GridColumn(TOrderGrid::Entry, ACol)).Group == TColumnGroup::Price)
         CanEdit = !line->Zpbz && !SysInfo.Jjkz;
     else if (ACol == Spph || ACol == Scrq)
         CanEdit = line->Phhs == 1 && FZHSClass && FZHSClass->FYpphqy;
@@ -642,11 +657,15 @@ void TFrmOrdanixInput::sgdInputSelectCell(int ACol, int ARow, bool& CanSelect)
     if (ARow > Lines.Count() + 1) {
         CanSelect = false;
         if (g.MoveCurrent(g.Col(), Lines.Count() + 1))
-            GotoNextEditableCell(g, 0);
+            GotoNextEditableCell(g, Spbm);
         return;
     }
     if (RowHasLine(ARow) && ACol != g.Col()) {
-        CalcRow();
+        // Figures that do not read keep the cursor where the user mends them.
+        if (!CalcRow()) {
+            CanSelect = false;
+            return;
+        }
         g.CalcFooter();
         EditedCol = -1;
     }
@@ -747,9 +766,10 @@ void TFrmOrdanixInput::ShowJxcData(int Row)
     QString from = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
     QString to = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
     if (from.isEmpty()) {
-        const QDate today = QDate::fromString(SysInfo.Dqrq, QStringLiteral("yyyyMMdd"));
-        from = today.addDays(-8).toString(QStringLiteral("yyyyMMdd"));
-        to = today.addDays(-1).toString(QStringLiteral("yyyyMMdd"));
+        QDate begin, end;
+        JxcDefaultRange(SysInfo.Dqrq, begin, end);
+        from = DayText(begin);
+        to = DayText(end);
     }
     const TIndentRecord* line = LineOfRow(Row);
     if (from.isEmpty() || to.isEmpty() || !line)
@@ -828,7 +848,7 @@ bool TFrmOrdanixInput::CalcRow()
         info.Dhhsje = CellNumber(g.Cells(Dhhsje, r));
         info.Sl = line->Sl;
         info.AmountOnly = false;
-        info.EditedField = EditedCol - 13;
+        info.EditedField = EditedField(EditedCol);
         if (EditedCol != Dhdj)
             info.Dhdj = line->Dhdj;
         if (info.EditedField != 3)
@@ -851,9 +871,14 @@ bool TFrmOrdanixInput::CalcRow()
         ShowQuantity(r, *line, q);
         return true;
     } catch (const std::exception&) {
-        MessageBox(this, QStringLiteral("录入的数据有误!"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+        BadInput();
         return false;
     }
+}
+
+void TFrmOrdanixInput::BadInput()
+{
+    MessageBox(this, QStringLiteral("录入的数据有误!"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
 }
 
 bool TFrmOrdanixInput::RecalcQuantity(int Row, bool& SignChanged, bool WholeCheck)
@@ -861,7 +886,13 @@ bool TFrmOrdanixInput::RecalcQuantity(int Row, bool& SignChanged, bool WholeChec
     TIndentRecord* line = LineOfRow(Row);
     if (!line)
         return false;
-    const double q = RowQuantity(Row, *line);
+    double q = 0;
+    try {
+        q = RowQuantity(Row, *line);
+    } catch (const std::invalid_argument&) {
+        BadInput();
+        return false;
+    }
     if (WholeCheck && line->Xskz == 1 && std::trunc(q) != q) {
         Warn(QStringLiteral("合计数量不能为小数，请重新输入"));
         GotoNextEditableCell(*sgdInput, QuantityCol(*line));
@@ -884,7 +915,7 @@ bool TFrmOrdanixInput::CheckRowBusinessState(int Row, TGoodsOperation Op)
     BusinessError = error;
     Warn(error);
     DeleteRowLine(Row);
-    GotoNextEditableCell(*sgdInput, 0);
+    GotoNextEditableCell(*sgdInput, Spbm);
     return false;
 }
 
@@ -928,10 +959,10 @@ bool TFrmOrdanixInput::ValidateRow(int Row)
                 g.SetCells(Dhdj, Row, QStringLiteral("0.0000"));
             }
         } else {
-            line->Dhje = TwoPlaces(q * line->Dhdj);
-            line->Dhhsje = TwoPlaces((1 + line->Sl) * line->Dhdj * q);
+            line->Dhje = RoundHalfUp(2, q * line->Dhdj);
+            line->Dhhsje = RoundHalfUp(2, (1 + line->Sl) * line->Dhdj * q);
         }
-        line->Dhsj = TwoPlaces(line->Dhhsje - line->Dhje);
+        line->Dhsj = RoundHalfUp(2, line->Dhhsje - line->Dhje);
         if (q > 0 && !CheckRowBusinessState(Row, goDirectOrder))
             return false;
         if (line->Phhs == 1 && FZHSClass && FZHSClass->FYpphqy) {
@@ -990,7 +1021,7 @@ void TFrmOrdanixInput::btnInsertClick()
     g.MoveCurrent(g.Col(), row);
     FInternalMove = false;
     ShowRowInfo(row);
-    GotoNextEditableCell(g, 0);
+    GotoNextEditableCell(g, Spbm);
 }
 
 void TFrmOrdanixInput::DeleteRowLine(int Row)
@@ -1044,10 +1075,12 @@ bool TFrmOrdanixInput::TakeRowTail(int Row, TIndentRecord& Line)
             }
         }
     }
+    // What the user typed (the reason, the note) goes into the line.
     const TAdvColumnGridEx& g = *sgdInput;
-    Line.Thyybm = g.Cells(Thyybm, Row).trimmed();
-    Line.Yyzjf = g.Cells(Yyzjf, Row).trimmed();
-    Line.Yymc = g.Cells(Yymc, Row).trimmed();
-    Line.Dhbz = g.Cells(Dhbz, Row).trimmed();
+    for (int c = 0; c < g.ColCount(); ++c) {
+        const TOrderColumn& col = OrderColumn(GridColumn(TOrderGrid::Entry, c));
+        if (col.Typed)
+            Line.*col.Text = g.Cells(c, Row).trimmed();
+    }
     return true;
 }

@@ -2,19 +2,19 @@
 #include "entry/UnitOrdanixInput.h"
 
 #include "core/UnitFZHSClass.h"
-#include "core/UnitLineCalc.h"
+#include "core/UnitLineCalcGrid.h"
 #include "entry/UnitGoodsLoadIn.h"
 #include "entry/UnitImportFile.h"
 #include "entry/UnitOrderPrint.h"
-#include "platform/data/DataPacket.h"
-#include "platform/data/RecordStore.h"
+#include "model/OrderColumns.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/StrToInt.h"
+#include "platform/data/StrToInt.h"
 #include "shell/UnitHint.h"
 #include "shell/UnitHostRequests.h"
 #include "shell/global.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 
 #include <cmath>
@@ -33,6 +33,7 @@ TOrderInputContext TFrmOrdanixInput::InputContext() const
     context.RecvDept = Department.Bmbm;
     context.SupplierCode = Supplier.Csbm;
     context.SubCodeOption = FZHSClass && FZHSClass->FZmqy;
+    context.QtyMask = QtyMask();
     return context;
 }
 
@@ -44,7 +45,7 @@ void TFrmOrdanixInput::ClearLines()
     EditedCol = -1;
     ClearGrid();
     sgdInput->MoveCurrent(sgdInput->Col(), 1);
-    GotoNextEditableCell(*sgdInput, 0);
+    GotoNextEditableCell(*sgdInput, Spbm);
     SetFooterSums();
     ClearDetailPanel();
 }
@@ -128,15 +129,40 @@ void TFrmOrdanixInput::btnLoadInClick()
                                                       QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
     if (file.isEmpty())
         return;
-    ClearLines();
+    // The file is read before the order is touched: a refused one leaves the lines as they are.
+    QStringList texts;
+    QString refusal;
+    const bool readable = ReadImportFile(file, texts, refusal);
+    bool unsaved = false;
+    for (int i = 0; i < Lines.Count() && !unsaved; ++i)
+        unsaved = !Lines.Items(i)->Spbm.isEmpty();
+    if (readable && unsaved
+        && MessageBox(this, QStringLiteral("导入将替换单据上已录入的商品，确认要导入吗？"),
+                      QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    if (readable)
+        ClearLines();
     if (!FLogPanel)
         FLogPanel = new TImportLogPanel(PanelMain);
     FLogPanel->ShowIn(PanelMain);
     TImportFile import(InputContext());
     import.OnLog = [this](const QString& Text) { FLogPanel->Add(Text); };
     import.ErrorOwner = this;
+    if (!readable) {
+        import.LogRefusal(refusal);
+        return;
+    }
+    // The gauge is painted now and then while a large file runs.
+    QElapsedTimer shown;
+    shown.start();
+    import.OnProgress = [this, &shown](int Done, int Total) {
+        if (Done < Total && shown.elapsed() < 100)
+            return;
+        FLogPanel->ShowProgress(Done, Total);
+        shown.restart();
+    };
     QString error;
-    const bool done = import.ImportFile(file, Lines, error);
+    const bool done = import.ImportLines(texts, Lines, error);
     FillGridFromLines();
     if (!done)
         MessageBox(this, error, QStringLiteral("错误"), MB_OK | MB_ICONWARNING);
@@ -144,118 +170,38 @@ void TFrmOrdanixInput::btnLoadInClick()
 
 // ---------------------------------------------------------------- saving
 
-TBillPrintHead TFrmOrdanixInput::PrintHead() const
+TBillHead TFrmOrdanixInput::OrderHead() const
 {
-    TBillPrintHead head;
-    const QString order = edtddrq->Text();
+    TBillHead head;
+    head.Ddlx = DirectOrderType;
     head.Djh = edtdjh->Text().trimmed();
-    head.Dhrq = order.mid(0, 4) + order.mid(5, 2) + order.mid(8, 2);
-    head.Yxrq = pickddyxrq->Date().toString(QStringLiteral("yyyyMMdd"));
+    head.Dhrq = DayOfShown(edtddrq->Text());
+    head.Yxrq = DayText(pickddyxrq->Date());
     head.Dhbm = OrderDept.Bmbm;
-    head.Dhmc = OrderDept.Bmmc;
+    head.Dhbmmc = OrderDept.Bmmc;
     head.Rhbm = Department.Bmbm;
-    head.Rhmc = Department.Bmmc;
+    head.Rhbmmc = Department.Bmmc;
     head.Chbm = Supplier.Csbm;
-    head.Chmc = Supplier.Csmc;
+    head.Chbmmc = Supplier.Csmc;
     head.Zdrbm = OperatorCode;
     head.Zdrmc = SysInfo.Zymc;
-    head.Note = edtdhbz->Text();
+    head.Zbdhbz = edtdhbz->Text();
     return head;
 }
 
-const QList<TFieldDef>& TFrmOrdanixInput::SaveFields()
+TBillHead TFrmOrdanixInput::SaveHead() const
 {
-    static const QList<TFieldDef> Fields = {
-        {"f_ddlx", ftString, 2},    {"f_djh", ftString, 12},    {"f_dhbm", ftString, 15},
-        {"f_dhbmmc", ftString, 40}, {"f_chbm", ftString, 15},   {"f_chbmmc", ftString, 40},
-        {"f_rhbm", ftString, 15},   {"f_rhbmmc", ftString, 50}, {"f_dhrq", ftString, 8},
-        {"f_yxrq", ftString, 8},    {"f_zdrbm", ftString, 15},  {"f_zdrmc", ftString, 50},
-        {"f_qrrbm", ftString, 15},  {"f_qrrmc", ftString, 50},  {"f_ddzt", ftString, 2},
-        {"f_zzrbm", ftString, 15},  {"f_zzrmc", ftString, 50},  {"f_zzbz", ftString, 50},
-        {"f_ddrbm", ftString, 15},  {"f_dnxh", ftInteger, 0},   {"f_spbm", ftString, 15},
-        {"f_spmc", ftString, 50},   {"f_sphh", ftString, 15},   {"f_sptm", ftString, 15},
-        {"f_ggxh", ftString, 15},   {"f_spcd", ftString, 50},   {"f_bzjldw", ftString, 4},
-        {"f_jldw", ftString, 4},    {"f_dwbl", ftFloat, 0},     {"f_kzbz", ftInteger, 0},
-        {"f_xskz", ftInteger, 0},   {"f_dhsl", ftFloat, 0},     {"f_dhdj", ftFloat, 0},
-        {"f_dhhsdj", ftFloat, 0},   {"f_dhje", ftFloat, 0},     {"f_dhhsje", ftFloat, 0},
-        {"f_dhsj", ftFloat, 0},     {"f_sl", ftFloat, 0},       {"f_lsdj", ftFloat, 0},
-        {"f_lsje", ftFloat, 0},     {"f_dhbz", ftString, 50},   {"f_thyybm", ftString, 15},
-        {"f_yyzjf", ftString, 15},  {"f_yymc", ftString, 50},   {"f_lxsl", ftFloat, 0},
-        {"f_zhlxrq", ftString, 8},  {"f_zhysdh", ftString, 10}, {"f_ysbz", ftString, 50},
-        {"f_dhzzbz", ftString, 2},  {"f_kcsl", ftFloat, 0},     {"f_mlv", ftFloat, 0},
-        {"f_jcl", ftFloat, 0},      {"f_zzl", ftFloat, 0},      {"f_jldwlx", ftInteger, 0},
-        {"f_zpbz", ftString, 1},    {"f_zhjj", ftFloat, 0},     {"f_zbdhbz", ftString, 255},
-        {"f_spph", ftString, 30},   {"f_scrq", ftString, 12},   {"f_ysbm", ftString, 4},
-        {"f_zmbm", ftString, 20}};
-    return Fields;
+    TBillHead head = OrderHead();
+    qint64 billNo = 0;
+    TryStrToInt64(head.Djh, billNo);
+    head.Djh = ZeroPad(12, true, billNo);
+    head.Zbdhbz = head.Zbdhbz.trimmed();
+    return head;
 }
 
 QByteArray TFrmOrdanixInput::SavePacket() const
 {
-    const QList<TFieldDef>& Fields = SaveFields();
-    const auto col = [&Fields](const char* Name) {
-        for (int i = 0; i < Fields.size(); ++i)
-            if (Fields.at(i).Name == QLatin1String(Name))
-                return i;
-        return -1;
-    };
-    qint64 billNo = 0;
-    TryStrToInt64(edtdjh->Text().trimmed(), billNo);
-    const QString djh = ZeroPad(12, true, billNo);
-    const QString order = edtddrq->Text();
-    const QString dhrq = order.mid(0, 4) + order.mid(5, 2) + order.mid(8, 2);
-    const QString yxrq = pickddyxrq->Date().toString(QStringLiteral("yyyyMMdd"));
-    const QString note = edtdhbz->Text().trimmed();
-    // The bill's own fields, the same on every line; the line's fields by positions found once.
-    QList<std::pair<int, QVariant>> head;
-    const auto setHead = [&](const char* Name, const QVariant& V) { head.append({col(Name), V}); };
-    setHead("f_ddlx", DirectOrderType);
-    setHead("f_djh", djh);
-    setHead("f_dhbm", OrderDept.Bmbm);
-    setHead("f_chbm", Supplier.Csbm);
-    setHead("f_rhbm", Department.Bmbm);
-    setHead("f_dhrq", dhrq);
-    setHead("f_yxrq", yxrq);
-    setHead("f_zdrbm", OperatorCode);
-    setHead("f_zdrmc", SysInfo.Zymc);
-    setHead("f_zbdhbz", note);
-    const int dnxh = col("f_dnxh"), spbm = col("f_spbm"), sptm = col("f_sptm"), dhsl = col("f_dhsl");
-    const int dhdj = col("f_dhdj"), dhjeCol = col("f_dhje"), dhsjCol = col("f_dhsj"), sl = col("f_sl");
-    const int dhbz = col("f_dhbz"), thyybm = col("f_thyybm"), jldwlx = col("f_jldwlx");
-    const int zpbz = col("f_zpbz"), zhjj = col("f_zhjj"), spph = col("f_spph"), scrq = col("f_scrq");
-    const int zmbm = col("f_zmbm");
-    // Straight into the packet's store: a list of 61 variants per line would take far more memory.
-    TRecordStore store(Fields);
-    store.Reserve(Lines.Count());
-    for (int i = 0; i < Lines.Count(); ++i) {
-        const TIndentRecord& l = *Lines.Items(i);
-        if (!(std::fabs(l.Dhsl) > 0.005))
-            continue;
-        // Amounts rounded here too: lines that were never edited carry unrounded ones.
-        const double dhje = l.Zpbz ? 0 : RoundHalfUp(2, l.Dhje);
-        const double dhsj = l.Zpbz ? 0 : RoundHalfUp(2, RoundHalfUp(2, (1 + l.Sl) * l.Dhdj * l.Dhsl) - dhje);
-        const int r = store.AppendRow();
-        const auto set = [&store, r](int Col, const QVariant& V) { store.SetValue(r, Col, V); };
-        for (const auto& [c, v] : head)
-            set(c, v);
-        set(dnxh, i);
-        set(spbm, l.Spbm);
-        set(sptm, l.Sptm);
-        set(dhsl, l.Dhsl);
-        set(dhdj, l.Zpbz ? 0.0 : l.Dhdj);
-        set(dhjeCol, dhje);
-        set(dhsjCol, dhsj);
-        set(sl, l.Sl * 100);
-        set(dhbz, l.Dhbz);
-        set(thyybm, l.Thyybm);
-        set(jldwlx, l.Jldwlx);
-        set(zpbz, l.Zpbz ? QStringLiteral("1") : QStringLiteral("0"));
-        set(zhjj, l.Dhdj);
-        set(spph, l.Spph);
-        set(scrq, l.Scrq);
-        set(zmbm, l.Zmbm);
-    }
-    return EncodeDataPacket(store);
+    return OrderSavePacket(TSavePacket::NewOrder, Lines, SaveHead());
 }
 
 void TFrmOrdanixInput::WarnAt(const QString& Text, QWidget* Focus)
@@ -322,6 +268,12 @@ void TFrmOrdanixInput::btnSaveBillClick()
         for (int i = 0; i < Lines.Count(); ++i)
             Lines.Items(i)->Djh = billNo.trimmed();
     }
+    // The lines as the order was saved, for its print: a gift goes without prices or amounts.
+    for (int i = 0; i < Lines.Count(); ++i) {
+        TIndentRecord& l = *Lines.Items(i);
+        if (l.Zpbz)
+            l.Dhdj = l.Dhhsdj = l.Dhje = l.Dhhsje = l.Dhsj = 0;
+    }
     if (ChkTemplate->ItemIndex() >= 0
         && MessageBox(this, QStringLiteral("是否打印该单据？"), QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
             == IDYES) {
@@ -331,7 +283,7 @@ void TFrmOrdanixInput::btnSaveBillClick()
             // The order is saved whatever happens here; the user is told when it did not print.
             try {
                 TOrderPrint print(HostIntf.get(), *Quarn, this);
-                print.PrintBill(true, Lines, PrintHead(), TBillPrintRules::Entry(), SysInfo,
+                print.PrintBill(true, Lines, OrderHead(), TBillPrintRules::Entry(), SysInfo,
                                 ChkTemplate->Text(), *CdsTemplate);
             } catch (...) {
                 if (self)

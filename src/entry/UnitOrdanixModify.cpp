@@ -1,14 +1,15 @@
 #include "entry/UnitOrdanixModify.h"
 
 #include "core/UnitFZHSClass.h"
-#include "core/UnitLineCalc.h"
+#include "core/UnitLineCalcGrid.h"
 #include "entry/UnitJxcListShow.h"
 #include "entry/UnitOrderPrint.h"
 #include "entry/UnitOrderSet.h"
+#include "model/OrderColumns.h"
 #include "platform/data/DataPacket.h"
 #include "platform/widgets/RopWin.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/StrToInt.h"
+#include "platform/data/StrToInt.h"
 #include "shell/FlatDialog.h"
 #include "shell/HostProtocol.h"
 #include "shell/UnitHint.h"
@@ -21,12 +22,6 @@
 #include <stdexcept>
 
 using namespace ordercol;
-
-namespace {
-
-const QString IniName = QStringLiteral("Vornaskpos.ini");
-
-} // namespace
 
 TFrmOrdanixModify::TFrmOrdanixModify(QWidget* Owner) : TFrmOrdanixInput(Owner, TOrderScreenKind::Modify)
 {
@@ -143,14 +138,13 @@ void TFrmOrdanixModify::FormCreate(QObject*)
 void TFrmOrdanixModify::StartupDates()
 {
     // The valid-until date and the note's calendar come with the first order loaded.
-    const QString d = SysInfo.Dqrq;
-    edtddrq->SetText(d.mid(0, 4) + QLatin1Char('-') + d.mid(4, 2) + QLatin1Char('-') + d.mid(6, 2));
+    edtddrq->SetText(ShownDay(SysInfo.Dqrq));
 }
 
 bool TFrmOrdanixModify::StartupBill()
 {
-    WriteIni(IniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
-    WriteIni(IniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
+    WriteIni(QuarnIniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
+    WriteIni(QuarnIniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
     Browse = std::make_unique<TBillBrowse>(TBrowseKind::Change, HostIntf.get(), *Quarn, SysInfo, Lines);
     Browse->SetPeriod(SysInfo.Dqny);
     Browse->SetWaitWindow([this]() -> std::shared_ptr<void> {
@@ -174,8 +168,8 @@ void TFrmOrdanixModify::StartupAfterTemplates()
 
 void TFrmOrdanixModify::LoadCalcOptions()
 {
-    CalcKcl = ReadIni(IniName, OptionSection(), QStringLiteral("CalcKcl"), QStringLiteral("0"), QString());
-    Calcbv = ReadIni(IniName, OptionSection(), QStringLiteral("Calcbv"), QStringLiteral("0"), QString());
+    CalcKcl = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("CalcKcl"), QStringLiteral("0"), QString());
+    Calcbv = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("Calcbv"), QStringLiteral("0"), QString());
     if (Browse)
         Browse->SetCalcOptions(CalcKcl, Calcbv);
 }
@@ -188,7 +182,7 @@ void TFrmOrdanixModify::FormShow()
     FInternalMove = true;
     g.MoveCurrent(g.Col(), 1);
     FInternalMove = false;
-    GotoNextEditableCell(g, 0);
+    GotoNextEditableCell(g, Spbm);
     TFrmOrderFrame::FormShow();
 }
 
@@ -198,10 +192,10 @@ void TFrmOrdanixModify::FormClose(QObject* Sender, TCloseAction& Action)
     if (FrmJxcListshow && JxcShowing)
         delete FrmJxcListshow.data();
     FrmJxcListshow = nullptr;
-    WriteIni(IniName, IniSection(), QStringLiteral("MorePack"),
+    WriteIni(QuarnIniName, IniSection(), QStringLiteral("MorePack"),
              Cbpack->Checked() ? QStringLiteral("1") : QStringLiteral("0"), QString());
-    WriteIni(IniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
-    WriteIni(IniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
+    WriteIni(QuarnIniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
+    WriteIni(QuarnIniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
     // The browsing core holds the business object that the frame frees.
     Browse.reset();
     CloseFrame();
@@ -334,7 +328,7 @@ void TFrmOrdanixModify::ClearScreen()
     edtdjh->clear();
     ClearGrid();
     g.MoveCurrent(g.Col(), 1);
-    GotoNextEditableCell(g, 0);
+    GotoNextEditableCell(g, Spbm);
     FInternalMove = false;
     SetFooterSums();
     ClearDetailPanel();
@@ -359,7 +353,7 @@ void TFrmOrdanixModify::ShowBill()
     }
     const TBillHead& h = Browse->Head();
     edtdhbz->SetText(h.Zbdhbz);
-    edtddrq->SetText(TBillHead::ShowDate(h.Dhrq));
+    edtddrq->SetText(ShownDay(h.Dhrq));
     pickddyxrq->SetDate(h.YxrqDate);
     McDhbz->setSelectedDate(h.YxrqDate);
     Fdtdhbz->SetTime(QTime(12, 0, 0));
@@ -393,7 +387,7 @@ void TFrmOrdanixModify::ShowBill()
     g.CalcFooter();
     FInternalMove = true;
     g.MoveCurrent(g.Col(), 1);
-    GotoNextEditableCell(g, 0);
+    GotoNextEditableCell(g, Spbm);
     FInternalMove = false;
     ShowRowInfo(1);
 }
@@ -414,7 +408,7 @@ void TFrmOrdanixModify::SupplierKeyDown(TFlatEdit* Edit, int& Key, TShiftState S
         return;
     Browse->SetSupplier(Supplier.Csbm, Supplier.Csmc);
     sgdInput->setFocus();
-    GotoNextEditableCell(*sgdInput, 0);
+    GotoNextEditableCell(*sgdInput, Spbm);
 }
 
 void TFrmOrdanixModify::sgdInputEnter()
@@ -465,8 +459,8 @@ bool TFrmOrdanixModify::ValidateRow(int Row)
             line->Dhje = CellNumber(g.Cells(Dhje, Row));
             line->Dhhsje = CellNumber(g.Cells(Dhhsje, Row));
         } else {
-            line->Dhje = TwoPlaces(line->Dhsl * line->Dhdj);
-            line->Dhhsje = TwoPlaces((1 + line->Sl) * line->Dhdj * line->Dhsl);
+            line->Dhje = RoundHalfUp(2, line->Dhsl * line->Dhdj);
+            line->Dhhsje = RoundHalfUp(2, (1 + line->Sl) * line->Dhdj * line->Dhsl);
         }
         if (line->Dhje == 0 && !line->Zpbz)
             return refuseAt(QStringLiteral("订货金额不能为零!"), 0);
@@ -474,7 +468,7 @@ bool TFrmOrdanixModify::ValidateRow(int Row)
             line->Dhdj = 0;
             g.SetCells(Dhdj, Row, QStringLiteral("0.0000"));
         }
-        line->Dhsj = TwoPlaces(line->Dhhsje - line->Dhje);
+        line->Dhsj = RoundHalfUp(2, line->Dhhsje - line->Dhje);
         if (line->Dhsl > 0 && !CheckRowBusinessState(Row, goDirectOrder))
             return false;
         if (line->Phhs == 1 && FZHSClass && FZHSClass->FYpphqy) {
@@ -500,99 +494,33 @@ bool TFrmOrdanixModify::OwnBillControl()
 
 void TFrmOrdanixModify::PrepareLines()
 {
-    qint64 billNo = 0;
-    TryStrToInt64(edtdjh->Text().trimmed(), billNo);
-    const QString djh = ZeroPad(12, true, billNo);
-    const QString order = edtddrq->Text();
-    const QString dhrq = order.mid(0, 4) + order.mid(5, 2) + order.mid(8, 2);
-    const QString yxrq = pickddyxrq->Date().toString(QStringLiteral("yyyyMMdd"));
+    const TBillHead head = SaveHead();
     for (int i = 0; i < Lines.Count(); ++i) {
         TIndentRecord& l = *Lines.Items(i);
-        l.Djh = djh;
+        l.Ddlx = head.Ddlx;
+        l.Djh = head.Djh;
         l.Dnxh = i;
-        l.Dhrq = dhrq;
+        l.Dhrq = head.Dhrq;
         // The operator who saves becomes the order's maker.
-        l.Zdrbm = OperatorCode;
-        l.Zdrmc = SysInfo.Zymc;
-        l.Yxrq = yxrq;
-        l.Dhbm = OrderDept.Bmbm;
-        l.Chbm = Supplier.Csbm;
-        l.Rhbm = Department.Bmbm;
+        l.Zdrbm = head.Zdrbm;
+        l.Zdrmc = head.Zdrmc;
+        l.Yxrq = head.Yxrq;
+        l.Dhbm = head.Dhbm;
+        l.Chbm = head.Chbm;
+        l.Rhbm = head.Rhbm;
         l.Zhjj = l.Dhdj;
-        // Rounded again, as the entry screen does: the difference of two amounts in cents is
-        // not in whole cents in binary, and the host would store the residue.
-        l.Dhsj = RoundHalfUp(2, RoundHalfUp(2, (1 + l.Sl) * l.Dhdj * l.Dhsl) - l.Dhje);
+        l.Dhsj = LineTax(l);
         if (l.Zpbz) {
             l.Dhdj = 0;
             l.Dhje = 0;
             l.Dhsj = 0;
         }
-        l.Ddlx = DirectOrderType;
     }
 }
 
 QByteArray TFrmOrdanixModify::SavePacket() const
 {
-    // The entry packet's fields, the sub-code after the batch number and no f_ysbm. The sub-code
-    // keeps the entry packet's width: a narrower field would cut longer sub-codes.
-    static const QList<TFieldDef> Fields = [] {
-        QList<TFieldDef> f = SaveFields();
-        TFieldDef zmbm;
-        for (qsizetype i = f.size() - 1; i >= 0; --i) {
-            if (f.at(i).Name == QLatin1String("f_zmbm"))
-                zmbm = f.takeAt(i);
-            else if (f.at(i).Name == QLatin1String("f_ysbm"))
-                f.removeAt(i);
-        }
-        for (qsizetype i = 0; i < f.size(); ++i)
-            if (f.at(i).Name == QLatin1String("f_spph")) {
-                f.insert(i + 1, zmbm);
-                break;
-            }
-        return f;
-    }();
-    const auto col = [](const char* Name) {
-        for (int i = 0; i < Fields.size(); ++i)
-            if (Fields.at(i).Name == QLatin1String(Name))
-                return i;
-        return -1;
-    };
-    const QString note = edtdhbz->Text().trimmed();
-    QList<QVariantList> rows;
-    rows.reserve(Lines.Count());
-    for (int i = 0; i < Lines.Count(); ++i) {
-        const TIndentRecord& l = *Lines.Items(i);
-        QVariantList row(Fields.size());
-        const auto set = [&](const char* Name, const QVariant& V) { row[col(Name)] = V; };
-        set("f_ddlx", l.Ddlx);
-        set("f_spbm", l.Spbm);
-        set("f_dhbm", l.Dhbm);
-        set("f_dhrq", l.Dhrq);
-        set("f_chbm", l.Chbm);
-        set("f_rhbm", l.Rhbm);
-        set("f_zdrbm", l.Zdrbm);
-        set("f_zdrmc", l.Zdrmc);
-        set("f_yxrq", l.Yxrq);
-        set("f_djh", l.Djh);
-        set("f_dnxh", l.Dnxh);
-        set("f_sptm", l.Sptm);
-        set("f_jldwlx", l.Jldwlx);
-        set("f_dhsl", l.Dhsl);
-        set("f_dhdj", l.Dhdj);
-        set("f_dhje", l.Dhje);
-        set("f_dhsj", l.Dhsj);
-        set("f_sl", l.Sl * 100);
-        set("f_thyybm", l.Thyybm);
-        set("f_dhbz", l.Dhbz);
-        set("f_zbdhbz", note);
-        set("f_zhjj", l.Zhjj);
-        set("f_zmbm", l.Zmbm);
-        set("f_spph", l.Spph);
-        set("f_scrq", l.Scrq);
-        set("f_zpbz", l.Zpbz ? QStringLiteral("1") : QStringLiteral("0"));
-        rows << row;
-    }
-    return EncodeDataPacket(Fields, rows);
+    return OrderSavePacket(TSavePacket::ChangedOrder, Lines, SaveHead());
 }
 
 void TFrmOrdanixModify::btnSaveBillClick()
@@ -614,7 +542,6 @@ void TFrmOrdanixModify::btnSaveBillClick()
     hint->Label1->adjustSize();
     hint->show();
     hint->Refresh();
-    PrepareLines();
     QVariant data = SavePacket();
     QVariant params; // unassigned, not an empty text
     const bool saved = HostIntf->RunUpdateFunction(ufSaveBill, data, params);
@@ -626,6 +553,7 @@ void TFrmOrdanixModify::btnSaveBillClick()
         return;
     }
     Browse->ClearBillNo();
+    PrepareLines();
     if (ChkTemplate->ItemIndex() >= 0
         && MessageBox(this, QStringLiteral("是否打印该单据？"), QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
             == IDYES) {
@@ -636,7 +564,7 @@ void TFrmOrdanixModify::btnSaveBillClick()
         // The order is saved whatever happens here; the user is told when it did not print.
         try {
             TOrderPrint print(HostIntf.get(), *Quarn, this);
-            print.PrintBill(true, Lines, PrintHead(), TBillPrintRules::Change(), SysInfo, ChkTemplate->Text(),
+            print.PrintBill(true, Lines, OrderHead(), TBillPrintRules::Change(), SysInfo, ChkTemplate->Text(),
                             *CdsTemplate);
         } catch (...) {
             if (self)

@@ -45,7 +45,7 @@ public:
     void sgdInputEnter() override;
     bool ValidateRow(int Row) override;
 
-    // The save packet of the prepared lines.
+    // The save packet of the lines, built without changing them.
     QByteArray SavePacket() const;
 
 protected:
@@ -65,6 +65,7 @@ private:
     void ClearScreen();
     void ShowBill();
     bool OwnBillControl();
-    // The save's preparation of every line: bill number, dates, maker, departments, supplier.
+    // A saved order's lines as the save sent them, for its print: bill number, dates, maker,
+    // departments, supplier, tax, and no prices on gifts.
     void PrepareLines();
 };

@@ -1,10 +1,10 @@
 #include "entry/UnitOrderFrame.h"
 
 #include "core/UnitFZHSClass.h"
-#include "core/UnitLineCalc.h"
+#include "model/UnitLineCalc.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/StrToInt.h"
+#include "platform/data/StrToInt.h"
 #include "platform/win/EventGuard.h"
 #include "shell/UnitColorOption.h"
 #include "shell/global.h"
@@ -17,53 +17,16 @@
 
 namespace {
 
-struct TColumnDef {
-    const char* Caption;
-    bool ReadOnly;
-    TAlignment Align;
-    int Width;
-};
-
-// Widths at the screens' 12-pixel Song face: a code column holds its whole code (digits are 6
-// pixels, a cell adds 3 + 3 of margin and its grid line) and every title shows whole.
-constexpr int CodeWidth = 10 * 6 + 7;    // goods code and article number, 10 characters
-constexpr int BarcodeWidth = 13 * 6 + 7; // EAN-13
-constexpr int ReasonCodeWidth = 76;      // the title 退货原因编码
-
-// Columns 0 to 17 of every screen.
-constexpr TColumnDef CommonColumns[] = {
-    {"商品编码", false, taLeftJustify, CodeWidth}, {"商品货号", false, taLeftJustify, CodeWidth},
-    {"商品条码", false, taLeftJustify, BarcodeWidth}, {"商品名称", false, taLeftJustify, 120},
-    {"批号", false, taLeftJustify, 67},     {"生产日期", false, taRightJustify, 64},
-    {"子码编码", false, taLeftJustify, 64}, {"子码名称", false, taLeftJustify, 64},
-    {"颜色编码", false, taLeftJustify, 64}, {"颜色名称", false, taLeftJustify, 64},
-    {"整件单位", true, taLeftJustify, 64},  {"整件数量", false, taRightJustify, 64},
-    {"零头单位", true, taLeftJustify, 63},  {"零头数量", false, taRightJustify, 64},
-    {"无税进价", false, taRightJustify, 64}, {"无税金额", false, taRightJustify, 64},
-    {"含税进价", false, taRightJustify, 116}, {"含税金额", false, taRightJustify, 90}};
-
-constexpr TColumnDef EntryColumns[] = {
-    {"毛利率", true, taRightJustify, 88},   {"周转率", true, taRightJustify, 162},
-    {"交叉率", true, taRightJustify, 64},   {"库存量", true, taRightJustify, 64},
-    {"订货备注", false, taLeftJustify, 64}, {"退货原因编码", false, taLeftJustify, ReasonCodeWidth},
-    {"原因助记符", false, taLeftJustify, 64}, {"原因内容", true, taLeftJustify, 64}};
-
-constexpr TColumnDef AffirmColumns[] = {
-    {"退货原因编码", true, taLeftJustify, ReasonCodeWidth}, {"原因助记符", true, taLeftJustify, 64},
-    {"原因内容", true, taLeftJustify, 64},     {"订货备注", true, taLeftJustify, 64}};
-
-constexpr TColumnDef ViewerColumns[] = {
-    {"履行数量", true, taRightJustify, 64},    {"退货原因编码", true, taLeftJustify, ReasonCodeWidth},
-    {"原因助记符", true, taLeftJustify, 64},   {"原因内容", true, taLeftJustify, 64},
-    {"订货备注", true, taLeftJustify, 64}};
-
+// A read-only edit of the detail panel behind its label (none when Caption is null).
 TFlatEdit* DetailEdit(QWidget* Parent, const char* Name, const char* Caption, int Left, int Top,
                       int LabelWidth, int Width)
 {
-    auto* label = new TLabel(QString::fromUtf8(Caption), Parent);
-    label->SetTransparent(true);
-    label->setGeometry(Left, Top + 3, LabelWidth, 14);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (Caption) {
+        auto* label = new TLabel(QString::fromUtf8(Caption), Parent);
+        label->SetTransparent(true);
+        label->setGeometry(Left, Top + 3, LabelWidth, 14);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     auto* edit = new TFlatEdit(Parent);
     edit->setObjectName(QString::fromLatin1(Name));
     edit->SetReadOnly(true);
@@ -74,15 +37,29 @@ TFlatEdit* DetailEdit(QWidget* Parent, const char* Name, const char* Caption, in
 
 } // namespace
 
+TOrderGrid OrderGridOf(TOrderScreenKind Kind)
+{
+    switch (Kind) {
+    case TOrderScreenKind::Input:
+    case TOrderScreenKind::Modify: return TOrderGrid::Entry;
+    case TOrderScreenKind::Affirm: return TOrderGrid::Confirm;
+    case TOrderScreenKind::Over: return TOrderGrid::Over;
+    case TOrderScreenKind::Search:
+    case TOrderScreenKind::SearchDialog: break;
+    }
+    return TOrderGrid::Viewer;
+}
+
 const TOrderScreenTraits& OrderScreenTraits(TOrderScreenKind Kind)
 {
     static const TOrderScreenTraits Traits[] = {
-        {"直配订单录入", "HeadOrdanixInput", true, "直配单初始化失败！", false, true, true},
-        {"直配订单修改", "HeadOrdanixModify", true, "直配单修改初始化失败！", true, false, true},
-        {"直配订单确认", "HeadOrdanixAffirm", true, "", true, false, false},
-        {"直配订单终(中)止", "HeadOrdanixOver", true, "", true, false, false},
-        {"直配订单查询", "HeadOrdanixSearch", true, "", false, false, false},
-        {"直配订单显示", "HeadOrdanixSearch", false, "", false, false, false}};
+        {"直配订单录入", "HeadOrdanixInput", true, "直配单初始化失败！", false, false, true, true},
+        {"直配订单修改", "HeadOrdanixModify", true, "直配单修改初始化失败！", false, true, false, true},
+        {"直配订单确认", "HeadOrdanixAffirm", true, "", true, true, false, false},
+        {"直配订单终(中)止", "HeadOrdanixOver", true, "", true, true, false, false},
+        {"直配订单查询", "HeadOrdanixSearch", true, "", true, false, false, false},
+        // The display of one bill closes without a word, whatever went wrong.
+        {"直配订单显示", "HeadOrdanixSearch", false, "", false, false, false, false}};
     return Traits[static_cast<int>(Kind)];
 }
 
@@ -108,7 +85,7 @@ QDate OrderDateFromText(const QString& Text)
     // Shown as yyyy-mm-dd whatever the platform's date settings are.
     QDate d = QDate::fromString(Text.trimmed(), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid())
-        d = QDate::fromString(Text.trimmed(), QStringLiteral("yyyyMMdd"));
+        d = DayOfText(Text.trimmed());
     return d;
 }
 
@@ -190,16 +167,17 @@ void TFrmOrderFrame::BuildLayout()
     PanelBR->resize(300, 50);
 
     edtshow1_ = DetailEdit(PanelBL, "edtshow1_", "商品货号:", 0, 3, 60, 90);
-    edtshow2_ = DetailEdit(PanelBL, "edtshow2_", "商品条码:", 152, 3, 60, 110);
-    edtspcd_ = DetailEdit(PanelBL, "edtspcd_", "产地:", 324, 3, 36, 80);
-    edtsl_ = DetailEdit(PanelBL, "edtsl_", "税率:", 442, 3, 36, 60);
-    edtlsj_ = DetailEdit(PanelBL, "edtlsj_", "零售价:", 540, 3, 48, 70);
-    edtwszhjj_ = DetailEdit(PanelBL, "edtwszhjj_", "无税最后进价:", 0, 27, 84, 66);
-    edthszhjj_ = DetailEdit(PanelBL, "edthszhjj_", "含税最后进价:", 152, 27, 84, 86);
-    edtzjbzl_ = DetailEdit(PanelBL, "edtzjbzl_", "整件比例:", 324, 27, 60, 56);
-    edtbz_ = DetailEdit(PanelBL, "edtbz_", "备注:", 442, 27, 36, 166);
+    edtshow2_ = DetailEdit(PanelBL, "edtshow2_", "商品条码:", 156, 3, 60, 104);
+    edtspcd_ = DetailEdit(PanelBL, "edtspcd_", "商品产地:", 326, 3, 60, 86);
+    edtsl_ = DetailEdit(PanelBL, "edtsl_", "税    率:", 478, 3, 60, 56);
+    edtlsj_ = DetailEdit(PanelBL, "edtlsj_", "销售单价:", 600, 3, 60, 70);
+    // One label for the pair: without tax, then with tax.
+    edtwszhjj_ = DetailEdit(PanelBL, "edtwszhjj_", "最后进价(无税/含税):", 0, 27, 124, 66);
+    edthszhjj_ = DetailEdit(PanelBL, "edthszhjj_", nullptr, 194, 27, 0, 60);
+    edtzjbzl_ = DetailEdit(PanelBL, "edtzjbzl_", "整件包装率:", 258, 27, 72, 50);
+    edtbz_ = DetailEdit(PanelBL, "edtbz_", "订货备注:", 386, 27, 60, 286);
     edtzdr = DetailEdit(PanelBR, "edtzdr", "制单人:", 0, 3, 48, 90);
-    edtggxh_ = DetailEdit(PanelBR, "edtggxh_", "规格:", 142, 3, 36, 110);
+    edtggxh_ = DetailEdit(PanelBR, "edtggxh_", "规格型号:", 142, 3, 60, 96);
     edthjsl_ = DetailEdit(PanelBR, "edthjsl_", "合计数量:", 0, 27, 60, 78);
 
     ChkTemplate = new TFlatComboBox(Toolbar);
@@ -220,28 +198,18 @@ void TFrmOrderFrame::BuildLayout()
 void TFrmOrderFrame::BuildColumns()
 {
     TAdvColumnGridEx& g = *sgdInput;
-    std::vector<TColumnDef> defs(std::begin(CommonColumns), std::end(CommonColumns));
-    switch (FKind) {
-    case TOrderScreenKind::Input:
-    case TOrderScreenKind::Modify: defs.insert(defs.end(), std::begin(EntryColumns), std::end(EntryColumns)); break;
-    case TOrderScreenKind::Affirm:
-    case TOrderScreenKind::Over: defs.insert(defs.end(), std::begin(AffirmColumns), std::end(AffirmColumns)); break;
-    default: defs.insert(defs.end(), std::begin(ViewerColumns), std::end(ViewerColumns)); break;
-    }
+    const TOrderGrid grid = Grid();
     const bool editable = Traits().Editable;
-    if (!editable)
-        defs[ordercol::Scrq].Align = taLeftJustify;
-    if (FKind == TOrderScreenKind::Over) {
-        defs[ordercol::Zmbm].Caption = "尺码编码";
-        defs[ordercol::Zmmc].Caption = "尺码名称";
-    }
-    g.SetColCount(static_cast<int>(defs.size()));
+    g.SetColCount(GridColCount(grid));
     for (int c = 0; c < g.ColCount(); ++c) {
+        const TOrderColumn& col = OrderColumn(GridColumn(grid, c));
+        const char* caption = grid == TOrderGrid::Over && col.OverCaption ? col.OverCaption : col.Caption;
+        const bool right = col.Align == TCellAlign::Right || (col.Align == TCellAlign::RightWhenEditable && editable);
         TGridColumnItem* item = g.Columns()[c];
-        item->SetHeader(QString::fromUtf8(defs[c].Caption));
-        item->SetAlignment(defs[c].Align);
-        item->SetWidth(defs[c].Width);
-        item->SetReadOnly(!editable || defs[c].ReadOnly);
+        item->SetHeader(QString::fromUtf8(caption));
+        item->SetAlignment(right ? taRightJustify : taLeftJustify);
+        item->SetWidth(col.Width);
+        item->SetReadOnly(!editable || col.ReadOnly);
         item->SetColor(clNone);
     }
     g.SetDefaultRowHeight(OrderGridRowHeight);
@@ -291,8 +259,9 @@ void TFrmOrderFrame::SetRowColor(int Row, TColor Color)
 
 void TFrmOrderFrame::SetFooterSums()
 {
-    for (int c : {ordercol::Packs, ordercol::Loose, ordercol::Dhje, ordercol::Dhhsje})
-        sgdInput->SetFooterCalc(c, acSum);
+    for (int c = 0; c < sgdInput->ColCount(); ++c)
+        if (OrderColumn(GridColumn(Grid(), c)).Sum)
+            sgdInput->SetFooterCalc(c, acSum);
     sgdInput->CalcFooter();
 }
 
@@ -361,6 +330,8 @@ void TFrmOrderFrame::RunStartup()
         StartupSteps();
     } catch (...) {
         StartFailed = true;
+        if (Traits().PassStartupErrors)
+            throw;
         const QString message = QString::fromUtf8(Traits().CatchAll);
         if (!message.isEmpty())
             MessageBox(this, message, QStringLiteral("错误"), MB_OK | MB_ICONWARNING);
@@ -424,7 +395,9 @@ void TFrmOrderFrame::StartupSteps()
 
 void TFrmOrderFrame::ApplyPriceRight()
 {
-    for (int c : {ordercol::Dhdj, ordercol::Dhhsdj, ordercol::Dhje, ordercol::Dhhsje}) {
+    for (int c = 0; c < sgdInput->ColCount(); ++c) {
+        if (OrderColumn(GridColumn(Grid(), c)).Group != TColumnGroup::Price)
+            continue;
         TGridColumnItemEx* item = sgdInput->Column(c);
         item->SetTag(0);
         if (PricesHidden()) {

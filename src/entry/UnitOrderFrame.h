@@ -7,9 +7,10 @@
 #include "core/UnitQuarnClass.h"
 #include "core/UnitSysmsgInfo.h"
 #include "grids/AdvColumnGridEx.h"
+#include "model/OrderColumns.h"
 #include "platform/widgets/FlatControls.h"
 #include "shell/UnitBaseForm.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 
 #include <QString>
 
@@ -26,23 +27,35 @@ struct TOrderScreenTraits {
     const char* Section;       // its INI section
     bool UnitTypeCheck;        // head-office check at start-up
     const char* CatchAll;      // message of an exception during start-up ("" none)
+    // Without a message of its own, an exception during start-up passes to the entry point
+    // (and so to the host); else it only marks the start-up failed.
+    bool PassStartupErrors;
     bool ExtraItem92;          // LoadSystemInfo asks item 92 besides the common set
     bool ExtraItem2;           // ... and item 2 (entry screen)
     bool Editable;             // the grid can be edited
 };
 const TOrderScreenTraits& OrderScreenTraits(TOrderScreenKind Kind);
 
-// Order-grid columns shared by every screen kind.
-namespace ordercol {
-constexpr int Spbm = 0, Sphh = 1, Sptm = 2, Spmc = 3, Spph = 4, Scrq = 5, Zmbm = 6, Zmmc = 7;
-constexpr int PackUnit = 10, Packs = 11, BaseUnit = 12, Loose = 13;
-constexpr int Dhdj = 14, Dhje = 15, Dhhsdj = 16, Dhhsje = 17;
-// Entry and change screens.
-constexpr int Mlv = 18, Zzl = 19, Jcl = 20, Kcsl = 21, Dhbz = 22, Thyybm = 23, Yyzjf = 24, Yymc = 25;
-} // namespace ordercol
+// The order grid of a screen kind.
+TOrderGrid OrderGridOf(TOrderScreenKind Kind);
 
-// The INI file of the screens.
-inline const QString QuarnIniName = QStringLiteral("Vornaskpos.ini");
+// The places of the columns in the entry and change screens' grid.
+namespace ordercol {
+constexpr int Col(TOrderCol Id)
+{
+    return GridCol(TOrderGrid::Entry, Id);
+}
+constexpr int Spbm = Col(TOrderCol::Spbm), Sphh = Col(TOrderCol::Sphh), Sptm = Col(TOrderCol::Sptm),
+              Spmc = Col(TOrderCol::Spmc), Spph = Col(TOrderCol::Spph), Scrq = Col(TOrderCol::Scrq),
+              Zmbm = Col(TOrderCol::Zmbm), Zmmc = Col(TOrderCol::Zmmc);
+constexpr int PackUnit = Col(TOrderCol::Jldw), Packs = Col(TOrderCol::Packs),
+              BaseUnit = Col(TOrderCol::Bzjldw), Loose = Col(TOrderCol::Loose);
+constexpr int Dhdj = Col(TOrderCol::Dhdj), Dhje = Col(TOrderCol::Dhje), Dhhsdj = Col(TOrderCol::Dhhsdj),
+              Dhhsje = Col(TOrderCol::Dhhsje);
+constexpr int Mlv = Col(TOrderCol::Mlv), Zzl = Col(TOrderCol::Zzl), Jcl = Col(TOrderCol::Jcl),
+              Kcsl = Col(TOrderCol::Kcsl), Dhbz = Col(TOrderCol::Dhbz), Thyybm = Col(TOrderCol::Thyybm),
+              Yyzjf = Col(TOrderCol::Yyzjf), Yymc = Col(TOrderCol::Yymc);
+} // namespace ordercol
 
 inline constexpr int OrderGridRowHeight = 19;
 inline constexpr int OrderGridStartRows = 32; // header, 30 line rows, footer
@@ -56,6 +69,9 @@ public:
     ~TFrmOrderFrame() override;
 
     TOrderScreenKind Kind() const { return FKind; }
+    TOrderGrid Grid() const { return OrderGridOf(FKind); }
+    // The place of a column in this screen's grid; -1 when the grid does not show it.
+    int Col(TOrderCol Id) const { return GridCol(Grid(), Id); }
     const TOrderScreenTraits& Traits() const { return OrderScreenTraits(FKind); }
 
     // --- components
@@ -113,9 +129,9 @@ public:
 protected:
     // Runs the start-up sequence; the screen's own steps come through the hooks below.
     void RunStartup();
-    virtual void StartupDates() {}              // after the checker (step 6)
-    virtual bool StartupBill() { return true; } // after the unit-type check (step 12)
-    virtual void StartupAfterTemplates() {}     // step 14
+    virtual void StartupDates() {}              // right after the checker is made
+    virtual bool StartupBill() { return true; } // after the unit-type check, before the templates
+    virtual void StartupAfterTemplates() {}     // last, once the templates are in
 
     // The close steps every screen shares: PrintTemplate, business object and checker, layout.
     void CloseFrame();

@@ -1,11 +1,13 @@
 #include "entry/UnitOrderPrint.h"
 
+#include "model/UnitLineCalc.h"
 #include "core/UnitQuarnClass.h"
+#include "core/UnitQuarnSql.h"
 #include "platform/data/NumberFormat.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/win/MessageBox.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 #include "shell/global.h"
 
 #include <QHash>
@@ -14,41 +16,6 @@
 #include <memory>
 
 namespace {
-
-struct TPrintField {
-    const char* Name;
-    TFieldType Type;
-    int Size;
-};
-
-// The sub-code field holds what the save packet holds (20), so no sub-code is cut short.
-const TPrintField PrintFields[] = {
-    {"f_spbm", ftString, 15},   {"f_sphh", ftString, 15},  {"f_spmc", ftString, 50},
-    {"f_sptm", ftString, 15},   {"f_spcd", ftString, 50},  {"f_ggxh", ftString, 30},
-    {"f_dhbm", ftString, 12},   {"f_dhmc", ftString, 50},  {"f_zdrbm", ftString, 15},
-    {"f_zdrmc", ftString, 50},  {"f_bzjldw", ftString, 4}, {"f_yxrq", ftString, 10},
-    {"f_djh", ftString, 12},    {"f_dhrq", ftString, 10},  {"f_dhsl", ftFloat, 0},
-    {"f_dhdj", ftFloat, 0},     {"f_dhhsdj", ftFloat, 0},  {"f_dhje", ftFloat, 0},
-    {"f_dhhsje", ftFloat, 0},   {"f_dhsj", ftFloat, 0},    {"f_sl", ftFloat, 0},
-    {"f_dhbz", ftString, 50},   {"f_thyybm", ftString, 15}, {"f_yymc", ftString, 50},
-    {"f_rhbm", ftString, 12},   {"f_rhmc", ftString, 50},  {"f_bdbm", ftString, 15},
-    {"f_bdmc", ftString, 50},   {"f_jldw", ftString, 10},  {"f_dwbl", ftFloat, 0},
-    {"f_bzsptm", ftString, 15}, {"f_spph", ftString, 30},  {"f_scrq", ftString, 12},
-    {"f_zmbm", ftString, 20},   {"f_zmmc", ftString, 30},
-};
-
-// yyyymmdd as yyyy-mm-dd; an empty date stays empty.
-QString DashedDate(const QString& Text)
-{
-    if (Text.isEmpty())
-        return {};
-    return Text.mid(0, 4) + QLatin1Char('-') + Text.mid(4, 2) + QLatin1Char('-') + Text.mid(6, 2);
-}
-
-double Rounded(double Value, int Decimals)
-{
-    return FormatFixed(Value, Decimals).toDouble();
-}
 
 void ShowError(QWidget* Owner, const QString& Text)
 {
@@ -97,108 +64,51 @@ TOrderPrint::TOrderPrint(ICoorDisp* Host, TQuarnClass& Quarn, QWidget* Owner)
 {
     cdsPrint.setObjectName(QStringLiteral("cdsPrint"));
     CdsMain.setObjectName(QStringLiteral("CdsMain"));
-    for (const TPrintField& f : PrintFields)
+    for (const TOrderCol Id : ordertable::PrintRow) {
+        const TColumnField& f = OrderColumn(Id).Print;
         cdsPrint.FieldDefs().Add(QLatin1String(f.Name), f.Type, f.Size);
+    }
     Rrt.SetDataSet(QStringLiteral("Cdsprint"), static_cast<const TDataSet*>(&cdsPrint));
 }
 
-bool TOrderPrint::FillPrintData(const TIndentRecords& Lines, const TBillPrintHead& Head,
+bool TOrderPrint::FillPrintData(const TIndentRecords& Lines, const TBillHead& Head,
                                 const TBillPrintRules& Rules, const QString& Period)
 {
     if (Lines.Count() == 0)
         return false;
     cdsPrint.Close();
     cdsPrint.CreateDataSet();
-    const auto field = [this](const char* Name) { return cdsPrint.FieldByName(QLatin1String(Name)); };
-    field("f_dhsl")->SetDisplayFormat(FQtyMask);
+    std::vector<TField*> fields;
+    for (const TOrderCol Id : ordertable::PrintRow)
+        fields.push_back(cdsPrint.FieldByName(QLatin1String(OrderColumn(Id).Print.Name)));
+    cdsPrint.FieldByName(QLatin1String(OrderColumn(TOrderCol::Dhsl).Print.Name))->SetDisplayFormat(FQtyMask);
 
-    TField* spbm = field("f_spbm");
-    TField* sphh = field("f_sphh");
-    TField* spmc = field("f_spmc");
-    TField* sptm = field("f_sptm");
-    TField* spcd = field("f_spcd");
-    TField* ggxh = field("f_ggxh");
-    TField* dhbm = field("f_dhbm");
-    TField* dhmc = field("f_dhmc");
-    TField* zdrbm = field("f_zdrbm");
-    TField* zdrmc = field("f_zdrmc");
-    TField* bzjldw = field("f_bzjldw");
-    TField* yxrq = field("f_yxrq");
-    TField* djh = field("f_djh");
-    TField* dhrq = field("f_dhrq");
-    TField* dhsl = field("f_dhsl");
-    TField* dhdj = field("f_dhdj");
-    TField* dhhsdj = field("f_dhhsdj");
-    TField* dhje = field("f_dhje");
-    TField* dhhsje = field("f_dhhsje");
-    TField* dhsj = field("f_dhsj");
-    TField* sl = field("f_sl");
-    TField* dhbz = field("f_dhbz");
-    TField* thyybm = field("f_thyybm");
-    TField* yymc = field("f_yymc");
-    TField* rhbm = field("f_rhbm");
-    TField* rhmc = field("f_rhmc");
-    TField* bdbm = field("f_bdbm");
-    TField* bdmc = field("f_bdmc");
-    TField* jldw = field("f_jldw");
-    TField* dwbl = field("f_dwbl");
-    TField* bzsptm = field("f_bzsptm");
-    TField* spph = field("f_spph");
-    TField* scrq = field("f_scrq");
-    TField* zmbm = field("f_zmbm");
-    TField* zmmc = field("f_zmmc");
-
-    const QString orderDate = DashedDate(Head.Dhrq);
-    const QString validDate = DashedDate(Head.Yxrq);
     // A goods that is on several lines has one base-unit barcode: asked once.
     QHash<QString, QString> baseBarcodes;
     for (int i = 0; i < Lines.Count(); ++i) {
         const TIndentRecord& line = *Lines.Items(i);
         if (Rules.OnlyQuantityLines && !(std::fabs(line.Dhsl) > 0.005))
             continue;
-        auto known = baseBarcodes.constFind(line.Spbm);
-        if (known == baseBarcodes.constEnd()) {
-            TMorePackInfo info;
-            info.Spbm = line.Spbm;
-            FQuarn.GetBaseUnitInfo(Period, info);
-            known = baseBarcodes.insert(line.Spbm, info.Sptm);
-        }
         cdsPrint.Append();
-        spbm->SetAsString(line.Spbm);
-        sphh->SetAsString(line.Sphh);
-        spmc->SetAsString(line.Spmc);
-        sptm->SetAsString(line.Sptm);
-        spcd->SetAsString(line.Spcd);
-        ggxh->SetAsString(line.Ggxh);
-        dhbm->SetAsString(Head.Dhbm);
-        dhmc->SetAsString(Head.Dhmc);
-        zdrbm->SetAsString(Head.Zdrbm);
-        zdrmc->SetAsString(Head.Zdrmc);
-        bzjldw->SetAsString(line.Bzjldw);
-        yxrq->SetAsString(validDate);
-        djh->SetAsString(Head.Djh);
-        dhrq->SetAsString(orderDate);
-        dhsl->SetAsFloat(line.Dhsl);
-        dhdj->SetAsFloat(Rounded(line.Dhdj, 4));
-        dhhsdj->SetAsFloat(Rounded(line.Dhhsdj, 2));
-        dhje->SetAsFloat(Rounded(line.Dhje, 2));
-        dhhsje->SetAsFloat(Rounded(line.Dhhsje, 2));
-        dhsj->SetAsFloat(Rounded(line.Dhsj, 2));
-        sl->SetAsFloat(line.Sl * 100);
-        dhbz->SetAsString(line.Dhbz);
-        thyybm->SetAsString(line.Thyybm);
-        yymc->SetAsString(line.Yymc);
-        rhbm->SetAsString(Head.Rhbm);
-        rhmc->SetAsString(Head.Rhmc);
-        bdbm->SetAsString(Head.Chbm);
-        bdmc->SetAsString(Head.Chmc);
-        jldw->SetAsString(line.Jldw);
-        dwbl->SetAsFloat(line.Dwbl);
-        bzsptm->SetAsString(known.value());
-        spph->SetAsString(line.Spph);
-        scrq->SetAsString(line.Scrq);
-        zmbm->SetAsString(line.Zmbm);
-        zmmc->SetAsString(line.Zmmc);
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            const TOrderColumn& column = OrderColumn(ordertable::PrintRow[f]);
+            if (column.PrintValue == TPrintValue::BaseBarcode) {
+                auto known = baseBarcodes.constFind(line.Spbm);
+                if (known == baseBarcodes.constEnd()) {
+                    TMorePackInfo info;
+                    info.Spbm = line.Spbm;
+                    FQuarn.GetBaseUnitInfo(Period, info);
+                    known = baseBarcodes.insert(line.Spbm, info.Sptm);
+                }
+                fields[f]->SetAsString(known.value());
+                continue;
+            }
+            const QVariant value = PrintFieldValue(column, line, Head);
+            if (column.Print.Type == ftString)
+                fields[f]->SetAsString(value.toString());
+            else
+                fields[f]->SetAsFloat(value.toDouble());
+        }
         cdsPrint.Post();
     }
     cdsPrint.MergeChangeLog();
@@ -228,7 +138,7 @@ QString TOrderPrint::FirstRowText(const char* Field) const
 }
 
 TBillPrintResult TOrderPrint::PrintBill(bool Direct, const TIndentRecords& Lines,
-                                        const TBillPrintHead& Head, const TBillPrintRules& Rules,
+                                        const TBillHead& Head, const TBillPrintRules& Rules,
                                         const TsysmsgInfo& Info, const QString& TemplateName,
                                         const TDataSet& Templates)
 {
@@ -278,7 +188,7 @@ TBillPrintResult TOrderPrint::PrintBill(bool Direct, const TIndentRecords& Lines
     set("dhrq", FirstRowText("f_dhrq"));
     set("yxrq", FirstRowText("f_yxrq"));
     set("djh", FirstRowText("f_djh"));
-    set("zbdhbz", Head.Note.trimmed());
+    set("zbdhbz", Head.Zbdhbz.trimmed());
     set("rhbm", FirstRowText("f_rhbm"));
     set("rhmc", FirstRowText("f_rhmc"));
     set("chbm", FirstRowText("f_bdbm"));
@@ -292,11 +202,8 @@ TBillPrintResult TOrderPrint::PrintBill(bool Direct, const TIndentRecords& Lines
     if (Rules.ConfirmerName)
         set("qrrmc", Head.Qrrmc);
 
-    // The same text for every database kind.
     QVariant address;
-    if (FHost->OpenQuery(QStringLiteral("select f_dz,f_lxdh,f_cz from tbbmda where f_bmbm=")
-                             + QuotedStr(FirstRowText("f_rhbm")),
-                         address)) {
+    if (FHost->OpenQuery(DepartmentAddressSql(FirstRowText("f_rhbm")), address)) {
         CdsMain.SetData(address);
         const bool found = CdsMain.RecordCount() > 0;
         if (found)

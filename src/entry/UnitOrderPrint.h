@@ -6,6 +6,8 @@
 // loaded into the report Rrt, the report variables are set, and the order is printed at once or
 // previewed. Without a printer, direct printing writes a PDF (see TReport::PdfFolder).
 
+#include "model/BillHead.h"
+#include "model/OrderColumns.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/Report.h"
 #include "shell/VornaskMIS_TLB.h"
@@ -33,23 +35,6 @@ struct TBillPrintRules {
     static TBillPrintRules Viewer(const QString& StateText);
 };
 
-// The order's head as the screen shows it; every print row carries it.
-struct TBillPrintHead {
-    QString Djh;   // bill number
-    QString Dhrq;  // order date yyyymmdd
-    QString Yxrq;  // valid-until date yyyymmdd
-    QString Dhbm;  // ordering department
-    QString Dhmc;
-    QString Rhbm;  // receiving department
-    QString Rhmc;
-    QString Chbm;  // supplier
-    QString Chmc;
-    QString Zdrbm; // maker
-    QString Zdrmc;
-    QString Qrrmc; // confirmer's name (viewer)
-    QString Note;  // order note, printed trimmed
-};
-
 enum class TBillPrintStatus {
     NoLines,         // the order has no lines: nothing happened
     NoTemplate,      // no template chosen ("未选择报表模板！" shown)
@@ -74,15 +59,16 @@ public:
 
     // One row per order line (with OnlyQuantityLines, only lines with a quantity); false when the
     // order has no lines. The quantities show with the mask of the last PrintBill.
-    bool FillPrintData(const TIndentRecords& Lines, const TBillPrintHead& Head,
+    bool FillPrintData(const TIndentRecords& Lines, const TBillHead& Head,
                        const TBillPrintRules& Rules, const QString& Period);
 
     // Direct: print at once without a dialog; else the preview. TemplateName is the chosen name
     // (found in Templates, columns f_reportname and f_reportinfo, without regard to case).
-    // Info gives the quantity mask (Sljd), the lines per page (Dddyhs) and the period (Dqny).
+    // Head is the order's as the screen shows it (its note printed trimmed). Info gives the
+    // quantity mask (Sljd), the lines per page (Dddyhs) and the period (Dqny).
     // Host failures of the contact and address queries leave those variables empty; a host call
     // that raises passes to the caller.
-    TBillPrintResult PrintBill(bool Direct, const TIndentRecords& Lines, const TBillPrintHead& Head,
+    TBillPrintResult PrintBill(bool Direct, const TIndentRecords& Lines, const TBillHead& Head,
                                const TBillPrintRules& Rules, const TsysmsgInfo& Info,
                                const QString& TemplateName, const TDataSet& Templates);
 
@@ -91,7 +77,6 @@ public:
     TReport Rrt;
 
 private:
-    void DefinePrintFields();
     // The report text of the template of that name; false when there is none.
     static bool FindTemplate(const TDataSet& Templates, const QString& Name, QString& Text);
     QString FirstRowText(const char* Field) const;

@@ -1,5 +1,6 @@
 #include "entry/UnitOrderSet.h"
 
+#include "entry/UnitJxcListShow.h"
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/ScreenPosition.h"
 #include "platform/win/EventGuard.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString IniName = QStringLiteral("Vornaskpos.ini");
 // Where the department range of each distribution centre is kept, keyed by the centre's name.
 const QString DeptRangeSection = QStringLiteral("storefrontzbyh");
 
@@ -52,15 +52,14 @@ const TOptionMode* FindMode(int Mode)
 
 QString Ini(const QString& Section, const char* Key, const QString& Default)
 {
-    return ReadIni(IniName, Section, QLatin1String(Key), Default, QString());
+    return ReadIni(QuarnIniName, Section, QLatin1String(Key), Default, QString());
 }
 
 // A stored yyyymmdd date; invalid for any other text (a damaged value reads as no date).
 QDate StoredDate(const QString& Text)
 {
-    if (Text.size() != 8)
-        return {};
-    return QDate::fromString(Text, QStringLiteral("yyyyMMdd"));
+    QDate Day;
+    return IsDayText(Text, &Day) ? Day : QDate();
 }
 
 QLabel* MakeLabel(QWidget* Parent, const char* Name, const QString& Caption, int Left, int Top)
@@ -173,8 +172,8 @@ TFrmOrderSet::TFrmOrderSet(QWidget* Owner, int AMode, const QString& CurDate,
 
     setFixedSize(264, 274);
 
-    BtnOk->OnClick = [this] { GuardEvent(this, [this] { BtnOkClick(); }); };
-    CombePsCenter->OnChange = [this] { GuardEvent(this, [this] { CombePsCenterChange(); }); };
+    BtnOk->OnClick = [this] { BtnOkClick(); };
+    CombePsCenter->OnChange = [this] { CombePsCenterChange(); };
 
     CentreName.clear();
     ArrangeForMode();
@@ -265,11 +264,12 @@ void TFrmOrderSet::LoadOptions(const QString& CurDate)
         DateBegin->SetDate(begin);
         DateEnd->SetDate(end);
     } else {
-        QDate today = QDate::fromString(CurDate.left(8), QStringLiteral("yyyyMMdd"));
-        if (!today.isValid())
-            today = QDate::currentDate();
-        DateBegin->SetDate(today.addDays(-8));
-        DateEnd->SetDate(today.addDays(-1));
+        // The pickers need dates: without a current date, the clock's.
+        QDate from, to;
+        if (!JxcDefaultRange(CurDate, from, to))
+            JxcDefaultRange(DayText(QDate::currentDate()), from, to);
+        DateBegin->SetDate(from);
+        DateEnd->SetDate(to);
     }
 }
 
@@ -281,19 +281,19 @@ void TFrmOrderSet::SyncDeptRange(int Step)
     switch (Step) {
     case 0:
         if (!CentreName.isEmpty())
-            edtbmfw->SetText(ReadIni(IniName, DeptRangeSection, CentreName, QString(), QString()));
+            edtbmfw->SetText(ReadIni(QuarnIniName, DeptRangeSection, CentreName, QString(), QString()));
         break;
     case 1:
         if (!CentreName.isEmpty())
-            WriteIni(IniName, DeptRangeSection, CentreName, edtbmfw->Text(), QString());
+            WriteIni(QuarnIniName, DeptRangeSection, CentreName, edtbmfw->Text(), QString());
         CentreName = CombePsCenter->currentText();
         if (!CentreName.isEmpty())
-            edtbmfw->SetText(ReadIni(IniName, DeptRangeSection, CentreName, QString(), QString()));
+            edtbmfw->SetText(ReadIni(QuarnIniName, DeptRangeSection, CentreName, QString(), QString()));
         break;
     case 2:
         CentreName = CombePsCenter->currentText();
         if (!CentreName.isEmpty())
-            WriteIni(IniName, DeptRangeSection, CentreName, edtbmfw->Text(), QString());
+            WriteIni(QuarnIniName, DeptRangeSection, CentreName, edtbmfw->Text(), QString());
         break;
     default:
         break;
@@ -333,12 +333,12 @@ void TFrmOrderSet::WriteOptions()
             value = CombePsCenter->currentText();
         else if (key == QLatin1String("MdBmFw"))
             value = edtbmfw->Text();
-        WriteIni(IniName, FSection, key, value, QString());
+        WriteIni(QuarnIniName, FSection, key, value, QString());
     }
-    WriteIni(IniName, FSection, QStringLiteral("DateBegin"),
-             DateBegin->Date().toString(QStringLiteral("yyyyMMdd")), QString());
-    WriteIni(IniName, FSection, QStringLiteral("DateEnd"),
-             DateEnd->Date().toString(QStringLiteral("yyyyMMdd")), QString());
+    WriteIni(QuarnIniName, FSection, QStringLiteral("DateBegin"),
+             DayText(DateBegin->Date()), QString());
+    WriteIni(QuarnIniName, FSection, QStringLiteral("DateEnd"),
+             DayText(DateEnd->Date()), QString());
 }
 
 void TFrmOrderSet::BtnOkClick()

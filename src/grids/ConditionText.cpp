@@ -172,6 +172,14 @@ QString CheckConditionValue(const TQueryField& Field, const QString& Value)
     return QString();
 }
 
+QString CheckLikeValue(const TQueryField& Field, const QString& Factor, const QString& Value)
+{
+    const int factor = FactorTexts().indexOf(Factor);
+    if (factor < 6 || IsListValue(Value) || Value.size() <= MaxLikeValueLength)
+        return QString();
+    return QStringLiteral("“%1”%2的值最多%3个字符").arg(Field.DisplayName, Factor).arg(MaxLikeValueLength);
+}
+
 QString BuildWhereText(const TLogicRows& Rows, const TQueryFields& Fields,
                        const QString& TablePrefixes, const QStringList& FieldMap)
 {

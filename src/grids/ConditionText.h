@@ -64,6 +64,14 @@ QStringList ListItems(const QString& Value);
 // may hold a NUL character.
 QString CheckConditionValue(const TQueryField& Field, const QString& Value);
 
+// The longest value a LIKE operator (部分等于, 部分不等于, 左等于) takes into a query: the host's
+// LIKE refuses patterns over 50,000 bytes, and 16,000 characters stay below that in UTF-8.
+inline constexpr int MaxLikeValueLength = 16000;
+
+// Checks the length of a value that a query's LIKE operator takes: '' when it is fine (also for
+// the other operators and for list values), otherwise the message to show.
+QString CheckLikeValue(const TQueryField& Field, const QString& Factor, const QString& Value);
+
 // The condition text of the rows, relations as " And " / " OR ". TablePrefixes: the comma
 // separated table aliases that a field's Tag selects (1-based); FieldMap: "name:=expression"
 // entries. Every value goes into the text as quoted data or as a checked number.

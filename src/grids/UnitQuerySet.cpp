@@ -316,7 +316,10 @@ bool TFrmQuerySet::CheckEditors()
         editValue->setFocus();
         return false;
     }
-    const QString refusal = CheckConditionValue(*field, editValue->Text());
+    QString refusal = CheckConditionValue(*field, editValue->Text());
+    // A filter's LIKE runs on the open dataset, which takes any length.
+    if (refusal.isEmpty() && FilterMode == 0)
+        refusal = CheckLikeValue(*field, cbxFactor->Text(), editValue->Text());
     if (!refusal.isEmpty()) {
         FlatMessageDlg(refusal, mtWarning, {mbOK}, 0);
         editValue->setFocus();

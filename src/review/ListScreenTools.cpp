@@ -10,6 +10,7 @@
 #include "shell/UnitBaseForm.h"
 #include "shell/UnitHint.h"
 #include "shell/global.h"
+#include "shell/global.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -163,8 +164,8 @@ bool ReadOrderDateRange(QWidget* Owner, const QDate& First, const QDate& Last, Q
                    MB_OK | MB_ICONERROR);
         return false;
     }
-    Begin = First.toString(QStringLiteral("yyyyMMdd"));
-    End = Last.toString(QStringLiteral("yyyyMMdd"));
+    Begin = DayText(First);
+    End = DayText(Last);
     if (Begin > End) {
         MessageBox(Owner, QStringLiteral("起始订货日期不能大于结束订货日期!"), QStringLiteral("警告"),
                    MB_OK | MB_ICONWARNING);
@@ -304,6 +305,8 @@ bool BuildGridReport(QWidget* Screen, TAdvDBGridEh& Grid, const TGridPrintInfo& 
     Report.SetVariable(QStringLiteral("Condi"), Info.Condition);
     Report.PageHeaderHeight = Info.Condition.isEmpty() ? 40 : Info.ConditionLines * 18 + 28;
     Report.ShowMasterData = Info.TotalsOnly;
+    Report.XlsxSheetPerPage = Info.XlsxSheetPerPage;
+    Report.OpenXlsxAfterExport = Info.OpenXlsxAfterExport;
     const TColor TitleColor = Grid.TitleFontColor();
     Grid.SetTitleFontColor(clBlack);
     Report.SetGrid(Grid);

@@ -140,6 +140,8 @@ struct TGridPrintInfo {
     int ConditionLines = 0;
     QString Operator;    // "Oper"
     bool TotalsOnly = false;
+    bool XlsxSheetPerPage = false;    // the preview's workbook: a sheet per printed page
+    bool OpenXlsxAfterExport = false; // ... opened once written
 };
 
 // The date and time printed are the host's at the moment of printing. False, with the host's

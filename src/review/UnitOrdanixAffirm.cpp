@@ -1,7 +1,6 @@
 #include "review/UnitOrdanixAffirm.h"
 
 #include "platform/widgets/KeyCodes.h"
-#include "platform/win/EventGuard.h"
 
 TFrmOrdanixAffirm::TFrmOrdanixAffirm(QWidget* Owner)
     : TFrmOrdanixBrowse(Owner, TOrderScreenKind::Affirm, TBrowseKind::Confirm)
@@ -9,7 +8,7 @@ TFrmOrdanixAffirm::TFrmOrdanixAffirm(QWidget* Owner)
     setObjectName(QStringLiteral("FrmOrdanixAffirm"));
     BuildToolbar([this] { btnOk = AddToolButton(QStringLiteral("btnOk"), QStringLiteral("确  认")); });
     BuildHead();
-    btnOk->OnClick = [this] { GuardEvent(this, [this] { btnOkClick(); }); };
+    btnOk->OnClick = [this] { btnOkClick(); };
     SetOwnKeys({{vk::F5, btnOk}});
     FormCreate(this);
 }

@@ -30,7 +30,6 @@ using namespace UnitOrdanixBillSearch;
 
 namespace {
 
-const QString IniFileName = QStringLiteral("Vornaskpos.ini");
 const QString LayoutSection = QStringLiteral("HeadOrdanixBill");
 const QString DefaultTitle = QStringLiteral("直配订单明细查询");
 
@@ -108,7 +107,7 @@ void TFrmOrdanixBillSearch::CreateControls()
 
     auto* ToolBar = MakeListToolBar(
         PanelMain, {{&btnSearch, QStringLiteral("btnSearch"), QStringLiteral("重  查")},
-                    {&ButFilter, QStringLiteral("ButFilter"), QStringLiteral("过  滤")},
+                    {&ButFilter, QStringLiteral("ButFilter"), QStringLiteral("过  滤"), 0, true},
                     {&btnChoose, QStringLiteral("btnChoose"), QStringLiteral("选  项")},
                     {&btnShow, QStringLiteral("btnShow"), QStringLiteral("条  件"), 0, true},
                     {&btnPreview, QStringLiteral("btnPreview"), QStringLiteral("预  览")},
@@ -217,7 +216,7 @@ void TFrmOrdanixBillSearch::FormCreate(QObject*)
         return;
     }
 
-    const QDate Today = QDate::fromString(FInfo.Dqrq, QStringLiteral("yyyyMMdd"));
+    const QDate Today = DayOfText(FInfo.Dqrq);
     edtrzrq_b->SetDate(Today);
     edtrzrq_e->SetDate(Today);
 
@@ -229,7 +228,7 @@ void TFrmOrdanixBillSearch::FormCreate(QObject*)
     for (const QString& Name : ListQuantityFields)
         cdspass->FieldByName(Name)->SetDisplayFormat(FInfo.Sljd);
 
-    dgdView->LoadColumnLayout(IniFileName, LayoutSectionOf(CurrentView), QString());
+    dgdView->LoadColumnLayout(QuarnIniName, LayoutSectionOf(CurrentView), QString());
     MAll->setChecked(true);
     Msum->setChecked(false);
     SetupGridSorting();
@@ -249,7 +248,7 @@ void TFrmOrdanixBillSearch::FormClose(QObject* Sender, TCloseAction& Action)
     dgdView->SetDataSet(nullptr);
     delete cdspass;
     cdspass = nullptr;
-    dgdView->SaveColumnLayout(IniFileName, LayoutSectionOf(CurrentView), QString());
+    dgdView->SaveColumnLayout(QuarnIniName, LayoutSectionOf(CurrentView), QString());
     CurrentView = 0;
     PrintTitle = DefaultTitle;
     TFrmBase::FormClose(Sender, Action);
@@ -283,9 +282,9 @@ void TFrmOrdanixBillSearch::CBselectChange()
         CBselect->setCurrentIndex(0);
     const int View = qBound(0, CBselect->currentIndex(), ViewCount - 1);
     ShowGoodsSummaryOptions(false);
-    dgdView->SaveColumnLayout(IniFileName, LayoutSectionOf(CurrentView), QString());
+    dgdView->SaveColumnLayout(QuarnIniName, LayoutSectionOf(CurrentView), QString());
     CurrentView = View;
-    dgdView->LoadColumnLayout(IniFileName, LayoutSectionOf(CurrentView), QString());
+    dgdView->LoadColumnLayout(QuarnIniName, LayoutSectionOf(CurrentView), QString());
     PrintTitle = QString::fromUtf8(Views[View].Title);
     if (View == 2)
         ShowGoodsSummaryOptions(true);
@@ -347,16 +346,50 @@ void TFrmOrdanixBillSearch::btnSearchClick()
                                               ChkSpcm->Checked());
     if (!OpenHostRecordset(this, Sql, *cdspass))
         return;
+    ShowPlaceholdersEmpty(TOrderLineView(CBselect->currentIndex()));
     WriteCountFooter();
     ShowConditions();
+    ShowFilterState();
+}
+
+void TFrmOrdanixBillSearch::ShowPlaceholdersEmpty(TOrderLineView View)
+{
+    // A summary's statement fills the numbers it has no value for with 0.00; they show empty, as
+    // its texts without a value do. A mask of an empty literal shows nothing.
+    const QStringList Placeholders = OrderLineViewPlaceholders(View);
+    for (const TOrderLineField& F : OrderLineQueryFields()) {
+        if (F.Type == TOrderLineFieldType::Text || F.QuantityMask)
+            continue;
+        const QString Name = QString::fromUtf8(F.Name);
+        if (TField* Field = cdspass->FindField(Name))
+            Field->SetDisplayFormat(Placeholders.contains(Name, Qt::CaseInsensitive)
+                                        ? QStringLiteral("''")
+                                        : QString::fromUtf8(F.Format ? F.Format : ""));
+    }
+}
+
+bool TFrmOrdanixBillSearch::FilterOn() const
+{
+    return cdspass && cdspass->Filtered() && !cdspass->Filter().trimmed().isEmpty();
+}
+
+void TFrmOrdanixBillSearch::ShowFilterState()
+{
+    // A filter narrows every search after it: while it is on, its button stays pressed and the
+    // condition panel, which names it, is shown.
+    const bool On = FilterOn();
+    ButFilter->SetDown(On);
+    if (On && !MemoCondition->isVisible())
+        btnShowClick();
 }
 
 void TFrmOrdanixBillSearch::ButFilterClick()
 {
-    if (!dgdView->FilterDialog(QStringLiteral("直配订单过滤"), QString(), false))
-        return;
-    WriteCountFooter();
-    ShowConditions();
+    if (dgdView->FilterDialog(QStringLiteral("直配订单过滤"), QString(), false)) {
+        WriteCountFooter();
+        ShowConditions();
+    }
+    ShowFilterState();
 }
 
 void TFrmOrdanixBillSearch::btnChooseClick()
@@ -380,8 +413,11 @@ void TFrmOrdanixBillSearch::btnPreviewClick()
 {
     if (!Printable())
         return;
-    PreviewResultGrid(this, *dgdView,
-                      GridPrintInfo(*MemoCondition, ConditionDescription(), PrintTitle, FInfo.Zymc, false));
+    TGridPrintInfo Info = GridPrintInfo(*MemoCondition, ConditionDescription(), PrintTitle, FInfo.Zymc, false);
+    // Saved as a workbook, each printed page is a sheet, and the workbook opens.
+    Info.XlsxSheetPerPage = true;
+    Info.OpenXlsxAfterExport = true;
+    PreviewResultGrid(this, *dgdView, Info);
 }
 
 void TFrmOrdanixBillSearch::btnPrintClick()

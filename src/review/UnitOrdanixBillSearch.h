@@ -25,6 +25,7 @@ class TFlatPanel;
 class TKeyPreview;
 class TQuarnClass;
 class TRopWin;
+enum class TOrderLineView;
 class TToolButton;
 
 // The values of the screen kind, kept from one opening to the next.
@@ -107,6 +108,10 @@ private:
     void ShowConditions();
     void WriteCountFooter();
     bool Printable() const;
+    // The rows on show are of View: its placeholder numbers show empty.
+    void ShowPlaceholdersEmpty(TOrderLineView View);
+    bool FilterOn() const;
+    void ShowFilterState();
 
     std::unique_ptr<TQuarnClass> FQuarn;
     TsysmsgInfo FInfo;

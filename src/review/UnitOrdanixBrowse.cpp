@@ -1,10 +1,9 @@
 #include "review/UnitOrdanixBrowse.h"
 
-#include "core/UnitLineCalc.h"
+#include "model/UnitLineCalc.h"
 #include "platform/widgets/KeyCodes.h"
 #include "platform/widgets/RopWin.h"
 #include "platform/win/MessageBox.h"
-#include "platform/win/EventGuard.h"
 #include "shell/FlatDialog.h"
 #include "shell/UnitHint.h"
 #include "shell/global.h"
@@ -67,7 +66,7 @@ TFrmOrdanixBrowse::TFrmOrdanixBrowse(QWidget* Owner, TOrderScreenKind Kind, TBro
     sgdInput->OnSelectCell = [this](int, int ARow, bool&) {
         // Only while showing: the grid selects cells while it is being filled at start-up.
         if (isVisible() && Quarn)
-            GuardEvent(this, [&] { ShowRowInfo(ARow); });
+            ShowRowInfo(ARow);
     };
     RopHelp = new TRopWin(this);
     RopHelp->setObjectName(QStringLiteral("RopHelp"));
@@ -77,8 +76,8 @@ TFrmOrdanixBrowse::~TFrmOrdanixBrowse() = default;
 
 void TFrmOrdanixBrowse::BuildToolbar(const std::function<void()>& Own)
 {
-    const auto guard = [this](void (TFrmOrdanixBrowse::*Handler)()) {
-        return [this, Handler] { GuardEvent(this, [&] { (this->*Handler)(); }); };
+    const auto on = [this](void (TFrmOrdanixBrowse::*Handler)()) {
+        return [this, Handler] { (this->*Handler)(); };
     };
     btnFirst = AddToolButton(QStringLiteral("btnFirst"), QStringLiteral("首  张"), QStringLiteral("首张 F9"));
     btnPrev = AddToolButton(QStringLiteral("btnPrev"), QStringLiteral("前一张"), QStringLiteral("前一张 F10"));
@@ -93,16 +92,16 @@ void TFrmOrdanixBrowse::BuildToolbar(const std::function<void()>& Own)
     btnhand = AddToolButton(QStringLiteral("btnhand"), QStringLiteral("助  手"), QStringLiteral("助手 F1"));
     AddToolButton(QStringLiteral("btnExit"), QStringLiteral("退  出"), QStringLiteral("退出 ESC"));
 
-    btnFirst->OnClick = guard(&TFrmOrdanixBrowse::btnFirstClick);
-    btnPrev->OnClick = guard(&TFrmOrdanixBrowse::btnPrevClick);
-    btnNext->OnClick = guard(&TFrmOrdanixBrowse::btnNextClick);
-    btnLast->OnClick = guard(&TFrmOrdanixBrowse::btnLastClick);
-    btnBillNo->OnClick = guard(&TFrmOrdanixBrowse::btnBillNoClick);
-    btnYy->OnClick = guard(&TFrmOrdanixBrowse::btnYyClick);
-    btnPreview->OnClick = guard(&TFrmOrdanixBrowse::btnPreviewClick);
-    btnPrint->OnClick = guard(&TFrmOrdanixBrowse::btnPrintClick);
-    btnhand->OnClick = guard(&TFrmOrdanixBrowse::btnhandClick);
-    btnExit->OnClick = guard(&TFrmOrdanixBrowse::btnExitClick);
+    btnFirst->OnClick = on(&TFrmOrdanixBrowse::btnFirstClick);
+    btnPrev->OnClick = on(&TFrmOrdanixBrowse::btnPrevClick);
+    btnNext->OnClick = on(&TFrmOrdanixBrowse::btnNextClick);
+    btnLast->OnClick = on(&TFrmOrdanixBrowse::btnLastClick);
+    btnBillNo->OnClick = on(&TFrmOrdanixBrowse::btnBillNoClick);
+    btnYy->OnClick = on(&TFrmOrdanixBrowse::btnYyClick);
+    btnPreview->OnClick = on(&TFrmOrdanixBrowse::btnPreviewClick);
+    btnPrint->OnClick = on(&TFrmOrdanixBrowse::btnPrintClick);
+    btnhand->OnClick = on(&TFrmOrdanixBrowse::btnhandClick);
+    btnExit->OnClick = on(&TFrmOrdanixBrowse::btnExitClick);
 }
 
 void TFrmOrdanixBrowse::BuildHead()
@@ -196,7 +195,7 @@ void TFrmOrdanixBrowse::StartupDates()
         return std::shared_ptr<void>(hint, [](void* p) { delete static_cast<TFrmHint*>(p); });
     });
     FPrint = std::make_unique<TOrderPrint>(HostIntf.get(), *Quarn, this);
-    edtddrq->SetText(TBillHead::ShowDate(SysInfo.Dqrq));
+    edtddrq->SetText(ShownDay(SysInfo.Dqrq));
 }
 
 void TFrmOrdanixBrowse::CloseBrowse()
@@ -211,7 +210,7 @@ void TFrmOrdanixBrowse::FormShow()
 {
     TFrmOrderFrame::FormShow();
     sgdInput->setFocus();
-    sgdInput->GotoEditableCol(0);
+    sgdInput->GotoEditableCol(Col(TOrderCol::Spbm));
     sgdInput->SetRow(1);
 }
 
@@ -323,7 +322,7 @@ void TFrmOrdanixBrowse::ClearBill()
     edtdjh->clear();
     ClearGrid();
     sgdInput->SetRow(1);
-    sgdInput->GotoEditableCol(0);
+    sgdInput->GotoEditableCol(Col(TOrderCol::Spbm));
     SetFooterSums();
     ClearDetailPanel();
     edtbz_->clear();
@@ -335,7 +334,7 @@ void TFrmOrdanixBrowse::FillGrid()
 {
     const TBillHead& H = FBrowse->Head();
     edtdhbz->SetText(H.Zbdhbz);
-    edtddrq->SetText(TBillHead::ShowDate(H.Dhrq));
+    edtddrq->SetText(ShownDay(H.Dhrq));
     pickddyxrq->SetDate(H.YxrqDate);
     edtdjh->SetText(H.Djh);
     edtzdr->SetText(H.Zdrmc);
@@ -364,7 +363,7 @@ void TFrmOrdanixBrowse::AfterLoad()
     SetFooterSums();
     sgdInput->CalcFooter();
     sgdInput->SetRow(1);
-    sgdInput->GotoEditableCol(0);
+    sgdInput->GotoEditableCol(Col(TOrderCol::Spbm));
     ShowRowInfo(1);
 }
 
@@ -377,10 +376,10 @@ void TFrmOrdanixBrowse::ShowRowInfo(int Row)
         return;
     }
     TAdvColumnGridEx& g = *sgdInput;
-    g.SetCells(ordercol::Spbm, Row, Line->Spbm);
-    g.SetCells(ordercol::Sphh, Row, Line->Sphh);
-    g.SetCells(ordercol::Sptm, Row, Line->Sptm);
-    g.SetCells(ordercol::Spmc, Row, Line->Spmc);
+    g.SetCells(Col(TOrderCol::Spbm), Row, Line->Spbm);
+    g.SetCells(Col(TOrderCol::Sphh), Row, Line->Sphh);
+    g.SetCells(Col(TOrderCol::Sptm), Row, Line->Sptm);
+    g.SetCells(Col(TOrderCol::Spmc), Row, Line->Spmc);
     edtshow1_->SetText(Line->Sphh);
     edtshow2_->SetText(Line->Sptm);
     ShowDetailPrices(Line->Zhjj, Line->Sl);
@@ -406,21 +405,9 @@ void TFrmOrdanixBrowse::PrintBill(bool Direct)
 {
     if (!FBrowse || !FPrint)
         return;
-    const TBillHead& H = FBrowse->Head();
-    TBillPrintHead P;
-    P.Djh = H.Djh;
-    P.Dhrq = H.Dhrq;
-    P.Yxrq = H.Yxrq;
-    P.Dhbm = H.Dhbm;
-    P.Dhmc = H.Dhbmmc;
-    P.Rhbm = H.Rhbm;
-    P.Rhmc = H.Rhbmmc;
-    P.Chbm = H.Chbm;
-    P.Chmc = H.Chbmmc;
-    P.Zdrbm = H.Zdrbm;
-    P.Zdrmc = H.Zdrmc;
-    P.Qrrmc = H.Qrrmc.trimmed();
-    P.Note = edtdhbz->Text();
+    TBillHead P = FBrowse->Head();
+    P.Qrrmc = P.Qrrmc.trimmed();
+    P.Zbdhbz = edtdhbz->Text();
     FLastPrint = FPrint->PrintBill(Direct, Lines, P, PrintRules(), SysInfo, ChkTemplate->Text(),
                                    *CdsTemplate);
 }

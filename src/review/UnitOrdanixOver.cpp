@@ -1,6 +1,5 @@
 #include "review/UnitOrdanixOver.h"
 
-#include "platform/win/EventGuard.h"
 
 TFrmOrdanixOver::TFrmOrdanixOver(QWidget* Owner)
     : TFrmOrdanixBrowse(Owner, TOrderScreenKind::Over, TBrowseKind::Over)
@@ -13,14 +12,12 @@ TFrmOrdanixOver::TFrmOrdanixOver(QWidget* Owner)
     });
     BuildHead();
     BuildNotePanel(false);
-    btnend->OnClick = [this] { GuardEvent(this, [this] { btnendClick(); }); };
-    btnstop->OnClick = [this] { GuardEvent(this, [this] { btnstopClick(); }); };
-    btnzzbz->OnClick = [this] { GuardEvent(this, [this] { btnzzbzClick(); }); };
+    btnend->OnClick = [this] { btnendClick(); };
+    btnstop->OnClick = [this] { btnstopClick(); };
+    btnzzbz->OnClick = [this] { btnzzbzClick(); };
     SetOwnKeys({{vk::F5, btnend}, {vk::F6, btnstop}, {vk::F7, btnzzbz}});
-    edtzzbz->OnKeyDown = [this](int& Key, TShiftState Shift) {
-        GuardEvent(this, [&] { edtzzbzKeyDown(Key, Shift); });
-    };
-    edtzzbz->OnExit = [this] { GuardEvent(this, [this] { edtzzbzExit(); }); };
+    edtzzbz->OnKeyDown = [this](int& Key, TShiftState Shift) { edtzzbzKeyDown(Key, Shift); };
+    edtzzbz->OnExit = [this] { edtzzbzExit(); };
     FormCreate(this);
 }
 
@@ -47,8 +44,14 @@ void TFrmOrdanixOver::btnendClick()
 
 void TFrmOrdanixOver::btnstopClick()
 {
-    if (Browse())
-        AfterAction(Browse()->SuspendBill([this](const TBrowseBox& Q) { return AskUser(Q); }));
+    if (!Browse())
+        return;
+    // A note still open in its panel is the one meant for this suspension.
+    if (NotePanelShowing()) {
+        Browse()->SetSuspendNote(edtzzbz->Text());
+        HideNotePanel(true);
+    }
+    AfterAction(Browse()->SuspendBill([this](const TBrowseBox& Q) { return AskUser(Q); }));
 }
 
 void TFrmOrdanixOver::btnzzbzClick()

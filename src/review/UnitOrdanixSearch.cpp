@@ -1,8 +1,7 @@
 #include "review/UnitOrdanixSearch.h"
 
 #include "platform/widgets/ScreenPosition.h"
-#include "platform/win/StrToInt.h"
-#include "platform/win/EventGuard.h"
+#include "platform/data/StrToInt.h"
 #include "shell/UnitBaseForm.h"
 #include "shell/global.h"
 
@@ -10,7 +9,6 @@
 
 namespace {
 
-const QString IniName = QStringLiteral("Vornaskpos.ini");
 const QString ViewerSection = QStringLiteral("HeadOrdanixSearch");
 
 } // namespace
@@ -40,8 +38,8 @@ TFrmOrdanixSearch::TFrmOrdanixSearch(QWidget* Owner, const TBillArgs* Bill)
     edtzzr = AddHeadField("edtzzr", QStringLiteral("终止人:"), 2);
     BuildNotePanel(true);
 
-    cmbzt->OnChange = [this] { GuardEvent(this, [this] { cmbztChange(); }); };
-    btnzzbz->OnClick = [this] { GuardEvent(this, [this] { btnzzbzClick(); }); };
+    cmbzt->OnChange = [this] { cmbztChange(); };
+    btnzzbz->OnClick = [this] { btnzzbzClick(); };
     SetOwnKeys({{vk::F7, btnzzbz}});
     // The state list is the one tool-bar control a keyboard user needs in passing: after the
     // bill number in the Tab order, Up and Down choose the state.
@@ -107,7 +105,7 @@ void TFrmOrdanixSearch::StartupAfterTemplates()
         return;
     }
     qint64 State = 1;
-    if (!TryStrToInt64(ReadIni(IniName, ViewerSection, QStringLiteral("DDType"), QStringLiteral("1"),
+    if (!TryStrToInt64(ReadIni(QuarnIniName, ViewerSection, QStringLiteral("DDType"), QStringLiteral("1"),
                                QString()),
                        State)
         || State < 0 || State > 3)
@@ -169,7 +167,7 @@ void TFrmOrdanixSearch::resizeEvent(QResizeEvent* Event)
 void TFrmOrdanixSearch::FormClose(QObject* Sender, TCloseAction& Action)
 {
     CloseBrowse();
-    WriteIni(IniName, ViewerSection, QStringLiteral("DDType"), QString::number(cmbzt->ItemIndex()),
+    WriteIni(QuarnIniName, ViewerSection, QStringLiteral("DDType"), QString::number(cmbzt->ItemIndex()),
              QString());
     if (ModalDisplay()) {
         // No close notice: the opener frees the dialog when its modal loop ends.

@@ -29,7 +29,6 @@ using namespace UnitOrdanixSomeAffirm;
 
 namespace {
 
-const QString IniFileName = QStringLiteral("Vornaskpos.ini");
 const QString LayoutSection = QStringLiteral("HeadOrdanixSomeAffirm");
 const QString TablePrefixes = QStringLiteral("zb,cb,spda,bmda,csda,sptm,rhda");
 const QString FieldMap = QStringLiteral(
@@ -272,7 +271,7 @@ void TFrmOrdanixSomeAffirm::FormCreate(QObject*)
         return;
     }
 
-    const QDate Today = QDate::fromString(FInfo.Dqrq, QStringLiteral("yyyyMMdd"));
+    const QDate Today = DayOfText(FInfo.Dqrq);
     edtrzrq_b->SetDate(Today);
     edtrzrq_e->SetDate(Today);
 
@@ -283,7 +282,7 @@ void TFrmOrdanixSomeAffirm::FormCreate(QObject*)
 
     for (const QString& Name : ListQuantityFields)
         cdspass->FieldByName(Name)->SetDisplayFormat(FInfo.Sljd);
-    dgdView->LoadColumnLayout(IniFileName, LayoutSection, QString());
+    dgdView->LoadColumnLayout(QuarnIniName, LayoutSection, QString());
 }
 
 void TFrmOrdanixSomeAffirm::showEvent(QShowEvent* Event)
@@ -299,7 +298,7 @@ void TFrmOrdanixSomeAffirm::FormClose(QObject* Sender, TCloseAction& Action)
     dgdView->SetDataSet(nullptr);
     delete cdspass;
     cdspass = nullptr;
-    dgdView->SaveColumnLayout(IniFileName, LayoutSection, QString());
+    dgdView->SaveColumnLayout(QuarnIniName, LayoutSection, QString());
     TFrmBase::FormClose(Sender, Action);
 }
 

@@ -22,7 +22,6 @@ TColor DialogBackColor = 14614267;
 
 namespace {
 
-const QString IniName = QStringLiteral("Vornaskpos.ini");
 const QString ColorSection = QStringLiteral("ColorOption");
 
 struct TButtonInfo {
@@ -91,13 +90,13 @@ TFlatButton* MakeButton(QDialog* Form, const QString& Caption, int ModalResult, 
 // message it carries, still shows.
 TColor ReadBoxColor(const QString& Ident, int Default)
 {
-    const QString Text = ReadIni(IniName, ColorSection, Ident, QString::number(Default), QString());
+    const QString Text = ReadIni(QuarnIniName, ColorSection, Ident, QString::number(Default), QString());
     return ColorTextValue(Text).value_or(Default);
 }
 
 void ReadInputColors(const QString& StyleKey)
 {
-    if (ReadIni(IniName, ColorSection, StyleKey, QStringLiteral("0"), QString()) == QStringLiteral("0"))
+    if (ReadIni(QuarnIniName, ColorSection, StyleKey, QStringLiteral("0"), QString()) == QStringLiteral("0"))
         return;
     DialogLineColor = ReadBoxColor(QStringLiteral("linecolor"), 12349763);
     DialogBackColor = ReadBoxColor(QStringLiteral("backcolor"), 15528176);

@@ -13,12 +13,11 @@
 
 namespace {
 
-const QString IniName = QStringLiteral("Vornaskpos.ini");
 const QString Section = QStringLiteral("ColorOption");
 
 int ReadColorKey(const QString& Ident, const QString& Default)
 {
-    return ColorTextToInt(ReadIni(IniName, Section, Ident, Default, QString()));
+    return ColorTextToInt(ReadIni(QuarnIniName, Section, Ident, Default, QString()));
 }
 
 } // namespace

@@ -1,45 +1,18 @@
 #pragma once
-// Unit global: small routines every unit uses, INI access, and the ground of every SQL text: the
-// database kind with its two choosers and statement fragments, and the one quoting routine.
+// Unit global: small routines every unit uses (model/GlobalText.h, which needs no screen), INI
+// access, and the display of a host's failure.
 
-#include "platform/data/Recordset.h"
+#include "model/GlobalText.h"
+#include "platform/win/IniFiles.h"
 
 #include <QString>
-#include <QStringList>
 #include <QVariant>
-
-#include <stdexcept>
-#include <type_traits>
 
 class QWidget;
 
-QString IIF(bool Cond, const QString& TrueText, const QString& FalseText);
-int IIF(bool Cond, int A, int B);
-
-// S trimmed is not empty and S converts to a 64-bit integer (leading blanks allowed).
-bool IsInteger(const QString& S);
-// The same test for a floating-point number.
-bool IsFloat(const QString& S);
-
-// Value in decimal, "0"-padded in front to Width; longer texts are cut to their rightmost Width
-// characters when Cut, else kept.
-QString ZeroPad(int Width, bool Cut, qint64 Value);
-
-// Joins the message lines a failed host call left in Errors (a QStringList or a list of variants)
-// with CR LF, after Prefix and its own line when Prefix is not empty; anything else adds
-// "未知错误！". Shows the text in an "错误" box owned by Wnd unless Wnd is null, and returns it.
+// HostErrorText of Errors and Prefix, shown in an "错误" box owned by Wnd unless Wnd is null;
+// returns the text.
 QString ShowHostErrors(QWidget* Wnd, const QVariant& Errors, const QString& Prefix);
-
-// The recordset the host's OpenRecordset left in V; throws std::runtime_error when V holds none.
-RecordsetPtr VarToRecordset(const QVariant& V);
-
-// 0 for an empty S, else 1 + the number of characters of S equal to Sep.
-int FieldCount(const QString& S, const QString& Sep);
-// The N-th (1-based) piece of S between Sep characters; '' for N 0, N beyond the last piece, or a
-// piece that is the whole of S.
-QString GetField(const QString& S, QChar Sep, int N);
-// Fills List with the trimmed pieces of S between occurrences of Sep; true when none is empty.
-bool SplitText(const QString& Sep, const QString& S, QStringList& List);
 
 // Dir "" or "\" means the folder of the host executable; otherwise the file is Dir + FileName.
 QString ReadIni(const QString& FileName, const QString& Section, const QString& Ident,
@@ -49,54 +22,3 @@ void WriteIni(const QString& FileName, const QString& Section, const QString& Id
 // The path ReadIni and WriteIni use.
 QString IniPath(const QString& FileName, const QString& Dir);
 
-// The database kind the host works on, computed once per business object from the host's text.
-enum class TDbKind { SqlServer, Db2, Other };
-// "SQLSERVER" and "DB2", compared exactly; any other text (also "ORACLE") is Other.
-TDbKind DbKindOfText(const QString& HostText);
-
-// A statement that has no text for the database kind: nothing is sent, the caller tells the user.
-class EUnsupportedDbKind : public std::runtime_error {
-public:
-    EUnsupportedDbKind();
-    QString Message() const;
-};
-
-// The rule of the dialect pairs: the SQL Server value or the DB2 value; any other kind has no
-// text of its own and raises EUnsupportedDbKind.
-template <typename T>
-T PairOrRefuse(TDbKind Kind, T SqlServer, std::type_identity_t<T> Db2)
-{
-    switch (Kind) {
-    case TDbKind::SqlServer:
-        return SqlServer;
-    case TDbKind::Db2:
-        return Db2;
-    case TDbKind::Other:
-        break;
-    }
-    throw EUnsupportedDbKind();
-}
-
-// The rule of the statements that tell SQL Server from every other kind.
-template <typename T>
-T SqlServerOrElse(TDbKind Kind, T SqlServer, std::type_identity_t<T> Else)
-{
-    return Kind == TDbKind::SqlServer ? SqlServer : Else;
-}
-
-// The statement-block fragments of a kind; kinds other than SQL Server and DB2 have none.
-struct TSqlFragments {
-    QString SqlAtomicBegin;
-    QString SqlThen;
-    QString SqlStmtEnd;
-    QString SqlEndIf;
-    QString SqlAtomicEnd;
-    QString SqlBlockBegin;
-    QString SqlBlockEnd;
-};
-TSqlFragments SqlFragments(TDbKind Kind);
-
-// Every value put into SQL text goes through these: single quotes doubled.
-QString SqlEscape(const QString& S);
-// 'S' with its single quotes doubled.
-QString QuotedStr(const QString& S);

@@ -1,8 +1,8 @@
 #include "core/UnitFZHSClass.h"
-#include "core/UnitLineCalc.h"
+#include "core/UnitLineCalcGrid.h"
 
 #include "grids/AdvColumnGridEx.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 #include "support/DialogAnswerer.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/UnitLineCalc.h"
+#include "model/UnitLineCalc.h"
 #include "platform/data/DataTypes.h"
 #include "platform/report/ReportFormat.h"
 

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 inline const QString EntryIni = QStringLiteral("Vornaskpos.ini");
@@ -61,9 +62,12 @@ public:
     {
         if (RaiseOnContact)
             throw EOleException(QStringLiteral("打印机脱机"));
+        if (OnContact)
+            OnContact();
         return FInner->GetPartnerContact(S, D);
     }
     bool RaiseOnContact = false;
+    std::function<void()> OnContact; // runs while an order prints
     bool IsGoodsInManagedScope(const QString& D, const QString& S, const QString& G) override
     {
         return FInner->IsGoodsInManagedScope(D, S, G);

@@ -7,7 +7,7 @@
 #include "host/CoorDispHost.h"
 #include "platform/win/MessageBox.h"
 #include "shell/HostProtocol.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 #include "support/ScriptedHost.h"
 #include "support/fixture/HostFixture.h"
 
@@ -217,7 +217,7 @@ TEST_F(BillBrowseTest, LoadsGiftPackAndReturnLines)
     EXPECT_EQ(H.Ddzt, QStringLiteral("1"));
     EXPECT_EQ(H.Zdrbm, QStringLiteral("0001"));
     EXPECT_EQ(H.Qrrmc, QStringLiteral("管理员"));
-    EXPECT_EQ(TBillHead::ShowDate(H.Dhrq), QStringLiteral("2026-01-15"));
+    EXPECT_EQ(ShownDay(H.Dhrq), QStringLiteral("2026-01-15"));
     EXPECT_EQ(H.YxrqDate, QDate(2026, 1, 15));
     EXPECT_EQ(B.Maker(), QStringLiteral("0001"));
     ASSERT_EQ(Lines.Count(), 2);

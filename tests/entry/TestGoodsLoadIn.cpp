@@ -2,7 +2,7 @@
 // of each goods against a maximum of 240: the host proposes 120 base units in whole packs.
 #include "OrderInputFixture.h"
 
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 
 namespace {
 

@@ -4,12 +4,13 @@
 
 #include "entry/UnitImportFile.h"
 #include "platform/win/TextCodec.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 #include "support/DialogAnswerer.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -106,6 +107,35 @@ TEST_P(ImportTest, EachLineRunsTheChecksInOrder)
         EXPECT_EQ(Import(c.Text), c.Log);
         EXPECT_EQ(Summary(), c.Lines);
     }
+}
+
+// A code or quantity shows in the log cut to 40 characters; a quantity, or an amount at the
+// goods' price (1.20, tax 13%), beyond what the grid shows with its decimals is refused.
+TEST_P(ImportTest, LongTextsAreCutAndFiguresOutOfRangeRefused)
+{
+    const QString code(100000, QLatin1Char('x')), qty(100000, QLatin1Char('9'));
+    const QString cut = QString(40, QLatin1Char('x')) + QChar(0x2026);
+    const struct {
+        QString Text;
+        QString Log;
+    } cases[] = {
+        {code, "商品" + cut + "的直配数量[]不是数字，不允许录入"},
+        {code + ",1", "没有商品为" + cut + "信息，不允许录入"},
+        {"100100001,x" + qty, "商品100100001的直配数量[x" + qty.left(39) + QChar(0x2026) + "]不是数字，不允许录入"},
+        {"100100001," + qty, "商品100100001的直配数量[" + qty.left(40) + QChar(0x2026) + "]超出范围，不允许录入"},
+        {"100100001,1e308", "商品100100001的直配数量[1e308]超出范围，不允许录入"},
+        {"100100001,-1e13", "商品100100001的直配数量[-1e13]超出范围，不允许录入"},
+        {"100100001,9e12", "商品100100001的订货金额超出范围，不允许录入"},
+        {"100100001,8e12", "商品100100001的订货金额超出范围，不允许录入"},
+        {"100100001,7e12", "商品100100001加载成功!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text.left(20).toStdString());
+        EXPECT_EQ(Import(c.Text.toUtf8()), QStringList({c.Log}));
+    }
+    // A quantity mask of three decimals leaves room for 12 whole digits.
+    Context.QtyMask = QStringLiteral("0.000");
+    EXPECT_EQ(Import("100100001,1e12"), QStringList({"商品100100001的直配数量[1e12]超出范围，不允许录入"}));
 }
 
 TEST_P(ImportTest, LineFromTheGoodsRow)
@@ -211,6 +241,37 @@ TEST_P(ImportTest, MissingFileIsLogged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ImportTest, ::testing::Values("SQLSERVER", "DB2"));
+
+// A file of more goods lines than an order takes, or of more bytes than such lines need, is
+// refused before its lines are looked at; blank lines and lines without a code do not count.
+TEST(ReadImportFile, RefusesFilesTooLargeForAnOrder)
+{
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("import.txt"));
+    const auto write = [&Path](const QByteArray& Bytes) {
+        QFile f(Path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(Bytes);
+    };
+    QByteArray full = "\n ,5\n";
+    for (int i = 0; i < MaxImportLines; ++i)
+        full += "1,1\n";
+    QStringList Texts;
+    QString Error;
+    write(full);
+    EXPECT_TRUE(ReadImportFile(Path, Texts, Error)) << Error.toStdString();
+    EXPECT_EQ(Texts.size(), MaxImportLines + 2);
+    write(full + "2,1");
+    EXPECT_FALSE(ReadImportFile(Path, Texts, Error));
+    EXPECT_EQ(Error, QStringLiteral("文件有100001行商品，一张单据最多100000行，不能导入"));
+    EXPECT_TRUE(Texts.isEmpty());
+    {
+        QFile f(Path);
+        ASSERT_TRUE(f.resize(MaxImportBytes + 1));
+    }
+    EXPECT_FALSE(ReadImportFile(Path, Texts, Error));
+    EXPECT_EQ(Error, QStringLiteral("文件大于64MB，不能导入"));
+}
 
 TEST(ImportHead, MissingDepartmentOrSupplier)
 {

@@ -121,6 +121,18 @@ TEST_F(JxcListTest, GoodsWithDailyMovements)
     EXPECT_EQ(w->edtrqfw->Text(), QStringLiteral("2024-03-01 至 2024-03-05"));
 }
 
+TEST(JxcDefaultRange, EightDaysUpToYesterdayOrNoneWithoutADate)
+{
+    QDate Begin, End;
+    ASSERT_TRUE(JxcDefaultRange(QStringLiteral("20240301 10:00"), Begin, End));
+    EXPECT_EQ(Begin, QDate(2024, 2, 22));
+    EXPECT_EQ(End, QDate(2024, 2, 29));
+    for (const char* Bad : {"", "2024-3-1", "20241301"}) {
+        EXPECT_FALSE(JxcDefaultRange(QString::fromLatin1(Bad), Begin, End)) << Bad;
+        EXPECT_FALSE(Begin.isValid() || End.isValid()) << Bad;
+    }
+}
+
 TEST_F(JxcListTest, GoodsWithoutMovementsShowsNoRowsOfTheGoodsBefore)
 {
     TFrmJxcListshow* w = Open(1);

@@ -1,7 +1,12 @@
 #include "EntryTestFixture.h"
 
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressBar>
 
+#include "entry/UnitImportFile.h"
 #include "platform/data/DataPacket.h"
 #include "platform/widgets/RopWin.h"
 
@@ -203,4 +208,63 @@ TEST_F(TEntryScreenTest, TheHelpNoteListsTheTemplatesItemsTheKeysAndTheImportFor
                                           "设  置: F6", "商品调入: F7", "导  入: F8", "助  手: F1",
                                           "退  出: ESC", "",
                                           "导入文本格式(逗号为半角状态)：", "商品编码,直配数量"}));
+}
+
+// F8 after a load-in: the lines are replaced only when the question is answered Yes (Enter
+// answers No); a file too large for an order is refused in the log before any question, and
+// the lines stay.
+TEST_F(TEntryScreenTest, ImportAsksBeforeReplacingTheLines)
+{
+    OpenScreen();
+    PickDepartmentAndSupplier();
+    Key(Qt::Key_F7);
+    const int loaded = Screen->Lines.Count();
+    ASSERT_GT(loaded, 1);
+    const auto write = [this](const QString& Name, const QByteArray& Bytes) {
+        QFile f(Dir.filePath(Name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Bytes);
+        return f.fileName();
+    };
+    const auto choose = [](const QString& Path) {
+        return [Path](QWidget* Dialog) {
+            auto* name = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            name->setText(Path);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(name, &enter);
+        };
+    };
+    const QString good = write(QStringLiteral("good.txt"), "100100001,12\n");
+    {
+        TDialogAnswerer Answerer;
+        Answerer.Do(choose(good)).PressKey(Qt::Key_Return);
+        Key(Qt::Key_F8);
+        ASSERT_EQ(Answerer.Answered(), 2);
+        EXPECT_EQ(Answerer.Seen()[1].Text, QStringLiteral("导入将替换单据上已录入的商品，确认要导入吗？"));
+        EXPECT_EQ(Answerer.Seen()[1].Caption, QStringLiteral("提问"));
+        EXPECT_EQ(Screen->Lines.Count(), loaded);
+    }
+    QByteArray many;
+    for (int i = 0; i <= MaxImportLines; ++i)
+        many += "1,1\n";
+    {
+        TDialogAnswerer Answerer;
+        Answerer.Do(choose(write(QStringLiteral("many.txt"), many)));
+        Key(Qt::Key_F8);
+        EXPECT_EQ(Answerer.Answered(), 1);
+        EXPECT_EQ(Screen->Lines.Count(), loaded);
+        EXPECT_EQ(Screen->findChild<TImportLogPanel*>()->Lines(),
+                  QStringList({QStringLiteral("正在加载数据........."),
+                               QStringLiteral("文件有100001行商品，一张单据最多100000行，不能导入"), QString(),
+                               QStringLiteral("加载完毕......")}));
+    }
+    TDialogAnswerer Answerer;
+    Answerer.Do(choose(good)).PressButton(QStringLiteral("btnYes"));
+    Key(Qt::Key_F8);
+    ASSERT_EQ(Screen->Lines.Count(), 1);
+    EXPECT_EQ(Screen->Lines.Items(0)->Spbm, QStringLiteral("100100001"));
+    EXPECT_EQ(Screen->findChild<QProgressBar*>(QStringLiteral("Pbarrecord"))->value(),
+              Screen->findChild<QProgressBar*>(QStringLiteral("Pbarrecord"))->maximum());
 }

@@ -1,7 +1,8 @@
 #include "EntryTestFixture.h"
 
 #include "core/UnitFZHSClass.h"
-#include "core/UnitLineCalc.h"
+#include "model/UnitLineCalc.h"
+#include "core/UnitQuarnSql.h"
 #include "platform/data/DataPacket.h"
 #include "shell/HostProtocol.h"
 
@@ -389,6 +390,55 @@ TEST_F(TEntryPrintTest, APrintFailureIsToldAndTheOrderStaysSaved)
     EXPECT_EQ(SqlHost->Db().Scalar("select count(*) from tbspddcb where f_djh='202601000001'").toInt(), 1);
     EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
     EXPECT_EQ(Screen->Lines.Count(), 0);
+}
+
+TEST_F(TEntryPrintTest, AGiftLineIsPrintedWithoutPricesAsItWasSaved)
+{
+    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    QList<QList<double>> printed;
+    host->OnContact = [&] {
+        for (int i = 0; Screen && i < Screen->Lines.Count(); ++i) {
+            const TIndentRecord& l = *Screen->Lines.Items(i);
+            printed << QList<double>{l.Zpbz ? 1.0 : 0.0, l.Dhdj, l.Dhhsdj, l.Dhje, l.Dhhsje, l.Dhsj};
+        }
+    };
+    OpenScreen(host.get());
+    EnterOneLine();
+    Key(Qt::Key_Down);
+    Key(Qt::Key_F4);
+    EnterCell(Spbm, "100100002");
+    EnterCell(Loose, "2");
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnYes"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_EQ(printed[0][0], 0);
+    EXPECT_DOUBLE_EQ(printed[0][1], 1.2);
+    EXPECT_EQ(printed[1], QList<double>({1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(SqlHost->Db().Scalar("select f_dhdj||'|'||f_dhhsdj||'|'||f_dhhsje from tbspddcb "
+                                   "where f_djh='202601000001' and f_zpbz='1'").toString(),
+              "0.0|0.0|0.0");
+}
+
+TEST_F(TEntryScreenTest, TheSupplierPickedFirstAsksForTheDepartmentOnce)
+{
+    OpenScreen();
+    TDialogAnswerer Answerer;
+    for (int i = 0; i < 3; ++i)
+        Answerer.PressButton(QStringLiteral("btnOK"));
+    PickHead(Screen->edtchbmbm, "01");
+    EXPECT_EQ(Screen->Supplier.Csbm, "01");
+    EXPECT_EQ(Answerer.Answered(), 1);
+    EXPECT_EQ(Answerer.Text(), "入货部门编码不能为空!");
+    EXPECT_EQ(Panel->focusWidget(), Screen->edtrhbmbm);
+}
+
+TEST_F(TEntryScreenTest, TheOrderNoteTakesNoMoreThanItsFieldKeeps)
+{
+    OpenScreen();
+    Screen->edtdhbz->setFocus();
+    Type(QString(260, QLatin1Char('x')));
+    EXPECT_EQ(Screen->edtdhbz->Text().size(), 255);
 }
 
 TEST_F(TEntryScreenTest, SubCodeLinesTakeTheirBarcodeAndRefuseTheSameSubCodeTwice)

@@ -345,6 +345,50 @@ TEST_F(TModifyScreenTest, OwnBillControlRefusesAnotherMakersOrder)
     EXPECT_EQ(Lines(FixtureBill(6)), "0:100100001:49.0:1.2:58.8:0001:01 1:100100002:10.0:2.4:24.0:0001:01");
 }
 
+// Another workstation saves the shown order after this screen loaded it: this screen's save is
+// refused with the host's lines and keeps the user's lines; the order loaded anew saves.
+TEST_F(TModifyScreenTest, AnOrderSavedElsewhereSinceLoadingIsNotOverwritten)
+{
+    OpenModify();
+    EnterCell(Packs, "3");
+    Key(Qt::Key_Down);
+    quarnhost::THostOptions opt;
+    opt.DatabasePath = Dir.filePath(QStringLiteral("modify.db"));
+    opt.OperatorCode = QStringLiteral("0002");
+    opt.Clock = FixtureClock();
+    auto other = quarnhost::TCoorDispHost::Create(opt);
+    QVariant data = EncodeDataPacket(
+        {{"f_djh", ftString, 12}, {"f_chbm", ftString, 15}, {"f_rhbm", ftString, 15},
+         {"f_dhbm", ftString, 15}, {"f_dhrq", ftString, 8}, {"f_yxrq", ftString, 8},
+         {"f_zdrbm", ftString, 15}, {"f_spbm", ftString, 15}, {"f_dhsl", ftFloat, 0},
+         {"f_dhdj", ftFloat, 0}},
+        {{FixtureBill(7), "01", "0201", "01", "20260115", "20260120", "0002", "100100002", 5.0, 2.4}});
+    QVariant params;
+    ASSERT_TRUE(other->RunUpdateFunction(ufSaveBill, data, params)) << data.toStringList().join("|").toStdString();
+    const QString stored = Lines(FixtureBill(7));
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnOK"));
+        Key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(Answerer.Text(), QStringLiteral("直配订单 202601000007 打开后已被别人修改并保存，本次修改没有保存。\r\n"
+                                                  "请重新打开该订单，在它现在的内容上再作修改。"));
+        EXPECT_EQ(Answerer.Caption(), "错误");
+    }
+    ASSERT_TRUE(Modify && Modify->isVisible());
+    ASSERT_EQ(Modify->Lines.Count(), 2);
+    EXPECT_EQ(Modify->Lines.Items(0)->Dhsl, 72);
+    EXPECT_EQ(Cell(Packs, 1), "3.00");
+    EXPECT_EQ(Lines(FixtureBill(7)), stored);
+    // Loaded anew (F12, the last pending order), it shows the other save and saves.
+    Key(Qt::Key_F12);
+    ASSERT_EQ(Modify->Lines.Count(), 1);
+    EnterCell(Loose, "6");
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!Modify || !Modify->isVisible());
+    EXPECT_EQ(Lines(FixtureBill(7)), "0:100100002:6.0:2.4:14.4:0001:01");
+}
+
 TEST_F(TModifyScreenTest, SavePacketKeepsLongSubCodesAndSendsUnassignedParams)
 {
     auto host = MakeCom<TInterceptHost>(SqlHost.get());
@@ -379,6 +423,32 @@ TEST_F(TModifyScreenTest, SavePacketKeepsLongSubCodesAndSendsUnassignedParams)
     EXPECT_EQ(packet.Rows.at(0).at(at("f_djh")).toString(), FixtureBill(7));
     // A refused save keeps the order and its number.
     EXPECT_EQ(Modify->BillNo(), FixtureBill(7));
+}
+
+TEST_F(TModifyScreenTest, ASaveTheHostRefusedSendsTheSameLinesAgain)
+{
+    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    OpenModify(host.get());
+    // A gift line keeps its price as the price it was ordered at, however often it is sent.
+    Modify->Lines.Items(1)->Zpbz = true;
+    host->UpdateAnswers[ufSaveBill] = {{false, QStringList{QStringLiteral("数据库忙")}}};
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnOK"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Answerer.Text(), "数据库忙");
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(host->Updates.size(), 2);
+    EXPECT_EQ(host->Updates[0].Data, host->Updates[1].Data);
+    const TPacketData sent = DecodeDataPacket(host->Updates[1].Data.toByteArray());
+    const auto value = [&](int Row, const char* Name) {
+        for (int i = 0; i < sent.Fields.size(); ++i)
+            if (sent.Fields.at(i).Name == QLatin1String(Name))
+                return sent.Rows.at(Row).at(i).toDouble();
+        return -1.0;
+    };
+    EXPECT_EQ(value(1, "f_dhdj"), 0);
+    EXPECT_EQ(value(1, "f_zhjj"), 2.4);
 }
 
 TEST_F(TModifyScreenTest, SupplierPickOnlyWithoutLines)

@@ -6,7 +6,7 @@
 #include "host/CoorDispHost.h"
 #include "platform/report/ReportHex.h"
 #include "platform/report/ReportPreview.h"
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 #include "support/DialogAnswerer.h"
 
 #include <QDir>
@@ -91,13 +91,13 @@ insert into tbcsda(f_csbm,f_csmc,f_jb,f_mj,f_lxr,f_dh,f_cz) values ('S1','华丰
         Head.Dhrq = QStringLiteral("20240310");
         Head.Yxrq = QStringLiteral("20240317");
         Head.Rhbm = QStringLiteral("0101");
-        Head.Rhmc = QStringLiteral("一店");
+        Head.Rhbmmc = QStringLiteral("一店");
         Head.Chbm = QStringLiteral("S1");
-        Head.Chmc = QStringLiteral("华丰食品");
+        Head.Chbmmc = QStringLiteral("华丰食品");
         Head.Zdrbm = QStringLiteral("0001");
         Head.Zdrmc = QStringLiteral("张三");
         Head.Qrrmc = QStringLiteral("李四");
-        Head.Note = QStringLiteral("  急单  ");
+        Head.Zbdhbz = QStringLiteral("  急单  ");
     }
 
     void AddTemplate(const QString& Name, const QString& Info)
@@ -143,7 +143,7 @@ insert into tbcsda(f_csbm,f_csmc,f_jb,f_mj,f_lxr,f_dh,f_cz) values ('S1','华丰
     std::unique_ptr<TOrderPrint> Print;
     TClientDataSet Templates;
     TIndentRecords Lines;
-    TBillPrintHead Head;
+    TBillHead Head;
     TsysmsgInfo Info;
 };
 

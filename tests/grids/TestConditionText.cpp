@@ -109,6 +109,27 @@ TEST(ConditionValueTest, NumberFieldsTakeNumbersOnly)
     EXPECT_EQ(CheckConditionValue(text, QStringLiteral("a") + QChar(0)), "“单据号”的值不能含有空字符(NUL)");
 }
 
+// The query's LIKE operators take values up to the host's pattern length; other operators and
+// list values take any length.
+TEST(ConditionValueTest, LikeValuesAreLimited)
+{
+    const TQueryField name{"f_spmc", "商品名称", 3, true, true};
+    const QString longest(MaxLikeValueLength, QChar(0x5976));
+    const QString over = longest + QLatin1Char('x');
+    struct Case {
+        QString factor, value;
+        bool ok;
+    } cases[] = {
+        {"部分等于", longest, true},  {"部分等于", over, false}, {"部分不等于", over, false},
+        {"左等于", over, false},     {"等于", QString(100000, 'x'), true},
+        {"部分等于", over + ";x", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckLikeValue(name, c.factor, c.value).isEmpty(), c.ok)
+            << c.factor.toStdString() << " " << c.value.size();
+    EXPECT_EQ(CheckLikeValue(name, "左等于", over), "“商品名称”左等于的值最多16000个字符");
+}
+
 TEST(DescribeConditionsTest, Texts)
 {
     const TLogicRows query = {TLogicRow::Condition("商品名称", "部分等于", "奶"), TLogicRow::Link("并且"),

@@ -188,6 +188,7 @@ TEST_F(QuerySetTest, RefusesIncompleteAndNonNumericConditions)
         {"单据号", "等于", "", "请输入一个值。"},
         {"数量", "等于", "1) or (1=1", "“数量”的值必须是数字：1) or (1=1"},
         {"数量", "等于", "5|x", "“数量”的值必须是数字：x"},
+        {"商品名称", "部分等于", QString(100000, 'x'), "“商品名称”部分等于的值最多16000个字符"},
     };
     for (const Case& c : cases) {
         TDialogAnswerer answerer;
@@ -312,6 +313,14 @@ TEST_F(QuerySetTest, FilterModeWritesNotLikeInPlaceWithoutAliases)
     AddJoined(answerer, "或者", "单据号", "部分不等于", "9");
     dlg->btnOK->click();
     EXPECT_EQ(dlg->memSQL->toPlainText(), "( f_spmc NOT LIKE '%奶%' ) OR ( f_djh NOT LIKE '%9%' )");
+}
+
+// A filter's LIKE runs on the open dataset: no length limit there.
+TEST_F(QuerySetTest, FilterModeTakesLongLikeValues)
+{
+    Open(true);
+    Add("商品名称", "部分等于", QString(100000, 'x'));
+    EXPECT_EQ(dlg->lvwLogic->Count(), 1);
 }
 
 TEST_F(QuerySetTest, AltF2ShowsTextAndEscCloses)

@@ -194,6 +194,25 @@ TEST_F(HostFixture, SaveDerivesUnitPricesAndNumbers)
     EXPECT_FALSE(FHost->RunQueryFunction(qfNewBillNo, bad, q));
 }
 
+TEST_F(HostFixture, AColumnAddedToTheLinesTravelsWithTheOrder)
+{
+    FHost->Db().Exec("alter table tbspddcb add column f_jhbz text default ''");
+    TPacketData lines = DecodeDataPacket(SavePacketOf({"100100001", "100100002"}));
+    lines.Fields.append({"f_jhbz", ftString, 20});
+    lines.Rows[0].append(QStringLiteral("上午送"));
+    lines.Rows[1].append(QVariant());
+    QVariant data = EncodeDataPacket(lines.Fields, lines.Rows);
+    ASSERT_TRUE(Update(ufSaveNewBill, data, {"2", "0"})) << data.toStringList().join("|").toStdString();
+    const QString bill = data.toString();
+    const TPacketData loaded = DecodeDataPacket(Query(qfLoadBill, {kPeriod, "", "2", bill}).toByteArray());
+    EXPECT_EQ(Cell0(loaded, "f_jhbz", 0), QStringLiteral("上午送"));
+    EXPECT_EQ(Cell0(loaded, "f_jhbz", 1), QString());
+    // A packet without the field stores the schema's default.
+    data = SavePacketOf({"100100001"});
+    ASSERT_TRUE(Update(ufSaveNewBill, data, {"2", "0"}));
+    EXPECT_EQ(Scalar("select f_jhbz from tbspddcb where f_djh='" + data.toString() + "'"), "");
+}
+
 TEST_F(HostFixture, RefusedWritesLeaveTheDatabaseUnchanged)
 {
     const QString before = Dump();
@@ -358,6 +377,38 @@ TEST_F(HostFixture, SavedChangeMakesTheSavingOperatorTheMakerAndKeepsAmountsCons
     EXPECT_EQ(Scalar("select f_dhje||'/'||f_dhsj||'/'||f_dhhsje from tbspddcb where f_djh='"
                      + Bill(1) + "'"),
               "1234.56/160.49/1395.05");
+}
+
+// Two workstations change the same pending order: the save of the one that loaded it before the
+// other's save is refused, and stores nothing; loaded again, it saves.
+TEST_F(HostFixture, AChangeSavedElsewhereSinceLoadingIsRefused)
+{
+    auto other = OpenHost("SQLSERVER");
+    const auto load = [](TCoorDispHost& Host) {
+        QVariant data, p = QStringList{kPeriod, "", "2", Bill(1), "0", "0"}.join('\t');
+        ASSERT_TRUE(Host.RunQueryFunction(qfLoadBill, data, p));
+    };
+    const auto save = [](TCoorDispHost& Host, double Qty, QVariant& Data) {
+        Data = SavePacket(Bill(1), "01", "100100001", Qty);
+        QVariant params;
+        return Host.RunUpdateFunction(ufSaveBill, Data, params);
+    };
+    const QString qty = "select group_concat(f_dhsl) from tbspddcb where f_djh='" + Bill(1) + "'";
+    load(*FHost);
+    load(*other);
+    QVariant data;
+    ASSERT_TRUE(save(*other, 7, data)) << data.toStringList().join("|").toStdString();
+    EXPECT_FALSE(save(*FHost, 9, data));
+    EXPECT_EQ(data.toStringList(),
+              QStringList({QStringLiteral("直配订单 %1 打开后已被别人修改并保存，本次修改没有保存。").arg(Bill(1)),
+                           QStringLiteral("请重新打开该订单，在它现在的内容上再作修改。")}));
+    EXPECT_EQ(Scalar(qty), "7.0");
+    // The other workstation saves again over its own save; this one, loaded anew, saves too.
+    EXPECT_TRUE(save(*other, 8, data)) << data.toStringList().join("|").toStdString();
+    load(*FHost);
+    EXPECT_TRUE(save(*FHost, 9, data)) << data.toStringList().join("|").toStdString();
+    EXPECT_EQ(Scalar(qty), "9.0");
+    EXPECT_FALSE(save(*other, 6, data));
 }
 
 TEST_F(HostFixture, RatesAreFractionsAndTheChangeScreenAlwaysGetsItsFourColumns)

@@ -5,6 +5,7 @@
 #include "host/CoorDispHost.h"
 #include "host/SqlDialect.h"
 #include "host/SqliteDb.h"
+#include "support/GoldenTexts.h"
 #include "support/QtPrinters.h"
 #include "support/fixture/HostFixture.h"
 
@@ -25,12 +26,6 @@
 using namespace quarnhost;
 
 namespace {
-
-// The statements of the entry screens, which compose them in their own units, as their texts.
-QString Texts(TDbKind Kind, const char* SqlServer, const char* Db2)
-{
-    return QString::fromUtf8(Kind == TDbKind::Db2 ? Db2 : SqlServer);
-}
 
 const QString kAllDepartments = QStringLiteral(
     "f_bmlx='00' or f_bmlx='01' or f_bmlx='02' or f_bmlx='03' or f_bmlx='04' or f_bmlx='10' or f_bmlx='11' or f_bmlx='12'");
@@ -77,8 +72,7 @@ const TStatement kCorpus[] = {
      "f_csbm", "02"},
     {"import line", [](TDbKind k) { return ImportGoodsSql(k, "100100001", 12); },
      "f_Dwbl", "1"},
-    {"receiving department address", [](TDbKind k) { return Texts(k, "select f_dz,f_lxdh,f_cz from tbbmda where f_bmbm='0201'",
-                  "select f_dz,f_lxdh,f_cz from tbbmda where f_bmbm='0201'"); },
+    {"receiving department address", [](TDbKind) { return DepartmentAddressSql("0201"); },
      "f_dz", "中山路0201号"},
     {"sub-codes of a loaded or imported goods", [](TDbKind) { return GoodsSubCodesSql("100100004"); },
      "f_zmbm", "L"},
@@ -310,69 +304,12 @@ protected:
     static inline std::unique_ptr<QTemporaryDir> FDir;
 };
 
-// ---- Golden texts: a "# key" line, then the one line of its statement. ----
-
-// With QUARN_WRITE_GOLDEN set in the environment the run writes the texts it composed into the
-// file (keeping the keys it did not reach) instead of comparing them.
-class TGoldenTexts {
-public:
-    explicit TGoldenTexts(QString Path) : FPath(std::move(Path)), FWrite(qEnvironmentVariableIsSet("QUARN_WRITE_GOLDEN"))
-    {
-        QFile f(FPath);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-            return;
-        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-        for (int i = 0; i + 1 < lines.size(); ++i) {
-            if (!lines[i].startsWith(QStringLiteral("# ")))
-                continue;
-            FKeys << lines[i].mid(2);
-            FTexts.insert(lines[i].mid(2), lines[i + 1]);
-        }
-    }
-    ~TGoldenTexts()
-    {
-        if (!FWrite)
-            return;
-        QFile f(FPath);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-            return;
-        for (const QString& key : FKeys)
-            f.write((QStringLiteral("# ") + key + QLatin1Char('\n') + FTexts.value(key) + QLatin1Char('\n')).toUtf8());
-    }
-    TGoldenTexts(const TGoldenTexts&) = delete;
-    TGoldenTexts& operator=(const TGoldenTexts&) = delete;
-
-    void Check(const QString& Key, const QString& Actual)
-    {
-        if (FWrite) {
-            if (!FTexts.contains(Key))
-                FKeys << Key;
-            FTexts.insert(Key, Actual);
-            return;
-        }
-        ASSERT_TRUE(FTexts.contains(Key)) << "no golden text for " << Key.toStdString();
-        const QString expected = FTexts.value(Key);
-        int i = 0;
-        while (i < Actual.size() && i < expected.size() && Actual[i] == expected[i])
-            ++i;
-        EXPECT_TRUE(Actual == expected) << Key.toStdString() << " differs at " << i << ":\n  got      ..."
-                                        << Actual.mid(qMax(0, i - 30), 80).toStdString() << "\n  expected ..."
-                                        << expected.mid(qMax(0, i - 30), 80).toStdString();
-    }
-
-private:
-    QString FPath;
-    bool FWrite;
-    QStringList FKeys;
-    QMap<QString, QString> FTexts;
-};
-
 class TComposedStatements : public THostStatements {
 protected:
     static void SetUpTestSuite()
     {
         THostStatements::SetUpTestSuite();
-        FGolden = std::make_unique<TGoldenTexts>(QStringLiteral(QUARN_SOURCE_DIR "/tests/data/statements.golden"));
+        FGolden = std::make_unique<TGoldenTexts>(GoldenFile("statements.golden"));
     }
     static void TearDownTestSuite()
     {
@@ -562,6 +499,17 @@ TEST_F(TComposedStatements, AConditionOnEveryColumnFieldRuns)
                               TVia::Recordset, "sub-code M");
         ASSERT_EQ(r.Rows.size(), 1);
         ExpectCell(r, "f_zmmc", "尺码M", "sub-code M");
+    }
+    // The longest value the dialog lets a LIKE operator take, in three-byte characters, runs.
+    const auto all = Run("SQLSERVER", Compose(TDbKind::SqlServer, {0, "0123", "20251201", "20260131", "", false, false}),
+                         TVia::Recordset, "no condition").Rows.size();
+    for (const int factor : {6, 7, 8}) {
+        const TLogicRows longest{TLogicRow::Condition(QStringLiteral("商品名称"), FactorTexts().at(factor),
+                                                      QString(MaxLikeValueLength, QChar(0x5976)))};
+        const QString like = BuildWhereText(longest, fields, OrderLineQueryPrefixes(), map);
+        const TResult r = Run("SQLSERVER", Compose(TDbKind::SqlServer, {0, "0123", "20251201", "20260131", like.toUtf8().constData(), false, false}),
+                              TVia::Recordset, "longest LIKE value");
+        EXPECT_EQ(r.Rows.size(), factor == 7 ? all : 0) << factor;
     }
 }
 

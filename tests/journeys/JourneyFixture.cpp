@@ -165,7 +165,9 @@ TDbSnapshot TJourneyTest::Snapshot()
     quarnhost::TSqliteDb& db = Host->Db();
     QStringList tables;
     {
-        quarnhost::TSqliteStmt s(db, QStringLiteral("select name from sqlite_master where type='table'"));
+        // The host's count of saves per order is its own bookkeeping, not the order's data.
+        quarnhost::TSqliteStmt s(db, QStringLiteral("select name from sqlite_master where type='table' "
+                                                    "and name<>'tbhost_billstamp'"));
         while (s.Step())
             tables << s.Value(0).toString();
     }

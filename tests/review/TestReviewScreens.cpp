@@ -3,6 +3,8 @@
 // buttons, the boxes, and the database after each action.
 #include "ReviewTestFixture.h"
 
+#include "entry/UnitOrdanixInput.h"
+#include "platform/win/EventGuard.h"
 #include "review/OrderViewerLink.h"
 #include "review/UnitOrdanixAffirm.h"
 #include "review/UnitOrdanixOver.h"
@@ -353,6 +355,38 @@ TEST_F(TReviewScreenTest, TerminateAndSuspendWithTheNoteAndTheHostsRefusal)
     }
 }
 
+TEST_F(TReviewScreenTest, ANoteStillOpenWhenSuspendingGoesWithThatBillOnly)
+{
+    auto* S = Open<TFrmOrdanixOver>(QStringLiteral("0002"));
+    ASSERT_TRUE(S && !S->StartFailed);
+    ASSERT_EQ(S->edtdjh->Text(), FixtureBill(5));
+    // F7, the note typed, then F6 straight away: no Enter in between.
+    Key(Qt::Key_F7);
+    ASSERT_EQ(QApplication::focusWidget(), S->edtzzbz);
+    for (QChar C : QStringLiteral("缺货")) {
+        QKeyEvent Press(QEvent::KeyPress, C.unicode(), Qt::NoModifier, QString(C));
+        QApplication::sendEvent(S->edtzzbz, &Press);
+    }
+    ASSERT_EQ(S->edtzzbz->Text(), "缺货");
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
+        Key(Qt::Key_F6);
+        ASSERT_EQ(Answerer.Answered(), 2);
+    }
+    EXPECT_EQ(Row(FixtureBill(5), "f_ddzt||f_zzbz"), "3缺货");
+    EXPECT_FALSE(S->pnlzzbzInput->isVisible());
+    // The next bill is suspended without a note of its own; it was the last one.
+    ASSERT_EQ(S->edtdjh->Text(), FixtureBill(2));
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnYes"))
+        .PressButton(QStringLiteral("btnOK"))
+        .PressButton(QStringLiteral("btnOK"));
+    Key(Qt::Key_F6);
+    ASSERT_EQ(Answerer.Answered(), 3);
+    EXPECT_EQ(Row(FixtureBill(2), "f_ddzt||f_zzbz"), "3");
+}
+
 TEST_F(TReviewScreenTest, ViewerPrintsTheShownBill)
 {
     // Without a printer the print goes to a PDF in this folder.
@@ -389,4 +423,103 @@ TEST_F(TReviewScreenTest, ViewerWithNoBillInItsStateStaysOpenEmpty)
     // The note button of the viewer needs a line under the cursor.
     S->btnzzbz->click();
     EXPECT_FALSE(S->pnlzzbzInput->isVisible());
+}
+
+namespace {
+
+// The label a detail edit stands behind: the nearest one to its left on the same row.
+const TLabel* LabelBefore(const QWidget* Edit)
+{
+    const TLabel* Best = nullptr;
+    for (const TLabel* L : Edit->parentWidget()->findChildren<TLabel*>(Qt::FindDirectChildrenOnly))
+        if (L->geometry().right() < Edit->x() && L->y() >= Edit->y() - 2 && L->y() <= Edit->geometry().bottom()
+            && (!Best || L->x() > Best->x()))
+            Best = L;
+    return Best;
+}
+
+} // namespace
+
+TEST_F(TReviewScreenTest, DetailPanelLabelsEveryEditWholly)
+{
+    const std::function<TFrmOrderFrame*()> Screens[] = {
+        [this]() -> TFrmOrderFrame* { return Open<TFrmOrdanixSearch>(); },
+        [this]() -> TFrmOrderFrame* { return Open<TFrmOrdanixAffirm>(); },
+        [this]() -> TFrmOrderFrame* { return Open<TFrmOrdanixOver>(); },
+    };
+    for (const auto& OpenScreen : Screens) {
+        TFrmOrderFrame* S = OpenScreen();
+        ASSERT_TRUE(S && !S->StartFailed);
+        SCOPED_TRACE(S->windowTitle().toStdString());
+        const std::pair<TFlatEdit*, const char*> Expected[] = {
+            {S->edtshow1_, "商品货号:"},  {S->edtshow2_, "商品条码:"},
+            {S->edtspcd_, "商品产地:"},   {S->edtsl_, "税    率:"},
+            {S->edtlsj_, "销售单价:"},    {S->edtwszhjj_, "最后进价(无税/含税):"},
+            {S->edtzjbzl_, "整件包装率:"}, {S->edtbz_, "订货备注:"},
+            {S->edtzdr, "制单人:"},       {S->edtggxh_, "规格型号:"},
+            {S->edthjsl_, "合计数量:"}};
+        for (const auto& [Edit, Text] : Expected) {
+            const TLabel* L = LabelBefore(Edit);
+            ASSERT_NE(L, nullptr) << Text;
+            EXPECT_EQ(L->text(), QString::fromUtf8(Text));
+            EXPECT_LE(L->fontMetrics().horizontalAdvance(L->text()), L->width()) << Text;
+        }
+        // The price with tax shares the label of the price without: nothing stands between them.
+        EXPECT_EQ(LabelBefore(S->edthszhjj_), LabelBefore(S->edtwszhjj_));
+        EXPECT_GT(S->edthszhjj_->x(), S->edtwszhjj_->geometry().right());
+        S->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(TReviewScreenTest, AnExceptionAtStartUpReachesTheHostUnlessTheScreenHasAMessageOfItsOwn)
+{
+    // A colour of the scheme that is no number raises while the screens start.
+    WriteIni(QStringLiteral("Vornaskpos.ini"), QStringLiteral("ColorOption"), QStringLiteral("backcolor"),
+             QStringLiteral("blue"), QString());
+    const QString Raised = QStringLiteral("'blue' is not a valid integer value");
+    struct TCase {
+        const char* Name;
+        TScreenFactory Create;
+        QString Shown;  // the box the user sees
+        bool ReachesHost;
+    };
+    const TCase Cases[] = {
+        {"confirm", [](QWidget* O) -> TFrmBase* { return new TFrmOrdanixAffirm(O); }, Raised, true},
+        {"terminate/suspend", [](QWidget* O) -> TFrmBase* { return new TFrmOrdanixOver(O); }, Raised, true},
+        {"viewer", [](QWidget* O) -> TFrmBase* { return new TFrmOrdanixSearch(O); }, Raised, true},
+        {"entry", [](QWidget* O) -> TFrmBase* { return new TFrmOrdanixInput(O); },
+         QStringLiteral("直配单初始化失败！"), false},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Panel = std::make_unique<QWidget>();
+        Panel->resize(1180, 640);
+        Panel->show();
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnOK"));
+        // As the host calls an entry point: what escapes it is shown in the host's box.
+        const bool Returned = GuardEvent(Panel.get(), [&] {
+            OpenQuarnScreen(0, nullptr, QStringLiteral("0001"), Panel.get(), Host.get(), C.Create);
+        });
+        EXPECT_EQ(Returned, !C.ReachesHost);
+        ASSERT_EQ(Answerer.Answered(), 1);
+        EXPECT_EQ(Answerer.Caption(), "错误");
+        EXPECT_EQ(Answerer.Text(), C.Shown);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Either way no screen is left open.
+        const TFrmBase* Left = Panel->findChild<TFrmBase*>();
+        EXPECT_TRUE(!Left || !Left->isVisible());
+    }
+
+    // The display of one bill closes without a word.
+    HostIntf = Host.get();
+    QWidget Caller;
+    auto F = TFrmOrdanixSearch::CreateForBill(&Caller, FixturePeriod, FixtureBill(2), QStringLiteral("01"),
+                                              QStringLiteral("0001"), HostIntf);
+    EXPECT_TRUE(F->StartFailed);
+    TDialogAnswerer Answerer;
+    F->exec();
+    EXPECT_EQ(Answerer.Answered(), 0);
 }

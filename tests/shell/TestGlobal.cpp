@@ -53,6 +53,22 @@ TEST(Global, ZeroPad)
     EXPECT_EQ(ZeroPad(0, true, 5), "");
 }
 
+TEST(Global, DayTexts)
+{
+    QDate Day;
+    EXPECT_TRUE(IsDayText("20240229", &Day));
+    EXPECT_EQ(Day, QDate(2024, 2, 29));
+    for (const char* Bad : {"20230229", "2024021", "202402290", "2024-2-9", "2024O229", ""})
+        EXPECT_FALSE(IsDayText(QString::fromLatin1(Bad))) << Bad;
+    EXPECT_EQ(DayText(QDate(2026, 1, 5)), "20260105");
+    EXPECT_EQ(DayText(QDate()), "");
+    EXPECT_EQ(DayOfText("20260105"), QDate(2026, 1, 5));
+    EXPECT_FALSE(DayOfText("2026015").isValid());
+    EXPECT_EQ(ShownDay("20260105"), "2026-01-05");
+    EXPECT_EQ(ShownDay(""), "");
+    EXPECT_EQ(DayOfShown("2026-01-05"), "20260105");
+}
+
 TEST(Global, FieldCountAndGetField)
 {
     EXPECT_EQ(FieldCount("", ","), 0);

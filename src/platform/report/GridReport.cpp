@@ -3,6 +3,7 @@
 #include "platform/report/ReportDataSet.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/ReportXlsx.h"
 #include "platform/widgets/DBGridEh.h"
 
 #include <QDesktopServices>
@@ -56,10 +57,6 @@ QString CsvField(const QString& text)
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
-
-struct TWorkbookCloser {
-    void operator()(lxw_workbook* wb) const { workbook_close(wb); }
-};
 
 } // namespace
 
@@ -259,7 +256,8 @@ void TGridReport::Preview(QWidget* parent)
     preview.AddExportFormat(QStringLiteral("CSV 文件 (*.csv)"), [this](const QString& f) { ExportCsv(f); });
     preview.AddExportFormat(QStringLiteral("Excel 文件 (*.xlsx)"), [this](const QString& f) {
         ExportXlsx(f);
-        QDesktopServices::openUrl(QUrl::fromLocalFile(f)); // the workbook opens once written
+        if (OpenXlsxAfterExport)
+            QDesktopServices::openUrl(QUrl::fromLocalFile(f));
     });
     preview.exec();
 }
@@ -279,9 +277,9 @@ void TGridReport::ExportText(const QString& fileName)
     Prepare().ExportText(fileName);
 }
 
-QStringList TGridReport::ExportPng(const QString& baseName)
+QStringList TGridReport::ExportImages(const QString& fileName)
 {
-    return Prepare().ExportPng(baseName);
+    return Prepare().ExportImages(fileName);
 }
 
 QString TGridReport::CellText(int row, const TGridReportColumn& column, int field) const
@@ -361,27 +359,25 @@ void TGridReport::ExportCsv(const QString& fileName)
 
 void TGridReport::ExportXlsx(const QString& fileName)
 {
-    std::unique_ptr<lxw_workbook, TWorkbookCloser> book(workbook_new(fileName.toUtf8().constData()));
-    if (!book)
-        throw EReportError(QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(fileName)));
-    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), nullptr);
+    TXlsxBook workbook(fileName);
+    lxw_workbook* book = workbook.Book();
 
-    lxw_format* titleFormat = workbook_add_format(book.get());
+    lxw_format* titleFormat = workbook_add_format(book);
     format_set_bold(titleFormat);
     format_set_font_size(titleFormat, 16);
     format_set_align(titleFormat, LXW_ALIGN_CENTER);
-    lxw_format* headFormat = workbook_add_format(book.get());
+    lxw_format* headFormat = workbook_add_format(book);
     format_set_bold(headFormat);
     format_set_align(headFormat, LXW_ALIGN_CENTER);
     format_set_align(headFormat, LXW_ALIGN_VERTICAL_CENTER);
     format_set_border(headFormat, LXW_BORDER_THIN);
-    lxw_format* textFormat = workbook_add_format(book.get());
+    lxw_format* textFormat = workbook_add_format(book);
     format_set_border(textFormat, LXW_BORDER_THIN);
     std::map<QString, lxw_format*> numberFormats;
     auto numberFormat = [&](const QString& format) {
         auto it = numberFormats.find(format);
         if (it == numberFormats.end()) {
-            lxw_format* f = workbook_add_format(book.get());
+            lxw_format* f = workbook_add_format(book);
             format_set_border(f, LXW_BORDER_THIN);
             if (!format.isEmpty())
                 format_set_num_format(f, format.toUtf8().constData());
@@ -392,59 +388,64 @@ void TGridReport::ExportXlsx(const QString& fileName)
 
     const auto columns = VisibleColumns();
     const lxw_col_t lastCol = lxw_col_t(columns.size());
-    lxw_row_t row = 0;
-    const QByteArray title = FReport.Variable(QStringLiteral("Title")).toString().toUtf8();
-    if (lastCol > 0)
-        worksheet_merge_range(sheet, row, 0, row, lastCol, title.constData(), titleFormat);
-    else
-        worksheet_write_string(sheet, row, 0, title.constData(), titleFormat);
-    ++row;
-    const QString condi = FReport.Variable(QStringLiteral("Condi")).toString();
-    if (!condi.trimmed().isEmpty())
-        worksheet_write_string(sheet, row++, 0, condi.toUtf8().constData(), nullptr);
-
     bool twoLevels = false;
     for (const auto* c : columns)
         twoLevels = twoLevels || c->Title.contains(QLatin1Char('|'));
-    const lxw_row_t headRow = row;
-    if (twoLevels)
-        worksheet_merge_range(sheet, headRow, 0, headRow + 1, 0, "No", headFormat);
-    else
-        worksheet_write_string(sheet, headRow, 0, "No", headFormat);
-    worksheet_set_column(sheet, 0, 0, 6, nullptr);
     std::vector<int> fields;
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const TGridReportColumn& c = *columns[i];
-        const lxw_col_t col = lxw_col_t(i + 1);
-        fields.push_back(FRows ? FRows->FieldIndex(c.FieldName) : -1);
-        worksheet_set_column(sheet, col, col, std::max(4.0, c.Width / 7.0), nullptr);
-        const QString top = TopTitle(c.Title);
-        if (!twoLevels) {
-            worksheet_write_string(sheet, headRow, col, c.Title.toUtf8().constData(), headFormat);
-        } else if (top.isEmpty()) {
-            worksheet_merge_range(sheet, headRow, col, headRow + 1, col, c.Title.toUtf8().constData(), headFormat);
-        } else {
-            if (i == 0 || TopTitle(columns[i - 1]->Title) != top) {
-                size_t j = i;
-                while (j + 1 < columns.size() && TopTitle(columns[j + 1]->Title) == top)
-                    ++j;
-                if (j > i)
-                    worksheet_merge_range(sheet, headRow, col, headRow, lxw_col_t(j + 1), top.toUtf8().constData(), headFormat);
-                else
-                    worksheet_write_string(sheet, headRow, col, top.toUtf8().constData(), headFormat);
-            }
-            worksheet_write_string(sheet, headRow + 1, col, BottomTitle(c.Title).toUtf8().constData(), headFormat);
-        }
-    }
-    row = headRow + (twoLevels ? 2 : 1);
-
+    for (const auto* c : columns)
+        fields.push_back(FRows ? FRows->FieldIndex(c->FieldName) : -1);
     auto formatOf = [&](size_t i) {
         const QString f = columns[i]->DisplayFormat.isEmpty() && fields[i] >= 0 ? FRows->DisplayFormat(fields[i])
                                                                                  : columns[i]->DisplayFormat;
         return numberFormat(f);
     };
-    if (FRows && !ShowMasterData) {
-        for (int r = 0, n = FRows->RecordCount(); r < n; ++r, ++row) {
+
+    // The title and the condition, on the first sheet.
+    auto writeTitle = [&](lxw_worksheet* sheet, lxw_row_t& row) {
+        const QByteArray title = FReport.Variable(QStringLiteral("Title")).toString().toUtf8();
+        if (lastCol > 0)
+            worksheet_merge_range(sheet, row, 0, row, lastCol, title.constData(), titleFormat);
+        else
+            worksheet_write_string(sheet, row, 0, title.constData(), titleFormat);
+        ++row;
+        const QString condi = FReport.Variable(QStringLiteral("Condi")).toString();
+        if (!condi.trimmed().isEmpty())
+            worksheet_write_string(sheet, row++, 0, condi.toUtf8().constData(), nullptr);
+    };
+    // The column titles, on every sheet.
+    auto writeHead = [&](lxw_worksheet* sheet, lxw_row_t& row) {
+        const lxw_row_t headRow = row;
+        if (twoLevels)
+            worksheet_merge_range(sheet, headRow, 0, headRow + 1, 0, "No", headFormat);
+        else
+            worksheet_write_string(sheet, headRow, 0, "No", headFormat);
+        worksheet_set_column(sheet, 0, 0, 6, nullptr);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const TGridReportColumn& c = *columns[i];
+            const lxw_col_t col = lxw_col_t(i + 1);
+            worksheet_set_column(sheet, col, col, std::max(4.0, c.Width / 7.0), nullptr);
+            const QString top = TopTitle(c.Title);
+            if (!twoLevels) {
+                worksheet_write_string(sheet, headRow, col, c.Title.toUtf8().constData(), headFormat);
+            } else if (top.isEmpty()) {
+                worksheet_merge_range(sheet, headRow, col, headRow + 1, col, c.Title.toUtf8().constData(), headFormat);
+            } else {
+                if (i == 0 || TopTitle(columns[i - 1]->Title) != top) {
+                    size_t j = i;
+                    while (j + 1 < columns.size() && TopTitle(columns[j + 1]->Title) == top)
+                        ++j;
+                    if (j > i)
+                        worksheet_merge_range(sheet, headRow, col, headRow, lxw_col_t(j + 1), top.toUtf8().constData(), headFormat);
+                    else
+                        worksheet_write_string(sheet, headRow, col, top.toUtf8().constData(), headFormat);
+                }
+                worksheet_write_string(sheet, headRow + 1, col, BottomTitle(c.Title).toUtf8().constData(), headFormat);
+            }
+        }
+        row = headRow + (twoLevels ? 2 : 1);
+    };
+    auto writeRows = [&](lxw_worksheet* sheet, lxw_row_t& row, int first, int count) {
+        for (int r = first; r < first + count; ++r, ++row) {
             worksheet_write_number(sheet, row, 0, r + 1, textFormat);
             for (size_t i = 0; i < columns.size(); ++i) {
                 const lxw_col_t col = lxw_col_t(i + 1);
@@ -457,11 +458,14 @@ void TGridReport::ExportXlsx(const QString& fileName)
                 }
             }
         }
-    }
-    bool anyFooter = false;
-    for (const auto* c : columns)
-        anyFooter = anyFooter || c->Footer != TGridFooterKind::None;
-    if (FRows && anyFooter) {
+    };
+    // The footer row, on the last sheet.
+    auto writeFooter = [&](lxw_worksheet* sheet, lxw_row_t row) {
+        bool anyFooter = false;
+        for (const auto* c : columns)
+            anyFooter = anyFooter || c->Footer != TGridFooterKind::None;
+        if (!FRows || !anyFooter)
+            return;
         worksheet_write_blank(sheet, row, 0, textFormat);
         for (size_t i = 0; i < columns.size(); ++i) {
             const lxw_col_t col = lxw_col_t(i + 1);
@@ -475,8 +479,27 @@ void TGridReport::ExportXlsx(const QString& fileName)
                 worksheet_write_string(sheet, row, col, FooterText(c, fields[i]).toUtf8().constData(), textFormat);
             }
         }
+    };
+
+    // One sheet of all rows, or one per printed page with the rows of that page.
+    const int rows = FRows && !ShowMasterData ? FRows->RecordCount() : 0;
+    std::vector<std::pair<int, int>> parts;
+    if (XlsxSheetPerPage && rows > 0)
+        for (const TPreparedPage& page : Prepare().Pages)
+            if (page.RowCount > 0 && (parts.empty() || parts.back().first != page.FirstRow))
+                parts.emplace_back(page.FirstRow, page.RowCount);
+    if (parts.empty())
+        parts.emplace_back(0, rows);
+    for (size_t p = 0; p < parts.size(); ++p) {
+        const QByteArray name = QStringLiteral("第%1页").arg(p + 1).toUtf8();
+        lxw_worksheet* sheet = workbook_add_worksheet(book, XlsxSheetPerPage ? name.constData() : nullptr);
+        lxw_row_t row = 0;
+        if (p == 0)
+            writeTitle(sheet, row);
+        writeHead(sheet, row);
+        writeRows(sheet, row, parts[p].first, parts[p].second);
+        if (p + 1 == parts.size())
+            writeFooter(sheet, row);
     }
-    const lxw_error error = workbook_close(book.release());
-    if (error != LXW_NO_ERROR)
-        throw EReportError(QStringLiteral("无法写入文件 %1: %2").arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(lxw_strerror(error))));
+    workbook.Close();
 }

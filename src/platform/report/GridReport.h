@@ -3,7 +3,8 @@
 // row-number column "No", a page header on the first page (title and condition text), a footer
 // on every page (date, time, operator, page x of y), two-level column titles ("a|b") and the
 // grid's footer row. A grid too wide for a portrait page prints landscape, and one too wide for
-// that at a readable size on pages side by side. Also exports the result as PDF, CSV (";"), text, XLSX and PNG pages.
+// that at a readable size on pages side by side. Also exports the result as PDF, CSV (";"), text,
+// XLSX and one image per page (PNG, BMP, JPEG).
 //
 // The grid is described neutrally (columns and a row source), so any grid can fill it.
 
@@ -40,6 +41,10 @@ public:
     bool ShowMasterData = false;
     // Height of the first page's header in screen pixels (title and condition text).
     int PageHeaderHeight = 40;
+    // The workbook: the rows of each printed page on a sheet of their own, else all on one; and
+    // whether the preview opens it once written.
+    bool XlsxSheetPerPage = false;
+    bool OpenXlsxAfterExport = false;
 
     // The rows: a source owned by the caller, or a dataset (the grid's).
     void SetRows(const TReportDataSource* rows);
@@ -62,7 +67,8 @@ public:
 
     void ExportPdf(const QString& fileName);
     void ExportText(const QString& fileName);
-    QStringList ExportPng(const QString& baseName);
+    // One image per page, numbered, in the format of the file name's suffix (png, bmp, jpg).
+    QStringList ExportImages(const QString& fileName);
     void ExportCsv(const QString& fileName);
     void ExportXlsx(const QString& fileName);
 

@@ -387,7 +387,7 @@ TReportBand& TReport::AddBand(TReportBandKind kind, const QString& name, double 
 QString DefaultReportPdfFolder()
 {
     const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    const TIniFile ini(QDir(dir).filePath(QStringLiteral("Vornaskpos.ini")));
+    const TIniFile ini(QDir(dir).filePath(QuarnIniName));
     const QString folder = ini.ReadString(QStringLiteral("Report"), QStringLiteral("PdfFolder"), QString()).trimmed();
     if (!folder.isEmpty())
         return folder;
@@ -432,6 +432,7 @@ public:
                 PageFirstRow = row;
             PlaceBand(*master);
             ++LinesOnPage;
+            ++RowsPlaced;
         }
         if (summary) {
             if (Y + summary->Height > BottomLimit + 1e-6 && (LinesOnPage > 0 || PageNo > 1)) {
@@ -461,6 +462,7 @@ private:
     int Across = 1;
     int PrintedPageNo = 0; // the page being filled, counted across then down
     int LinesOnPage = 0;
+    int RowsPlaced = 0;
     int CurrentRow = 0;
     int PageFirstRow = 0;
     bool InPageFooter = false;
@@ -652,6 +654,10 @@ private:
 
     void EndPage()
     {
+        for (int i = Out.PageCount() - Across; i < Out.PageCount(); ++i) {
+            Out.Pages[size_t(i)].FirstRow = RowsPlaced - LinesOnPage;
+            Out.Pages[size_t(i)].RowCount = LinesOnPage;
+        }
         if (const TReportBand* b = R.FindBand(TReportBandKind::PageFooter)) {
             InPageFooter = true;
             Y = BottomLimit;

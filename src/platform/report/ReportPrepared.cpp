@@ -12,9 +12,13 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <pugixml.hpp>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -187,15 +191,21 @@ void TPreparedReport::ExportPdf(const QString& fileName) const
     painter.end();
 }
 
-QStringList TPreparedReport::ExportPng(const QString& baseName, double dpi) const
+QStringList TPreparedReport::ExportImages(const QString& fileName, double dpi) const
 {
-    QString base = baseName;
-    if (base.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-        base.chop(4);
+    const QFileInfo info(fileName);
+    const QString suffix = info.suffix().toLower();
+    const char* format = suffix == QLatin1String("png") ? "PNG"
+        : suffix == QLatin1String("bmp")                ? "BMP"
+        : suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ? "JPEG"
+                                                                              : nullptr;
+    if (!format)
+        throw EReportError(QStringLiteral("不支持的图片格式: %1").arg(suffix));
+    const QString base = fileName.left(fileName.size() - suffix.size() - 1);
     QStringList files;
     for (int p = 0; p < PageCount(); ++p) {
-        const QString name = QStringLiteral("%1_%2.png").arg(base).arg(p + 1);
-        if (!PageImage(p, dpi).save(name, "PNG"))
+        const QString name = QStringLiteral("%1_%2.%3").arg(base).arg(p + 1).arg(info.suffix());
+        if (!PageImage(p, dpi).save(name, format))
             throw EReportError(QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(name)));
         files << name;
     }
@@ -208,4 +218,178 @@ void TPreparedReport::ExportText(const QString& fileName) const
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EReportError(QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(fileName)));
     file.write(ToText().toUtf8());
+}
+
+// ---- the report's own file ----
+
+namespace {
+
+const char* const FileRoot = "QuarnPreparedReport";
+constexpr int FileVersion = 1;
+
+std::string Utf8Std(const QString& s)
+{
+    return s.toStdString();
+}
+
+std::string NumText(double v)
+{
+    return QString::number(v, 'g', 10).toStdString();
+}
+
+// Reading one file: every fault names the file and what is wrong.
+class TPreparedReader {
+public:
+    explicit TPreparedReader(QString fileName) : FFile(std::move(fileName)) {}
+
+    [[noreturn]] void Damaged(const QString& what) const
+    {
+        throw EReportError(QStringLiteral("报表文件 %1 已损坏：%2").arg(QDir::toNativeSeparators(FFile), what));
+    }
+
+    double Number(const pugi::xml_node& node, const char* name, double low, double high) const
+    {
+        const pugi::xml_attribute a = node.attribute(name);
+        if (!a)
+            Damaged(QStringLiteral("<%1> 缺少属性 %2").arg(QString::fromUtf8(node.name()), QString::fromUtf8(name)));
+        bool ok = false;
+        const double v = QString::fromUtf8(a.value()).toDouble(&ok);
+        if (!ok || !std::isfinite(v) || v < low || v > high)
+            Damaged(QStringLiteral("<%1> 的属性 %2 无效: \"%3\"")
+                        .arg(QString::fromUtf8(node.name()), QString::fromUtf8(name), QString::fromUtf8(a.value())));
+        return v;
+    }
+
+    int Integer(const pugi::xml_node& node, const char* name, int low, int high) const
+    {
+        const double v = Number(node, name, low, high);
+        if (v != std::floor(v))
+            Damaged(QStringLiteral("<%1> 的属性 %2 不是整数").arg(QString::fromUtf8(node.name()), QString::fromUtf8(name)));
+        return int(v);
+    }
+
+    bool Flag(const pugi::xml_node& node, const char* name) const
+    {
+        return Integer(node, name, 0, 1) == 1;
+    }
+
+private:
+    QString FFile;
+};
+
+} // namespace
+
+void TPreparedReport::SaveToFile(const QString& fileName) const
+{
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root = doc.append_child(FileRoot);
+    root.append_attribute("version") = FileVersion;
+    root.append_attribute("title") = Utf8Std(Title).c_str();
+    root.append_attribute("width") = NumText(PageWidth).c_str();
+    root.append_attribute("height") = NumText(PageHeight).c_str();
+    root.append_attribute("landscape") = Landscape ? 1 : 0;
+    for (const TReportFont& f : Fonts) {
+        pugi::xml_node n = root.append_child("Font");
+        n.append_attribute("family") = Utf8Std(f.Family).c_str();
+        n.append_attribute("size") = NumText(f.Size).c_str();
+        n.append_attribute("bold") = f.Bold ? 1 : 0;
+        n.append_attribute("italic") = f.Italic ? 1 : 0;
+        n.append_attribute("underline") = f.Underline ? 1 : 0;
+    }
+    for (const TPreparedPage& page : Pages) {
+        pugi::xml_node p = root.append_child("Page");
+        p.append_attribute("firstRow") = page.FirstRow;
+        p.append_attribute("rowCount") = page.RowCount;
+        for (const TPreparedItem& item : page.Items) {
+            pugi::xml_node i = p.append_child("Item");
+            i.append_attribute("left") = NumText(item.Rect.left()).c_str();
+            i.append_attribute("top") = NumText(item.Rect.top()).c_str();
+            i.append_attribute("width") = NumText(item.Rect.width()).c_str();
+            i.append_attribute("height") = NumText(item.Rect.height()).c_str();
+            i.append_attribute("font") = item.Font;
+            i.append_attribute("align") = item.Alignment;
+            i.append_attribute("frame") = item.Frame;
+            i.append_attribute("frameWidth") = NumText(item.FrameWidth).c_str();
+            i.append_attribute("wrap") = item.WordWrap ? 1 : 0;
+            if (!item.Text.isEmpty())
+                i.text() = Utf8Std(item.Text).c_str();
+        }
+    }
+    std::ostringstream out;
+    // Raw: no indentation, so that the texts keep their blanks exactly.
+    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    const std::string bytes = out.str();
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+        throw EReportError(QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(fileName)));
+}
+
+TPreparedReport TPreparedReport::LoadFromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EReportError(QStringLiteral("无法打开文件 %1").arg(QDir::toNativeSeparators(fileName)));
+    const QByteArray bytes = file.readAll();
+    const TPreparedReader reader(fileName);
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(
+        bytes.constData(), size_t(bytes.size()), (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol,
+        pugi::encoding_utf8);
+    const pugi::xml_node root = doc.child(FileRoot);
+    if (!parsed || !root) {
+        // A file of ours cut short still names its root near the start.
+        if (bytes.left(200).contains(FileRoot))
+            reader.Damaged(QString::fromUtf8(parsed.description()));
+        throw EReportError(QStringLiteral("%1 不是报表文件").arg(QDir::toNativeSeparators(fileName)));
+    }
+    const int version = root.attribute("version").as_int(0);
+    if (version != FileVersion)
+        throw EReportError(QStringLiteral("报表文件 %1 的版本 \"%2\" 不受支持")
+                               .arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(root.attribute("version").value())));
+
+    constexpr double MaxMm = 10000;
+    TPreparedReport r;
+    r.Title = QString::fromUtf8(root.attribute("title").value());
+    r.PageWidth = reader.Number(root, "width", 10, MaxMm);
+    r.PageHeight = reader.Number(root, "height", 10, MaxMm);
+    r.Landscape = reader.Flag(root, "landscape");
+    for (const pugi::xml_node f : root.children("Font")) {
+        TReportFont font;
+        font.Family = QString::fromUtf8(f.attribute("family").value());
+        font.Size = reader.Number(f, "size", 0.5, 1000);
+        font.Bold = reader.Flag(f, "bold");
+        font.Italic = reader.Flag(f, "italic");
+        font.Underline = reader.Flag(f, "underline");
+        r.Fonts.push_back(font);
+    }
+    constexpr int AlignMask = int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
+    for (const pugi::xml_node p : root.children("Page")) {
+        TPreparedPage page;
+        page.FirstRow = reader.Integer(p, "firstRow", 0, INT_MAX);
+        page.RowCount = reader.Integer(p, "rowCount", 0, INT_MAX);
+        for (const pugi::xml_node i : p.children("Item")) {
+            TPreparedItem item;
+            item.Rect = QRectF(reader.Number(i, "left", -MaxMm, MaxMm), reader.Number(i, "top", -MaxMm, MaxMm),
+                               reader.Number(i, "width", 0, MaxMm), reader.Number(i, "height", 0, MaxMm));
+            if (r.Fonts.empty())
+                reader.Damaged(QStringLiteral("没有字体"));
+            item.Font = reader.Integer(i, "font", 0, int(r.Fonts.size()) - 1);
+            item.Alignment = reader.Integer(i, "align", 0, AlignMask);
+            if ((item.Alignment & ~AlignMask) != 0)
+                reader.Damaged(QStringLiteral("对齐方式 %1 无效").arg(item.Alignment));
+            item.Frame = reader.Integer(i, "frame", frNone, frAll);
+            item.FrameWidth = float(reader.Number(i, "frameWidth", 0, 100));
+            item.WordWrap = reader.Flag(i, "wrap");
+            item.Text = QString::fromUtf8(i.text().get());
+            page.Items.push_back(std::move(item));
+        }
+        r.Pages.push_back(std::move(page));
+    }
+    if (r.Pages.empty())
+        reader.Damaged(QStringLiteral("没有页面"));
+    return r;
 }

@@ -39,6 +39,9 @@ struct TPreparedItem {
 
 struct TPreparedPage {
     std::vector<TPreparedItem> Items;
+    // The master rows laid out on this page; pages side by side share theirs.
+    int FirstRow = 0;
+    int RowCount = 0;
 };
 
 class TPreparedReport {
@@ -63,7 +66,13 @@ public:
     QImage PageImage(int page, double dpi) const;
     void Print(QPrinter& printer) const;
     void ExportPdf(const QString& fileName) const;
-    // Writes one PNG per page: base_1.png, base_2.png, ...; answers the file names.
-    QStringList ExportPng(const QString& baseName, double dpi = 150) const;
+    // Writes one image per page in the format the file name's suffix names (png, bmp, jpg or
+    // jpeg), numbered: r.bmp gives r_1.bmp, r_2.bmp, ...; answers the file names.
+    QStringList ExportImages(const QString& fileName, double dpi = 150) const;
     void ExportText(const QString& fileName) const;
+
+    // The report's own file of laid-out pages, from which it shows and prints again as it was.
+    void SaveToFile(const QString& fileName) const;
+    // Raises EReportError, with the reason, on a file that is not such a file or is damaged.
+    static TPreparedReport LoadFromFile(const QString& fileName);
 };

@@ -1,22 +1,28 @@
 #include "platform/report/ReportPreview.h"
 
 #include "platform/report/Report.h"
+#include "platform/report/ReportXlsx.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/EventGuard.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -62,11 +68,12 @@ TReportPreview::TReportPreview(TReport& report, QWidget* parent)
 {
     setWindowTitle(FReport.Title.isEmpty() ? QStringLiteral("打印预览") : QStringLiteral("打印预览 - %1").arg(FReport.Title));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    resize(900, 700);
+    resize(960, 700);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     auto* bar = new QHBoxLayout;
+    bar->setSpacing(1);
     layout->addLayout(bar);
     auto addButton = [this, bar](const char* name, const QString& text, auto slot) {
         auto* b = new QToolButton(this);
@@ -77,10 +84,17 @@ TReportPreview::TReportPreview(TReport& report, QWidget* parent)
         bar->addWidget(b);
         return b;
     };
+    auto addSeparator = [this, bar] {
+        auto* line = new QFrame(this);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(line);
+    };
     addButton("btnWholePage", QStringLiteral("整页"), [this] { ZoomWholePage(); });
     addButton("btnPageWidth", QStringLiteral("页宽"), [this] { ZoomPageWidth(); });
     addButton("btnZoomIn", QStringLiteral("放大"), [this] { SetZoom(FZoom * 1.25); });
     addButton("btnZoomOut", QStringLiteral("缩小"), [this] { SetZoom(FZoom / 1.25); });
+    addSeparator();
     addButton("btnFirst", QStringLiteral("首页"), [this] { GotoPage(0); });
     addButton("btnPrior", QStringLiteral("上页"), [this] { GotoPage(FPage - 1); });
     FPageLabel = new QLabel(this);
@@ -88,11 +102,25 @@ TReportPreview::TReportPreview(TReport& report, QWidget* parent)
     bar->addWidget(FPageLabel);
     addButton("btnNext", QStringLiteral("下页"), [this] { GotoPage(FPage + 1); });
     addButton("btnLast", QStringLiteral("末页"), [this] { GotoPage(PageCount() - 1); });
+    addSeparator();
+    addButton("btnOpen", QStringLiteral("打开"), [this] { OpenReport(); })->setToolTip(QStringLiteral("打开保存的报表"));
+    addButton("btnSave", QStringLiteral("保存"), [this] { SaveReport(); })->setToolTip(QStringLiteral("保存报表或导出为其他格式"));
+    addButton("btnSaveXls", QStringLiteral("存为Excel"), [this] { SaveXlsx(); });
     addButton("btnPrint", QStringLiteral("打印"), [this] { PrintReport(); });
-    addButton("btnPageSetup", QStringLiteral("页面设置"), [this] { PageSetup(); });
-    addButton("btnExport", QStringLiteral("导出"), [this] { ExportReport(); });
-    addButton("btnClose", QStringLiteral("关闭"), [this] { reject(); });
+    addButton("btnFind", QStringLiteral("查找"), [this] { FindText(); })->setToolTip(QStringLiteral("查找 Ctrl+F, 查找下一个 F3"));
+    FPageSetupButton = addButton("btnPageSetup", QStringLiteral("页面设置"), [this] { PageSetup(); });
+    addButton("btnClose", QStringLiteral("退出"), [this] { reject(); });
     bar->addStretch();
+
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    ConnectGuarded(find, &QShortcut::activated, this, [this] { FindText(); });
+    auto* findNext = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    ConnectGuarded(findNext, &QShortcut::activated, this, [this] {
+        if (FFindText.isEmpty())
+            FindText();
+        else if (!FindNext(FFindText))
+            NotFound();
+    });
 
     FScroll = new QScrollArea(this);
     FScroll->setAlignment(Qt::AlignCenter);
@@ -103,17 +131,33 @@ TReportPreview::TReportPreview(TReport& report, QWidget* parent)
     layout->addWidget(FScroll, 1);
     FScroll->viewport()->installEventFilter(this);
 
+    AddFormat(ReportFileFilter(), [this](const QString& f) { FPrepared.SaveToFile(f); });
     AddFormat(QStringLiteral("PDF 文件 (*.pdf)"), [this](const QString& f) { FPrepared.ExportPdf(f); });
-    AddFormat(QStringLiteral("PNG 图片 (*.png)"), [this](const QString& f) { FPrepared.ExportPng(f); });
+    AddFormat(QStringLiteral("Excel 文件 (*.xlsx)"), [this](const QString& f) { ExportPreparedXlsx(FPrepared, f); });
+    for (const QString& filter : {QStringLiteral("PNG 图片, 每页一个文件 (*.png)"), QStringLiteral("BMP 图片, 每页一个文件 (*.bmp)"),
+                                  QStringLiteral("JPEG 图片, 每页一个文件 (*.jpg *.jpeg)")})
+        AddFormat(filter, [this](const QString& f) { FPrepared.ExportImages(f); });
     AddFormat(QStringLiteral("文本文件 (*.txt)"), [this](const QString& f) { FPrepared.ExportText(f); });
     ZoomWholePage();
+}
+
+QString TReportPreview::ReportFileFilter()
+{
+    return QStringLiteral("报表文件 (*.qrp)");
 }
 
 void TReportPreview::AddFormat(const QString& filter, std::function<void(const QString&)> exporter)
 {
     static const QRegularExpression suffixPattern(QStringLiteral("\\*\\.(\\w+)"));
-    const QRegularExpressionMatch m = suffixPattern.match(filter);
-    FFormats.push_back({filter, m.hasMatch() ? m.captured(1).toLower() : QString(), std::move(exporter)});
+    QStringList suffixes;
+    for (auto it = suffixPattern.globalMatch(filter); it.hasNext();)
+        suffixes << it.next().captured(1).toLower();
+    for (TExportFormat& f : FFormats)
+        if (!suffixes.isEmpty() && f.Suffixes.value(0) == suffixes.value(0)) {
+            f = {filter, suffixes, std::move(exporter)};
+            return;
+        }
+    FFormats.push_back({filter, suffixes, std::move(exporter)});
 }
 
 void TReportPreview::AddExportFormat(const QString& filter, std::function<void(const QString&)> exporter)
@@ -165,10 +209,29 @@ void TReportPreview::Repaint()
         return;
     }
     const double dpr = devicePixelRatioF();
-    QImage image = FPrepared.PageImage(FPage, ScreenDpi * FZoom * dpr);
+    const double dpi = ScreenDpi * FZoom * dpr;
+    QImage image = FPrepared.PageImage(FPage, dpi);
+    const TPreparedItem* match = FMatchPage == FPage ? MatchItem() : nullptr;
+    QRectF marked;
+    if (match) {
+        // The match is marked on the page, not in it: printing and saving leave it out.
+        const double k = dpi / 25.4;
+        marked = QRectF(match->Rect.left() * k, match->Rect.top() * k, match->Rect.width() * k, match->Rect.height() * k);
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        painter.fillRect(marked, QColor(255, 235, 59));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setPen(QPen(Qt::red, std::max(1.0, dpr)));
+        painter.drawRect(marked);
+    }
     image.setDevicePixelRatio(dpr);
     FPageView->setPixmap(QPixmap::fromImage(image));
     FPageView->resize(FPageView->sizeHint());
+    if (match) {
+        const QPointF centre = marked.center() / dpr;
+        FScroll->ensureVisible(int(centre.x()), int(centre.y()), int(marked.width() / dpr / 2) + 20,
+                               int(marked.height() / dpr / 2) + 20);
+    }
 }
 
 void TReportPreview::PrintReport()
@@ -178,6 +241,9 @@ void TReportPreview::PrintReport()
 
 void TReportPreview::PageSetup()
 {
+    // A report opened from a file keeps the pages it was saved with.
+    if (FLoaded)
+        return;
     QPrinter printer;
     const bool landscape = FReport.Landscape;
     printer.setPageLayout(QPageLayout(QPageSize(QSizeF(FReport.PageWidth, FReport.PageHeight), QPageSize::Millimeter),
@@ -193,35 +259,145 @@ void TReportPreview::PageSetup()
     FReport.Landscape = layout.orientation() == QPageLayout::Landscape;
     FReport.Margins = layout.margins(QPageLayout::Millimeter);
     FPrepared = FReport.Prepare();
+    FMatchPage = FMatchItem = -1;
     GotoPage(FPage);
     if (FFitPage)
         ZoomWholePage();
 }
 
-void TReportPreview::ExportTo(const QString& fileName)
+const TReportPreview::TExportFormat* TReportPreview::FormatOf(const QString& fileName) const
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     for (const TExportFormat& f : FFormats)
-        if (f.Suffix == suffix) {
-            f.Exporter(fileName);
-            return;
-        }
-    throw EReportError(QStringLiteral("不支持的导出格式: %1").arg(suffix));
+        if (f.Suffixes.contains(suffix))
+            return &f;
+    return nullptr;
 }
 
-void TReportPreview::ExportReport()
+void TReportPreview::ExportTo(const QString& fileName)
+{
+    const TExportFormat* format = FormatOf(fileName);
+    if (!format)
+        throw EReportError(QStringLiteral("不支持的导出格式: %1").arg(QFileInfo(fileName).suffix().toLower()));
+    format->Exporter(fileName);
+}
+
+void TReportPreview::LoadFrom(const QString& fileName)
+{
+    TPreparedReport loaded = TPreparedReport::LoadFromFile(fileName);
+    FPrepared = std::move(loaded);
+    FLoaded = true;
+    FPageSetupButton->setEnabled(false);
+    FMatchPage = FMatchItem = -1;
+    setWindowTitle(QStringLiteral("打印预览 - %1").arg(QFileInfo(fileName).fileName()));
+    FPage = 0;
+    ZoomWholePage();
+}
+
+QString TReportPreview::AskSaveName(const QStringList& Filters)
+{
+    QString selected = Filters.value(0);
+    QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("保存"), SafeFileStem(FPrepared.Title),
+                                                    Filters.join(QLatin1String(";;")), &selected);
+    if (!fileName.isEmpty() && !FormatOf(fileName))
+        for (const TExportFormat& f : FFormats)
+            if (f.Filter == selected)
+                fileName += QLatin1Char('.') + f.Suffixes.value(0);
+    return fileName;
+}
+
+void TReportPreview::OpenReport()
+{
+    const QString fileName = QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(), ReportFileFilter());
+    if (!fileName.isEmpty())
+        LoadFrom(fileName);
+}
+
+void TReportPreview::SaveReport()
 {
     QStringList filters;
     for (const TExportFormat& f : FFormats)
         filters << f.Filter;
-    QString selected = filters.value(0);
-    QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("导出"), SafeFileStem(FReport.Title),
-                                                    filters.join(QLatin1String(";;")), &selected);
-    if (fileName.isEmpty())
+    const QString fileName = AskSaveName(filters);
+    if (!fileName.isEmpty())
+        ExportTo(fileName);
+}
+
+void TReportPreview::SaveXlsx()
+{
+    const TExportFormat* xlsx = FormatOf(QStringLiteral("a.xlsx"));
+    const QString fileName = AskSaveName({xlsx->Filter});
+    if (!fileName.isEmpty())
+        ExportTo(fileName);
+}
+
+const TPreparedItem* TReportPreview::MatchItem() const
+{
+    if (FMatchPage < 0 || FMatchPage >= PageCount())
+        return nullptr;
+    const auto& items = FPrepared.Pages[size_t(FMatchPage)].Items;
+    return FMatchItem >= 0 && FMatchItem < int(items.size()) ? &items[size_t(FMatchItem)] : nullptr;
+}
+
+bool TReportPreview::FindNext(const QString& Text)
+{
+    if (Text.isEmpty())
+        return false;
+    // Every text object in reading order: page by page, lines top to bottom, left to right.
+    std::vector<std::pair<int, int>> order;
+    for (int p = 0; p < PageCount(); ++p) {
+        const auto& items = FPrepared.Pages[size_t(p)].Items;
+        std::vector<int> idx(items.size());
+        for (size_t i = 0; i < idx.size(); ++i)
+            idx[i] = int(i);
+        std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+            const long ta = std::lround(items[size_t(a)].Rect.top() * 10), tb = std::lround(items[size_t(b)].Rect.top() * 10);
+            return ta != tb ? ta < tb : items[size_t(a)].Rect.left() < items[size_t(b)].Rect.left();
+        });
+        for (int i : idx)
+            order.emplace_back(p, i);
+    }
+    const size_t n = order.size();
+    size_t start = 0;
+    const auto current = std::find(order.begin(), order.end(), std::make_pair(FMatchPage, FMatchItem));
+    if (Text.compare(FFindText, Qt::CaseInsensitive) == 0 && current != order.end())
+        start = size_t(current - order.begin()) + 1;
+    else
+        while (start < n && order[start].first < FPage)
+            ++start;
+    FFindText = Text;
+    for (size_t k = 0; k < n; ++k) {
+        const auto [page, item] = order[(start + k) % n];
+        if (FPrepared.Pages[size_t(page)].Items[size_t(item)].Text.contains(Text, Qt::CaseInsensitive)) {
+            FMatchPage = page;
+            FMatchItem = item;
+            GotoPage(page);
+            return true;
+        }
+    }
+    FMatchPage = FMatchItem = -1;
+    Repaint();
+    return false;
+}
+
+void TReportPreview::NotFound()
+{
+    MessageBox(this, QStringLiteral("没有找到“%1”。").arg(FFindText), QStringLiteral("提示"), MB_OK | MB_ICONINFORMATION);
+}
+
+void TReportPreview::FindText()
+{
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("FindDialog"));
+    dialog.setWindowTitle(QStringLiteral("查找"));
+    dialog.setLabelText(QStringLiteral("查找内容:"));
+    dialog.setTextValue(FFindText);
+    dialog.setOkButtonText(QStringLiteral("查找下一个"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    const bool asked = dialog.exec() == QDialog::Accepted;
+    activateWindow(); // F3 finds on from here
+    if (!asked || dialog.textValue().isEmpty())
         return;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        for (const TExportFormat& f : FFormats)
-            if (f.Filter == selected)
-                fileName += QLatin1Char('.') + f.Suffix;
-    ExportTo(fileName);
+    if (!FindNext(dialog.textValue()))
+        NotFound();
 }

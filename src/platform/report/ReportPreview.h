@@ -1,6 +1,8 @@
 #pragma once
 // The preview window of a report: one page at a time, opened at a whole page, with zoom, page
-// navigation, direct print, page setup, export and close.
+// navigation, opening and saving a laid-out report (the report's own file, or an export: PDF,
+// images, text, XLSX and what the caller adds), saving as XLSX at one click, direct print, finding
+// a text in the pages, page setup and exit.
 
 #include "platform/report/ReportPrepared.h"
 
@@ -21,8 +23,11 @@ public:
     // The report must outlive the window; page setup lays it out again.
     explicit TReportPreview(TReport& report, QWidget* parent = nullptr);
 
-    // Further export formats offered besides PDF, PNG and text (e.g. "CSV 文件 (*.csv)").
+    // A further format to save as (e.g. "CSV 文件 (*.csv)"); it replaces the one of the same suffix.
     void AddExportFormat(const QString& filter, std::function<void(const QString&)> exporter);
+
+    // The file filter of the report's own file of laid-out pages.
+    static QString ReportFileFilter();
 
     int PageIndex() const { return FPage; }
     int PageCount() const { return FPrepared.PageCount(); }
@@ -35,8 +40,24 @@ public:
     void ZoomPageWidth();
     void PrintReport();
     void PageSetup();
+    // Saves the shown pages in the format of the file name's suffix.
     void ExportTo(const QString& fileName);
-    void ExportReport();
+    // Shows the pages of a report file saved before (EReportError on a file that is none).
+    void LoadFrom(const QString& fileName);
+    bool ShowsLoadedFile() const { return FLoaded; }
+
+    // The next text object holding Text (without regard to case), in reading order from the last
+    // match (or the shown page), going round to the first page: its page is shown and it is
+    // marked. False when no page holds it.
+    bool FindNext(const QString& Text);
+    int MatchPage() const { return FMatchPage; }
+    const TPreparedItem* MatchItem() const;
+
+    // The buttons' dialogs.
+    void OpenReport();
+    void SaveReport();
+    void SaveXlsx();
+    void FindText();
 
 protected:
     // The page is fitted when the page area itself changes size, which happens after the
@@ -46,7 +67,7 @@ protected:
 private:
     struct TExportFormat {
         QString Filter;
-        QString Suffix;
+        QStringList Suffixes;
         std::function<void(const QString&)> Exporter;
     };
 
@@ -59,9 +80,17 @@ private:
     QScrollArea* FScroll = nullptr;
     QLabel* FPageView = nullptr;
     QLabel* FPageLabel = nullptr;
+    QToolButton* FPageSetupButton = nullptr;
+    bool FLoaded = false;
+    QString FFindText;
+    int FMatchPage = -1;
+    int FMatchItem = -1;
 
     void Repaint();
+    void NotFound();
     void AddFormat(const QString& filter, std::function<void(const QString&)> exporter);
+    QString AskSaveName(const QStringList& Filters);
+    const TExportFormat* FormatOf(const QString& fileName) const;
 };
 
 // Prints on the default printer without a dialog; with no printer installed it writes a PDF into

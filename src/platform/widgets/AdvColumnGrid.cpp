@@ -27,17 +27,17 @@ Qt::Alignment ToQt(TAlignment h, TVAlignment v)
     return a;
 }
 
-// The character a key event stands for; synthetic events may come without text.
-QChar CharOf(const QKeyEvent* event)
+// The characters a key event types; synthetic events may come without text.
+QString TextOf(const QKeyEvent* event)
 {
     if (!event->text().isEmpty())
-        return event->text().at(0);
+        return event->text();
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return QChar('\r');
-    case Qt::Key_Escape: return QChar(27);
-    case Qt::Key_Backspace: return QChar(8);
-    default: return QChar();
+    case Qt::Key_Enter: return QStringLiteral("\r");
+    case Qt::Key_Escape: return QStringLiteral("\x1b");
+    case Qt::Key_Backspace: return QStringLiteral("\b");
+    default: return QString();
     }
 }
 
@@ -195,9 +195,26 @@ protected:
     }
     void keyReleaseEvent(QKeyEvent* event) override
     {
-        int key = QtKeyToVK(event->key());
+        int key = KeyPressVK(event->key(), event->text());
         if (GuardEvent(g, [&] { g->KeyUp(key, event->modifiers()); }) && key != 0)
             QLineEdit::keyReleaseEvent(event);
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        QPointer<TInplaceEdit> self(this);
+        QString commit = event->commitString();
+        bool handled = true;
+        GuardEvent(g, [&] { handled = g->EditorInputMethod(commit); });
+        if (!self || handled)
+            return;
+        if (commit == event->commitString())
+            return QLineEdit::inputMethodEvent(event);
+        if (commit.isEmpty() && event->preeditString().isEmpty())
+            return;
+        // Some characters were refused: the rest goes in.
+        QInputMethodEvent filtered(event->preeditString(), event->attributes());
+        filtered.setCommitString(commit, event->replacementStart(), event->replacementLength());
+        QLineEdit::inputMethodEvent(&filtered);
     }
     void focusOutEvent(QFocusEvent* event) override
     {
@@ -1069,13 +1086,88 @@ void TAdvColumnGrid::KeyPress(QChar& Key)
         }
         return;
     }
-    // Typing into a closed cell opens the editor with the character in place of the text; so does
-    // typing at the grid while its editor, opened when the window was inactive, lacks the focus.
-    if (Key.unicode() >= 32 && (!fEditorOpen || !fEditor->hasFocus()) && ShowInplaceEdit()) {
+}
+
+void TAdvColumnGrid::TypeAtGrid(const QString& Text)
+{
+    // Typing into a closed cell opens the editor with the text in place of the cell's. Keys that
+    // reach the grid while its editor is open (the window was inactive when it opened, so the
+    // editor never took the focus) go on into the editor, where the user's cursor is.
+    QPointer<TAdvColumnGrid> self(this);
+    for (QChar c : Text) {
+        QChar ch = c;
+        KeyPress(ch);
+        if (!self || ch == QChar('\r') || ch.unicode() == 27)
+            return;
+        if (ch == QChar('\b') && fEditorOpen) {
+            fEditor->backspace();
+            continue;
+        }
+        if (ch.isNull() || ch.unicode() < 32)
+            continue;
+        if (!fEditorOpen) {
+            if (!ShowInplaceEdit())
+                continue;
+            fEditor->selectAll();
+        }
         fEditor->setFocus();
-        fEditor->selectAll();
-        fEditor->insert(QString(Key));  // reported through textEdited
+        fEditor->insert(QString(ch));  // reported through textEdited
     }
+}
+
+QString TAdvColumnGrid::FilterTyped(const QString& Text, bool& Stopped)
+{
+    // Each character passes the key-press handler, which may refuse or change it.
+    QPointer<TAdvColumnGrid> self(this);
+    Stopped = false;
+    QString passed;
+    for (QChar c : Text) {
+        QChar ch = c;
+        KeyPress(ch);
+        if (!self) {
+            Stopped = true;
+            return QString();
+        }
+        if (ch == QChar('\r') || ch.unicode() == 27) {
+            Stopped = true;
+            return passed;
+        }
+        if (!ch.isNull())
+            passed += ch;
+    }
+    return passed;
+}
+
+bool TAdvColumnGrid::EditorInputMethod(QString& Commit)
+{
+    // The text of an input method comes as the keyboard's: its key first, then the characters.
+    if (Commit.isEmpty())
+        return false;
+    QPointer<TAdvColumnGrid> self(this);
+    int key = vk::ProcessKey;
+    if (OnKeyDown && !OnKeyDown(key, Qt::NoModifier))
+        key = 0;
+    if (!self || key == 0)
+        return true;
+    bool stopped = false;
+    Commit = FilterTyped(Commit, stopped);
+    return !self || stopped || !fEditorOpen;
+}
+
+void TAdvColumnGrid::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Only the committed text counts: it opens the cell's editor as typed characters do.
+    event->accept();
+    const QString text = event->commitString();
+    if (text.isEmpty())
+        return;
+    GuardEvent(this, [&] {
+        QPointer<TAdvColumnGrid> self(this);
+        int key = vk::ProcessKey;
+        KeyDown(key, Qt::NoModifier);
+        if (self && key != 0)
+            TypeAtGrid(text);
+    });
 }
 
 void TAdvColumnGrid::KeyUp(int& Key, TShiftState Shift)
@@ -1160,7 +1252,7 @@ void TAdvColumnGrid::NavigateByKey(int key, TShiftState shift)
 bool TAdvColumnGrid::EditorKeyPress(QKeyEvent* event)
 {
     QPointer<TAdvColumnGrid> self(this);
-    int key = QtKeyToVK(event->key());
+    int key = KeyPressVK(event->key(), event->text());
     const TShiftState shift = event->modifiers();
     const int len = static_cast<int>(fEditor->text().size());
     const int selStart = fEditor->hasSelectedText() ? fEditor->selectionStart() : fEditor->cursorPosition();
@@ -1190,20 +1282,19 @@ bool TAdvColumnGrid::EditorKeyPress(QKeyEvent* event)
         if (!self || key == 0 || dealtWith)
             return true;
     }
-    const QChar original = CharOf(event);
-    if (original.isNull())
+    const QString original = TextOf(event);
+    if (original.isEmpty())
         return false;
-    QChar ch = original;
-    KeyPress(ch);
-    if (!self || ch.isNull())
+    bool stopped = false;
+    const QString passed = FilterTyped(original, stopped);
+    if (!self || stopped || !fEditorOpen)
         return true;
-    if (ch == QChar('\r') || ch.unicode() == 27)
-        return true;
-    if (ch != original && fEditorOpen) {
-        fEditor->insert(QString(ch));
-        return true;
-    }
-    return !fEditorOpen;
+    if (passed == original)
+        return false;
+    // Refused characters leave the editor's text (and its selection) as it was.
+    if (!passed.isEmpty())
+        fEditor->insert(passed);
+    return true;
 }
 
 void TAdvColumnGrid::keyPressEvent(QKeyEvent* event)
@@ -1211,21 +1302,19 @@ void TAdvColumnGrid::keyPressEvent(QKeyEvent* event)
     // The key methods are extended by subclasses: they too run through the guard.
     GuardEvent(this, [&] {
         QPointer<TAdvColumnGrid> self(this);
-        int key = QtKeyToVK(event->key());
+        int key = KeyPressVK(event->key(), event->text());
         if (key != 0) {
             const bool dealtWith = RunKeyDown(key, [&] { KeyDown(key, event->modifiers()); });
             if (!self || key == 0 || dealtWith)
                 return;
         }
-        QChar ch = CharOf(event);
-        if (!ch.isNull())
-            KeyPress(ch);
+        TypeAtGrid(TextOf(event));
     });
 }
 
 void TAdvColumnGrid::keyReleaseEvent(QKeyEvent* event)
 {
-    int key = QtKeyToVK(event->key());
+    int key = KeyPressVK(event->key(), event->text());
     GuardEvent(this, [&] { KeyUp(key, event->modifiers()); });
 }
 

@@ -197,7 +197,8 @@ public:
     // follow: advance when Navigation.AdvanceOnEnter is on at that moment, else open/close the
     // editor.
     virtual void KeyDown(int& Key, TShiftState Shift);
-    // KeyPress fires OnKeyPress, then handles Enter and typing into a cell.
+    // KeyPress fires OnKeyPress, then handles Enter and Esc; a character that passes is typed
+    // into the cell by whoever has the key (the open editor, or the grid opening it).
     virtual void KeyPress(QChar& Key);
     virtual void KeyUp(int& Key, TShiftState Shift);
 
@@ -210,6 +211,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -235,6 +237,14 @@ private:
 
     // Editor keys: true when the grid handled (or swallowed) the key.
     bool EditorKeyPress(QKeyEvent* event);
+    // An input method's text for the open editor, after its key: Commit keeps the characters
+    // that passed; true when the editor must not take them.
+    bool EditorInputMethod(QString& Commit);
+    // Text typed while the grid itself has the keys.
+    void TypeAtGrid(const QString& Text);
+    // Text typed into the open editor, through KeyPress character by character: what passed.
+    // Stopped when a character ended the typing (Enter, Esc, the grid gone).
+    QString FilterTyped(const QString& Text, bool& Stopped);
     void EditorTextEdited(const QString& text);
     // Runs a key-down handler; true when an Enter was dealt with by it (see KeyDown).
     bool RunKeyDown(int key, const std::function<void()>& keyDown);

@@ -177,10 +177,11 @@ protected:
             const int cx = bottom.right() - 8;
             const int cy = bottom.center().y();
             QPolygon tri;
+            // Pointing up for ascending (smDownEh), down for descending.
             if (col->SortMarker() == smDownEh)
-                tri << QPoint(cx - size, cy - size / 2) << QPoint(cx + size, cy - size / 2) << QPoint(cx, cy + size / 2 + 1);
-            else
                 tri << QPoint(cx - size, cy + size / 2) << QPoint(cx + size, cy + size / 2) << QPoint(cx, cy - size / 2 - 1);
+            else
+                tri << QPoint(cx - size, cy - size / 2) << QPoint(cx + size, cy - size / 2) << QPoint(cx, cy + size / 2 + 1);
             painter->save();
             painter->setBrush(palette().color(QPalette::ButtonText));
             painter->drawPolygon(tri);
@@ -488,19 +489,29 @@ void TDBGridEh::DataSetLayoutChanged()
         DataSetStateChanged();
         return;
     }
+    // Rows sorted or filtered anew: the view stays on the columns the user was looking at.
+    const int col = currentIndex().column();
+    const int left = horizontalScrollBar()->value();
     BindColumns();
     InvalidateSums();
     fModel->Reset();
     Relayout();
-    if (fDataSet && fDataSet->Active())
-        DataSetCurrentChanged(fDataSet->CurrentRow());
+    if (fDataSet && fDataSet->Active()) {
+        MoveToRecord(fDataSet->CurrentRow(), col);
+        horizontalScrollBar()->setValue(left);
+    }
 }
 
 void TDBGridEh::DataSetCurrentChanged(int row)
 {
+    MoveToRecord(row, currentIndex().column());
+}
+
+void TDBGridEh::MoveToRecord(int row, int col)
+{
     if (fSyncing || row < 0 || row >= fModel->rowCount())
         return;
-    const int col = std::clamp(currentIndex().column(), 0, std::max(0, fColumns.Count() - 1));
+    col = std::clamp(col, 0, std::max(0, fColumns.Count() - 1));
     fSyncing = true;
     selectionModel()->setCurrentIndex(fModel->index(row, col),
                                       fRowSelect ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows

@@ -203,6 +203,8 @@ private:
     void DataSetLayoutChanged();
     void DataSetStateChanged();
     void DataSetCurrentChanged(int row);
+    // The current cell to a record's row, in the given column.
+    void MoveToRecord(int row, int col);
     bool HasTwoLevelTitles() const;
     void UpdateHeaderHeight();
     void ColumnAdded(TColumnEh* column);

@@ -30,6 +30,15 @@ int QtKeyToVK(int qtKey)
     return 0;
 }
 
+int KeyPressVK(int qtKey, const QString& text)
+{
+    const int code = QtKeyToVK(qtKey);
+    if (code != 0 || text.isEmpty())
+        return code;
+    const char16_t c = text.at(0).unicode();
+    return c >= 32 && c != 127 ? vk::Packet : 0;
+}
+
 int VKToQtKey(int vkCode)
 {
     if ((vkCode >= 'A' && vkCode <= 'Z') || (vkCode >= '0' && vkCode <= '9'))

@@ -4,6 +4,7 @@
 #include "platform/win/EventGuard.h"
 
 #include <QChar>
+#include <QString>
 #include <QFlags>
 #include <Qt>
 
@@ -38,6 +39,10 @@ constexpr int F9 = 0x78;
 constexpr int F10 = 0x79;
 constexpr int F11 = 0x7A;
 constexpr int F12 = 0x7B;
+// A key an input method takes for its text.
+constexpr int ProcessKey = 0xE5;
+// A character typed without a key code of its own (text the keyboard layout has no key for).
+constexpr int Packet = 0xE7;
 } // namespace vk
 
 using TShiftState = Qt::KeyboardModifiers;
@@ -51,5 +56,8 @@ using TNotifyEvent = TEvent<void()>;
 
 // Virtual-key code of a Qt key (letters and digits map to their upper-case ASCII code); 0 if none.
 int QtKeyToVK(int qtKey);
+// Virtual-key code of a key press: a key without a code of its own that types text counts as
+// vk::Packet, so that key handlers see every key that types.
+int KeyPressVK(int qtKey, const QString& text);
 // Qt key of a virtual-key code; Qt::Key_unknown if none.
 int VKToQtKey(int vkCode);

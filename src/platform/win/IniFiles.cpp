@@ -1,6 +1,6 @@
 #include "platform/win/IniFiles.h"
 
-#include "platform/win/StrToInt.h"
+#include "platform/data/StrToInt.h"
 #include "platform/win/TextCodec.h"
 
 #include <QFile>
@@ -105,12 +105,10 @@ void TIniFile::Load()
     }
 }
 
-void TIniFile::Save() const
+void TIniFile::Save()
 {
     const QByteArray Eol = FCrLf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
     QByteArray Bytes;
-    if (FBom)
-        Bytes = "\xEF\xBB\xBF";
     for (const TLine& Line : FLines) {
         if (Line.Read) {
             Bytes += Line.Raw;
@@ -122,6 +120,12 @@ void TIniFile::Save() const
         }
         Bytes += Eol;
     }
+    // A UTF-8 file without a BOM whose remaining bytes would now read as GBK (say its last
+    // three-byte characters were removed) gets one, so that it stays UTF-8 when read again.
+    if (!FGbk && !FBom && IsPlausibleGbk(Bytes))
+        FBom = true;
+    if (FBom)
+        Bytes.prepend("\xEF\xBB\xBF");
     QSaveFile File(FFileName);
     if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
         throw std::runtime_error(

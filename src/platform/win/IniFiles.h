@@ -4,8 +4,9 @@
 // key reads the default, an empty value reads as empty. Writes create file and section and keep
 // the rest of the file as it was, byte for byte. A file is UTF-8 when it starts with a BOM, or
 // when it is valid UTF-8 and does not read as plausible GBK; any other is GBK (see Load). A write
-// keeps the file's encoding; a file this class creates is UTF-8 with a BOM. Every write stores
-// the file at once; a failed store throws std::runtime_error.
+// keeps the file's encoding, also for the next read: a UTF-8 file whose bytes would then read as
+// GBK gets a BOM. A file this class creates is UTF-8 with a BOM. Every write stores the file at
+// once; a failed store throws std::runtime_error.
 
 #include <QString>
 #include <QStringList>
@@ -51,7 +52,7 @@ private:
     };
 
     void Load();
-    void Save() const;
+    void Save();
     int FindSection(const QString& Section) const;
     int SectionEnd(int SectionLine) const;
     int FindKey(int SectionLine, const QString& Ident) const;
@@ -62,3 +63,6 @@ private:
     bool FBom = false;
     bool FCrLf = false;
 };
+
+// The one settings file of the screens (and of the report stand-in), beside the host's program.
+inline const QString QuarnIniName = QStringLiteral("Vornaskpos.ini");

@@ -37,3 +37,15 @@ QByteArray StringToGbk(const QString& Text)
         return Text.toLocal8Bit();
     return Encoder.encode(Text);
 }
+
+QString EchoText(const QString& Value)
+{
+    constexpr int kMax = 40;
+    QString s = Value.left(kMax);
+    for (QChar& c : s)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    if (Value.size() > kMax)
+        s += QChar(0x2026);
+    return s;
+}

@@ -1,5 +1,6 @@
 #pragma once
-// The text encodings of files written on Windows: GBK beside UTF-8.
+// The text encodings of files written on Windows (GBK beside UTF-8), and the echo of a
+// caller's text in a message.
 
 #include <QByteArray>
 #include <QString>
@@ -11,3 +12,7 @@ bool IsValidGbk(const QByteArray& Bytes);
 QString GbkToString(const QByteArray& Bytes);
 // Text to GBK bytes; characters outside GBK take GB18030's four-byte form rather than being lost.
 QByteArray StringToGbk(const QString& Text);
+
+// A value of the caller's as a message may show it: at most 40 characters (then "…"), line
+// breaks and other control characters as blanks.
+QString EchoText(const QString& Value);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -247,14 +248,63 @@ TEST_F(GridFixture, XlsxExport)
     EXPECT_THROW(Report.ExportXlsx(dir.filePath(QStringLiteral("no/such/r.xlsx"))), EReportError);
 }
 
-TEST_F(GridFixture, PdfPngAndTextExports)
+TEST_F(GridFixture, XlsxSheetPerPrintedPage)
+{
+    Fill(80);
+    const TPreparedReport printed = Report.Prepare();
+    ASSERT_EQ(printed.PageCount(), 2);
+    const int secondPageFirstRow = printed.Pages[1].FirstRow;
+    ASSERT_GT(secondPageFirstRow, 0);
+    EXPECT_EQ(printed.Pages[0].RowCount + printed.Pages[1].RowCount, 80);
+
+    Report.XlsxSheetPerPage = true;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.xlsx"));
+    Report.ExportXlsx(file);
+    auto part = [&](const QString& name) {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, name});
+        unzip.waitForFinished();
+        return QString::fromUtf8(unzip.readAllStandardOutput());
+    };
+    const QString book = part(QStringLiteral("xl/workbook.xml"));
+    if (book.isEmpty())
+        GTEST_SKIP() << "unzip is not available";
+    EXPECT_TRUE(book.contains(QStringLiteral("name=\"第1页\"")));
+    EXPECT_TRUE(book.contains(QStringLiteral("name=\"第2页\"")));
+    EXPECT_FALSE(book.contains(QStringLiteral("第3页")));
+    // Each sheet has the column titles; the second starts at the first row of the second page,
+    // numbered as printed, and ends with the sums of all rows.
+    const QString first = part(QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QString second = part(QStringLiteral("xl/worksheets/sheet2.xml"));
+    EXPECT_TRUE(second.contains(QRegularExpression(QStringLiteral("<c r=\"A3\"[^>]*><v>%1</v>").arg(secondPageFirstRow + 1))))
+        << second.left(1500).toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("<v>4050</v>"))); // 1.25 x (1 + ... + 80)
+    EXPECT_FALSE(first.contains(QStringLiteral("<v>4050</v>")));
+    EXPECT_TRUE(second.contains(QStringLiteral("<mergeCell ref=\"D1:E1\"/>"))); // "订货" over both columns
+}
+
+TEST_F(GridFixture, PdfImageAndTextExports)
 {
     Fill(80);
     QTemporaryDir dir;
     Report.ExportPdf(dir.filePath(QStringLiteral("r.pdf")));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("r.pdf"))));
-    const QStringList pngs = Report.ExportPng(dir.filePath(QStringLiteral("r.png")));
-    EXPECT_EQ(pngs, (QStringList{dir.filePath(QStringLiteral("r_1.png")), dir.filePath(QStringLiteral("r_2.png"))}));
+    // One image per page, numbered, in the format the name asks for.
+    const std::pair<const char*, QByteArray> images[] = {
+        {"png", QByteArray("\x89PNG")}, {"bmp", QByteArray("BM")}, {"jpg", QByteArray("\xFF\xD8\xFF")}, {"JPEG", QByteArray("\xFF\xD8\xFF")}};
+    for (const auto& [suffix, signature] : images) {
+        SCOPED_TRACE(suffix);
+        const QString ext = QString::fromLatin1(suffix);
+        const QStringList files = Report.ExportImages(dir.filePath(QStringLiteral("r.") + ext));
+        ASSERT_EQ(files, (QStringList{dir.filePath(QStringLiteral("r_1.") + ext), dir.filePath(QStringLiteral("r_2.") + ext)}));
+        for (const QString& f : files) {
+            QFile image(f);
+            ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(image.read(4).startsWith(signature));
+        }
+    }
+    EXPECT_THROW(Report.ExportImages(dir.filePath(QStringLiteral("r.gif"))), EReportError);
     Report.ExportText(dir.filePath(QStringLiteral("r.txt")));
     EXPECT_EQ(ReadUtf8(dir.filePath(QStringLiteral("r.txt"))), Report.Prepare().ToText());
 }

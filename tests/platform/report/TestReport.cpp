@@ -6,16 +6,25 @@
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportHex.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/ReportXlsx.h"
+#include "support/DialogAnswerer.h"
 
 #include <QCoreApplication>
 #include <QScrollArea>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QInputDialog>
+#include <QProcess>
+#include <QToolButton>
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "support/QtPrinters.h"
 
@@ -49,13 +58,25 @@ const QString PagedBands = QStringLiteral(
     "<Memo left=\"50\" top=\"0\" width=\"50\" height=\"5\">小计[SUM(Cdsprint.\"f_dhje\")]</Memo></Band>"
     "<Band type=\"ReportSummary\" height=\"5\"><Memo left=\"0\" top=\"0\" width=\"100\" height=\"5\">合计[SUM(cdsprint.\"F_DHJE\")]</Memo></Band>");
 
-// The paged template over the given number of detail rows, bound as "Cdsprint".
+// A framed table of three columns under a title: the order print in small.
+const QString TableBands = QStringLiteral(
+    "<Band type=\"ReportTitle\" height=\"8\"><Memo left=\"0\" top=\"0\" width=\"100\" height=\"8\" align=\"center\" size=\"16\" bold=\"1\">直配订单 [djh]</Memo></Band>"
+    "<Band type=\"ColumnHeader\" height=\"5\">"
+    "<Memo left=\"0\" top=\"0\" width=\"40\" height=\"5\" frame=\"all\">商品编码</Memo>"
+    "<Memo left=\"40\" top=\"0\" width=\"30\" height=\"5\" frame=\"all\">数量</Memo>"
+    "<Memo left=\"70\" top=\"0\" width=\"30\" height=\"5\" frame=\"lb\" wrap=\"1\" italic=\"1\">金额</Memo></Band>"
+    "<Band name=\"MasterData\" type=\"MasterData\" dataset=\"Cdsprint\" height=\"5\">"
+    "<Memo left=\"0\" top=\"0\" width=\"40\" height=\"5\" frame=\"all\">[Cdsprint.\"f_spbm\"]</Memo>"
+    "<Memo left=\"40\" top=\"0\" width=\"30\" height=\"5\" frame=\"all\" align=\"right\">[Cdsprint.\"f_dhsl\"]</Memo>"
+    "<Memo left=\"70\" top=\"0\" width=\"30\" height=\"5\" frame=\"all\" align=\"right\" valign=\"bottom\">[Cdsprint.\"f_dhje\"]</Memo></Band>");
+
+// A template (the paged one unless told) over the given number of detail rows, bound as "Cdsprint".
 struct TPagedReport {
     TReportTable Rows;
     TReport Report;
-    explicit TPagedReport(int count) : Rows(Lines(count))
+    explicit TPagedReport(int count, const QString& bands = PagedBands) : Rows(Lines(count))
     {
-        Report.LoadFromXml(Template(PagedBands));
+        Report.LoadFromXml(Template(bands));
         Report.SetDataSet(QStringLiteral("Cdsprint"), &Rows);
     }
 };
@@ -320,4 +341,251 @@ TEST(ReportPreview, ShownItFitsTheWholePageIntoItsArea)
         << shown.width() << "x" << shown.height() << " in " << area.width() << "x" << area.height();
     EXPECT_LE(shown.width(), area.width());
     EXPECT_LE(shown.height(), area.height());
+}
+
+namespace {
+
+// A file's bytes, and one part of a workbook ("" when unzip is missing).
+QByteArray ReadBytes(const QString& fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& fileName, const QByteArray& bytes)
+{
+    QFile f(fileName);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QString WorkbookPart(const QString& file, const char* name)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QString::fromLatin1(name)});
+    unzip.waitForFinished();
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+// Answers a file dialog as a user does who types the whole path into its name box.
+std::function<void(QWidget*)> ChooseFile(const QString& path)
+{
+    return [path](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(path);
+        QMetaObject::invokeMethod(files, "accept");
+    };
+}
+
+// The table report laid out with that bill number and so many lines a page.
+TPreparedReport TablePages(int Rows, const QString& Bill, int LinesPerPage)
+{
+    TPagedReport table(Rows, TableBands);
+    table.Report.SetVariable(QStringLiteral("djh"), Bill);
+    table.Report.FindBand(TReportBandKind::MasterData)->LinesPerPage = LinesPerPage;
+    return table.Report.Prepare();
+}
+
+} // namespace
+
+TEST(PreparedReportFile, SavedPagesLoadAsTheyWere)
+{
+    // Blanks at both ends, markup characters and a line break survive.
+    const TPreparedReport before = TablePages(30, QStringLiteral("  <000123> & \"x\"\r\n二行  "), 12);
+    ASSERT_EQ(before.PageCount(), 3);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.qrp"));
+    before.SaveToFile(file);
+    const TPreparedReport after = TPreparedReport::LoadFromFile(file);
+
+    EXPECT_EQ(after.Title, before.Title);
+    EXPECT_EQ(after.PageWidth, before.PageWidth);
+    EXPECT_EQ(after.PageHeight, before.PageHeight);
+    EXPECT_EQ(after.Fonts, before.Fonts);
+    ASSERT_EQ(after.PageCount(), before.PageCount());
+    for (int p = 0; p < before.PageCount(); ++p) {
+        const auto& a = after.Pages[size_t(p)];
+        const auto& b = before.Pages[size_t(p)];
+        EXPECT_EQ(a.FirstRow, b.FirstRow);
+        EXPECT_EQ(a.RowCount, b.RowCount);
+        ASSERT_EQ(a.Items.size(), b.Items.size());
+        for (size_t i = 0; i < b.Items.size(); ++i) {
+            EXPECT_EQ(a.Items[i].Text, b.Items[i].Text);
+            EXPECT_EQ(a.Items[i].Rect, b.Items[i].Rect);
+            EXPECT_EQ(a.Items[i].Font, b.Items[i].Font);
+            EXPECT_EQ(a.Items[i].Alignment, b.Items[i].Alignment);
+            EXPECT_EQ(a.Items[i].Frame, b.Items[i].Frame);
+            EXPECT_EQ(a.Items[i].WordWrap, b.Items[i].WordWrap);
+        }
+    }
+    EXPECT_EQ(after.PageImage(1, 40), before.PageImage(1, 40));
+}
+
+TEST(PreparedReportFile, RefusesForeignAndDamagedFilesWithTheReason)
+{
+    TPagedReport paged(5);
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.qrp"));
+    paged.Report.Prepare().SaveToFile(good);
+    const QByteArray bytes = ReadBytes(good);
+    auto changed = [&](const char* from, const char* to) {
+        QByteArray b = bytes;
+        const qsizetype at = b.indexOf(from);
+        EXPECT_GE(at, 0) << from;
+        return b.replace(at, qsizetype(qstrlen(from)), to);
+    };
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Reason;
+    } cases[] = {
+        {"PDF", QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj"), "不是报表文件"},
+        {"empty", QByteArray(), "不是报表文件"},
+        {"a template, not laid-out pages", Template(PagedBands), "不是报表文件"},
+        {"cut short", bytes.left(bytes.size() / 2), "已损坏"},
+        {"page width no number", changed("width=\"100\"", "width=\"abc\""), "已损坏"},
+        {"font out of range", changed("font=\"0\"", "font=\"7\""), "已损坏"},
+        {"alignment unknown", changed("align=\"", "align=\"65536"), "已损坏"},
+        {"no pages", changed("<Page ", "<Pag "), "已损坏"},
+        {"later version", changed("QuarnPreparedReport version=\"1\"", "QuarnPreparedReport version=\"9\""), "不受支持"},
+    };
+    TReportPreview preview(paged.Report);
+    const QString shown = preview.Prepared().ToText();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = dir.filePath(QStringLiteral("bad.qrp"));
+        WriteBytes(file, c.Bytes);
+        try {
+            TPreparedReport::LoadFromFile(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const EReportError& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Reason))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("bad.qrp"))) << e.Message().toStdString();
+        }
+        // The preview keeps what it shows.
+        EXPECT_THROW(preview.LoadFrom(file), EReportError);
+        EXPECT_EQ(preview.Prepared().ToText(), shown);
+        EXPECT_FALSE(preview.ShowsLoadedFile());
+    }
+    EXPECT_THROW(TPreparedReport::LoadFromFile(dir.filePath(QStringLiteral("none.qrp"))), EReportError);
+}
+
+TEST(PreparedReportXlsx, LinesBecomeRowsAndTextsCells)
+{
+    const TPreparedReport prepared = TablePages(3, QStringLiteral("000000000123"), 2);
+    ASSERT_EQ(prepared.PageCount(), 2);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.xlsx"));
+    ExportPreparedXlsx(prepared, file);
+    const QString strings = WorkbookPart(file, "xl/sharedStrings.xml");
+    if (strings.isEmpty())
+        GTEST_SKIP() << "unzip is not available";
+    const QString sheet = WorkbookPart(file, "xl/worksheets/sheet1.xml");
+    // Codes stay texts with their zeros; plain numbers are numbers.
+    for (const char* text : {"直配订单 000000000123", "商品编码", "金额", "000001", "000003"})
+        EXPECT_TRUE(strings.contains(QString::fromUtf8(text))) << text;
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>1.5</v>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>30</v>")));
+    // The title spans the three columns; the second page follows the first after a break.
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<mergeCell ref=\"A1:C1\"/>"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<rowBreaks")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"A5\"")));  // page 2: column titles, then row 3
+
+    ExportPreparedXlsx(prepared, file, true);
+    const QString book = WorkbookPart(file, "xl/workbook.xml");
+    EXPECT_TRUE(book.contains(QStringLiteral("name=\"第1页\"")));
+    EXPECT_TRUE(book.contains(QStringLiteral("name=\"第2页\"")));
+    EXPECT_THROW(ExportPreparedXlsx(prepared, dir.filePath(QStringLiteral("no/such/r.xlsx"))), EReportError);
+}
+
+TEST(ReportPreview, FindShowsEachMatchInTurnAndGoesRound)
+{
+    TPagedReport paged(45);
+    paged.Report.FindBand(TReportBandKind::MasterData)->LinesPerPage = 20;
+    paged.Report.SetVariable(QStringLiteral("djh"), QStringLiteral("AbC"));
+    TReportPreview preview(paged.Report);
+    ASSERT_EQ(preview.PageCount(), 3);
+    // The footer of every page, one after the other, then round to the first.
+    for (int page : {0, 1, 2, 0}) {
+        ASSERT_TRUE(preview.FindNext(QStringLiteral("共3页")));
+        EXPECT_EQ(preview.MatchPage(), page);
+        EXPECT_EQ(preview.PageIndex(), page);
+        ASSERT_NE(preview.MatchItem(), nullptr);
+        EXPECT_EQ(preview.MatchItem()->Text, QStringLiteral("第%1页/共3页").arg(page + 1));
+    }
+    // A new text is looked for from the page shown, in reading order, without regard to case.
+    preview.GotoPage(1);
+    ASSERT_TRUE(preview.FindNext(QStringLiteral("单号:abc")));
+    EXPECT_EQ(preview.MatchPage(), 1);
+    ASSERT_TRUE(preview.FindNext(QStringLiteral("00004")));
+    EXPECT_EQ(preview.MatchItem()->Text, QStringLiteral("000040"));
+    ASSERT_TRUE(preview.FindNext(QStringLiteral("00004")));
+    EXPECT_EQ(preview.MatchItem()->Text, QStringLiteral("000041"));
+    EXPECT_EQ(preview.MatchPage(), 2);
+    EXPECT_FALSE(preview.FindNext(QStringLiteral("没有的")));
+    EXPECT_EQ(preview.MatchItem(), nullptr);
+    EXPECT_EQ(preview.PageIndex(), 2);
+
+    // Through the button: the text asked for, and a box when no page holds it.
+    TDialogAnswerer answerer;
+    answerer
+        .Do([](QWidget* d) {
+            auto* input = qobject_cast<QInputDialog*>(d);
+            ASSERT_NE(input, nullptr);
+            input->setTextValue(QStringLiteral("第2页"));
+            input->accept();
+        })
+        .Do([](QWidget* d) {
+            qobject_cast<QInputDialog*>(d)->setTextValue(QStringLiteral("无此文字"));
+            qobject_cast<QInputDialog*>(d)->accept();
+        })
+        .PressButton(QStringLiteral("btnOK"));
+    auto* find = preview.findChild<QToolButton*>(QStringLiteral("btnFind"));
+    ASSERT_NE(find, nullptr);
+    find->click();
+    EXPECT_EQ(preview.MatchPage(), 1);
+    find->click();
+    ASSERT_EQ(answerer.Answered(), 3);
+    EXPECT_EQ(answerer.Seen()[2].Text, QStringLiteral("没有找到“无此文字”。"));
+}
+
+TEST(ReportPreview, SavesOpensAndSavesAsExcelThroughItsButtons)
+{
+    TPagedReport paged(45);
+    paged.Report.FindBand(TReportBandKind::MasterData)->LinesPerPage = 20;
+    TReportPreview preview(paged.Report);
+    QTemporaryDir dir;
+    auto click = [](TReportPreview& p, const char* name) {
+        auto* b = p.findChild<QToolButton*>(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    };
+    {
+        // Without a suffix the report's own file is written.
+        TDialogAnswerer answerer;
+        answerer.Do(ChooseFile(dir.filePath(QStringLiteral("saved"))));
+        click(preview, "btnSave");
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("saved.qrp"))));
+    }
+    {
+        TDialogAnswerer answerer;
+        answerer.Do(ChooseFile(dir.filePath(QStringLiteral("sheet.xlsx"))));
+        click(preview, "btnSaveXls");
+        EXPECT_TRUE(ReadBytes(dir.filePath(QStringLiteral("sheet.xlsx"))).startsWith("PK"));
+    }
+    // Another preview opens the saved pages in place of its own.
+    TPagedReport other(3);
+    TReportPreview second(other.Report);
+    {
+        TDialogAnswerer answerer;
+        answerer.Do(ChooseFile(dir.filePath(QStringLiteral("saved.qrp"))));
+        click(second, "btnOpen");
+    }
+    EXPECT_TRUE(second.ShowsLoadedFile());
+    EXPECT_EQ(second.PageCount(), 3);
+    EXPECT_EQ(second.Prepared().ToText(), preview.Prepared().ToText());
+    EXPECT_FALSE(second.findChild<QToolButton*>(QStringLiteral("btnPageSetup"))->isEnabled());
 }

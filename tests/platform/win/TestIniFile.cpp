@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,6 +166,31 @@ TEST_F(IniFileTest, EncodingIsDecidedPerFileAndKept)
         const QByteArray Added = C.Gbk ? StringToGbk(QStringLiteral("n=订单")) : QStringLiteral("n=订单").toUtf8();
         const QByteArray Eol = C.Bytes.contains('\r') ? "\r\n" : "\n";
         EXPECT_EQ(ReadBytes(), C.Bytes + Added + Eol) << C.Bytes.toStdString();
+    }
+}
+
+// A UTF-8 file without BOM stays UTF-8 when a write leaves only bytes that would read as GBK
+// ("ó" is C3 B3, a GBK pair): it gets a BOM, the other lines stay byte for byte.
+TEST_F(IniFileTest, Utf8FileStaysUtf8WhenItsLastChineseGoes)
+{
+    const QByteArray Bytes = QStringLiteral("[a]\nx=中\nk=ó\n").toUtf8();
+    const std::function<void(TIniFile&)> Writes[] = {
+        [](TIniFile& Ini) { Ini.DeleteKey("a", "x"); },
+        [](TIniFile& Ini) { Ini.WriteString("a", "x", "1"); },
+    };
+    for (const auto& Write : Writes) {
+        WriteBytes(Bytes);
+        TIniFile Ini(Path());
+        ASSERT_FALSE(Ini.IsGbk());
+        Write(Ini);
+        const QByteArray After = ReadBytes();
+        EXPECT_TRUE(After.startsWith("\xEF\xBB\xBF[a]\n")) << After.toStdString();
+        EXPECT_TRUE(After.endsWith(QStringLiteral("\nk=ó\n").toUtf8())) << After.toStdString();
+        TIniFile Again(Path());
+        EXPECT_FALSE(Again.IsGbk());
+        EXPECT_EQ(Again.ReadString("a", "k", ""), QStringLiteral("ó"));
+        Again.WriteString("a", "n", "订单");
+        EXPECT_EQ(TIniFile(Path()).ReadString("a", "n", ""), QStringLiteral("订单"));
     }
 }
 

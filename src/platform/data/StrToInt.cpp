@@ -1,4 +1,4 @@
-#include "platform/win/StrToInt.h"
+#include "platform/data/StrToInt.h"
 
 bool TryStrToInt64(const QString& S, qint64& Value)
 {

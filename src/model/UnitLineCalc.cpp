@@ -1,6 +1,7 @@
-#include "core/UnitLineCalc.h"
+#include "model/UnitLineCalc.h"
 
 #include "platform/data/NumberFormat.h"
+#include "model/GlobalText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,10 +18,7 @@ QString FormatFloat(const QString& Mask, double Value)
 
 QString ZeroPadInt(int Width, bool Cut, qint64 Value)
 {
-    const QString text = QString::number(Value);
-    if (text.size() > Width)
-        return Cut ? text.right(std::max(Width, 0)) : text;
-    return QString(Width - text.size(), QLatin1Char('0')) + text;
+    return ZeroPad(Width, Cut, Value);
 }
 
 double RoundHalfUp(quint16 Decimals, double Value)

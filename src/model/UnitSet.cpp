@@ -1,4 +1,4 @@
-#include "shell/UnitSet.h"
+#include "model/UnitSet.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "platform/win/StrToInt.h"
+#include "platform/data/StrToInt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,12 @@
 #pragma once
 // Line calculation shared by the order screens: rounding half away from zero on the decimal text,
-// tax prices, pack splitting, line amounts, and the one number formatter of the screens.
+// tax prices, pack splitting, line amounts, and the one number formatter of the screens. The
+// order grid's cell navigation is core/UnitLineCalcGrid.h.
 
 #include <QString>
 #include <QtGlobal>
 
 #include <stdexcept>
-
-class TAdvColumnGridEx;
 
 // Raised where a line's arithmetic divides by zero; the screens report it as invalid input.
 class EZeroDivide : public std::runtime_error {
@@ -38,6 +37,8 @@ QString FloatToStrGeneral(double Value);
 // 15-significant-digit decimal text.
 QString FormatFloat(const QString& Mask, double Value);
 
+// Rounds half away from zero on the value's printed decimal text: the one rounding of money and
+// quantities.
 double RoundHalfUp(quint16 Decimals, double Value);
 QString ZeroPadInt(int Width, bool Cut, qint64 Value);
 double TaxPrice(bool RemoveTax, double Price, double Rate);
@@ -45,8 +46,3 @@ bool SplitPacks(double& Packs, double& Units, double Ratio);
 double PacksToUnits(double Ratio, double Packs, double Units);
 // Throws EZeroDivide where a price is derived from a zero quantity.
 bool RecalcLineAmounts(TLineCalcInfo& Line);
-
-// The order grid's cursor: past read-only columns, or on to the next editable cell (appending a
-// row after the last one).
-void SkipReadOnlyColumns(TAdvColumnGridEx& Grid, int Unused = 0);
-void GotoNextEditableCell(TAdvColumnGridEx& Grid, int StartCol);

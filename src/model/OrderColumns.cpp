@@ -1,0 +1,251 @@
+#include "model/OrderColumns.h"
+
+#include "model/GlobalText.h"
+#include "model/UnitLineCalc.h"
+#include "platform/data/DataPacket.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/RecordStore.h"
+
+#include <cmath>
+
+namespace {
+
+const QString NetPriceMask = QStringLiteral("0.0000");
+const QString MoneyMask = QStringLiteral("0.00");
+const QString RateMask = QStringLiteral("0.##");
+
+std::span<const TOrderCol> PacketColumns(TSavePacket Packet)
+{
+    if (Packet == TSavePacket::NewOrder)
+        return ordertable::NewOrderPacket;
+    return ordertable::ChangedOrderPacket;
+}
+
+double GoodsNumber(const TDataSet& Goods, const char* Name)
+{
+    return Goods.FieldByName(QLatin1String(Name))->AsFloat();
+}
+
+} // namespace
+
+QStringList OrderLineCells(const TIndentRecord& Line, TOrderGrid Grid, const TCellOptions& Options)
+{
+    const int Count = GridColCount(Grid);
+    QStringList Cells(Count);
+    // Whole packs and loose units, only above ratio 1; a quantity that does not split shows none.
+    QString Packs, Loose;
+    double WholePacks = 0, Units = Line.Dhsl;
+    if (!(Line.Dwbl > 1) || SplitPacks(WholePacks, Units, Line.Dwbl)) {
+        Packs = FormatFloat(Options.QtyMask, WholePacks);
+        Loose = FormatFloat(Options.QtyMask, Units);
+    }
+    // The entry grid does not look at the retail price here.
+    const bool Unpriced = Line.Zpbz || Line.Dhdj == 0 || Line.Dhhsdj == 0
+        || (Grid != TOrderGrid::Entry && Line.Lsdj == 0);
+    for (int c = 0; c < Count; ++c) {
+        const TOrderColumn& Col = OrderColumn(GridColumn(Grid, c));
+        QString& Cell = Cells[c];
+        switch (Col.Cell) {
+        case TCellFormat::Text:
+            if (Col.Text)
+                Cell = Line.*Col.Text;
+            break;
+        case TCellFormat::Blank:
+            break;
+        case TCellFormat::Packs:
+            Cell = Packs;
+            break;
+        case TCellFormat::Loose:
+            Cell = Loose;
+            break;
+        case TCellFormat::Quantity:
+            Cell = FormatFloat(Options.QtyMask, Line.*Col.Number);
+            break;
+        case TCellFormat::NetPrice:
+            Cell = FormatFloat(NetPriceMask, Unpriced ? 0 : Line.*Col.Number);
+            break;
+        case TCellFormat::GrossPrice:
+            Cell = FormatFloat(MoneyMask, Unpriced ? 0 : Line.*Col.Number);
+            break;
+        case TCellFormat::Amount:
+            Cell = FormatFloat(MoneyMask, Line.Zpbz ? 0 : Line.*Col.Number);
+            break;
+        case TCellFormat::GrossAmount:
+            Cell = FormatFloat(MoneyMask, Line.Zpbz ? 0 : Line.Dhje + Line.Dhsj);
+            break;
+        case TCellFormat::Rate:
+            if (Options.Rates)
+                Cell = FormatFloat(RateMask, Line.*Col.Number) + u'%';
+            break;
+        case TCellFormat::Stock:
+            if (Options.Stock)
+                Cell = FormatFloat(Options.QtyMask, Line.*Col.Number);
+            break;
+        }
+    }
+    return Cells;
+}
+
+std::vector<const TOrderColumn*> BillPacketColumns(bool Change, bool AuxAccounting)
+{
+    using W = TOrderColumn::TLoadWhen;
+    std::vector<const TOrderColumn*> Columns;
+    for (const TOrderColumn& Col : ordertable::Rows) {
+        if (!Col.LoadName)
+            continue;
+        const bool Wanted = Col.LoadWhen == W::Always || (Col.LoadWhen == W::ChangeScreen && Change)
+            || (Col.LoadWhen == W::OtherScreens && !Change)
+            || (Col.LoadWhen == W::AuxAccounting && AuxAccounting);
+        if (Wanted)
+            Columns.push_back(&Col);
+    }
+    return Columns;
+}
+
+void ReadProposedGoods(TIndentRecord& Line, const TDataSet& Goods, bool Imported)
+{
+    for (const TOrderColumn& Col : ordertable::Rows) {
+        if (!Col.GoodsName || (Imported && !Col.Imported))
+            continue;
+        switch (Col.GoodsRead) {
+        case TFieldRead::Text:
+            Line.*Col.Text = Goods.FieldByName(QLatin1String(Col.GoodsName))->AsString();
+            break;
+        case TFieldRead::Integer:
+            Line.*Col.Integer = Goods.FieldByName(QLatin1String(Col.GoodsName))->AsInteger();
+            break;
+        case TFieldRead::Number:
+            Line.*Col.Number = GoodsNumber(Goods, Col.GoodsName);
+            break;
+        case TFieldRead::Percent:
+            Line.*Col.Number = GoodsNumber(Goods, Col.GoodsName) * 100;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void PriceProposedLine(TIndentRecord& Line, double Qty, double Price, double RatePercent, bool Gift)
+{
+    Line.Dhsl = Qty;
+    Line.Zpbz = Gift;
+    if (Gift) {
+        Line.Dhdj = 0;
+        Line.Dhhsdj = 0;
+        Line.Dhje = 0;
+        Line.Dhhsje = 0;
+        Line.Dhsj = 0;
+    } else {
+        Line.Dhdj = Price;
+        Line.Dhhsdj = Price * (1 + RatePercent / 100);
+        Line.Dhje = Price * Qty;
+        Line.Dhhsje = Line.Dhhsdj * Qty;
+        Line.Dhsj = Line.Dhhsje - Line.Dhje;
+    }
+    Line.Sl = RatePercent / 100;
+    Line.Lsje = Line.Lsdj * Qty;
+}
+
+double LineTax(const TIndentRecord& Line)
+{
+    // The difference of two amounts in cents is not in whole cents in binary: rounded again, or
+    // the host would store the residue.
+    return RoundHalfUp(2, RoundHalfUp(2, (1 + Line.Sl) * Line.Dhdj * Line.Dhsl) - RoundHalfUp(2, Line.Dhje));
+}
+
+QList<TFieldDef> SavePacketFields(TSavePacket Packet)
+{
+    QList<TFieldDef> Fields;
+    for (const TOrderCol Id : PacketColumns(Packet)) {
+        const TColumnField& F = OrderColumn(Id).Save;
+        Fields.append({QString::fromLatin1(F.Name), F.Type, F.Size});
+    }
+    return Fields;
+}
+
+QByteArray OrderSavePacket(TSavePacket Packet, const TIndentRecords& Lines, const TBillHead& Head)
+{
+    const std::span<const TOrderCol> Columns = PacketColumns(Packet);
+    // The head's values once; the line's fields by their places in the packet.
+    QList<std::pair<int, QVariant>> HeadValues;
+    std::vector<std::pair<int, const TOrderColumn*>> LineFields;
+    for (int i = 0; i < int(Columns.size()); ++i) {
+        const TOrderColumn& Col = OrderColumn(Columns[std::size_t(i)]);
+        if (Col.SaveValue == TSaveValue::Head)
+            HeadValues.append({i, Head.*Col.Head});
+        else if (Col.SaveValue != TSaveValue::Declared)
+            LineFields.push_back({i, &Col});
+    }
+    // Straight into the packet's store: a list of variants per line would take far more memory.
+    TRecordStore Store(SavePacketFields(Packet));
+    Store.Reserve(Lines.Count());
+    for (int i = 0; i < Lines.Count(); ++i) {
+        const TIndentRecord& L = *Lines.Items(i);
+        if (Packet == TSavePacket::NewOrder && !(std::fabs(L.Dhsl) > 0.005))
+            continue;
+        // Amounts rounded here too: lines that were never edited carry unrounded ones.
+        const double Amount = L.Zpbz ? 0 : RoundHalfUp(2, L.Dhje);
+        const int Row = Store.AppendRow();
+        for (const auto& [Place, Value] : HeadValues)
+            Store.SetValue(Row, Place, Value);
+        for (const auto& [Place, Col] : LineFields) {
+            QVariant Value;
+            switch (Col->SaveValue) {
+            case TSaveValue::Line:
+                Value = Col->Text ? QVariant(L.*Col->Text)
+                    : Col->Number ? QVariant(L.*Col->Number)
+                                  : QVariant(L.*Col->Integer);
+                break;
+            case TSaveValue::LineNo:
+                Value = i;
+                break;
+            case TSaveValue::NetPrice:
+                Value = L.Zpbz ? 0.0 : L.Dhdj;
+                break;
+            case TSaveValue::Amount:
+                Value = Amount;
+                break;
+            case TSaveValue::Tax:
+                Value = L.Zpbz ? 0 : LineTax(L);
+                break;
+            case TSaveValue::RatePercent:
+                Value = L.Sl * 100;
+                break;
+            case TSaveValue::Gift:
+                Value = L.Zpbz ? QStringLiteral("1") : QStringLiteral("0");
+                break;
+            case TSaveValue::PurchasePrice:
+                Value = L.Dhdj;
+                break;
+            case TSaveValue::Declared:
+            case TSaveValue::Head:
+                break;
+            }
+            Store.SetValue(Row, Place, Value);
+        }
+    }
+    return EncodeDataPacket(Store);
+}
+
+QVariant PrintFieldValue(const TOrderColumn& Column, const TIndentRecord& Line, const TBillHead& Head)
+{
+    switch (Column.PrintValue) {
+    case TPrintValue::Line:
+        return Column.Text ? QVariant(Line.*Column.Text) : QVariant(Line.*Column.Number);
+    case TPrintValue::Head:
+        return Head.*Column.Head;
+    case TPrintValue::HeadDay:
+        return ShownDay(Head.*Column.Head);
+    case TPrintValue::Price4:
+        return RoundHalfUp(4, Line.*Column.Number);
+    case TPrintValue::Money:
+        return RoundHalfUp(2, Line.*Column.Number);
+    case TPrintValue::RatePercent:
+        return Line.*Column.Number * 100;
+    case TPrintValue::None:
+    case TPrintValue::BaseBarcode:
+        break;
+    }
+    return QVariant();
+}

@@ -1,0 +1,223 @@
+#include "platform/report/ReportXlsx.h"
+
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportPrepared.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr double MmPerChar = 1.85;          // one character of a sheet's column width
+constexpr double PointsPerMm = 72 / 25.4;
+constexpr double SameEdge = 1.0;             // millimetres within which two edges are one
+
+// A plain decimal number without leading zeros (codes such as 000123 stay texts).
+bool PlainNumber(const QString& Text, double& Value, int& Decimals)
+{
+    static const QRegularExpression Pattern(QStringLiteral("^-?(0|[1-9][0-9]{0,13})(\\.([0-9]{1,6}))?$"));
+    const QRegularExpressionMatch m = Pattern.match(Text);
+    if (!m.hasMatch())
+        return false;
+    bool ok = false;
+    Value = Text.toDouble(&ok);
+    Decimals = int(m.captured(3).size());
+    return ok;
+}
+
+class TPageWriter {
+public:
+    TPageWriter(lxw_workbook* Book, const TPreparedReport& Prepared) : FBook(Book), FPrepared(Prepared)
+    {
+        // The columns: every left edge of every page, close edges taken as one.
+        std::vector<double> lefts;
+        for (const TPreparedPage& page : Prepared.Pages)
+            for (const TPreparedItem& item : page.Items)
+                if (Shown(item)) {
+                    lefts.push_back(item.Rect.left());
+                    FRight = std::max(FRight, item.Rect.right());
+                }
+        std::sort(lefts.begin(), lefts.end());
+        for (double x : lefts)
+            if (FColumns.empty() || x - FColumns.back() >= SameEdge)
+                FColumns.push_back(x);
+    }
+
+    void SetColumns(lxw_worksheet* Sheet) const
+    {
+        for (size_t c = 0; c < FColumns.size(); ++c) {
+            const double right = c + 1 < FColumns.size() ? FColumns[c + 1] : std::max(FRight, FColumns[c] + 5);
+            worksheet_set_column(Sheet, lxw_col_t(c), lxw_col_t(c), (right - FColumns[c]) / MmPerChar, nullptr);
+        }
+    }
+
+    // Writes one page from Row on; answers the row after it.
+    lxw_row_t WritePage(lxw_worksheet* Sheet, int Page, lxw_row_t Row)
+    {
+        std::map<long, std::vector<const TPreparedItem*>> lines;
+        for (const TPreparedItem& item : FPrepared.Pages.at(size_t(Page)).Items)
+            if (Shown(item))
+                lines[std::lround(item.Rect.top() * 10)].push_back(&item);
+        for (auto& [top, items] : lines) {
+            std::stable_sort(items.begin(), items.end(),
+                             [](const TPreparedItem* a, const TPreparedItem* b) { return a->Rect.left() < b->Rect.left(); });
+            double height = 0;
+            for (size_t i = 0; i < items.size(); ++i) {
+                const TPreparedItem& item = *items[i];
+                height = std::max(height, item.Rect.height());
+                const int first = ColumnOf(item.Rect.left());
+                // Texts that start in the same column share its cell.
+                QString text = item.Text;
+                size_t j = i;
+                while (j + 1 < items.size() && ColumnOf(items[j + 1]->Rect.left()) == first) {
+                    ++j;
+                    if (!items[j]->Text.isEmpty())
+                        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + items[j]->Text;
+                }
+                int last = first;
+                const int limit = j + 1 < items.size() ? ColumnOf(items[j + 1]->Rect.left()) - 1 : int(FColumns.size()) - 1;
+                while (last < limit && FColumns[size_t(last) + 1] < item.Rect.right() - SameEdge / 2)
+                    ++last;
+                WriteCell(Sheet, Row, first, last, item, text);
+                i = j;
+            }
+            worksheet_set_row(Sheet, Row, std::max(1.0, height) * PointsPerMm, nullptr);
+            ++Row;
+        }
+        return Row;
+    }
+
+private:
+    lxw_workbook* FBook;
+    const TPreparedReport& FPrepared;
+    std::vector<double> FColumns;
+    double FRight = 0;
+    std::map<std::tuple<int, int, int, bool, int>, lxw_format*> FFormats;
+
+    static bool Shown(const TPreparedItem& item) { return !item.Text.isEmpty() || item.Frame != frNone; }
+
+    int ColumnOf(double x) const
+    {
+        const auto it = std::upper_bound(FColumns.begin(), FColumns.end(), x + SameEdge / 2);
+        return std::max(0, int(it - FColumns.begin()) - 1);
+    }
+
+    lxw_format* Format(const TPreparedItem& Item, int Decimals)
+    {
+        const auto key = std::make_tuple(Item.Font, Item.Alignment, Item.Frame, Item.WordWrap, Decimals);
+        const auto found = FFormats.find(key);
+        if (found != FFormats.end())
+            return found->second;
+        lxw_format* f = workbook_add_format(FBook);
+        const TReportFont& font = FPrepared.Fonts.at(size_t(Item.Font));
+        format_set_font_name(f, font.Family.toUtf8().constData());
+        format_set_font_size(f, font.Size);
+        if (font.Bold) format_set_bold(f);
+        if (font.Italic) format_set_italic(f);
+        if (font.Underline) format_set_underline(f, LXW_UNDERLINE_SINGLE);
+        const int a = Item.Alignment;
+        format_set_align(f, (a & Qt::AlignHCenter) ? LXW_ALIGN_CENTER : (a & Qt::AlignRight) ? LXW_ALIGN_RIGHT : LXW_ALIGN_LEFT);
+        format_set_align(f, (a & Qt::AlignTop)      ? LXW_ALIGN_VERTICAL_TOP
+                            : (a & Qt::AlignBottom) ? LXW_ALIGN_VERTICAL_BOTTOM
+                                                    : LXW_ALIGN_VERTICAL_CENTER);
+        if (Item.WordWrap)
+            format_set_text_wrap(f);
+        if (Item.Frame & frLeft) format_set_left(f, LXW_BORDER_THIN);
+        if (Item.Frame & frTop) format_set_top(f, LXW_BORDER_THIN);
+        if (Item.Frame & frRight) format_set_right(f, LXW_BORDER_THIN);
+        if (Item.Frame & frBottom) format_set_bottom(f, LXW_BORDER_THIN);
+        if (Decimals >= 0)
+            format_set_num_format(f, (Decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(Decimals, QLatin1Char('0')))
+                                         .toUtf8()
+                                         .constData());
+        FFormats.emplace(key, f);
+        return f;
+    }
+
+    void WriteCell(lxw_worksheet* Sheet, lxw_row_t Row, int First, int Last, const TPreparedItem& Item, const QString& Text)
+    {
+        double value = 0;
+        int decimals = -1;
+        const bool number = PlainNumber(Text.trimmed(), value, decimals);
+        lxw_format* f = Format(Item, number ? decimals : -1);
+        const QByteArray utf8 = Text.toUtf8();
+        // The value goes into the first cell of a merged range afterwards, whatever its type.
+        if (Last > First)
+            worksheet_merge_range(Sheet, Row, lxw_col_t(First), Row, lxw_col_t(Last), "", f);
+        if (number)
+            worksheet_write_number(Sheet, Row, lxw_col_t(First), value, f);
+        else if (Text.isEmpty())
+            worksheet_write_blank(Sheet, Row, lxw_col_t(First), f);
+        else
+            worksheet_write_string(Sheet, Row, lxw_col_t(First), utf8.constData(), f);
+    }
+};
+
+} // namespace
+
+void TXlsxBook::TCloser::operator()(lxw_workbook* Book) const
+{
+    workbook_close(Book);
+}
+
+TXlsxBook::TXlsxBook(const QString& FileName) : FBook(workbook_new(FileName.toUtf8().constData())), FFileName(FileName)
+{
+    if (!FBook)
+        throw EReportError(QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(FileName)));
+}
+
+TXlsxBook::~TXlsxBook() = default;
+
+void TXlsxBook::Close()
+{
+    const lxw_error error = workbook_close(FBook.release());
+    if (error != LXW_NO_ERROR)
+        throw EReportError(QStringLiteral("无法写入文件 %1: %2")
+                               .arg(QDir::toNativeSeparators(FFileName), QString::fromUtf8(lxw_strerror(error))));
+}
+
+QString TXlsxBook::SheetName(const QString& Text, const QString& Fallback)
+{
+    QString name = Text.trimmed();
+    name.remove(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")));
+    name = name.left(31);
+    return name.isEmpty() ? Fallback : name;
+}
+
+void ExportPreparedXlsx(const TPreparedReport& Prepared, const QString& FileName, bool SheetPerPage)
+{
+    TXlsxBook book(FileName);
+    TPageWriter writer(book.Book(), Prepared);
+    if (SheetPerPage) {
+        for (int p = 0; p < Prepared.PageCount(); ++p) {
+            lxw_worksheet* sheet = workbook_add_worksheet(book.Book(), QStringLiteral("第%1页").arg(p + 1).toUtf8().constData());
+            writer.SetColumns(sheet);
+            writer.WritePage(sheet, p, 0);
+        }
+    } else {
+        lxw_worksheet* sheet = workbook_add_worksheet(
+            book.Book(), TXlsxBook::SheetName(Prepared.Title, QStringLiteral("报表")).toUtf8().constData());
+        writer.SetColumns(sheet);
+        std::vector<lxw_row_t> breaks;
+        lxw_row_t row = 0;
+        for (int p = 0; p < Prepared.PageCount(); ++p) {
+            if (p > 0)
+                breaks.push_back(row);
+            row = writer.WritePage(sheet, p, row);
+        }
+        if (!breaks.empty()) {
+            breaks.resize(std::min<size_t>(breaks.size(), 1023)); // as many as the format holds
+            breaks.push_back(0); // the list ends with 0
+            worksheet_set_h_pagebreaks(sheet, breaks.data());
+        }
+    }
+    book.Close();
+}

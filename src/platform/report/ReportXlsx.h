@@ -1,0 +1,39 @@
+#pragma once
+// Workbooks of the reports (XLSX): the laid-out pages of any report, and the one workbook object
+// every writer here goes through, so that a file that cannot be written always says why.
+
+#include <QString>
+
+#include <memory>
+
+struct lxw_workbook;
+class TPreparedReport;
+
+class TXlsxBook {
+public:
+    // Raises EReportError when the file cannot be made.
+    explicit TXlsxBook(const QString& FileName);
+    ~TXlsxBook();
+    TXlsxBook(const TXlsxBook&) = delete;
+    TXlsxBook& operator=(const TXlsxBook&) = delete;
+
+    lxw_workbook* Book() const { return FBook.get(); }
+    // Writes the file; raises EReportError with the reason when that fails.
+    void Close();
+
+    // A sheet name as the format allows it: at most 31 characters, none of []:*?/\ .
+    static QString SheetName(const QString& Text, const QString& Fallback);
+
+private:
+    struct TCloser {
+        void operator()(lxw_workbook* Book) const;
+    };
+    std::unique_ptr<lxw_workbook, TCloser> FBook;
+    QString FFileName;
+};
+
+// The pages as cells: each line of texts on a page is a row, each text stands in the column of
+// its left edge and spans the free columns up to its right edge, with its frame, alignment and
+// font; plain numbers are numbers. The pages follow one another on one sheet with a page break
+// between them, or each page has a sheet of its own ("第1页", "第2页", ...).
+void ExportPreparedXlsx(const TPreparedReport& Prepared, const QString& FileName, bool SheetPerPage = false);
