@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <thread>
 #include <stdexcept>
@@ -149,28 +150,20 @@ void BM_GoodsPickKept_Raw(benchmark::State& state)
 }
 BENCHMARK(BM_GoodsPickKept_Raw)->Unit(benchmark::kMicrosecond);
 
-// Peak resident memory since the last reset, in MB.
-double PeakRssMb()
+// A figure of /proc/self/status in MB: VmHWM, the peak resident memory since the last reset;
+// RssAnon, the process's own memory (not the database file's pages it maps).
+double StatusMb(const char* key)
 {
     std::ifstream f("/proc/self/status");
     std::string line;
     while (std::getline(f, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(std::strlen(key))) / 1024.0;
     return 0;
 }
+double PeakRssMb() { return StatusMb("VmHWM:"); }
+double AnonMb() { return StatusMb("RssAnon:"); }
 void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// The process's own memory (RssAnon: not the database file's pages it maps), in MB.
-double AnonMb()
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind("RssAnon:", 0) == 0)
-            return std::stod(line.substr(8)) / 1024.0;
-    return 0;
-}
 
 // The highest AnonMb while it lives, looked at every few milliseconds.
 class TAnonPeak {
