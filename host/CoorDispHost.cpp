@@ -554,7 +554,8 @@ std::optional<QString> RangeIndex(TSqliteDb& db, const QString& table, const QSt
 
 // The bounds of Parts ranges of the column that hold as many of the index's rows each: the
 // values at the index's Parts - 1 cuts, in its order, texts only; fewer where the index has
-// fewer rows. Each cut is found from the one before, so the index is walked once.
+// fewer rows. Each cut is counted from past the one before (past the rows of its value, so that
+// a value of many rows fills one range and the cuts go on beyond it): the index is walked once.
 std::vector<QByteArray> RangeBounds(TSqliteDb& db, const QString& table, const QString& column,
                                     const QString& index, int parts)
 {
@@ -572,7 +573,7 @@ std::vector<QByteArray> RangeBounds(TSqliteDb& db, const QString& table, const Q
                    .toLongLong();
     const QString from = QStringLiteral("select %1 from %2 indexed by %3 where %1 ").arg(QuotedName(column), QuotedName(table), QuotedName(index));
     TSqliteStmt first(db, from + QStringLiteral("is not null order by 1 limit 1 offset ?"));
-    TSqliteStmt next(db, from + QStringLiteral(">= ? order by 1 limit 1 offset ?"));
+    TSqliteStmt next(db, from + QStringLiteral("> ? order by 1 limit 1 offset ?"));
     std::vector<QByteArray> bounds;
     const qint64 step = rows / parts;
     for (int k = 1; k < parts && step > 0; ++k) {
@@ -582,7 +583,7 @@ std::vector<QByteArray> RangeBounds(TSqliteDb& db, const QString& table, const Q
             at.BindInteger(1, step);
         } else {
             at.BindUtf8(1, bounds.back());
-            at.BindInteger(2, step);
+            at.BindInteger(2, step - 1);
         }
         if (!at.Step() || at.RawType(0) != SQLITE_TEXT_CELL)
             break;

@@ -7,6 +7,9 @@
 #include <system_error>
 #include <thread>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 void TRecordStore::SetFieldDefs(const QList<TFieldDef>& defs)
 {
     FDefs = defs;
@@ -83,6 +86,23 @@ int TRecordStore::AppendRow()
     return FRowCount++;
 }
 
+namespace {
+
+// The memory pages wholly inside a buffer that is about to be freed go back to the system at once
+// (the allocator would keep them, and the process with them).
+template <class TBuf>
+void ReleasePages(const TBuf& buffer)
+{
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t first = (from + page - 1) / page * page;
+    const std::uintptr_t last = (from + buffer.capacity() * sizeof(*buffer.data())) / page * page;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+} // namespace
+
 TRecordStore TRecordStore::Concatenate(std::vector<TRecordStore>& parts)
 {
     TRecordStore out;
@@ -133,10 +153,15 @@ TRecordStore TRecordStore::Concatenate(std::vector<TRecordStore>& parts)
             } else {
                 std::copy(p.Num.begin(), p.Num.end(), c.Num.begin() + std::ptrdiff_t(at));
             }
-            // Gone as soon as copied, for the next store to take.
+            // Gone as soon as copied: the two stores together stay near the size of one.
+            ReleasePages(p.Null);
+            ReleasePages(p.Num);
+            ReleasePages(p.Off);
+            ReleasePages(p.Len);
             p = TColumn{};
         }
         std::copy(part.FArena.begin(), part.FArena.end(), out.FArena.begin() + std::ptrdiff_t(textAt[k]));
+        ReleasePages(part.FArena);
         part = TRecordStore();
     };
     std::vector<std::thread> threads;
