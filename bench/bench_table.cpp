@@ -151,6 +151,16 @@ QMap<QString, TResult> Run(const QString& program, const QStringList& args, bool
     return out;
 }
 
+// The load of the warm run, and the first calls' where they ran at another.
+QString LoadText(const QString& warm, const QString& first)
+{
+    if (warm.isEmpty())
+        return first;
+    if (first.isEmpty() || first == warm)
+        return warm;
+    return warm + QStringLiteral(" (first calls: ") + first + QLatin1Char(')');
+}
+
 QString Num(double v, const char* suffix = "")
 {
     if (v < 0)
@@ -231,7 +241,7 @@ int main(int argc, char** argv)
         const QString warmText = f.Throughput ? Num(w.MBps, " MB/s") : Num(w.Ms * (w.Ms < 0 ? 1 : scale), us ? " us" : " ms");
         const QString ratio = raw.Ms > 0 && w.Ms > 0 ? QString::number(w.Ms / raw.Ms, 'f', 2) + QLatin1Char('x') : QStringLiteral("-");
         out << f.Title << " | " << f.Goal << " | " << Num(first * (first < 0 ? 1 : scale), us ? " us" : " ms") << " | "
-            << warmText << " | " << ratio << " | " << (w.Load.isEmpty() ? firstLoad : w.Load) << "\n";
+            << warmText << " | " << ratio << " | " << LoadText(w.Load, firstLoad) << "\n";
     }
     // Everything else that ran, without a goal.
     for (auto p = warm.cbegin(); p != warm.cend(); ++p)
