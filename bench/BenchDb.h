@@ -8,7 +8,7 @@
 // It also holds one bill of 10,000 lines (kBill10000) beside the generated 5,000-line bills.
 // Benchmarks named ..._FirstCall time the first call in their process and refuse to run
 // after another benchmark of the process; bench_table runs each in a fresh process.
-#include "core/UnitOrderQuerySql.h"
+#include "model/UnitOrderQuerySql.h"
 #include "host/CoorDispHost.h"
 
 #include <QDir>

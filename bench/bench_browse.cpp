@@ -2,10 +2,10 @@
 // packet kept), first in the process and warm; a warm load through the SQLite host for
 // comparison; and the grid texts of every line.
 #include "core/UnitQuarnClass.h"
-#include "entry/UnitBillBrowse.h"
+#include "model/UnitBillBrowse.h"
 #include "BenchDb.h"
 #include "host/CoorDispHost.h"
-#include "shell/HostProtocol.h"
+#include "model/HostProtocol.h"
 #include "model/UnitSet.h"
 
 #include <QTemporaryDir>

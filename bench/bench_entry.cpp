@@ -2,10 +2,10 @@
 // direct print writes one) from the stored template, and opening the stock pop-up on a goods.
 #include "core/UnitQuarnClass.h"
 #include "entry/UnitJxcListShow.h"
-#include "entry/UnitOrderPrint.h"
+#include "frame/UnitOrderPrint.h"
 #include "host/CoorDispHost.h"
 #include "platform/report/ReportHex.h"
-#include "shell/UnitHostRequests.h"
+#include "model/UnitHostRequests.h"
 #include "model/UnitSet.h"
 
 #include <QDir>

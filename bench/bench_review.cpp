@@ -4,7 +4,7 @@
 // (QUARN_BENCH_REVIEW_DB overrides the path).
 #include "QtBenchmarkMain.h"
 
-#include "core/UnitOrderQuerySql.h"
+#include "model/UnitOrderQuerySql.h"
 #include "grids/AdvDBEh.h"
 #include "host/CoorDispHost.h"
 #include "platform/data/ADODataSet.h"

@@ -16,8 +16,8 @@
 
 #include "host/HostSchema.h"
 #include "host/SqliteDb.h"
-#include "shell/HostProtocol.h"
-#include "shell/VornaskMIS_TLB.h"
+#include "model/HostProtocol.h"
+#include "model/VornaskMIS_TLB.h"
 
 #include "platform/data/DataPacket.h"
 

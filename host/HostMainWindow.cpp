@@ -1,17 +1,37 @@
 #include "host/HostMainWindow.h"
 
+#include "host/HostWindowFocus.h"
+
 #include "platform/win/EventGuard.h"
 #include "platform/win/WinMessages.h"
-#include "shell/HostProtocol.h"
+#include "model/HostProtocol.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTime>
 #include <QToolBar>
+#include <QTranslator>
 #include <QVBoxLayout>
+
+QTranslator* InstallQtTranslations()
+{
+    auto* Translator = new QTranslator(QCoreApplication::instance());
+    if (!Translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete Translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(Translator);
+    return Translator;
+}
 
 THostCloseNotice::THostCloseNotice(QWidget* Parent) : QWidget(Parent)
 {
@@ -44,16 +64,24 @@ THostMainWindow::THostMainWindow(ICoorDispPtr Host, const QString& OperatorCode,
     ExitAction->setShortcutContext(Qt::ApplicationShortcut);
     connect(ExitAction, &QAction::triggered, this, &QWidget::close);
 
+    // Each screen from the tool bar, and from the menu by the keyboard (Ctrl+1 to Ctrl+7, keys
+    // the screens leave free). Both are one action.
+    QMenu* ScreenMenu = menuBar()->addMenu(QStringLiteral("屏幕(&S)"));
+    ScreenMenu->setObjectName(QStringLiteral("mnuScreens"));
     auto* Bar = addToolBar(QStringLiteral("screens"));
     Bar->setObjectName(QStringLiteral("tbScreens"));
     Bar->setMovable(false);
     for (std::size_t i = 0; i < QuarnEntries.size(); ++i) {
         QAction* Action = Bar->addAction(QString::fromUtf8(QuarnEntries[i].ScreenName));
         Action->setObjectName(QString::fromLatin1(QuarnEntries[i].ExportName));
+        Action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)));
         Action->setEnabled(false);
         connect(Action, &QAction::triggered, this, [this, i] { OpenScreen(static_cast<int>(i)); });
+        ScreenMenu->addAction(Action);
         FActions[i] = Action;
     }
+
+    new THostWindowFocus(this);
 
     auto* Central = new QWidget(this);
     auto* Layout = new QVBoxLayout(Central);
@@ -101,11 +129,8 @@ bool THostMainWindow::OpenScreen(int Index)
 {
     if (Index < 0 || Index >= static_cast<int>(FEntries.size()) || !FEntries[Index])
         return false;
-    if (FScreen && !FScreen->isHidden()) {
-        FScreen->close();
-        if (FScreen && !FScreen->isHidden())
-            return false; // the open screen refused to close
-    }
+    if (!CloseScreen())
+        return false;
     const auto Before = FPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     const bool Done = GuardEvent(this, [&] {
         FEntries[Index](WidgetHandle(this), FCloseNotice, FOperatorCode, FPanel, FHost.get());
@@ -119,6 +144,23 @@ bool THostMainWindow::OpenScreen(int Index)
     return Done && FScreen;
 }
 
+bool THostMainWindow::CloseScreen()
+{
+    if (!FScreen || FScreen->isHidden())
+        return true;
+    // The screen's exit button asks what the screen asks on Esc (the order screens: whether to
+    // drop the order being entered).
+    QAbstractButton* Exit = nullptr;
+    for (auto* Button : FScreen->findChildren<QAbstractButton*>(QStringLiteral("btnExit")))
+        if (Button->window() == window() && Button->isEnabled())
+            Exit = Button;
+    if (Exit)
+        Exit->click();
+    else
+        FScreen->close();
+    return !FScreen || FScreen->isHidden();
+}
+
 void THostMainWindow::ScreenClosed()
 {
     statusBar()->showMessage(QStringLiteral("屏幕已关闭"));
@@ -128,11 +170,21 @@ bool THostMainWindow::event(QEvent* Event)
 {
     TMessage Message;
     if (ReadWindowMessage(Event, Message) && Message.Msg == WM_QUERYSTART) {
-        statusBar()->showMessage(QStringLiteral("WM_QUERYSTART: 查询开始 %1")
+        statusBar()->showMessage(QStringLiteral("查询开始 %1")
                                      .arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))));
         return true;
     }
     return QMainWindow::event(Event);
+}
+
+void THostMainWindow::closeEvent(QCloseEvent* Event)
+{
+    // The open screen may still hold an order that was not saved.
+    if (!CloseScreen()) {
+        Event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(Event);
 }
 
 bool THostMainWindow::eventFilter(QObject* Watched, QEvent* Event)

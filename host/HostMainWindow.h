@@ -1,9 +1,9 @@
 #pragma once
-// The host's main window: one tool-bar button per screen of the plug-in, the panel a screen fills,
-// and the control the plug-in tells when a screen closes.
+// The host's main window: one tool-bar button and one menu entry per screen of the plug-in, the
+// panel a screen fills, and the control the plug-in tells when a screen closes.
 
 #include "shell/QuarnEntry.h"
-#include "shell/VornaskMIS_TLB.h"
+#include "model/VornaskMIS_TLB.h"
 
 #include <QLibrary>
 #include <QMainWindow>
@@ -13,6 +13,12 @@
 #include <array>
 
 class QAction;
+class QCloseEvent;
+class QTranslator;
+
+// Qt's own dialogs and buttons (the import's file dialog among them) in the screens' language, from
+// Qt's translations; null when they are not installed. The application owns the translator.
+QTranslator* InstallQtTranslations();
 
 // The control that receives the close notice of a screen.
 class THostCloseNotice : public QWidget {
@@ -37,6 +43,9 @@ public:
     bool LoadPlugin(const QString& LibraryPath, QString& Error);
     // Opens screen Index of QuarnEntries (closing the one open first); false when it did not open.
     bool OpenScreen(int Index);
+    // Closes the open screen as its own exit button does, question included; false when the
+    // screen stays open.
+    bool CloseScreen();
 
     QWidget* Panel() const { return FPanel; }
     THostCloseNotice* CloseNotice() const { return FCloseNotice; }
@@ -46,6 +55,7 @@ public:
 protected:
     bool event(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
 
 private:
     void ScreenClosed();

@@ -149,6 +149,8 @@ int main(int argc, char** argv)
     THostApplication App(argc, argv);
     QApplication::setApplicationName(AppName);
     InstallFontSubstitutions();
+    if (!InstallQtTranslations())
+        std::fprintf(stderr, "quarn-host: Qt 的中文翻译没有安装（Debian 软件包 qt6-translations-l10n），标准对话框将显示英文。\n");
     try {
         const QFileInfo DbFile(Options.DatabasePath);
         if (!Parser.isSet(DatabaseOpt) && !QDir().mkpath(DbFile.absolutePath())) {

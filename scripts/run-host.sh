@@ -80,6 +80,7 @@ quarn-host 在一个只监听本机的 VNC 服务器上运行。
   连接：    vncviewer 127.0.0.1:$port
   远程：    ssh -L $port:127.0.0.1:$port $(id -un)@$(hostname -f 2>/dev/null || hostname)
             然后用 VNC 查看器连接 localhost:$port
+  X 程序：  DISPLAY=:$display XAUTHORITY=$XAUTHORITY
 用主窗口的“文件”→“退出”（Ctrl+Q），或在这里按 Ctrl+C 结束。
 INFO
 

@@ -6,8 +6,8 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libsqlite3-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
-  fonts-arphic-uming fonts-wqy-zenhei fontconfig
-  tigervnc-standalone-server tigervnc-tools xauth
+  fonts-arphic-uming fonts-wqy-zenhei fontconfig qt6-translations-l10n
+  tigervnc-standalone-server tigervnc-tools xauth xdotool
   unzip
 )
 

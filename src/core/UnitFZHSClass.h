@@ -3,9 +3,9 @@
 // accounting decide which of the order grid's columns 4 to 9 are offered, and a line of a goods
 // kept under either must carry its batch data or its sub-code.
 
-#include "core/UnitQuarnTypes.h"
+#include "model/UnitQuarnTypes.h"
 #include "platform/win/WinMessages.h"
-#include "shell/VornaskMIS_TLB.h"
+#include "model/VornaskMIS_TLB.h"
 
 #include <QPointer>
 #include <QString>

@@ -8,30 +8,18 @@
 
 #include <QWidget>
 
-TQuarnClass::TQuarnClass(ICoorDisp* Host, HWND OwnerHandle)
+TQuarnClass::TQuarnClass(ICoorDisp* Host, HWND OwnerHandle) : TQuarnQueries(Host)
 {
     FList = new TListView();
     FList->setVisible(false);
     FList->SetRowSelect(true);
     FLevel = 0;
     FDeptCodeLen = 0;
-    FHost = ICoorDispPtr(Host);
     FClosing = false;
-    FData = std::make_unique<TClientDataSet>();
     // Without a window of the caller's, the boxes belong to the application window.
     FOwnerHandle = OwnerHandle != 0 ? OwnerHandle : ApplicationHandle;
-    try {
-        if (!FHost)
-            throw EOleException(QStringLiteral("no host object"));
-        const QVariant kind = FHost->GetDatabaseKind();
-        if (!kind.isValid() || !kind.canConvert<QString>())
-            throw EOleException(QStringLiteral("database kind is no text"));
-        FDBType = kind.toString();
-    } catch (const std::exception&) {
+    if (!ReadDatabaseKind())
         ShowBox(QStringLiteral("获取数据库类型失败!"), QStringLiteral("警告"), MB_ICONWARNING);
-        FDBType = QStringLiteral("SQLSERVER");
-    }
-    FDbKind = DbKindOfText(FDBType);
 }
 
 TQuarnClass::~TQuarnClass()
@@ -63,21 +51,3 @@ void TQuarnClass::ShowBox(const QString& Text, const QString& Caption, unsigned 
     MessageBox(OwnerWidget(), Text, Caption, MB_OK | Flags);
 }
 
-bool TQuarnClass::RunQuery(const QString& Sql)
-{
-    FSQL = Sql;
-    FPacket = QVariant();
-    const bool ok = FHost->OpenQuery(FSQL, FPacket);
-    FData->SetData(FPacket);
-    return ok;
-}
-
-bool TQuarnClass::TryQuery(const QString& Sql)
-{
-    FSQL = Sql;
-    FPacket = QVariant();
-    if (!FHost->OpenQuery(FSQL, FPacket))
-        return false;
-    FData->SetData(FPacket);
-    return true;
-}

@@ -1,17 +1,19 @@
 #pragma once
 // Unit UnitQuarnClass: the business object through which an order screen reads the database.
 // It composes SELECT texts in the dialect of the host's database kind, has the host run them and
-// opens each answer in its own client dataset. It changes no data. Its operations live in several
-// files of this folder, one per group.
+// opens each answer in its own client dataset. It changes no data. The queries that need no screen
+// are its base TQuarnQueries (model); its other operations live in several files of this folder,
+// one per group.
 
-#include "core/UnitGoodsOperation.h"
+#include "model/UnitGoodsOperation.h"
 #include "core/UnitQuarnLookupTypes.h"
-#include "core/UnitQuarnTypes.h"
-#include "core/UnitSysmsgInfo.h"
+#include "model/UnitQuarnTypes.h"
+#include "model/UnitSysmsgInfo.h"
 #include "platform/widgets/Colors.h"
 #include "platform/widgets/KeyCodes.h"
 #include "platform/win/WinMessages.h"
-#include "shell/VornaskMIS_TLB.h"
+#include "model/QuarnQueries.h"
+#include "model/VornaskMIS_TLB.h"
 #include "shell/global.h"
 
 #include <QPointer>
@@ -29,11 +31,11 @@ class TListItem;
 class TListView;
 class QWidget;
 
-class TQuarnClass {
+class TQuarnClass : public TQuarnQueries {
 public:
     // Asks the host for its database kind; a failure is shown once and SQL Server assumed.
     TQuarnClass(ICoorDisp* Host, HWND OwnerHandle);
-    virtual ~TQuarnClass();
+    ~TQuarnClass() override;
     TQuarnClass(const TQuarnClass&) = delete;
     TQuarnClass& operator=(const TQuarnClass&) = delete;
 
@@ -46,17 +48,6 @@ public:
                                  const TGoodsOperations& Ops, quint8 KeyKind,
                                  const QString& Key1, const QString& Key2, QString& ErrMsg,
                                  bool LoadOnly);
-
-    // Single-shot goods and department queries, each with its own failure convention.
-    int GetSupplierDealMode(const QString& GoodsCode, const QString& SupplierCode,
-                            QString& DealMode);
-    int IsBundleGoods(const QString& GoodsCode);
-    bool GetBaseUnitInfo(const QString& Period, TMorePackInfo& Info);
-    bool GetLargestPackUnit(const QString& Period, TMorePackInfo& Info);
-    bool IsGoodsRestricted(const QString& GoodsCode, const QString& DeptCode, bool ByOperation,
-                           int Operation);
-    void GetSubCodeBarcode(const QString& GoodsCode, const QString& SubCode, QString& Barcode);
-    bool ListDepartmentsOfType(const QString& DeptType, QStringList& List);
 
     // --- pop-up lookups. A fresh call (no list open) keeps the arguments and queries; exactly one
     // final row fills Info at once, several rows open the list under Parent. A call while a list
@@ -148,24 +139,15 @@ public:
     int Level() const { return FLevel; }
     QString Kind() const { return FKind; }
 
-    // The host's text of the database kind, and the kind every statement is composed for.
-    QString DBType() const { return FDBType; }
-    TDbKind DbKind() const { return FDbKind; }
     QString UnitType() const { return FUnitType; }
     int DeptCodeLen() const { return FDeptCodeLen; }
     HWND OwnerHandle() const { return FOwnerHandle; }
-    TClientDataSet* Data() const { return FData.get(); }
     TListView* List() const;
-    // The text of the SELECT last sent to the host.
-    QString LastSql() const { return FSQL.toString(); }
 
 protected:
-    // The query step: the text goes into FSQL, the host runs it into FPacket, and the packet is
-    // loaded into FData. A failed call leaves message lines in FPacket, and loading them raises.
-    bool RunQuery(const QString& Sql);
     // The owner of the class's own message boxes.
     QWidget* OwnerWidget() const;
-    void ShowBox(const QString& Text, const QString& Caption, unsigned Flags) const;
+    void ShowBox(const QString& Text, const QString& Caption, unsigned Flags) const override;
 
     HWND FOwnerHandle = 0;
     QString FKind;
@@ -174,18 +156,12 @@ protected:
     bool FClosing = false;
     QPointer<QWidget> FSourceControl;
     QPointer<QWidget> FNextControl;
-    std::unique_ptr<TClientDataSet> FData;
     QString FTypeFilter;
     QString FFilter;
-    QVariant FSQL;
-    QVariant FPacket;
-    ICoorDispPtr FHost;
     bool FSpaceAccept = false;
     QString FShowStockQty;
     QString FStockPrefix;
     quint8 FShowOrigin = 0;
-    QString FDBType;
-    TDbKind FDbKind = TDbKind::SqlServer;
     QString FUnitType;
     int FDeptCodeLen = 0;
     // The caller's record of the open lookup of each kind (not owned).
@@ -248,9 +224,6 @@ private:
     // The typed text of a fresh call: refused with a message, and no list left open, when it
     // holds a NUL character, which would cut the statement short on the database side.
     bool TypedTextAccepted();
-    // The query step for callers that answer a refusal themselves: false, and FData untouched,
-    // when the host refuses the statement.
-    bool TryQuery(const QString& Sql);
     // Fresh-call appearance, size and placement of the list; restores single selection.
     void SetupList(QWidget* Parent, TColor Color, const std::vector<TListColumn>& Columns,
                    int ListWidthUnits, int Left, int Top, int Height, int Width);

@@ -1,8 +1,8 @@
 // The partner, department, pack-unit, reason and sub-code lookups.
 #include "core/UnitQuarnClass.h"
 
-#include "core/UnitQuarnLookupSql.h"
-#include "core/UnitGoodsOperation.h"
+#include "model/UnitQuarnLookupSql.h"
+#include "model/UnitGoodsOperation.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/widgets/ListView.h"
 #include "platform/win/MessageBox.h"

@@ -2,7 +2,7 @@
 // and their picks.
 #include "core/UnitQuarnClass.h"
 
-#include "core/UnitQuarnLookupSql.h"
+#include "model/UnitQuarnLookupSql.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/widgets/ListView.h"
 #include "platform/win/MessageBox.h"

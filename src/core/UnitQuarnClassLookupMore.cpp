@@ -2,7 +2,7 @@
 // items, goods auxiliary classes), their picks and the split-storage level.
 #include "core/UnitQuarnClass.h"
 
-#include "core/UnitQuarnLookupSql.h"
+#include "model/UnitQuarnLookupSql.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/widgets/ListView.h"
 #include "platform/win/MessageBox.h"

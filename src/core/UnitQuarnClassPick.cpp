@@ -2,8 +2,8 @@
 // key, double-click and exit handlers, the pick by kind and the screens' wait.
 #include "core/UnitQuarnClass.h"
 
-#include "core/UnitQuarnLookupSql.h"
-#include "core/UnitQuarnSql.h"
+#include "model/UnitQuarnLookupSql.h"
+#include "model/UnitQuarnSql.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/widgets/ListView.h"
 #include "platform/win/MessageBox.h"

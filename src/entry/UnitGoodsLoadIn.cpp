@@ -1,16 +1,16 @@
 #include "entry/UnitGoodsLoadIn.h"
 
-#include "core/UnitGoodsOperation.h"
+#include "model/UnitGoodsOperation.h"
 #include "model/OrderColumns.h"
 #include "model/UnitLineCalc.h"
 #include "core/UnitQuarnClass.h"
-#include "core/UnitQuarnSql.h"
+#include "model/UnitQuarnSql.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/NumberFormat.h"
-#include "shell/HostProtocol.h"
-#include "shell/UnitHostRequests.h"
+#include "model/HostProtocol.h"
+#include "model/UnitHostRequests.h"
 #include "model/UnitSet.h"
-#include "shell/VornaskMIS_TLB.h"
+#include "model/VornaskMIS_TLB.h"
 
 namespace {
 

@@ -1,14 +1,15 @@
 #include "entry/UnitImportFile.h"
 
-#include "core/UnitGoodsOperation.h"
+#include "model/UnitGoodsOperation.h"
 #include "core/UnitQuarnClass.h"
-#include "core/UnitQuarnSql.h"
+#include "model/UnitQuarnSql.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/TextCodec.h"
+#include "model/GoodsAdmission.h"
 #include "model/OrderColumns.h"
 #include "model/UnitSet.h"
-#include "shell/VornaskMIS_TLB.h"
+#include "model/VornaskMIS_TLB.h"
 #include "shell/global.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,20 @@ int MaskDecimals(const QString& Mask)
 bool FitsFigure(double Value, int Decimals)
 {
     return std::isfinite(Value) && std::fabs(Value) < std::pow(10.0, 15 - Decimals);
+}
+
+// A refused goods as the import's log tells it, after "商品" and the code. A relation that could
+// not be read has been told in a box; the goods is not taken unchecked.
+QString ImportRefusalText(TAdmission Reason)
+{
+    switch (Reason) {
+    case TAdmission::OutOfScope: return QStringLiteral("不在分管范围内，不允许录入");
+    case TAdmission::Restricted: return QStringLiteral("为以销计进或生鲜商品，不允许录入");
+    case TAdmission::NoSupplierRelation: return QStringLiteral("没有供应商对照，不允许操作!");
+    case TAdmission::RelationUnknown: return QStringLiteral("取供应商对照时出错，不允许操作!");
+    case TAdmission::AmountControlled: return QStringLiteral("为金额控制类商品，不允许录入!");
+    default: return QString();
+    }
 }
 
 // A text line: no NUL, and valid in the encoding the file was read in.
@@ -217,27 +232,15 @@ bool TImportFile::ImportLine(const QString& Text, TIndentRecords& Lines)
         return true;
     }
     CdsMain.First();
-    if (!FContext.Host->IsGoodsInManagedScope(FContext.RecvDept, FContext.StaffCode, Code)) {
-        Log(Refused + QStringLiteral("不在分管范围内，不允许录入"));
-        return true;
-    }
-    if (Quarn.IsGoodsRestricted(Code, QString(), true, 1)) {
-        Log(Refused + QStringLiteral("为以销计进或生鲜商品，不允许录入"));
-        return true;
-    }
-    QString DealMode;
-    const int Relation = Quarn.GetSupplierDealMode(Code, FContext.SupplierCode, DealMode);
-    if (Relation == 0) {
-        Log(Refused + QStringLiteral("没有供应商对照，不允许操作!"));
-        return true;
-    }
-    // -1: the check failed (its box has been shown); the goods is not taken unchecked.
-    if (Relation != 1) {
-        Log(Refused + QStringLiteral("取供应商对照时出错，不允许操作!"));
-        return true;
-    }
-    if (Number(CdsMain, "f_lsdj") == 0) {
-        Log(Refused + QStringLiteral("为金额控制类商品，不允许录入!"));
+    TGoodsAdmission Admission;
+    Admission.GoodsCode = Code;
+    Admission.RecvDept = FContext.RecvDept;
+    Admission.SupplierCode = FContext.SupplierCode;
+    Admission.StaffCode = FContext.StaffCode;
+    Admission.RetailPrice = Number(CdsMain, "f_lsdj");
+    const TAdmission Admitted = AdmitGoods(*FContext.Host, Quarn, Admission).Reason;
+    if (Admitted != TAdmission::Admitted) {
+        Log(Refused + ImportRefusalText(Admitted));
         return true;
     }
     const double Dhsl = Number(CdsMain, "f_dhsl");

@@ -9,7 +9,7 @@
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/RopWin.h"
 #include "platform/win/MessageBox.h"
-#include "shell/UnitHostRequests.h"
+#include "model/UnitHostRequests.h"
 #include "shell/global.h"
 
 #include <QCalendarWidget>

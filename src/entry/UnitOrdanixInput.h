@@ -1,7 +1,7 @@
 #pragma once
 // Unit UnitOrdanixInput: the entry screen of a new direct-delivery order ("直配订单录入").
 
-#include "entry/UnitOrderFrame.h"
+#include "frame/UnitOrderFrame.h"
 #include "entry/UnitOrderSet.h"
 #include "core/UnitQuarnLookupTypes.h"
 #include "model/BillHead.h"
@@ -13,6 +13,7 @@
 
 class QCalendarWidget;
 class TImportLogPanel;
+struct TBillPrintRules;
 struct TOrderInputContext;
 class TRopWin;
 
@@ -174,6 +175,14 @@ protected:
     // The head fields a save needs (the department only WithDepartment), each refusal warned at
     // its field.
     bool HeadReadyToSave(bool WithDepartment);
+    // There are lines, and the current row passes its check.
+    bool LinesReadyToSave();
+    // Sends a save with the wait window open; false, with the host's errors shown, when the host
+    // refused it (or the screen went meanwhile). Data: the packet in, the host's answer out.
+    bool SendSave(int FuncNo, QVariant& Data, QVariant Params);
+    // After a save: offers to print the order with the chosen template; the order stays saved
+    // whatever happens. False when no template was chosen (a box has said so).
+    bool OfferPrint(const TBillPrintRules& Rules);
 
     // A move of the cursor by the screen itself: the row left is not validated.
     bool FInternalMove = false;

@@ -5,12 +5,13 @@
 
 #include "core/UnitFZHSClass.h"
 #include "core/UnitLineCalcGrid.h"
-#include "core/UnitQuarnSql.h"
+#include "model/GoodsAdmission.h"
+#include "model/UnitQuarnSql.h"
 #include "entry/UnitJxcListShow.h"
 #include "platform/data/DataPacket.h"
 #include "platform/widgets/ListView.h"
 #include "platform/win/MessageBox.h"
-#include "shell/UnitHostRequests.h"
+#include "model/UnitHostRequests.h"
 #include "shell/global.h"
 
 #include <QDate>
@@ -43,6 +44,20 @@ bool IsOneOf(int Col, const int (&Cols)[N])
 int EditedField(int Col)
 {
     return Col == Dhdj ? 1 : Col == Dhje ? 2 : Col == Dhhsdj ? 3 : Col == Dhhsje ? 4 : 0;
+}
+
+// A refused goods pick as the grid tells it; a relation that could not be read has been told.
+QString PickRefusalText(TAdmission Reason)
+{
+    switch (Reason) {
+    case TAdmission::OutOfScope: return QStringLiteral("该商品不在分管范围内，不允许录入!");
+    case TAdmission::NoSupplierRelation: return QStringLiteral("该商品没有供应商对照，不允许操作!");
+    case TAdmission::Restricted: return QStringLiteral("该商品为以销计进或生鲜商品，不允许录入!");
+    case TAdmission::Bundle: return QStringLiteral("该商品为捆绑商品，不允许操作!");
+    case TAdmission::NotSupplied: return QStringLiteral("该商品没有供应商对照或供应商已清场，不允许操作!");
+    case TAdmission::AmountControlled: return QStringLiteral("金额控制类商品，不允许录入!");
+    default: return QString();
+    }
 }
 
 // The first row of a reply packet: field values by name (case-blind), or none.
@@ -271,47 +286,33 @@ void TFrmOrdanixInput::GoodsPick(int Col)
         refuse(RowHasLine(row) ? QString() : QStringLiteral("该商品已经记录，不允许录入!"));
         return;
     }
-    if (!HostIntf->IsGoodsInManagedScope(Department.Bmbm, OperatorCode, code)) {
-        refuse(QStringLiteral("该商品不在分管范围内，不允许录入!"));
-        return;
-    }
-    QString dealMode;
-    const int deal = Quarn->GetSupplierDealMode(code, Supplier.Csbm, dealMode);
-    if (deal != 1) {
-        refuse(deal == 0 ? QStringLiteral("该商品没有供应商对照，不允许操作!") : QString());
-        return;
-    }
+    TGoodsAdmission admission;
+    admission.GoodsCode = code;
+    admission.RecvDept = Department.Bmbm;
+    // The rule of the receiving department's first level.
     const int levelLen = DeptCodeStructure.isEmpty() ? 0 : DeptCodeStructure.left(1).toInt();
-    if (Quarn->IsGoodsRestricted(code, Department.Bmbm.left(levelLen), true, 1)) {
-        refuse(QStringLiteral("该商品为以销计进或生鲜商品，不允许录入!"));
+    admission.RuleDept = Department.Bmbm.left(levelLen);
+    admission.SupplierCode = Supplier.Csbm;
+    admission.StaffCode = OperatorCode;
+    admission.RetailPrice = Goods.Xsdj;
+    admission.GridChain = true;
+    admission.Period = SysInfo.Dqny;
+    const TAdmissionResult admitted = AdmitGoods(*HostIntf.get(), *Quarn, admission);
+    switch (admitted.Reason) {
+    case TAdmission::Admitted:
+        break;
+    case TAdmission::SupplierCheckFailed:
+        if (!admitted.Error.isEmpty())
+            MessageBox(this, admitted.Error, QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+        else
+            ShowHostErrors(this, admitted.HostErrors, QString());
+        ResetGoodsCells();
         return;
-    }
-    if (Quarn->IsBundleGoods(code) == 1) {
-        refuse(QStringLiteral("该商品为捆绑商品，不允许操作!"));
+    default:
+        refuse(PickRefusalText(admitted.Reason));
         return;
     }
     const THostParams params = SupplierGoodsParams(SysInfo.Dqny, code, Supplier.Csbm, Department.Bmbm);
-    if (!params.Ok()) {
-        MessageBox(this, params.Error(), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
-        ResetGoodsCells();
-        return;
-    }
-    {
-        QVariant data, p = params.Value();
-        if (!HostIntf->RunQueryFunction(qfCheckSupplierGoods, data, p)) {
-            ShowHostErrors(this, data, QString());
-            ResetGoodsCells();
-            return;
-        }
-        if (!ReplyBoolean(data)) {
-            refuse(QStringLiteral("该商品没有供应商对照或供应商已清场，不允许操作!"));
-            return;
-        }
-    }
-    if (Goods.Xsdj == 0) {
-        refuse(QStringLiteral("金额控制类商品，不允许录入!"));
-        return;
-    }
 
     // The line: a pending inserted one, a new one, or the row's own line overwritten.
     const bool wasPending = PendingInsert;
@@ -418,7 +419,8 @@ void TFrmOrdanixInput::GoodsPick(int Col)
         line->Dhdj = line->Lsdj / (1 + line->Sl);
         g.SetCells(Dhdj, row, FormatFloat(QStringLiteral("0.0000"), line->Dhdj));
     }
-    EditedCol = 0;
+    // A goods pick counts as an edit of the goods code.
+    EditedCol = Spbm;
     if (gift)
         SetGift();
     else if (g.Colors(Spbm, row) == GiftColor)
@@ -684,7 +686,7 @@ void TFrmOrdanixInput::ShowStockRates(int Row, bool Extended)
         return;
     TAdvColumnGridEx& g = *sgdInput;
     const bool ask = (g.Cells(Kcsl, Row).isEmpty() && CalcKcl == QLatin1String("1"))
-        || (g.Cells(Jcl, Row).isEmpty() && Calcbv == QLatin1String("1")) || EditedCol == 0;
+        || (g.Cells(Jcl, Row).isEmpty() && Calcbv == QLatin1String("1")) || EditedCol == Spbm;
     const auto rate = [](double v) { return FormatFloat(QStringLiteral("0.##"), v) + QLatin1Char('%'); };
     if (!ask) {
         g.SetCells(Kcsl, Row, CalcKcl == QLatin1String("0") ? QString() : FormatFloat(QtyMask(), line->Kcsl));
@@ -839,7 +841,7 @@ bool TFrmOrdanixInput::CalcRow()
             return true;
         }
         if (EditedCol == -1)
-            EditedCol = 0;
+            EditedCol = Spbm;
         TLineCalcInfo info;
         info.Dhsl = q;
         info.Dhdj = CellNumber(g.Cells(Dhdj, r));

@@ -5,13 +5,13 @@
 #include "core/UnitLineCalcGrid.h"
 #include "entry/UnitGoodsLoadIn.h"
 #include "entry/UnitImportFile.h"
-#include "entry/UnitOrderPrint.h"
+#include "frame/UnitOrderPrint.h"
 #include "model/OrderColumns.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
 #include "platform/data/StrToInt.h"
 #include "shell/UnitHint.h"
-#include "shell/UnitHostRequests.h"
+#include "model/UnitHostRequests.h"
 #include "shell/global.h"
 
 #include <QElapsedTimer>
@@ -86,11 +86,7 @@ void TFrmOrdanixInput::btnsploadClick()
     const bool gifts = btnpresent->Down();
     ClearLines();
     const QPointer<TFrmOrdanixInput> self(this);
-    auto hint = std::make_unique<TFrmHint>(this);
-    hint->Label1->setText(QStringLiteral("正在调入，请稍候..."));
-    hint->Label1->adjustSize();
-    hint->show();
-    hint->Refresh();
+    auto hint = ShowHint(this, QStringLiteral("正在调入，请稍候..."));
     TGoodsLoadIn loader(InputContext());
     loader.OnProgress = [&hint](const QString& Text) {
         hint->Label1->setText(Text);
@@ -225,16 +221,15 @@ bool TFrmOrdanixInput::HeadReadyToSave(bool WithDepartment)
     return false;
 }
 
+bool TFrmOrdanixInput::LinesReadyToSave()
+{
+    const int row = sgdInput->Row();
+    return Lines.Count() > 0 && (!RowHasLine(row) || ValidateRow(row));
+}
+
 void TFrmOrdanixInput::btnSaveBillClick()
 {
-    if (Lines.Count() == 0)
-        return;
-    TAdvColumnGridEx& g = *sgdInput;
-    if (RowHasLine(g.Row()) && !ValidateRow(g.Row()))
-        return;
-    if (PendingInsert)
-        return;
-    if (!HeadReadyToSave(true))
+    if (!LinesReadyToSave() || PendingInsert || !HeadReadyToSave(true))
         return;
     if (pickddyxrq->Date() < OrderDate()) {
         pickddyxrq->SetDate(OrderDate());
@@ -247,21 +242,9 @@ void TFrmOrdanixInput::btnSaveBillClick()
         return WarnAt(QStringLiteral("单据上没有数量不为零的商品，不能保存!"), sgdInput);
 
     const QPointer<TFrmOrdanixInput> self(this);
-    auto hint = std::make_unique<TFrmHint>(this);
-    hint->Label1->setText(QStringLiteral("正在保存，请稍候..."));
-    hint->Label1->adjustSize();
-    hint->show();
-    hint->Refresh();
     QVariant data = SavePacket();
-    QVariant params = SaveNewBillParams().Value();
-    const bool saved = HostIntf->RunUpdateFunction(ufSaveNewBill, data, params);
-    hint.reset();
-    if (!self)
+    if (!SendSave(ufSaveNewBill, data, SaveNewBillParams().Value()))
         return;
-    if (!saved) {
-        ShowHostErrors(this, data, QString());
-        return;
-    }
     const QString billNo = data.toString();
     if (!billNo.isEmpty()) {
         edtdjh->SetText(billNo);
@@ -269,31 +252,47 @@ void TFrmOrdanixInput::btnSaveBillClick()
             Lines.Items(i)->Djh = billNo.trimmed();
     }
     // The lines as the order was saved, for its print: a gift goes without prices or amounts.
-    for (int i = 0; i < Lines.Count(); ++i) {
-        TIndentRecord& l = *Lines.Items(i);
-        if (l.Zpbz)
-            l.Dhdj = l.Dhhsdj = l.Dhje = l.Dhhsje = l.Dhsj = 0;
-    }
-    if (ChkTemplate->ItemIndex() >= 0
-        && MessageBox(this, QStringLiteral("是否打印该单据？"), QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
-            == IDYES) {
-        if (ChkTemplate->Text().trimmed().isEmpty()) {
-            MessageBox(this, QStringLiteral("未选择报表模板！"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
-        } else {
-            // The order is saved whatever happens here; the user is told when it did not print.
-            try {
-                TOrderPrint print(HostIntf.get(), *Quarn, this);
-                print.PrintBill(true, Lines, OrderHead(), TBillPrintRules::Entry(), SysInfo,
-                                ChkTemplate->Text(), *CdsTemplate);
-            } catch (...) {
-                if (self)
-                    MessageBox(this, QStringLiteral("订单已保存，但打印失败：") + DescribeException(std::current_exception()),
-                               QStringLiteral("错误"), MB_OK | MB_ICONERROR);
-            }
-        }
-    }
+    for (int i = 0; i < Lines.Count(); ++i)
+        ClearGiftFigures(*Lines.Items(i));
+    OfferPrint(TBillPrintRules::Entry());
     if (!self)
         return;
     NewBill();
     LoadingIn = false;
+}
+
+bool TFrmOrdanixInput::SendSave(int FuncNo, QVariant& Data, QVariant Params)
+{
+    const QPointer<TFrmOrdanixInput> self(this);
+    auto hint = ShowHint(this, QStringLiteral("正在保存，请稍候..."));
+    const bool saved = HostIntf->RunUpdateFunction(FuncNo, Data, Params);
+    hint.reset();
+    if (!self)
+        return false;
+    if (!saved)
+        ShowHostErrors(this, Data, QString());
+    return saved;
+}
+
+bool TFrmOrdanixInput::OfferPrint(const TBillPrintRules& Rules)
+{
+    if (ChkTemplate->ItemIndex() < 0
+        || MessageBox(this, QStringLiteral("是否打印该单据？"), QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
+            != IDYES)
+        return true;
+    if (ChkTemplate->Text().trimmed().isEmpty()) {
+        MessageBox(this, QStringLiteral("未选择报表模板！"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    const QPointer<TFrmOrdanixInput> self(this);
+    // The order is saved whatever happens here; the user is told when it did not print.
+    try {
+        TOrderPrint print(HostIntf.get(), *Quarn, this);
+        print.PrintBill(true, Lines, OrderHead(), Rules, SysInfo, ChkTemplate->Text(), *CdsTemplate);
+    } catch (...) {
+        if (self)
+            MessageBox(this, QStringLiteral("订单已保存，但打印失败：") + DescribeException(std::current_exception()),
+                       QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+    }
+    return true;
 }

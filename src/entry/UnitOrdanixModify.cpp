@@ -3,7 +3,7 @@
 #include "core/UnitFZHSClass.h"
 #include "core/UnitLineCalcGrid.h"
 #include "entry/UnitJxcListShow.h"
-#include "entry/UnitOrderPrint.h"
+#include "frame/UnitOrderPrint.h"
 #include "entry/UnitOrderSet.h"
 #include "model/OrderColumns.h"
 #include "platform/data/DataPacket.h"
@@ -11,7 +11,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/data/StrToInt.h"
 #include "shell/FlatDialog.h"
-#include "shell/HostProtocol.h"
+#include "model/HostProtocol.h"
 #include "shell/UnitHint.h"
 #include "shell/global.h"
 
@@ -497,24 +497,12 @@ void TFrmOrdanixModify::PrepareLines()
     const TBillHead head = SaveHead();
     for (int i = 0; i < Lines.Count(); ++i) {
         TIndentRecord& l = *Lines.Items(i);
-        l.Ddlx = head.Ddlx;
-        l.Djh = head.Djh;
-        l.Dnxh = i;
-        l.Dhrq = head.Dhrq;
         // The operator who saves becomes the order's maker.
-        l.Zdrbm = head.Zdrbm;
-        l.Zdrmc = head.Zdrmc;
-        l.Yxrq = head.Yxrq;
-        l.Dhbm = head.Dhbm;
-        l.Chbm = head.Chbm;
-        l.Rhbm = head.Rhbm;
+        SetSavedHead(l, head);
+        l.Dnxh = i;
         l.Zhjj = l.Dhdj;
         l.Dhsj = LineTax(l);
-        if (l.Zpbz) {
-            l.Dhdj = 0;
-            l.Dhje = 0;
-            l.Dhsj = 0;
-        }
+        ClearGiftFigures(l);
     }
 }
 
@@ -525,53 +513,20 @@ QByteArray TFrmOrdanixModify::SavePacket() const
 
 void TFrmOrdanixModify::btnSaveBillClick()
 {
-    if (Lines.Count() == 0)
-        return;
-    TAdvColumnGridEx& g = *sgdInput;
-    if (RowHasLine(g.Row()) && !ValidateRow(g.Row()))
-        return;
-    if (!OwnBillControl())
-        return;
     // The change screen's save does not check the department.
-    if (!HeadReadyToSave(false))
+    if (!LinesReadyToSave() || !OwnBillControl() || !HeadReadyToSave(false))
         return;
 
     const QPointer<TFrmOrdanixModify> self(this);
-    auto hint = std::make_unique<TFrmHint>(this);
-    hint->Label1->setText(QStringLiteral("正在保存，请稍候..."));
-    hint->Label1->adjustSize();
-    hint->show();
-    hint->Refresh();
     QVariant data = SavePacket();
-    QVariant params; // unassigned, not an empty text
-    const bool saved = HostIntf->RunUpdateFunction(ufSaveBill, data, params);
-    hint.reset();
-    if (!self)
+    // The change goes with unassigned parameters, not an empty text.
+    if (!SendSave(ufSaveBill, data, QVariant()))
         return;
-    if (!saved) {
-        ShowHostErrors(this, data, QString());
-        return;
-    }
     Browse->ClearBillNo();
     PrepareLines();
-    if (ChkTemplate->ItemIndex() >= 0
-        && MessageBox(this, QStringLiteral("是否打印该单据？"), QStringLiteral("提问"), MB_YESNO | MB_ICONQUESTION)
-            == IDYES) {
-        if (ChkTemplate->Text().trimmed().isEmpty()) {
-            MessageBox(this, QStringLiteral("未选择报表模板！"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
-            return;
-        }
-        // The order is saved whatever happens here; the user is told when it did not print.
-        try {
-            TOrderPrint print(HostIntf.get(), *Quarn, this);
-            print.PrintBill(true, Lines, OrderHead(), TBillPrintRules::Change(), SysInfo, ChkTemplate->Text(),
-                            *CdsTemplate);
-        } catch (...) {
-            if (self)
-                MessageBox(this, QStringLiteral("订单已保存，但打印失败：") + DescribeException(std::current_exception()),
-                           QStringLiteral("错误"), MB_OK | MB_ICONERROR);
-        }
-    }
+    // Without a template chosen the screen stays.
+    if (!OfferPrint(TBillPrintRules::Change()))
+        return;
     if (self)
         close();
 }

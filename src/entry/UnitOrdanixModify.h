@@ -2,7 +2,7 @@
 // Unit UnitOrdanixModify: the change screen of a pending direct-delivery order ("直配订单修改").
 // It edits lines as the entry screen does and browses the pending orders one at a time.
 
-#include "entry/UnitBillBrowse.h"
+#include "model/UnitBillBrowse.h"
 #include "entry/UnitOrdanixInput.h"
 
 #include <memory>

@@ -6,6 +6,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/RecordStore.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -21,6 +22,29 @@ std::span<const TOrderCol> PacketColumns(TSavePacket Packet)
     return ordertable::ChangedOrderPacket;
 }
 
+// What a grid writes in its cells, worked out once: the columns with something to show.
+struct TCellPlan {
+    int Col;
+    TCellFormat Cell;
+    QString TIndentRecord::*Text;
+    double TIndentRecord::*Number;
+};
+
+const std::vector<TCellPlan>& CellPlan(TOrderGrid Grid)
+{
+    static const std::array<std::vector<TCellPlan>, 4> Plans = [] {
+        std::array<std::vector<TCellPlan>, 4> P;
+        for (const TOrderGrid G : {TOrderGrid::Entry, TOrderGrid::Confirm, TOrderGrid::Over, TOrderGrid::Viewer})
+            for (int c = 0; c < GridColCount(G); ++c) {
+                const TOrderColumn& Col = OrderColumn(GridColumn(G, c));
+                if (Col.Cell != TCellFormat::Blank && !(Col.Cell == TCellFormat::Text && !Col.Text))
+                    P[std::size_t(G)].push_back({c, Col.Cell, Col.Text, Col.Number});
+            }
+        return P;
+    }();
+    return Plans[std::size_t(Grid)];
+}
+
 double GoodsNumber(const TDataSet& Goods, const char* Name)
 {
     return Goods.FieldByName(QLatin1String(Name))->AsFloat();
@@ -33,53 +57,51 @@ QStringList OrderLineCells(const TIndentRecord& Line, TOrderGrid Grid, const TCe
     const int Count = GridColCount(Grid);
     QStringList Cells(Count);
     // Whole packs and loose units, only above ratio 1; a quantity that does not split shows none.
-    QString Packs, Loose;
     double WholePacks = 0, Units = Line.Dhsl;
-    if (!(Line.Dwbl > 1) || SplitPacks(WholePacks, Units, Line.Dwbl)) {
-        Packs = FormatFloat(Options.QtyMask, WholePacks);
-        Loose = FormatFloat(Options.QtyMask, Units);
-    }
+    const bool Splits = !(Line.Dwbl > 1) || SplitPacks(WholePacks, Units, Line.Dwbl);
     // The entry grid does not look at the retail price here.
     const bool Unpriced = Line.Zpbz || Line.Dhdj == 0 || Line.Dhhsdj == 0
         || (Grid != TOrderGrid::Entry && Line.Lsdj == 0);
-    for (int c = 0; c < Count; ++c) {
-        const TOrderColumn& Col = OrderColumn(GridColumn(Grid, c));
-        QString& Cell = Cells[c];
-        switch (Col.Cell) {
+    for (const TCellPlan& Plan : CellPlan(Grid)) {
+        QString& Cell = Cells[Plan.Col];
+        switch (Plan.Cell) {
         case TCellFormat::Text:
-            if (Col.Text)
-                Cell = Line.*Col.Text;
+            // An empty text leaves the cell as it is: empty.
+            if (!(Line.*Plan.Text).isEmpty())
+                Cell = Line.*Plan.Text;
             break;
         case TCellFormat::Blank:
             break;
         case TCellFormat::Packs:
-            Cell = Packs;
+            if (Splits)
+                Cell = FormatFloat(Options.QtyMask, WholePacks);
             break;
         case TCellFormat::Loose:
-            Cell = Loose;
+            if (Splits)
+                Cell = FormatFloat(Options.QtyMask, Units);
             break;
         case TCellFormat::Quantity:
-            Cell = FormatFloat(Options.QtyMask, Line.*Col.Number);
+            Cell = FormatFloat(Options.QtyMask, Line.*Plan.Number);
             break;
         case TCellFormat::NetPrice:
-            Cell = FormatFloat(NetPriceMask, Unpriced ? 0 : Line.*Col.Number);
+            Cell = FormatFloat(NetPriceMask, Unpriced ? 0 : Line.*Plan.Number);
             break;
         case TCellFormat::GrossPrice:
-            Cell = FormatFloat(MoneyMask, Unpriced ? 0 : Line.*Col.Number);
+            Cell = FormatFloat(MoneyMask, Unpriced ? 0 : Line.*Plan.Number);
             break;
         case TCellFormat::Amount:
-            Cell = FormatFloat(MoneyMask, Line.Zpbz ? 0 : Line.*Col.Number);
+            Cell = FormatFloat(MoneyMask, Line.Zpbz ? 0 : Line.*Plan.Number);
             break;
         case TCellFormat::GrossAmount:
             Cell = FormatFloat(MoneyMask, Line.Zpbz ? 0 : Line.Dhje + Line.Dhsj);
             break;
         case TCellFormat::Rate:
             if (Options.Rates)
-                Cell = FormatFloat(RateMask, Line.*Col.Number) + u'%';
+                Cell = FormatFloat(RateMask, Line.*Plan.Number) + u'%';
             break;
         case TCellFormat::Stock:
             if (Options.Stock)
-                Cell = FormatFloat(Options.QtyMask, Line.*Col.Number);
+                Cell = FormatFloat(Options.QtyMask, Line.*Plan.Number);
             break;
         }
     }
@@ -147,11 +169,34 @@ void PriceProposedLine(TIndentRecord& Line, double Qty, double Price, double Rat
     Line.Lsje = Line.Lsdj * Qty;
 }
 
-double LineTax(const TIndentRecord& Line)
+namespace {
+
+// The tax of a line whose amount in whole cents is Amount.
+double TaxOf(const TIndentRecord& Line, double Amount)
 {
     // The difference of two amounts in cents is not in whole cents in binary: rounded again, or
     // the host would store the residue.
-    return RoundHalfUp(2, RoundHalfUp(2, (1 + Line.Sl) * Line.Dhdj * Line.Dhsl) - RoundHalfUp(2, Line.Dhje));
+    return RoundHalfUp(2, RoundHalfUp(2, (1 + Line.Sl) * Line.Dhdj * Line.Dhsl) - Amount);
+}
+
+} // namespace
+
+double LineTax(const TIndentRecord& Line)
+{
+    return TaxOf(Line, RoundHalfUp(2, Line.Dhje));
+}
+
+void ClearGiftFigures(TIndentRecord& Line)
+{
+    if (Line.Zpbz)
+        Line.Dhdj = Line.Dhhsdj = Line.Dhje = Line.Dhhsje = Line.Dhsj = 0;
+}
+
+void SetSavedHead(TIndentRecord& Line, const TBillHead& Head)
+{
+    for (const TOrderColumn& Col : ordertable::Rows)
+        if (Col.SaveValue == TSaveValue::Head && Col.Text)
+            Line.*Col.Text = Head.*Col.Head;
 }
 
 QList<TFieldDef> SavePacketFields(TSavePacket Packet)
@@ -207,7 +252,7 @@ QByteArray OrderSavePacket(TSavePacket Packet, const TIndentRecords& Lines, cons
                 Value = Amount;
                 break;
             case TSaveValue::Tax:
-                Value = L.Zpbz ? 0 : LineTax(L);
+                Value = L.Zpbz ? 0 : TaxOf(L, Amount);
                 break;
             case TSaveValue::RatePercent:
                 Value = L.Sl * 100;

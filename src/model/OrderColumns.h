@@ -457,12 +457,17 @@ void PriceProposedLine(TIndentRecord& Line, double Qty, double Price, double Rat
 // whole cents); the gift's zero is the packet's.
 double LineTax(const TIndentRecord& Line);
 
+// A saved gift line as the host keeps it, for its print: without any price, amount or tax.
+void ClearGiftFigures(TIndentRecord& Line);
+
 enum class TSavePacket {
     NewOrder,     // the entry screen's: lines without a quantity are left out
     ChangedOrder, // the change screen's: no colour field, the sub-code after the batch number
 };
 
 QList<TFieldDef> SavePacketFields(TSavePacket Packet);
+// The head's columns that a save sends, into Line.
+void SetSavedHead(TIndentRecord& Line, const TBillHead& Head);
 // One row per line (for a new order, per line with a quantity); the head's columns repeat on
 // every row.
 QByteArray OrderSavePacket(TSavePacket Packet, const TIndentRecords& Lines, const TBillHead& Head);

@@ -10,13 +10,13 @@
 #include "shell/UnitBaseForm.h"
 #include "shell/UnitHint.h"
 #include "shell/global.h"
-#include "shell/global.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTextEdit>
 
 #include <memory>
@@ -53,6 +53,22 @@ TFlatPanel* MakeListToolBar(QWidget* Parent, const std::vector<TListToolButton>&
     }
     Tools->addStretch();
     return ToolBar;
+}
+
+QMenu* MakeButtonMenu(TToolButton* Button, const QString& Name, const std::vector<TListMenuItem>& Items,
+                      QToolButton::ToolButtonPopupMode Mode)
+{
+    auto* Menu = new QMenu(Button);
+    Menu->setObjectName(Name);
+    for (std::size_t i = 0; i < Items.size(); ++i) {
+        QAction* Action = Menu->addAction(Items[i].Caption);
+        Action->setObjectName(Items[i].Name);
+        Action->setData(int(i) + 1);
+        *Items[i].Action = Action;
+    }
+    Button->setMenu(Menu);
+    Button->setPopupMode(Mode);
+    return Menu;
 }
 
 QTextEdit* MakeConditionMemo(QWidget* Parent)

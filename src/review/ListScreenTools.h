@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QToolButton>
 
 #include "platform/data/DataTypes.h"
 #include "platform/widgets/Colors.h"
@@ -15,7 +16,9 @@
 #include <functional>
 #include <vector>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QTextEdit;
 class TFlatDateTimePicker;
 class QWidget;
@@ -47,6 +50,15 @@ struct TListToolButton {
 
 // The tool bar of a list screen ("ToolBar"): its buttons in a row, in the order given.
 TFlatPanel* MakeListToolBar(QWidget* Parent, const std::vector<TListToolButton>& Buttons);
+
+// A menu of a tool button ("Name"): one action per item, with its object name and data 1, 2, ...
+struct TListMenuItem {
+    QAction** Action;
+    QString Name;
+    QString Caption;
+};
+QMenu* MakeButtonMenu(TToolButton* Button, const QString& Name, const std::vector<TListMenuItem>& Items,
+                      QToolButton::ToolButtonPopupMode Mode);
 
 // The read-only condition panel under the tool bar ("MemoCondition"), hidden at start.
 QTextEdit* MakeConditionMemo(QWidget* Parent);

@@ -1,36 +1,28 @@
 #include "review/UnitOrdanixBillSearch.h"
 
-#include "core/UnitOrderQuerySql.h"
-#include "core/UnitQuarnClass.h"
 #include "grids/AdvDBEh.h"
+#include "model/UnitOrderQuerySql.h"
 #include "platform/data/ADODataSet.h"
 #include "platform/widgets/FlatControls.h"
-#include "platform/widgets/RopWin.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
-#include "review/ListScreenTools.h"
-#include "shell/UnitHostRequests.h"
 #include "shell/global.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QTextEdit>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace UnitOrdanixBillSearch {
-bool StartFailed = false;
 int CurrentView = 0;
 QString PrintTitle = QStringLiteral("直配订单明细查询");
-QString RangeBeginText;
-QString RangeEndText;
+TListKept Kept;
 } // namespace UnitOrdanixBillSearch
 
 using namespace UnitOrdanixBillSearch;
 
 namespace {
 
-const QString LayoutSection = QStringLiteral("HeadOrdanixBill");
+const QString LayoutSectionStem = QStringLiteral("HeadOrdanixBill");
 const QString DefaultTitle = QStringLiteral("直配订单明细查询");
 
 struct TViewInfo {
@@ -75,7 +67,7 @@ std::vector<TListField> ListFields()
 
 QString LayoutSectionOf(int View)
 {
-    return LayoutSection + QString::number(View);
+    return LayoutSectionStem + QString::number(View);
 }
 
 TFlatCheckBox* MakeCheck(QWidget* Parent, const QString& Name, const QString& Caption, int Left,
@@ -89,54 +81,25 @@ TFlatCheckBox* MakeCheck(QWidget* Parent, const QString& Name, const QString& Ca
 
 } // namespace
 
-TFrmOrdanixBillSearch::TFrmOrdanixBillSearch(QWidget* Owner) : TFrmBase(Owner)
+TFrmOrdanixBillSearch::TFrmOrdanixBillSearch(QWidget* Owner) : TFrmOrdanixList(Owner, Kept)
 {
     setObjectName(QStringLiteral("FrmOrdanixBillSearch"));
     setWindowTitle(QStringLiteral("直配订单明细查询"));
-    CreateControls();
-    FormCreate(this);
-}
+    TListTop Top;
+    Top.FilterStaysDown = true;
+    Top.PrintWidth = 80;
+    Top.DateCaption = QStringLiteral("单据入账日期:");
+    Top.CaptionWidth = 90;
+    Top.FromLeft = 98;
+    TFlatPanel* ToolBar = BuildTop(Top);
 
-TFrmOrdanixBillSearch::~TFrmOrdanixBillSearch() = default;
-
-void TFrmOrdanixBillSearch::CreateControls()
-{
-    auto* Layout = new QVBoxLayout(PanelMain);
-    Layout->setContentsMargins(0, 0, 0, 0);
-    Layout->setSpacing(0);
-
-    auto* ToolBar = MakeListToolBar(
-        PanelMain, {{&btnSearch, QStringLiteral("btnSearch"), QStringLiteral("重  查")},
-                    {&ButFilter, QStringLiteral("ButFilter"), QStringLiteral("过  滤"), 0, true},
-                    {&btnChoose, QStringLiteral("btnChoose"), QStringLiteral("选  项")},
-                    {&btnShow, QStringLiteral("btnShow"), QStringLiteral("条  件"), 0, true},
-                    {&btnPreview, QStringLiteral("btnPreview"), QStringLiteral("预  览")},
-                    {&btnPrint, QStringLiteral("btnPrint"), QStringLiteral("打  印"), 80},
-                    {&btnHand, QStringLiteral("btnHand"), QStringLiteral("助  手")},
-                    {&btnExit, QStringLiteral("btnExit"), QStringLiteral("退  出")}});
-
-    MenuDyfs = new QMenu(btnPrint);
-    MenuDyfs->setObjectName(QStringLiteral("MenuDyfs"));
-    MAll = MenuDyfs->addAction(QStringLiteral("标准打印"));
-    MAll->setObjectName(QStringLiteral("MAll"));
-    MAll->setData(1);
-    Msum = MenuDyfs->addAction(QStringLiteral("只打合计"));
-    Msum->setObjectName(QStringLiteral("Msum"));
-    Msum->setData(2);
+    MenuDyfs = MakeButtonMenu(btnPrint, QStringLiteral("MenuDyfs"),
+                              {{&MAll, QStringLiteral("MAll"), QStringLiteral("标准打印")},
+                               {&Msum, QStringLiteral("Msum"), QStringLiteral("只打合计")}},
+                              QToolButton::MenuButtonPopup);
     for (QAction* A : {MAll, Msum})
         A->setCheckable(true);
-    btnPrint->setMenu(MenuDyfs);
-    btnPrint->setPopupMode(QToolButton::MenuButtonPopup);
 
-    MemoCondition = MakeConditionMemo(PanelMain);
-
-    PanelYM = new TFlatPanel(PanelMain);
-    PanelYM->setObjectName(QStringLiteral("PanelYM"));
-    MakeLabel(PanelYM, QStringLiteral("单据入账日期:"), 8, 8, 90);
-    MakeLabel(PanelYM, QStringLiteral("从"), 98, 8, 14);
-    edtrzrq_b = MakeDatePicker(PanelYM, QStringLiteral("edtrzrq_b"), 114, 8);
-    MakeLabel(PanelYM, QStringLiteral("到"), 224, 8, 14);
-    edtrzrq_e = MakeDatePicker(PanelYM, QStringLiteral("edtrzrq_e"), 240, 8);
     MakeLabel(PanelYM, QStringLiteral("单据状态:"), 360, 8, 60);
     CBoxwait = MakeCheck(PanelYM, QStringLiteral("CBoxwait"), QStringLiteral("待确认"), 420, 8, 64);
     CBoxOk = MakeCheck(PanelYM, QStringLiteral("CBoxOk"), QStringLiteral("确认"), 488, 8, 52);
@@ -157,101 +120,45 @@ void TFrmOrdanixBillSearch::CreateControls()
     ChkSpph->setFixedHeight(17);
     ChkSpcm->setFixedHeight(17);
 
-    cdspass = new TADODataSet(this);
-    cdspass->setObjectName(QStringLiteral("cdspass"));
-    dgdView = new TAdvDBGridEh(PanelMain);
-    dgdView->setObjectName(QStringLiteral("dgdView"));
+    BuildGrid();
     dgdView->SetReadOnly(true);
     dgdView->SetAllowedOperations(0);
-    dgdView->SetFooterRowCount(1);
     BuildListColumns(*cdspass, *dgdView, ListFields(), QString(), SumFields,
                      QStringLiteral("f_djh"),
                      {{QStringLiteral("f_zpbz"), 32}, {QStringLiteral("f_zbdhbz"), 100}}, {});
-    dgdView->SetDataSet(cdspass);
+    FinishList(ToolBar, {QStringLiteral("    打开订单: Enter")});
 
-    Layout->addWidget(ToolBar);
-    Layout->addWidget(MemoCondition);
-    Layout->addWidget(PanelYM);
-    Layout->addWidget(dgdView, 1);
-
-    RopHelp = MakeListHelpNote(this, {QStringLiteral("    打开订单: Enter")});
-
-    btnSearch->OnClick = [this] { btnSearchClick(); };
-    ButFilter->OnClick = [this] { ButFilterClick(); };
-    btnChoose->OnClick = [this] { btnChooseClick(); };
-    btnShow->OnClick = [this] { btnShowClick(); };
-    btnPreview->OnClick = [this] { btnPreviewClick(); };
-    btnPrint->OnClick = [this] { btnPrintClick(); };
-    btnHand->OnClick = [this] { btnHandClick(); };
-    btnExit->OnClick = [this] { btnExitClick(); };
     for (QAction* A : {MAll, Msum})
         ConnectGuarded(A, &QAction::triggered, this, [this, A] { MAllClick(A); });
     ConnectGuarded(CBselect, &QComboBox::activated, this, [this] { CBselectChange(); });
-    dgdView->OnDblClick = [this] { dgdViewDblClick(); };
-    // Enter on a row opens its order, as a double-click does.
-    dgdView->OnKeyDown = [this](int& Key, TShiftState Shift) {
-        if (Key == vk::Return && Shift == Qt::NoModifier) {
-            Key = 0;
-            dgdViewDblClick();
-        }
-    };
-    dgdView->OnGetCellParams = [this](TColumnEh* Column, int RecNo, TColor& Background, QFont& Font) {
-        dgdViewGetCellParams(Column, RecNo, Background, Font);
-    };
-    FKeyPreview = new TKeyPreview(this, [this](int& Key, Qt::KeyboardModifiers Shift) {
-        GuardEvent(this, [&] { FormKeyDown(Key, Shift); });
-    });
+    FormCreate(this);
 }
 
 void TFrmOrdanixBillSearch::FormCreate(QObject*)
 {
-    StartFailed = false;
-    FQuarn = std::make_unique<TQuarnClass>(HostIntf.get(), WidgetHandle(this));
-
-    FInfo.Zybm = OperatorCode;
-    QString Error;
-    if (!FQuarn->LoadSystemInfo(FInfo, TsysmsgItems{0, 1, 2, 3, 4, 12, 13, 14, 16}, Error)) {
-        MessageBox(this, Error, QStringLiteral("错误"), MB_OK | MB_ICONERROR);
-        StartFailed = true;
+    if (!StartList(TsysmsgItems{0, 1, 2, 3, 4, 12, 13, 14, 16}))
         return;
-    }
-
-    const QDate Today = DayOfText(FInfo.Dqrq);
-    edtrzrq_b->SetDate(Today);
-    edtrzrq_e->SetDate(Today);
-
-    QVariant Data;
-    QVariant Params = QueryScreenOpenParams(FInfo.Dqny).Value();
-    if (!HostIntf->RunQueryFunction(qfQueryScreenOpen, Data, Params))
-        ShowHostErrors(this, Data, QString());
-
-    for (const QString& Name : ListQuantityFields)
-        cdspass->FieldByName(Name)->SetDisplayFormat(FInfo.Sljd);
-
-    dgdView->LoadColumnLayout(QuarnIniName, LayoutSectionOf(CurrentView), QString());
     MAll->setChecked(true);
     Msum->setChecked(false);
     SetupGridSorting();
     ShowGoodsSummaryOptions(false);
 }
 
-void TFrmOrdanixBillSearch::showEvent(QShowEvent* Event)
-{
-    TFrmBase::showEvent(Event);
-    if (StartFailed)
-        QTimer::singleShot(0, this, [this] { close(); });
-}
-
 void TFrmOrdanixBillSearch::FormClose(QObject* Sender, TCloseAction& Action)
 {
-    FQuarn.reset();
-    dgdView->SetDataSet(nullptr);
-    delete cdspass;
-    cdspass = nullptr;
-    dgdView->SaveColumnLayout(QuarnIniName, LayoutSectionOf(CurrentView), QString());
+    TFrmOrdanixList::FormClose(Sender, Action);
     CurrentView = 0;
-    PrintTitle = DefaultTitle;
-    TFrmBase::FormClose(Sender, Action);
+    UnitOrdanixBillSearch::PrintTitle = DefaultTitle;
+}
+
+QString TFrmOrdanixBillSearch::LayoutSection() const
+{
+    return LayoutSectionOf(CurrentView);
+}
+
+QString TFrmOrdanixBillSearch::PrintTitle() const
+{
+    return UnitOrdanixBillSearch::PrintTitle;
 }
 
 void TFrmOrdanixBillSearch::SetupGridSorting()
@@ -282,74 +189,43 @@ void TFrmOrdanixBillSearch::CBselectChange()
         CBselect->setCurrentIndex(0);
     const int View = qBound(0, CBselect->currentIndex(), ViewCount - 1);
     ShowGoodsSummaryOptions(false);
-    dgdView->SaveColumnLayout(QuarnIniName, LayoutSectionOf(CurrentView), QString());
+    dgdView->SaveColumnLayout(QuarnIniName, LayoutSection(), QString());
     CurrentView = View;
-    dgdView->LoadColumnLayout(QuarnIniName, LayoutSectionOf(CurrentView), QString());
-    PrintTitle = QString::fromUtf8(Views[View].Title);
+    dgdView->LoadColumnLayout(QuarnIniName, LayoutSection(), QString());
+    UnitOrdanixBillSearch::PrintTitle = QString::fromUtf8(Views[View].Title);
     if (View == 2)
         ShowGoodsSummaryOptions(true);
 }
 
-QString TFrmOrdanixBillSearch::GetDateRangeText() const
-{
-    return OrderDateRangeText(RangeBeginText, RangeEndText);
-}
-
-QString TFrmOrdanixBillSearch::ConditionDescription() const
-{
-    QString Text;
-    dgdView->DescribeConditions(GetDateRangeText(), Text);
-    return Text;
-}
-
-void TFrmOrdanixBillSearch::ShowConditions()
-{
-    ShowConditionText(*MemoCondition, ConditionDescription());
-}
-
-void TFrmOrdanixBillSearch::WriteCountFooter()
-{
-    if (TColumnEh* Column = dgdView->Columns().FindColumnByName(QStringLiteral("f_djh")))
-        Column->SetFooterValue(CountFooterText(cdspass && cdspass->Active() ? cdspass->RecordCount() : 0));
-}
-
-void TFrmOrdanixBillSearch::btnSearchClick()
+bool TFrmOrdanixBillSearch::SearchAllowed()
 {
     dgdView->setFocus();
+    if (CBoxwait->Checked() || CBoxOk->Checked() || CBoxend->Checked() || CBoxstop->Checked())
+        return true;
+    MessageBox(this, QStringLiteral("没有选择直配订单状态!"), QStringLiteral("警告"), MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+bool TFrmOrdanixBillSearch::QueryConditions(QString& Where)
+{
+    return dgdView->QueryDialog(Where, QStringLiteral("直配订单查询条件设置："), OrderLineQueryPrefixes(),
+                                QStringLiteral("赠品: 1 是;0 否"), OrderLineQueryFieldMap());
+}
+
+QString TFrmOrdanixBillSearch::SearchSql(const QString& Begin, const QString& End, const QString& Where)
+{
     TOrderStates States;
     States.Pending = CBoxwait->Checked();
     States.Confirmed = CBoxOk->Checked();
     States.Terminated = CBoxend->Checked();
     States.Suspended = CBoxstop->Checked();
-    if (!States.Any()) {
-        MessageBox(this, QStringLiteral("没有选择直配订单状态!"), QStringLiteral("警告"),
-                   MB_OK | MB_ICONWARNING);
-        return;
-    }
-    QString Begin, End;
-    if (!ReadOrderDateRange(this, edtrzrq_b->Date(), edtrzrq_e->Date(), Begin, End))
-        return;
-    if (FInfo.Sjklx == TDbKind::Other) {
-        // No statement exists for the host's database: nothing is sent.
-        MessageBox(this, EUnsupportedDbKind().Message(), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
-        return;
-    }
-    RangeBeginText = ShortDateText(edtrzrq_b->Date());
-    RangeEndText = ShortDateText(edtrzrq_e->Date());
+    return ComposeOrderLineQuery(FInfo.Sjklx, TOrderLineView(CBselect->currentIndex()), States, Begin,
+                                 End, Where, ChkSpph->Checked(), ChkSpcm->Checked());
+}
 
-    QString Where;
-    if (!dgdView->QueryDialog(Where, QStringLiteral("直配订单查询条件设置："), OrderLineQueryPrefixes(),
-                              QStringLiteral("赠品: 1 是;0 否"), OrderLineQueryFieldMap()))
-        return;
-    const QString Sql = ComposeOrderLineQuery(FInfo.Sjklx, TOrderLineView(CBselect->currentIndex()),
-                                              States, Begin, End, Where, ChkSpph->Checked(),
-                                              ChkSpcm->Checked());
-    if (!OpenHostRecordset(this, Sql, *cdspass))
-        return;
+void TFrmOrdanixBillSearch::SearchOpened()
+{
     ShowPlaceholdersEmpty(TOrderLineView(CBselect->currentIndex()));
-    WriteCountFooter();
-    ShowConditions();
-    ShowFilterState();
 }
 
 void TFrmOrdanixBillSearch::ShowPlaceholdersEmpty(TOrderLineView View)
@@ -373,6 +249,11 @@ bool TFrmOrdanixBillSearch::FilterOn() const
     return cdspass && cdspass->Filtered() && !cdspass->Filter().trimmed().isEmpty();
 }
 
+void TFrmOrdanixBillSearch::ConditionsShown()
+{
+    ShowFilterState();
+}
+
 void TFrmOrdanixBillSearch::ShowFilterState()
 {
     // A filter narrows every search after it: while it is on, its button stays pressed and the
@@ -383,53 +264,21 @@ void TFrmOrdanixBillSearch::ShowFilterState()
         btnShowClick();
 }
 
-void TFrmOrdanixBillSearch::ButFilterClick()
+bool TFrmOrdanixBillSearch::OpensOrders() const
 {
-    if (dgdView->FilterDialog(QStringLiteral("直配订单过滤"), QString(), false)) {
-        WriteCountFooter();
-        ShowConditions();
-    }
-    ShowFilterState();
+    return Views[qBound(0, CurrentView, ViewCount - 1)].OpensOrders;
 }
 
-void TFrmOrdanixBillSearch::btnChooseClick()
+bool TFrmOrdanixBillSearch::TotalsOnly() const
 {
-    dgdView->ChooseColumns();
+    return Msum->isChecked();
 }
 
-void TFrmOrdanixBillSearch::btnShowClick()
+void TFrmOrdanixBillSearch::PreviewOptions(TGridPrintInfo& Info) const
 {
-    const bool Show = !MemoCondition->isVisible();
-    MemoCondition->setVisible(Show);
-    btnShow->SetDown(Show);
-}
-
-bool TFrmOrdanixBillSearch::Printable() const
-{
-    return cdspass && cdspass->Active();
-}
-
-void TFrmOrdanixBillSearch::btnPreviewClick()
-{
-    if (!Printable())
-        return;
-    TGridPrintInfo Info = GridPrintInfo(*MemoCondition, ConditionDescription(), PrintTitle, FInfo.Zymc, false);
     // Saved as a workbook, each printed page is a sheet, and the workbook opens.
     Info.XlsxSheetPerPage = true;
     Info.OpenXlsxAfterExport = true;
-    PreviewResultGrid(this, *dgdView, Info);
-}
-
-void TFrmOrdanixBillSearch::btnPrintClick()
-{
-    if (!Printable())
-        return;
-    if (MessageBox(this, QStringLiteral("请准备好打印机，进行打印!"), QStringLiteral("提示"),
-                   MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
-        return;
-    PrintResultGrid(this, *dgdView,
-                    GridPrintInfo(*MemoCondition, ConditionDescription(), PrintTitle, FInfo.Zymc,
-                                Msum->isChecked()));
 }
 
 void TFrmOrdanixBillSearch::MAllClick(QAction* Sender)
@@ -439,45 +288,10 @@ void TFrmOrdanixBillSearch::MAllClick(QAction* Sender)
     btnPrint->Click();
 }
 
-void TFrmOrdanixBillSearch::btnHandClick()
-{
-    RopHelp->ShowUnder(btnHand);
-}
-
-void TFrmOrdanixBillSearch::btnExitClick()
-{
-    close();
-}
-
-void TFrmOrdanixBillSearch::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
-{
-    ListScreenKeyDown(Key, Shift, {btnPrint, btnPreview, btnExit, btnSearch, btnChoose, btnShow, btnHand});
-}
-
-void TFrmOrdanixBillSearch::dgdViewGetCellParams(TColumnEh*, int RecNo, TColor& Background, QFont&)
+void TFrmOrdanixBillSearch::RowColor(int RecNo, TColor& Background) const
 {
     Background = ListRowColor(RecNo);
     const TField* Gift = cdspass ? cdspass->FindField(QStringLiteral("f_zpbz")) : nullptr;
     if (Gift && cdspass->Active() && cdspass->CellText(RecNo - 1, Gift->Index()) == QStringLiteral("是"))
         Background = GiftRowColor;
-}
-
-void TFrmOrdanixBillSearch::dgdViewDblClick()
-{
-    if (!Views[qBound(0, CurrentView, ViewCount - 1)].OpensOrders || !cdspass || !cdspass->Active()
-        || cdspass->IsEmpty())
-        return;
-    const TWaitCursor Hourglass;
-    TOrderViewerRequest Request;
-    Request.OperCode = OperatorCode;
-    Request.DeptCode = cdspass->FieldByName(QStringLiteral("f_dhbmbm"))->AsString();
-    Request.BillNo = cdspass->FieldByName(QStringLiteral("f_djh"))->AsString();
-    // The order's own month, not the current period: older orders are found where they belong.
-    Request.Period = OrderPeriodOf(cdspass->FieldByName(QStringLiteral("f_Dhrq"))->AsString());
-    ShowOrder(Request);
-}
-
-void TFrmOrdanixBillSearch::ShowOrder(const TOrderViewerRequest& Request)
-{
-    OpenOrderViewer(this, Request);
 }

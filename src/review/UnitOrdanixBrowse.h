@@ -4,9 +4,9 @@
 // bill number, showing a loaded bill in the grid and the detail panel, clearing it, printing and
 // the help note. The browsing itself is TBillBrowse's; this unit shows what each step returns.
 
-#include "entry/UnitBillBrowse.h"
-#include "entry/UnitOrderFrame.h"
-#include "entry/UnitOrderPrint.h"
+#include "model/UnitBillBrowse.h"
+#include "frame/UnitOrderFrame.h"
+#include "frame/UnitOrderPrint.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The seven entry points of the plug-in: one signature for all, resolved by name by the host.
 
-#include "shell/VornaskMIS_TLB.h"
+#include "model/VornaskMIS_TLB.h"
 
 #include <QString>
 #include <QtGlobal>

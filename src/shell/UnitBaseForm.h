@@ -1,8 +1,8 @@
 #pragma once
 // The base form of the order screens and the host context that the entry points keep.
 
-#include "shell/HostProtocol.h"
-#include "shell/VornaskMIS_TLB.h"
+#include "model/HostProtocol.h"
+#include "model/VornaskMIS_TLB.h"
 #include "platform/win/SharedMemory.h"
 #include "platform/win/WinMessages.h"
 

@@ -141,3 +141,13 @@ void TFrmHint::paintEvent(QPaintEvent*)
     P.setPen(palette().color(QPalette::Dark));
     P.drawRect(rect().adjusted(0, 0, -1, -1));
 }
+
+std::unique_ptr<TFrmHint> ShowHint(QWidget* Owner, const QString& Text)
+{
+    auto Hint = std::make_unique<TFrmHint>(Owner);
+    Hint->Label1->setText(Text);
+    Hint->Label1->adjustSize();
+    Hint->show();
+    Hint->Refresh();
+    return Hint;
+}

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 
 // The find-folder animation, drawn here (there is no animation decoder for AVI files).
@@ -46,6 +48,9 @@ protected:
     void showEvent(QShowEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
 };
+
+// A new wait window of Owner showing Text at once; the caller drops it when the wait is over.
+std::unique_ptr<TFrmHint> ShowHint(QWidget* Owner, const QString& Text);
 
 // The wait window a screen keeps while it shows it (not owning: the screen owns it).
 extern QPointer<TFrmHint> FrmHint;

@@ -1,7 +1,7 @@
 // Single-shot and goods-state statements as the system sends them, each against its golden text
 // in tests/data/queries.golden.
-#include "core/UnitGoodsOperation.h"
-#include "core/UnitQuarnSql.h"
+#include "model/UnitGoodsOperation.h"
+#include "model/UnitQuarnSql.h"
 
 #include "support/GoldenTexts.h"
 

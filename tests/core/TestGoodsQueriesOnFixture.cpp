@@ -2,7 +2,7 @@
 // dialects, against a small fixture of their own.
 #include "LookupTestFixture.h"
 
-#include "core/UnitQuarnSql.h"
+#include "model/UnitQuarnSql.h"
 #include "support/DialogAnswerer.h"
 
 using namespace quarnhost;

@@ -1,9 +1,9 @@
 // Lookup statements as the system sends them, in both dialects, with an apostrophe in every
 // value: each text must match its golden text in tests/data/lookups.golden (the system's own)
 // character by character.
-#include "core/UnitGoodsOperation.h"
-#include "core/UnitQuarnLookupSql.h"
-#include "core/UnitQuarnSql.h"
+#include "model/UnitGoodsOperation.h"
+#include "model/UnitQuarnLookupSql.h"
+#include "model/UnitQuarnSql.h"
 
 #include "support/GoldenTexts.h"
 

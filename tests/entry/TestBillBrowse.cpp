@@ -1,12 +1,12 @@
 // Browsing bills one at a time on the SQLite host over the test fixture: navigation, the search
 // by number, loading, and the confirm, terminate, suspend and delete actions with the database
 // afterwards.
-#include "entry/UnitBillBrowse.h"
+#include "model/UnitBillBrowse.h"
 
 #include "core/UnitQuarnClass.h"
 #include "host/CoorDispHost.h"
 #include "platform/win/MessageBox.h"
-#include "shell/HostProtocol.h"
+#include "model/HostProtocol.h"
 #include "model/UnitSet.h"
 #include "support/ScriptedHost.h"
 #include "support/fixture/HostFixture.h"

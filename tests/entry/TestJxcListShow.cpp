@@ -5,7 +5,7 @@
 #include "host/CoorDispHost.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/widgets/FlatControls.h"
-#include "shell/UnitHostRequests.h"
+#include "model/UnitHostRequests.h"
 #include "shell/global.h"
 #include "support/DialogAnswerer.h"
 

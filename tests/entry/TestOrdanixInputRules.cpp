@@ -2,9 +2,9 @@
 
 #include "core/UnitFZHSClass.h"
 #include "model/UnitLineCalc.h"
-#include "core/UnitQuarnSql.h"
+#include "model/UnitQuarnSql.h"
 #include "platform/data/DataPacket.h"
-#include "shell/HostProtocol.h"
+#include "model/HostProtocol.h"
 
 #include <QDir>
 

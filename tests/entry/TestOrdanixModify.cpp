@@ -6,7 +6,7 @@
 #include "platform/widgets/RopWin.h"
 #include "platform/data/DataPacket.h"
 #include "platform/win/MessageBox.h"
-#include "shell/HostProtocol.h"
+#include "model/HostProtocol.h"
 #include "support/fixture/HostFixture.h"
 
 #include <QDialog>
@@ -475,6 +475,35 @@ TEST_F(TModifyScreenTest, SupplierPickOnlyWithoutLines)
 }
 
 } // namespace
+
+// A gift line prints as the host stores it after the save: without any price or amount.
+TEST_F(TModifyScreenTest, AGiftLineIsPrintedWithoutPricesAsItWasSaved)
+{
+    quarnhost::ImportReportTemplates(SqlHost->Db(), QStringLiteral(QUARN_SOURCE_DIR "/host/templates"),
+                                     QStringLiteral("直配订单"));
+    Exec(QStringLiteral("update tbspddcb set f_zpbz='1' where f_djh='%1' and f_dnxh=1").arg(FixtureBill(7)));
+    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    QList<QList<double>> printed;
+    host->OnContact = [&] {
+        for (int i = 0; Modify && i < Modify->Lines.Count(); ++i) {
+            const TIndentRecord& l = *Modify->Lines.Items(i);
+            printed << QList<double>{l.Zpbz ? 1.0 : 0.0, l.Dhdj, l.Dhhsdj, l.Dhje, l.Dhhsje, l.Dhsj};
+        }
+    };
+    OpenModify(host.get());
+    ASSERT_GE(Modify->ChkTemplate->ItemIndex(), 0);
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnYes"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_DOUBLE_EQ(printed[0][1], 1.2);
+    EXPECT_EQ(printed[1], QList<double>({1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Scalar(QStringLiteral("select f_dhdj||'|'||f_dhhsdj||'|'||f_dhje||'|'||f_dhhsje from tbspddcb "
+                                    "where f_djh='%1' and f_dnxh=1")
+                         .arg(FixtureBill(7))),
+              "0.0|0.0|0.0|0.0");
+}
 
 TEST_F(TModifyScreenTest, APrintFailureAfterSavingIsTold)
 {

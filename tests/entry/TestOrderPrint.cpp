@@ -1,6 +1,6 @@
 // Printing an order: the print rows, the variables, the template choice and the page breaks,
 // printed to PDF (no printer here) and read back through the report's text rendering.
-#include "entry/UnitOrderPrint.h"
+#include "frame/UnitOrderPrint.h"
 
 #include "core/UnitQuarnClass.h"
 #include "host/CoorDispHost.h"

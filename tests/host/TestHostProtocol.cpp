@@ -2,7 +2,7 @@
 // host under its operation number, and the reply read as the plug-in reads it. Then the host's
 // one error path: whatever a member's work throws comes back as false and message lines.
 #include "host/CoorDispHost.h"
-#include "shell/UnitHostRequests.h"
+#include "model/UnitHostRequests.h"
 #include "support/QtPrinters.h"
 #include "support/fixture/HostFixture.h"
 

@@ -9,10 +9,10 @@
 #include "support/QtPrinters.h"
 #include "support/fixture/HostFixture.h"
 
-#include "core/UnitGoodsOperation.h"
-#include "core/UnitOrderQuerySql.h"
-#include "core/UnitQuarnLookupSql.h"
-#include "core/UnitQuarnSql.h"
+#include "model/UnitGoodsOperation.h"
+#include "model/UnitOrderQuerySql.h"
+#include "model/UnitQuarnLookupSql.h"
+#include "model/UnitQuarnSql.h"
 #include "grids/ConditionText.h"
 #include "platform/data/Recordset.h"
 

@@ -61,6 +61,8 @@ QWidget* TJourneyTest::OpenScreen(int Index)
     EXPECT_NE(action, nullptr);
     if (!action)
         return nullptr;
+    // The journey is done with the screen open: the host would ask its exit question.
+    CloseScreen();
     action->trigger();
     QApplication::setActiveWindow(Window.get());
     QCoreApplication::processEvents();

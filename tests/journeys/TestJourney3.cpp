@@ -4,7 +4,7 @@
 // nothing else changed.
 #include "JourneyFixture.h"
 
-#include "entry/UnitOrderFrame.h"
+#include "frame/UnitOrderFrame.h"
 #include "host/SqliteDb.h"
 #include "support/fixture/HostFixture.h"
 

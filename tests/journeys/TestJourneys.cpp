@@ -4,8 +4,8 @@
 // order, and nothing else changed.
 #include "JourneyFixture.h"
 
-#include "entry/UnitOrderFrame.h"
-#include "shell/HostProtocol.h"
+#include "frame/UnitOrderFrame.h"
+#include "model/HostProtocol.h"
 #include "support/fixture/HostFixture.h"
 
 #include <QComboBox>

@@ -612,7 +612,7 @@ TEST_F(BillSearchTest, AFailedStartUpClosesTheScreenWhenShown)
     EXPECT_EQ(Answerer.Caption(), "错误");
     EXPECT_EQ(Answerer.Text(), "没有可利用的数量精度！");
     EXPECT_TRUE(Screen.isNull());
-    EXPECT_TRUE(UnitOrdanixBillSearch::StartFailed);
+    EXPECT_TRUE(UnitOrdanixBillSearch::Kept.StartFailed);
 }
 
 TEST_F(BillSearchTest, ADb2HostGetsItsOwnStatementAndTheSameRows)

@@ -1,4 +1,4 @@
-#include "shell/UnitHostRequests.h"
+#include "model/UnitHostRequests.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // A host that refuses every call and reports "SQLSERVER": for tests that need a host object to
 // hand over but never what it answers. Derive from it to count references or lifetime.
 
-#include "shell/VornaskMIS_TLB.h"
+#include "model/VornaskMIS_TLB.h"
 
 struct TIdleHost : TCoorDispRefCounted<> {
     bool OpenQuery(const QVariant&, QVariant&) override { return false; }

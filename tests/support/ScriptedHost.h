@@ -14,7 +14,7 @@
 
 #include "platform/data/DataPacket.h"
 #include "platform/data/Recordset.h"
-#include "shell/VornaskMIS_TLB.h"
+#include "model/VornaskMIS_TLB.h"
 
 #include <QHash>
 #include <QList>

@@ -135,10 +135,18 @@ private:
     int FFailures = 0;
 };
 
+// Each picture starts on a screen of its own: the one before is closed without its exit question.
+bool OpenAfresh(THostMainWindow& Window, int Index)
+{
+    if (QWidget* Open = Window.Screen())
+        Open->close();
+    return Window.OpenScreen(Index);
+}
+
 // The entry screen with an order of a few lines, and what it opens.
 void EntryScreen(THostMainWindow& Window, TPhotographer& P)
 {
-    if (!Window.OpenScreen(0))
+    if (!OpenAfresh(Window, 0))
         return;
     TSimulatedUser& u = P.User();
     auto* grid = P.Find<QTableView>("sgdInput");
@@ -211,7 +219,7 @@ void SearchList(TPhotographer& P, const QString& Picture)
 // The order-line query over all states, its condition builder and its print preview.
 void QueryScreen(THostMainWindow& Window, TPhotographer& P)
 {
-    if (!Window.OpenScreen(6))
+    if (!OpenAfresh(Window, 6))
         return;
     for (const char* state : {"CBoxwait", "CBoxend", "CBoxstop"})
         P.User().Click(P.Find<QAbstractButton>(state));
@@ -231,7 +239,7 @@ void QueryScreen(THostMainWindow& Window, TPhotographer& P)
 // The batch screen with the pending orders listed and one ticked.
 void BatchScreen(THostMainWindow& Window, TPhotographer& P)
 {
-    if (!Window.OpenScreen(4))
+    if (!OpenAfresh(Window, 4))
         return;
     SearchList(P, QString());
     auto* grid = P.Find<QTableView>("dgdView");
@@ -245,14 +253,14 @@ void BatchScreen(THostMainWindow& Window, TPhotographer& P)
 // The change screen on the last pending order.
 void ChangeScreen(THostMainWindow& Window, TPhotographer& P)
 {
-    if (Window.OpenScreen(1))
+    if (OpenAfresh(Window, 1))
         P.Take(QStringLiteral("change"));
 }
 
 // The viewer on the last confirmed order, and the print preview of that order.
 void ViewerScreen(THostMainWindow& Window, TPhotographer& P)
 {
-    if (!Window.OpenScreen(5))
+    if (!OpenAfresh(Window, 5))
         return;
     P.Take(QStringLiteral("viewer"));
     P.TakeDialog(
@@ -263,14 +271,14 @@ void ViewerScreen(THostMainWindow& Window, TPhotographer& P)
 // The confirm screen on the last pending order.
 void ConfirmScreen(THostMainWindow& Window, TPhotographer& P)
 {
-    if (Window.OpenScreen(2))
+    if (OpenAfresh(Window, 2))
         P.Take(QStringLiteral("confirm"));
 }
 
 // The terminate/suspend screen on the last confirmed order, a suspension note being entered.
 void OverScreen(THostMainWindow& Window, TPhotographer& P)
 {
-    if (!Window.OpenScreen(3))
+    if (!OpenAfresh(Window, 3))
         return;
     P.User().Click(P.Find<QAbstractButton>("btnzzbz"));
     P.User().Type(QStringLiteral("供应商缺货"));

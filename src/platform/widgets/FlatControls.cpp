@@ -1,12 +1,17 @@
 #include "platform/widgets/FlatControls.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace {
 
@@ -212,6 +217,8 @@ void TFlatEdit::focusOutEvent(QFocusEvent* event)
 TFlatComboBox::TFlatComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
+    // Items drawn as a list's, in the list's colours (the menu-like drawing ignores them).
+    view()->setItemDelegate(new QStyledItemDelegate(view()));
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (OnChange)
             OnChange();
@@ -257,8 +264,13 @@ void TFlatComboBox::SetColorBorder(TColor c) { fColorBorder = c; Restyle(); }
 
 void TFlatComboBox::Restyle()
 {
-    setStyleSheet(QStringLiteral("QComboBox { border: 1px solid %1; background: %2; }")
-                      .arg(ColorToCss(fColorBorder), ColorToCss(fColor)));
+    // The drop-down list takes the box's background from the sheet: its highlight must be named
+    // too, or the highlighted item is drawn white on white.
+    setStyleSheet(QStringLiteral("QComboBox { border: 1px solid %1; background: %2; }"
+                                 " QComboBox QAbstractItemView { selection-background-color: %3;"
+                                 " selection-color: %4; }")
+                      .arg(ColorToCss(fColorBorder), ColorToCss(fColor), ColorToCss(clHighlight),
+                           ColorToCss(clHighlightText)));
 }
 
 void TFlatComboBox::keyPressEvent(QKeyEvent* event)
@@ -385,7 +397,84 @@ void TFlatDateTimePicker::keyPressEvent(QKeyEvent* event)
 {
     if (DispatchKeyHandlers(event, OnKeyDown, {}))
         return;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const QString text = event->text();
+    if (mods == Qt::NoModifier && text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9')) {
+        TypeDigit(text.at(0).unicode() - '0');
+        return;
+    }
+    FTyped.clear();
+    if (mods == Qt::NoModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        SelectSection(currentSectionIndex() + (event->key() == Qt::Key_Right ? 1 : -1));
+        return;
+    }
     QDateTimeEdit::keyPressEvent(event);
+}
+
+void TFlatDateTimePicker::focusInEvent(QFocusEvent* event)
+{
+    QDateTimeEdit::focusInEvent(event);
+    FTyped.clear();
+    SelectSection(currentSectionIndex());
+}
+
+void TFlatDateTimePicker::mousePressEvent(QMouseEvent* event)
+{
+    QDateTimeEdit::mousePressEvent(event);
+    FTyped.clear();
+    SelectSection(currentSectionIndex());
+}
+
+void TFlatDateTimePicker::SelectSection(int Index)
+{
+    if (Index < 0 || Index >= sectionCount())
+        Index = currentSectionIndex();
+    setCurrentSectionIndex(Index);
+    setSelectedSection(sectionAt(Index));
+}
+
+void TFlatDateTimePicker::TypeDigit(int Digit)
+{
+    const Section section = currentSection();
+    const QDate d = date();
+    const QTime t = time();
+    int digits = 2;
+    int low = 0;
+    int high = 59;
+    switch (section) {
+    case YearSection: digits = 4; low = 1; high = 9999; break;
+    case MonthSection: low = 1; high = 12; break;
+    case DaySection: low = 1; high = d.daysInMonth(); break;
+    case HourSection: high = 23; break;
+    case MinuteSection:
+    case SecondSection: break;
+    default: return;
+    }
+    FTyped += QChar(u'0' + Digit);
+    int value = FTyped.toInt();
+    if (value > high) {
+        // Too large with the digits before it: the digit starts the part anew.
+        FTyped = QString(QChar(u'0' + Digit));
+        value = Digit;
+    }
+    const bool complete = FTyped.size() >= digits || value * 10 > high;
+    // A year is taken once all its digits are there; the other parts as they are typed.
+    if (value >= low && (section != YearSection || complete)) {
+        switch (section) {
+        case YearSection: setDate(QDate(value, d.month(), std::min(d.day(), QDate(value, d.month(), 1).daysInMonth()))); break;
+        case MonthSection: setDate(QDate(d.year(), value, std::min(d.day(), QDate(d.year(), value, 1).daysInMonth()))); break;
+        case DaySection: setDate(QDate(d.year(), d.month(), value)); break;
+        case HourSection: setTime(QTime(value, t.minute(), t.second())); break;
+        case MinuteSection: setTime(QTime(t.hour(), value, t.second())); break;
+        default: setTime(QTime(t.hour(), t.minute(), value)); break;
+        }
+    }
+    if (complete) {
+        FTyped.clear();
+        SelectSection(currentSectionIndex() + 1);
+    } else {
+        SelectSection(currentSectionIndex());
+    }
 }
 
 // ---- shape ----

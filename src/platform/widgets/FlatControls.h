@@ -279,13 +279,21 @@ public:
     TNotifyEvent OnChange{this};
 
 protected:
+    // As a standard date edit: the part with the caret is highlighted, typed digits set it (and
+    // move on once it is complete), Left and Right move between the parts.
     void keyPressEvent(QKeyEvent* event) override;
-    // Tab leaves the picker as it leaves any edit; Left and Right move between the date's parts.
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    // Tab leaves the picker as it leaves any edit.
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
 private:
+    void TypeDigit(int Digit);
+    void SelectSection(int Index);
     TDateTimeKind fKind = dtkDate;
     TColor fColor = clWindow;
+    // The digits typed into the highlighted part so far.
+    QString FTyped;
 };
 
 // A rectangle drawn with a pen and a brush (used as a coloured line).

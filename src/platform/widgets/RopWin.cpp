@@ -1,16 +1,30 @@
 #include "platform/widgets/RopWin.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TRopWin::TRopWin(QWidget* parent) : QFrame(parent, Qt::Popup)
 {
     setFrameShape(QFrame::Box);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 4, 6, 4);
-    fText = new QLabel(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    fScroll = new QScrollArea(this);
+    fScroll->setFrameShape(QFrame::NoFrame);
+    fScroll->setFocusPolicy(Qt::StrongFocus);
+    fScroll->viewport()->setAutoFillBackground(false);
+    fText = new QLabel;
     fText->setTextFormat(Qt::PlainText);
-    layout->addWidget(fText);
+    fText->setContentsMargins(5, 3, 5, 3);
+    fText->setAutoFillBackground(false);
+    fScroll->setWidget(fText);
+    layout->addWidget(fScroll);
     SetColor(fColor);
 }
 
@@ -18,7 +32,7 @@ void TRopWin::SetLines(const QStringList& lines)
 {
     fLines = lines;
     fText->setText(lines.join(QLatin1Char('\n')));
-    adjustSize();
+    fText->adjustSize();
 }
 
 void TRopWin::SetColor(TColor c)
@@ -31,7 +45,7 @@ void TRopWin::SetColor(TColor c)
 void TRopWin::SetNoteFont(const QFont& font)
 {
     fText->setFont(font);
-    adjustSize();
+    fText->adjustSize();
 }
 
 void TRopWin::ShowUnder(QWidget* anchor)
@@ -45,8 +59,25 @@ void TRopWin::ShowUnder(QWidget* anchor)
 
 void TRopWin::ShowAt(const QPoint& globalPos)
 {
-    adjustSize();
-    move(globalPos);
+    fText->adjustSize();
+    const QScreen* screen = QGuiApplication::screenAt(globalPos);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(globalPos, QSize(4096, 4096));
+    const int frame = 2 * (frameWidth() + 1);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize size = fText->size() + QSize(frame, frame);
+    // A side that does not fit scrolls, and its scroll bar takes room from the other side.
+    const bool tall = size.height() > area.height();
+    const bool wide = size.width() + (tall ? bar : 0) > area.width();
+    size += QSize(tall ? bar : 0, wide ? bar : 0);
+    size = size.boundedTo(area.size());
+    const int x = std::max(area.left(), std::min(globalPos.x(), area.right() + 1 - size.width()));
+    const int y = std::max(area.top(), std::min(globalPos.y(), area.bottom() + 1 - size.height()));
+    fScroll->verticalScrollBar()->setValue(0);
+    fScroll->horizontalScrollBar()->setValue(0);
+    setGeometry(x, y, size.width(), size.height());
     show();
     raise();
+    fScroll->setFocus(Qt::PopupFocusReason);
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QLabel;
+class QScrollArea;
 
 class TRopWin : public QFrame {
     Q_OBJECT
@@ -20,11 +21,13 @@ public:
     void SetNoteFont(const QFont& font);
     // Shows the note just below the anchor widget, left edges aligned.
     void ShowUnder(QWidget* anchor);
-    // Shows the note at a global position.
+    // Shows the note at a global position. It stays on the screen: moved left or up as far as
+    // needed, and scrolled (arrow and page keys, the wheel) when it is larger than the screen.
     void ShowAt(const QPoint& globalPos);
 
 private:
     QStringList fLines;
     TColor fColor = clInfoBk;
+    QScrollArea* fScroll = nullptr;
     QLabel* fText = nullptr;
 };

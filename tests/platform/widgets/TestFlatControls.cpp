@@ -5,11 +5,16 @@
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/RopWin.h"
+#include "support/KeyboardInput.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFontInfo>
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -270,10 +275,131 @@ TEST(RopWin, ShowsItsLinesUnderTheButton)
 
 } // namespace
 
+TEST(RopWin, StaysOnTheScreenAndScrollsWhatDoesNotFit)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget host;
+    host.setGeometry(area);
+    auto* button = new TFlatButton("助  手", &host);
+    button->setGeometry(area.width() - 60, 10, 60, 23);
+    host.show();
+    struct TCase {
+        const char* Name;
+        QStringList Lines;
+        bool Scrolls;
+    };
+    QStringList tall;
+    for (int i = 0; i < 120; ++i)
+        tall << QStringLiteral("[Cdsprint.\"f_dhsl\"] 数    量 %1").arg(i);
+    const TCase cases[] = {
+        {"wide lines at the right edge", {QStringLiteral("首  张: F9    前一张: F10    下一张: F11    末  张: F12    打  印: Ctrl+P")}, false},
+        {"more lines than the screen holds", tall, true},
+    };
+    for (const TCase& c : cases) {
+        TRopWin note(&host);
+        note.SetLines(c.Lines);
+        note.ShowUnder(button);
+        EXPECT_TRUE(area.contains(note.frameGeometry())) << c.Name;
+        auto* scroll = note.findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        // Whole lines: nothing cut at the right.
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << c.Name;
+        QScrollBar* bar = scroll->verticalScrollBar();
+        EXPECT_EQ(bar->maximum() > 0, c.Scrolls) << c.Name;
+        // The last line is reached from the keyboard.
+        for (int i = 0; i < 50 && bar->value() < bar->maximum(); ++i)
+            KeyTo(&note, Qt::Key_PageDown);
+        EXPECT_EQ(bar->value(), bar->maximum()) << c.Name;
+        note.hide();
+    }
+}
+
+// The highlighted item of an open drop-down list stands out from its background.
+TEST(FlatComboBox, TheHighlightedItemIsReadable)
+{
+    QWidget form;
+    auto* combo = new TFlatComboBox(&form);
+    combo->SetStyle(TFlatComboBox::csDropDownList);
+    combo->SetItems({QStringLiteral("待确认"), QStringLiteral("确认"), QStringLiteral("终止")});
+    combo->SetItemIndex(0);
+    combo->resize(120, 21);
+    form.show();
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(view->isVisible());
+    view->setCurrentIndex(view->model()->index(1, 0));
+    const QImage row = view->viewport()->grab(view->visualRect(view->currentIndex())).toImage();
+    // The text against the row's own background: the columns that hold a pixel far lighter or
+    // darker than it. White on white leaves none but a frame's edge.
+    const int back = qGray(row.pixel(3, row.height() / 2));
+    int inked = 0;
+    for (int x = 3; x < row.width() - 3; ++x) {
+        bool ink = false;
+        for (int y = 3; y < row.height() - 3 && !ink; ++y)
+            ink = std::abs(qGray(row.pixel(x, y)) - back) > 50;
+        inked += ink;
+    }
+    EXPECT_GE(inked, 8);
+    combo->hidePopup();
+}
+
 TEST(FlatEdit, SetTextShowsTheBeginningOfALongText)
 {
     TFlatEdit edit;
     edit.resize(60, 20);
     edit.SetText(QStringLiteral("华北食品批发有限公司华北食品批发有限公司"));
     EXPECT_EQ(edit.cursorPosition(), 0);
+}
+
+// Keys typed into a date or time picker reached by Tab, as the keyboard sends them.
+TEST(FlatDateTimePicker, TypedDigitsSetThePartAndMoveOn)
+{
+    struct TCase {
+        const char* Keys; // digits, '<' Left, '>' Right
+        QDate Expected;
+    };
+    const QDate start(2026, 1, 31);
+    const TCase cases[] = {
+        {"2025", QDate(2025, 1, 31)},
+        {"20250315", QDate(2025, 3, 15)},
+        {">3", QDate(2026, 3, 31)},    // one digit that cannot grow completes the month
+        {">2>28", QDate(2026, 2, 28)}, // the day is kept within February
+        {">>9", QDate(2026, 1, 9)},
+        {">12<<1999", QDate(1999, 12, 31)},
+        {">13", QDate(2026, 3, 31)},   // 13 is no month: the 3 starts it anew
+        {"202", start},                // a year is taken only whole
+    };
+    for (const TCase& c : cases) {
+        QWidget form;
+        auto* before = new QLineEdit(&form);
+        auto* picker = new TFlatDateTimePicker(&form);
+        picker->move(0, 30);
+        picker->SetDate(start);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        before->setFocus();
+        KeyTo(&form, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), picker);
+        for (const char* k = c.Keys; *k; ++k) {
+            if (*k == '<' || *k == '>')
+                KeyTo(&form, *k == '<' ? Qt::Key_Left : Qt::Key_Right);
+            else
+                KeyTo(&form, Qt::Key_0 + (*k - '0'), Qt::NoModifier, QString(QLatin1Char(*k)));
+        }
+        EXPECT_EQ(picker->Date().toString(Qt::ISODate), c.Expected.toString(Qt::ISODate)) << c.Keys;
+    }
+}
+
+TEST(FlatDateTimePicker, TypedDigitsSetTheTime)
+{
+    QWidget form;
+    auto* picker = new TFlatDateTimePicker(&form);
+    picker->SetKind(TFlatDateTimePicker::dtkTime);
+    picker->SetTime(QTime(9, 0, 0));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    picker->setFocus(); // placed by the program, not by Tab: the hour is still the part typed
+    for (QChar ch : QStringLiteral("1745"))
+        KeyTo(&form, Qt::Key_0 + (ch.unicode() - '0'), Qt::NoModifier, QString(ch));
+    EXPECT_EQ(picker->Time().toString(), QStringLiteral("17:45:00"));
 }

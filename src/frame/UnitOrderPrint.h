@@ -10,7 +10,7 @@
 #include "model/OrderColumns.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/Report.h"
-#include "shell/VornaskMIS_TLB.h"
+#include "model/VornaskMIS_TLB.h"
 
 #include <QString>
 

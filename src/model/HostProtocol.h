@@ -3,8 +3,6 @@
 // RunQueryFunction / RunUpdateFunction and the window messages between host and screens.
 // The plug-in and the host stand-in both include this header, so a number lives in one place.
 
-#include "platform/win/WinMessages.h"
-
 #include <QString>
 
 // RunQueryFunction
@@ -33,7 +31,7 @@ constexpr int ufLoadGoods = 43;
 // The order type of every request: direct-delivery order.
 inline const QString DirectOrderType = QStringLiteral("2");
 
-// Window messages ($402, $403, $404).
-constexpr UINT WM_FORMRESIZE = WM_USER + 2;  // host to screen: WParam height, LParam width
-constexpr UINT WM_QUERYSTART = WM_USER + 3;  // library to the host application window
-constexpr UINT WM_FORMCLOSED = WM_USER + 4;  // library to the host control: a screen closes
+// Window messages: WM_USER ($400) + 2, + 3, + 4.
+constexpr unsigned WM_FORMRESIZE = 0x0402; // host to screen: WParam height, LParam width
+constexpr unsigned WM_QUERYSTART = 0x0403; // library to the host application window
+constexpr unsigned WM_FORMCLOSED = 0x0404; // library to the host control: a screen closes

@@ -1,6 +1,6 @@
-#include "core/UnitGoodsOperation.h"
+#include "model/UnitGoodsOperation.h"
 
-#include "shell/global.h"
+#include "model/GlobalText.h"
 
 #include <iterator>
 

@@ -18,15 +18,16 @@
 #include <QStringList>
 
 #include "model/BillHead.h"
+#include "model/OrderAction.h"
 #include "model/OrderColumns.h"
-#include "shell/VornaskMIS_TLB.h"
+#include "model/VornaskMIS_TLB.h"
 
 #include <functional>
 #include <memory>
 
 class TIndentRecord;
 class TIndentRecords;
-class TQuarnClass;
+class TQuarnQueries;
 struct TsysmsgInfo;
 
 // The screen a browsing core serves; it decides the state filter, the load request and the
@@ -84,7 +85,7 @@ public:
     // operator (Zybm, Zymc), the own-bill switch (Ddbrkz), the quantity mask (Sljd) and the
     // auxiliary accounting (Zmqy, Ypphqy); Lines is the screen's collection, always the shown
     // bill's. The state filter starts at "0" (change, confirm), "1" (terminate/suspend, viewer).
-    TBillBrowse(TBrowseKind Kind, ICoorDisp* Host, TQuarnClass& Quarn, const TsysmsgInfo& Info,
+    TBillBrowse(TBrowseKind Kind, ICoorDisp* Host, TQuarnQueries& Quarn, const TsysmsgInfo& Info,
                 TIndentRecords& Lines);
     TBillBrowse(const TBillBrowse&) = delete;
     TBillBrowse& operator=(const TBillBrowse&) = delete;
@@ -152,14 +153,13 @@ public:
     int GridDataRows(int Count) const;
 
 private:
-    enum class TAction { Confirm, Terminate, Suspend };
-    TBrowseResult StateAction(TAction Action, const TAskUser& Ask);
+    TBrowseResult StateAction(TOrderAction Action, const TAskUser& Ask);
     TBrowseResult HostRefused(const QVariant& Errors) const;
     bool AuxAccounting() const;
 
     TBrowseKind FKind;
     ICoorDispPtr FHost;
-    TQuarnClass& FQuarn;
+    TQuarnQueries& FQuarn;
     const TsysmsgInfo& FInfo;
     TIndentRecords& FLines;
     TBillHead FHead;

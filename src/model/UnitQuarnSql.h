@@ -1,7 +1,7 @@
 #pragma once
 // The SELECT texts of the single-shot goods and department queries. Every value is quoted here.
 
-#include "shell/global.h"
+#include "model/GlobalText.h"
 
 #include <QString>
 

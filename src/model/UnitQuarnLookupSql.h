@@ -3,7 +3,7 @@
 // takes the kind and refuses any kind but SQL Server and DB2 (EUnsupportedDbKind). Every typed
 // text and code is quoted here; only a department in-list is passed as SQL by its caller.
 
-#include "shell/global.h"
+#include "model/GlobalText.h"
 
 #include <QString>
 

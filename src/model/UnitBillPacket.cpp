@@ -1,12 +1,12 @@
-#include "entry/UnitBillPacket.h"
+#include "model/UnitBillPacket.h"
 
-#include "entry/UnitBillBrowse.h"
+#include "model/UnitBillBrowse.h"
 #include "model/OrderColumns.h"
 
 #include "platform/data/DataPacket.h"
 #include "platform/data/RecordStore.h"
 #include "model/UnitSet.h"
-#include "shell/global.h"
+#include "model/GlobalText.h"
 
 #include <string_view>
 #include <vector>
@@ -27,7 +27,8 @@ int ColumnOf(const TRecordStore& Store, const char* Name)
 class TColumnReader {
 public:
     TColumnReader(const TRecordStore& Store, const TOrderColumn& Column)
-        : FStore(Store), FRule(Column), FCol(ColumnOf(Store, Column.LoadName)),
+        : FStore(Store), FRule{Column.Load, Column.Text, Column.Number, Column.Integer, Column.Flag},
+          FCol(ColumnOf(Store, Column.LoadName)),
           FString(Store.IsStringColumn(FCol))
     {
     }
@@ -90,7 +91,14 @@ private:
     }
 
     const TRecordStore& FStore;
-    const TOrderColumn& FRule;
+    // What the column's row says of the load, kept beside the reader: rows of the table are large.
+    struct TRule {
+        TFieldRead Load;
+        QString TIndentRecord::*Text;
+        double TIndentRecord::*Number;
+        int TIndentRecord::*Integer;
+        bool TIndentRecord::*Flag;
+    } FRule;
     const int FCol;
     const bool FString;
     bool FHasLast = false;

@@ -1,6 +1,6 @@
-#include "shell/UnitHostRequests.h"
+#include "model/UnitHostRequests.h"
 
-#include "shell/global.h"
+#include "model/GlobalText.h"
 
 #include "platform/data/NumberFormat.h"
 

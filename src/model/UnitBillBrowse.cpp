@@ -1,17 +1,18 @@
-#include "entry/UnitBillBrowse.h"
+#include "model/UnitBillBrowse.h"
 
-#include "entry/UnitBillPacket.h"
+#include "model/UnitBillPacket.h"
 
 #include "model/UnitLineCalc.h"
-#include "core/UnitQuarnClass.h"
-#include "core/UnitSysmsgInfo.h"
-#include "platform/win/MessageBox.h"
+#include "model/OrderAction.h"
+#include "model/QuarnQueries.h"
+#include "model/UnitSysmsgInfo.h"
+#include "platform/win/MessageBoxFlags.h"
 #include "platform/data/StrToInt.h"
-#include "shell/HostProtocol.h"
-#include "shell/UnitHostRequests.h"
+#include "model/HostProtocol.h"
+#include "model/UnitHostRequests.h"
 #include "model/UnitSet.h"
-#include "shell/VornaskMIS_TLB.h"
-#include "shell/global.h"
+#include "model/VornaskMIS_TLB.h"
+#include "model/GlobalText.h"
 
 #include <algorithm>
 #include <exception>
@@ -43,7 +44,7 @@ TBrowseBox Question(const QString& Text, const QString& Caption, unsigned Extra 
 
 } // namespace
 
-TBillBrowse::TBillBrowse(TBrowseKind Kind, ICoorDisp* Host, TQuarnClass& Quarn,
+TBillBrowse::TBillBrowse(TBrowseKind Kind, ICoorDisp* Host, TQuarnQueries& Quarn,
                          const TsysmsgInfo& Info, TIndentRecords& Lines)
     : FKind(Kind), FHost(Host), FQuarn(Quarn), FInfo(Info), FLines(Lines)
 {
@@ -82,7 +83,7 @@ bool TBillBrowse::AuxAccounting() const
 
 TBrowseResult TBillBrowse::HostRefused(const QVariant& Errors) const
 {
-    return Refusal({ShowHostErrors(nullptr, Errors, QString()), QStringLiteral("错误"),
+    return Refusal({HostErrorText(Errors, QString()), QStringLiteral("错误"),
                     MB_OK | MB_ICONERROR, QString()});
 }
 
@@ -233,50 +234,44 @@ bool TBillBrowse::OwnBillAllowed() const
 
 TBrowseResult TBillBrowse::ConfirmBill(const TAskUser& Ask)
 {
-    return StateAction(TAction::Confirm, Ask);
+    return StateAction(TOrderAction::Confirm, Ask);
 }
 
 TBrowseResult TBillBrowse::TerminateBill(const TAskUser& Ask)
 {
-    return StateAction(TAction::Terminate, Ask);
+    return StateAction(TOrderAction::Terminate, Ask);
 }
 
 TBrowseResult TBillBrowse::SuspendBill(const TAskUser& Ask)
 {
-    return StateAction(TAction::Suspend, Ask);
+    return StateAction(TOrderAction::Suspend, Ask);
 }
 
-TBrowseResult TBillBrowse::StateAction(TAction Action, const TAskUser& Ask)
+TBrowseResult TBillBrowse::StateAction(TOrderAction Action, const TAskUser& Ask)
 {
     if (FContext.BillNo.trimmed().isEmpty())
         return {};
     if (!OwnBillAllowed())
         return Refusal(Warning(OwnBillText));
     struct TActionTexts {
-        int FuncNo;
         const char16_t* Question;
         const char16_t* Success;
     };
     static constexpr TActionTexts Texts[] = {
-        {ufConfirmBill, u"你确定要确认吗？", u"直配订单确认成功！"},
-        {ufTerminateBill, u"你确认要终止吗？", u"直配订单终止成功！"},
-        {ufSuspendBill, u"你确认要中止吗？", u"直配订单中止成功！"},
+        {u"你确定要确认吗？", u"直配订单确认成功！"},
+        {u"你确认要终止吗？", u"直配订单终止成功！"},
+        {u"你确认要中止吗？", u"直配订单中止成功！"},
     };
     const TActionTexts& T = Texts[static_cast<int>(Action)];
     if (!Ask(Question(QString::fromUtf16(T.Question), QStringLiteral("提问"))))
         return {};
-    const THostParams P =
-        Action == TAction::Suspend
-            ? SuspendBillParams(FContext.DeptFilter, FContext.BillNo, FInfo.Zybm, FInfo.Zymc,
-                                FContext.SuspendNote)
-            : BillActionParams(FContext.DeptFilter, FContext.BillNo, FInfo.Zybm, FInfo.Zymc);
-    if (!P.Ok())
-        return Refusal(Warning(P.Error()));
-    QVariant Data;
-    QVariant Params = P.Value();
-    if (!FHost->RunUpdateFunction(T.FuncNo, Data, Params))
-        return HostRefused(Data);
-    if (Action == TAction::Suspend)
+    const TOrderActionResult Done = RunOrderAction(*FHost, Action, FContext.DeptFilter, FContext.BillNo,
+                                                   FInfo.Zybm, FInfo.Zymc, FContext.SuspendNote);
+    if (Done.Status == TOrderActionResult::TStatus::BadRequest)
+        return Refusal(Warning(Done.Error));
+    if (Done.Status == TOrderActionResult::TStatus::Refused)
+        return HostRefused(Done.HostErrors);
+    if (Action == TOrderAction::Suspend)
         FContext.SuspendNote.clear();
     FContext.BillNo.clear();
     ClearBill();

@@ -1,4 +1,4 @@
-#include "entry/UnitOrderFrame.h"
+#include "frame/UnitOrderFrame.h"
 
 #include "core/UnitFZHSClass.h"
 #include "model/UnitLineCalc.h"

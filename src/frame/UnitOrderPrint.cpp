@@ -1,8 +1,8 @@
-#include "entry/UnitOrderPrint.h"
+#include "frame/UnitOrderPrint.h"
 
 #include "model/UnitLineCalc.h"
 #include "core/UnitQuarnClass.h"
-#include "core/UnitQuarnSql.h"
+#include "model/UnitQuarnSql.h"
 #include "platform/data/NumberFormat.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"

@@ -3,7 +3,7 @@
 // (six views) and the batch confirm, terminate and suspend screen's list of orders. Both exist
 // for SQL Server and DB2 only; any other kind raises EUnsupportedDbKind and nothing is composed.
 
-#include "shell/global.h"
+#include "model/GlobalText.h"
 
 #include <QString>
 #include <QStringList>

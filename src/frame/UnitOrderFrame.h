@@ -5,7 +5,7 @@
 // the steps that are its own.
 
 #include "core/UnitQuarnClass.h"
-#include "core/UnitSysmsgInfo.h"
+#include "model/UnitSysmsgInfo.h"
 #include "grids/AdvColumnGridEx.h"
 #include "model/OrderColumns.h"
 #include "platform/widgets/FlatControls.h"

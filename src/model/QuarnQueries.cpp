@@ -1,8 +1,8 @@
-#include "core/UnitQuarnClass.h"
+#include "model/QuarnQueries.h"
 
-#include "core/UnitQuarnSql.h"
+#include "model/UnitQuarnSql.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/win/MessageBox.h"
+#include "platform/win/MessageBoxFlags.h"
 
 namespace {
 
@@ -30,7 +30,53 @@ QString DealModeText(const QString& Jyfs)
 
 } // namespace
 
-int TQuarnClass::GetSupplierDealMode(const QString& GoodsCode, const QString& SupplierCode,
+TQuarnQueries::TQuarnQueries(ICoorDisp* Host)
+    : FData(std::make_unique<TClientDataSet>()), FHost(ICoorDispPtr(Host))
+{
+}
+
+TQuarnQueries::~TQuarnQueries() = default;
+
+bool TQuarnQueries::ReadDatabaseKind()
+{
+    bool Ok = true;
+    try {
+        if (!FHost)
+            throw EOleException(QStringLiteral("no host object"));
+        const QVariant Kind = FHost->GetDatabaseKind();
+        if (!Kind.isValid() || !Kind.canConvert<QString>())
+            throw EOleException(QStringLiteral("database kind is no text"));
+        FDBType = Kind.toString();
+    } catch (const std::exception&) {
+        FDBType = QStringLiteral("SQLSERVER");
+        Ok = false;
+    }
+    FDbKind = DbKindOfText(FDBType);
+    return Ok;
+}
+
+void TQuarnQueries::ShowBox(const QString&, const QString&, unsigned) const {}
+
+bool TQuarnQueries::RunQuery(const QString& Sql)
+{
+    FSQL = Sql;
+    FPacket = QVariant();
+    const bool ok = FHost->OpenQuery(FSQL, FPacket);
+    FData->SetData(FPacket);
+    return ok;
+}
+
+bool TQuarnQueries::TryQuery(const QString& Sql)
+{
+    FSQL = Sql;
+    FPacket = QVariant();
+    if (!FHost->OpenQuery(FSQL, FPacket))
+        return false;
+    FData->SetData(FPacket);
+    return true;
+}
+
+int TQuarnQueries::GetSupplierDealMode(const QString& GoodsCode, const QString& SupplierCode,
                                      QString& DealMode)
 {
     try {
@@ -53,7 +99,7 @@ int TQuarnClass::GetSupplierDealMode(const QString& GoodsCode, const QString& Su
     }
 }
 
-int TQuarnClass::IsBundleGoods(const QString& GoodsCode)
+int TQuarnQueries::IsBundleGoods(const QString& GoodsCode)
 {
     try {
         RunQuery(BundleGoodsSql(GoodsCode));
@@ -64,7 +110,7 @@ int TQuarnClass::IsBundleGoods(const QString& GoodsCode)
     }
 }
 
-bool TQuarnClass::GetBaseUnitInfo(const QString& /*Period*/, TMorePackInfo& Info)
+bool TQuarnQueries::GetBaseUnitInfo(const QString& /*Period*/, TMorePackInfo& Info)
 {
     try {
         RunQuery(BaseUnitInfoSql(FDbKind, Info.Spbm));
@@ -84,7 +130,7 @@ bool TQuarnClass::GetBaseUnitInfo(const QString& /*Period*/, TMorePackInfo& Info
     }
 }
 
-bool TQuarnClass::GetLargestPackUnit(const QString& /*Period*/, TMorePackInfo& Info)
+bool TQuarnQueries::GetLargestPackUnit(const QString& /*Period*/, TMorePackInfo& Info)
 {
     try {
         RunQuery(LargestPackUnitSql(FDbKind, Info.Spbm));
@@ -108,7 +154,7 @@ bool TQuarnClass::GetLargestPackUnit(const QString& /*Period*/, TMorePackInfo& I
     }
 }
 
-bool TQuarnClass::IsGoodsRestricted(const QString& GoodsCode, const QString& DeptCode,
+bool TQuarnQueries::IsGoodsRestricted(const QString& GoodsCode, const QString& DeptCode,
                                     bool ByOperation, int Operation)
 {
     try {
@@ -122,7 +168,7 @@ bool TQuarnClass::IsGoodsRestricted(const QString& GoodsCode, const QString& Dep
     }
 }
 
-void TQuarnClass::GetSubCodeBarcode(const QString& GoodsCode, const QString& SubCode,
+void TQuarnQueries::GetSubCodeBarcode(const QString& GoodsCode, const QString& SubCode,
                                     QString& Barcode)
 {
     if (SubCode.trimmed().isEmpty())
@@ -144,7 +190,7 @@ void TQuarnClass::GetSubCodeBarcode(const QString& GoodsCode, const QString& Sub
     Barcode = FData->FieldByName(QStringLiteral("f_sptm"))->AsString();
 }
 
-bool TQuarnClass::ListDepartmentsOfType(const QString& DeptType, QStringList& List)
+bool TQuarnQueries::ListDepartmentsOfType(const QString& DeptType, QStringList& List)
 {
     try {
         RunQuery(DepartmentsOfTypeSql(DeptType));

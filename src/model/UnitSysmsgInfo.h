@@ -2,7 +2,7 @@
 // The system parameters and host values a screen loads (TQuarnClass::LoadSystemInfo), and the
 // set of request items 0 to 132 that says which to load.
 
-#include "shell/global.h"
+#include "model/GlobalText.h"
 
 #include <QString>
 #include <QtGlobal>

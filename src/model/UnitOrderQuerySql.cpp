@@ -1,4 +1,4 @@
-#include "core/UnitOrderQuerySql.h"
+#include "model/UnitOrderQuerySql.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "core/UnitQuarnSql.h"
+#include "model/UnitQuarnSql.h"
 
 #include "platform/data/NumberFormat.h"
-#include "shell/global.h"
+#include "model/GlobalText.h"
 
 QString SysCurrentPeriodSql()
 {

@@ -4,7 +4,7 @@
 // shift the host's fields, so such a request is refused: check Ok() and show Error instead of
 // sending it.
 
-#include "shell/HostProtocol.h"
+#include "model/HostProtocol.h"
 
 #include <QByteArray>
 #include <QString>

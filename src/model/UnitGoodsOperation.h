@@ -2,7 +2,7 @@
 // The business operations a goods' business state permits or refuses, the rule of each, and the
 // statements that read the state rows.
 
-#include "shell/global.h"
+#include "model/GlobalText.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
-#include "core/UnitQuarnLookupSql.h"
+#include "model/UnitQuarnLookupSql.h"
 
-#include "shell/global.h"
+#include "model/GlobalText.h"
 
 #include <QRegularExpression>
 

@@ -1,0 +1,1 @@
+#include "model/VornaskMIS_TLB.h"

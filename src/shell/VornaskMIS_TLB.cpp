@@ -1,1 +1,0 @@
-#include "shell/VornaskMIS_TLB.h"
