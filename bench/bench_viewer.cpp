@@ -5,7 +5,7 @@
 #include "BenchDb.h"
 #include "host/CoorDispHost.h"
 #include "review/UnitOrdanixSearch.h"
-#include "shell/HostProtocol.h"
+#include "model/HostProtocol.h"
 #include "shell/QuarnEntry.h"
 
 #include <QPixmap>

@@ -6,7 +6,7 @@
 #include "support/QtPrinters.h"
 #include "support/fixture/HostFixture.h"
 
-#include "core/UnitOrderQuerySql.h"
+#include "model/UnitOrderQuerySql.h"
 #include "platform/data/Recordset.h"
 
 #include <QApplication>

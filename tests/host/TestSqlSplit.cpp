@@ -3,7 +3,7 @@
 #include "host/SqlDialect.h"
 #include "host/SqlSplit.h"
 
-#include "core/UnitOrderQuerySql.h"
+#include "model/UnitOrderQuerySql.h"
 
 #include <gtest/gtest.h>
 
