@@ -1,8 +1,10 @@
 #pragma once
-// The generated database the host benchmarks run on, made once and kept in the temp folder:
+// The generated database the host benchmarks run on:
 //   QUARN_BENCH_SCALE=full   200,000 goods, 1,000,000 order lines (the default)
 //   QUARN_BENCH_SCALE=small   20,000 goods,   100,000 order lines
-//   QUARN_BENCH_DB=path       another file
+//   QUARN_BENCH_DB=path       the file (made there when missing); bench_table makes one for its
+//                             run and hands it to each program. Without it a program makes one
+//                             of its own in a folder of its own, gone when it ends.
 // It also holds one bill of 10,000 lines (kBill10000) beside the generated 5,000-line bills.
 // Benchmarks named ..._FirstCall time the first call in their process and refuse to run
 // after another benchmark of the process; bench_table runs each in a fresh process.
@@ -11,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -29,13 +32,22 @@ inline TScale Scale()
     return qgetenv("QUARN_BENCH_SCALE") == "small" ? TScale{20000, 100000} : TScale{200000, 1000000};
 }
 
+// The copy a program works on in place of the run's database (WorkOnOwnCopy); empty: none.
+inline QString& OwnCopyPath()
+{
+    static QString path;
+    return path;
+}
+
 inline QString Path()
 {
+    if (!OwnCopyPath().isEmpty())
+        return OwnCopyPath();
     const QByteArray env = qgetenv("QUARN_BENCH_DB");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    const TScale s = Scale();
-    return QDir::temp().filePath(QStringLiteral("quarn_bench_%1_%2.db").arg(s.Goods).arg(s.Lines));
+    static QTemporaryDir own(QDir::temp().filePath(QStringLiteral("quarn_bench_XXXXXX")));
+    return own.filePath(QStringLiteral("bench.db"));
 }
 
 // A first bill of 10,000 lines, made from the generated lines of two bills.
@@ -104,11 +116,30 @@ inline QString Prepare()
     return path;
 }
 
+// For a program that changes the database as it goes (saves, confirms): it works on a copy of
+// its own from here on, so that the programs after it find the database as generated.
+inline void WorkOnOwnCopy()
+{
+    if (!OwnCopyPath().isEmpty())
+        return;
+    const QString path = Prepare();
+    {
+        quarnhost::TSqliteDb db(path);
+        db.Exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    static QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("quarn_bench_copy_XXXXXX")));
+    const QString copy = dir.filePath(QStringLiteral("bench.db"));
+    QFile::copy(path, copy);
+    OwnCopyPath() = copy;
+}
+
 inline quarnhost::THostOptions Options()
 {
     quarnhost::THostOptions opt;
     opt.DatabasePath = Prepare();
     opt.Clock = QDateTime(QDate(2026, 1, 15), QTime(10, 0));
+    // QUARN_BENCH_PARTS=n reads in n parts whatever the load; unset, as the host decides.
+    opt.ReadParts = qEnvironmentVariableIntValue("QUARN_BENCH_PARTS");
     return opt;
 }
 

@@ -6,6 +6,8 @@
 #include "QtBenchmarkMain.h"
 
 #include "entry/UnitOrdanixInput.h"
+#include "grids/UnitQuerySet.h"
+#include "platform/widgets/FlatControls.h"
 #include "shell/QuarnEntry.h"
 #include "tools/SimulatedUser.h"
 
@@ -77,14 +79,20 @@ inline void DropSavedBills()
 
 // Answers every message box so that a run never stops on one: Yes to the questions in YesTo,
 // No (or the only button) to the rest; the boxes are counted and their texts written to stderr.
+// A condition dialog is accepted as it opens, without a condition. It looks every millisecond,
+// so that a host's wait does not spin on it.
 struct TBoxCloser {
     QTimer Timer;
     QStringList YesTo;
     int Closed = 0;
     TBoxCloser()
     {
-        Timer.setInterval(0);
+        Timer.setInterval(1);
         QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (auto* conditions = qobject_cast<TFrmQuerySet*>(QApplication::activeModalWidget())) {
+                conditions->btnOK->click();
+                return;
+            }
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 ++Closed;
                 std::fprintf(stderr, "box: %s\n", qPrintable(box->text()));

@@ -8,7 +8,11 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <fstream>
+#include <thread>
 #include <stdexcept>
 #include <string>
 
@@ -146,17 +150,50 @@ void BM_GoodsPickKept_Raw(benchmark::State& state)
 }
 BENCHMARK(BM_GoodsPickKept_Raw)->Unit(benchmark::kMicrosecond);
 
-// Peak resident memory since the last reset, in MB.
-double PeakRssMb()
+// A figure of /proc/self/status in MB: VmHWM, the peak resident memory since the last reset;
+// RssAnon, the process's own memory (not the database file's pages it maps).
+double StatusMb(const char* key)
 {
     std::ifstream f("/proc/self/status");
     std::string line;
     while (std::getline(f, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(std::strlen(key))) / 1024.0;
     return 0;
 }
+double PeakRssMb() { return StatusMb("VmHWM:"); }
+double AnonMb() { return StatusMb("RssAnon:"); }
 void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The highest AnonMb while it lives, looked at every few milliseconds.
+class TAnonPeak {
+public:
+    TAnonPeak() : FBefore(AnonMb()), FPeak(FBefore), FThread([this] {
+        while (!FStop) {
+            FPeak = std::max(FPeak.load(), AnonMb());
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    }) {}
+    ~TAnonPeak() { Stop(); }
+    // The growth over the start, in MB.
+    double Growth()
+    {
+        Stop();
+        return std::max(FPeak.load(), AnonMb()) - FBefore;
+    }
+
+private:
+    void Stop()
+    {
+        FStop = true;
+        if (FThread.joinable())
+            FThread.join();
+    }
+    double FBefore;
+    std::atomic<double> FPeak;
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
+};
 
 void OrderLinesHost(benchmark::State& state)
 {
@@ -165,13 +202,15 @@ void OrderLinesHost(benchmark::State& state)
     const double before = PeakRssMb();
     ResetPeakRss();
     int rows = 0;
-    double resultMb = 0;
+    double resultMb = 0, growth = 0;
     for (auto _ : state) {
         QVariant data;
+        TAnonPeak peak;
         if (!host.OpenRecordset(sql, data))
             state.SkipWithError("the query failed");
         const RecordsetPtr rs = VariantToRecordset(data);
         state.PauseTiming();
+        growth = std::max(growth, peak.Growth());
         const TRecordStore& s = rs->Store();
         rows = s.RowCount();
         double bytes = 0;
@@ -182,8 +221,10 @@ void OrderLinesHost(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
+    state.counters["parts"] = host.LastReadParts();
     state.counters["result_MB"] = resultMb;
     state.counters["peak_rss_MB"] = PeakRssMb();
+    state.counters["own_peak_MB"] = growth;
     state.counters["rss_before_MB"] = before;
 }
 

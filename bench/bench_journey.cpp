@@ -35,6 +35,7 @@ public:
 
     TJourney()
     {
+        benchdb::WorkOnOwnCopy();
         DropSavedBills();
         Boxes().YesTo = QStringList{kConfirmQuestion};
         Entry.Open();

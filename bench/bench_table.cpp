@@ -37,7 +37,7 @@ struct TFigure {
 };
 
 const TFigure kFigures[] = {
-    {"order-line query, per goods, SQL to first paint", "<= 1500 ms", "bench_screens",
+    {"order-line query, per goods, F2 on the screen to first paint", "<= 1500 ms", "bench_screens",
      "BM_OrderLinesToFirstPaint_Warm", "BM_OrderLinesToFirstPaint_FirstCall", "bench_host:BM_OrderLinesPerGoods_Raw"},
     {"  host read of it (OpenRecordset)", "<= 1.2x raw", "bench_host", "BM_OrderLinesPerGoods_Warm",
      "BM_OrderLinesPerGoods_FirstCall", "BM_OrderLinesPerGoods_Raw"},
@@ -46,7 +46,7 @@ const TFigure kFigures[] = {
     {"    the join grouped by the inner keys (sort, no figures)", "", "bench_host", "BM_OrderLinesGrouped_Raw", "", ""},
     {"    the inner select with its figures", "", "bench_host", "BM_OrderLinesInner_Raw", "", ""},
     {"  floor: month's lines joined, one sum per goods", "", "bench_host", "BM_OrderLinesFloor_Raw", "", ""},
-    {"10,000-line bill, qfLoadBill to filled grid", "<= 300 ms first", "bench_screens",
+    {"10,000-line bill, qfLoadBill to filled grid (order viewer)", "<= 300 ms first", "bench_viewer",
      "BM_Bill10000ToGrid_Warm", "BM_Bill10000ToGrid_FirstCall", ""},
     {"qfLoadBill, 5,000 lines", "<= 100 ms first", "bench_host", "BM_LoadBill5000_Warm",
      "BM_LoadBill5000_FirstCall", ""},
@@ -54,7 +54,8 @@ const TFigure kFigures[] = {
     {"  the same, sqlite3 C API, prepared each time (us)", "", "bench_host", "BM_GoodsPick_Raw", "", ""},
     {"  the same, sqlite3 C API, prepared once (us)", "", "bench_host", "BM_GoodsPickKept_Raw", "", ""},
     {"packet decode, 100k x 20 (MB/s)", ">= 400 MB/s", "bench_data", "BM_PacketDecode_Warm", "", "", true},
-    {"grid fill, 10,000 rows, screens' path", "<= 50 ms", "bench_widgets", "BM_ColumnGridFill10k_Warm", "", ""},
+    {"grid fill, 10,000 lines, the viewer's own code from the host's reply", "<= 50 ms", "bench_viewer",
+     "BM_GridFill10000_Warm", "", ""},
     {"entry screen, opened to first paint", "<= 150 ms", "bench_entry_screen", "BM_EntryScreenOpen_Warm",
      "BM_EntryScreenOpen_FirstCall", ""},
     {"entry screen, goods pick, code typed to filled line, 200k goods", "<= 20 ms", "bench_entry_screen",
@@ -87,7 +88,7 @@ const TFigure kFigures[] = {
      "BM_JourneyConfirm10000_FirstCall", ""},
 };
 
-const char* const kPrograms[] = {"bench_host", "bench_screens", "bench_data", "bench_widgets",
+const char* const kPrograms[] = {"bench_host", "bench_screens", "bench_viewer", "bench_data", "bench_widgets",
                                  "bench_lookup", "bench_report", "bench_entry_screen",
                                  "bench_modify_screen", "bench_journey"};
 // Run whole, once, with the iterations their benchmarks set; listed without a goal.
@@ -151,6 +152,16 @@ QMap<QString, TResult> Run(const QString& program, const QStringList& args, bool
     return out;
 }
 
+// The load of the warm run, and the first calls' where they ran at another.
+QString LoadText(const QString& warm, const QString& first)
+{
+    if (warm.isEmpty())
+        return first;
+    if (first.isEmpty() || first == warm)
+        return warm;
+    return warm + QStringLiteral(" (first calls: ") + first + QLatin1Char(')');
+}
+
 QString Num(double v, const char* suffix = "")
 {
     if (v < 0)
@@ -163,6 +174,11 @@ QString Num(double v, const char* suffix = "")
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The run's own generated database, made by its first program and shared by the rest; gone
+    // with the run. Another run at the same time has its own.
+    QTemporaryDir runDir(QDir::temp().filePath(QStringLiteral("quarn_bench_run_XXXXXX")));
+    if (qEnvironmentVariableIsEmpty("QUARN_BENCH_DB"))
+        qputenv("QUARN_BENCH_DB", runDir.filePath(QStringLiteral("bench.db")).toLocal8Bit());
     const int samples = std::max(1, qEnvironmentVariableIntValue("QUARN_BENCH_SAMPLES") > 0
                                         ? qEnvironmentVariableIntValue("QUARN_BENCH_SAMPLES") : 3);
     QMap<QString, QMap<QString, TResult>> warm; // program -> name -> result
@@ -207,11 +223,15 @@ int main(int argc, char** argv)
                 const TResult& one = r.value(QLatin1String(f.FirstCall));
                 firsts.push_back(one.Ms);
                 firstLoad = one.Load;
-                if (one.Counters.contains(QStringLiteral("peak_rss_MB")))
-                    memory = QStringLiteral("peak RSS of the first query %1 MB (from %2 MB before it) for a result of %3 MB")
-                                 .arg(Num(one.Counters.value(QStringLiteral("peak_rss_MB")).toDouble()),
-                                      Num(one.Counters.value(QStringLiteral("rss_before_MB")).toDouble()),
-                                      Num(one.Counters.value(QStringLiteral("result_MB")).toDouble()));
+                if (one.Counters.contains(QStringLiteral("own_peak_MB")))
+                    memory = QStringLiteral("the first query's own memory at its peak %1 MB for a result of %2 MB, read in %3 "
+                                            "parts; peak RSS %4 MB (from %5 MB before it), the database file's pages "
+                                            "mapped by each connection included")
+                                 .arg(Num(one.Counters.value(QStringLiteral("own_peak_MB")).toDouble()),
+                                      Num(one.Counters.value(QStringLiteral("result_MB")).toDouble()),
+                                      QString::number(one.Counters.value(QStringLiteral("parts")).toInt()),
+                                      Num(one.Counters.value(QStringLiteral("peak_rss_MB")).toDouble()),
+                                      Num(one.Counters.value(QStringLiteral("rss_before_MB")).toDouble()));
             }
         }
         std::sort(firsts.begin(), firsts.end());
@@ -222,7 +242,7 @@ int main(int argc, char** argv)
         const QString warmText = f.Throughput ? Num(w.MBps, " MB/s") : Num(w.Ms * (w.Ms < 0 ? 1 : scale), us ? " us" : " ms");
         const QString ratio = raw.Ms > 0 && w.Ms > 0 ? QString::number(w.Ms / raw.Ms, 'f', 2) + QLatin1Char('x') : QStringLiteral("-");
         out << f.Title << " | " << f.Goal << " | " << Num(first * (first < 0 ? 1 : scale), us ? " us" : " ms") << " | "
-            << warmText << " | " << ratio << " | " << (w.Load.isEmpty() ? firstLoad : w.Load) << "\n";
+            << warmText << " | " << ratio << " | " << LoadText(w.Load, firstLoad) << "\n";
     }
     // Everything else that ran, without a goal.
     for (auto p = warm.cbegin(); p != warm.cend(); ++p)
@@ -232,5 +252,9 @@ int main(int argc, char** argv)
         }
     if (!memory.isEmpty())
         out << "\n" << memory << "\n";
+    const TResult screen = warm.value(QStringLiteral("bench_screens")).value(QStringLiteral("BM_OrderLinesToFirstPaint_Warm"));
+    if (screen.Counters.contains(QStringLiteral("parts")))
+        out << "the warm order-line query read in " << screen.Counters.value(QStringLiteral("parts")).toInt()
+            << " parts side by side (as many as cores were free)\n";
     return 0;
 }

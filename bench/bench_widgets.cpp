@@ -1,10 +1,9 @@
-// Speed of the grids: filling the column grid as the screens do, its footer after one edit, and opening, sorting
-// and filtering a large dataset in the data grid (each timed to the first paint).
+// Speed of the grids: the column grid's footer after one edit, and opening, sorting and filtering a large
+// dataset in the data grid (each timed to the first paint). Filling the order grid is timed through a screen's
+// own code (bench_viewer).
 #include "platform/data/ADODataSet.h"
 #include "platform/widgets/AdvColumnGrid.h"
 #include "platform/widgets/DBGridEh.h"
-
-#include "BenchGrid.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -40,35 +39,6 @@ void FillGrid(TAdvColumnGrid& grid)
         for (int c = 0; c < kGridCols; ++c)
             grid.SetCells(c, r, QString::number(r * 0.25 + c));
 }
-
-// The screens' path: one appended row per line, texts and formatted numbers, colours, first paint.
-// The lines' texts are made beforehand, as a dataset holds them.
-void BM_ColumnGridFill10k_Warm(benchmark::State& state)
-{
-    std::vector<QString> texts(size_t(kGridRows) * kGridCols);
-    for (int r = 0; r < kGridRows; ++r)
-        for (int c = 0; c < kGridCols; ++c)
-            texts[size_t(r) * kGridCols + c] = c == 17 ? QString(QLatin1Char(r % 50 ? '0' : '1')) : QStringLiteral("%1-%2").arg(c).arg(r);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto grid = benchgrid::MakeOrderGrid();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        grid->BeginUpdate();
-        for (int r = 0; r < kGridRows; ++r) {
-            auto text = [&](int c) { return texts[size_t(r) * kGridCols + c]; };
-            auto number = [&](int c) { return (r % 97 == 0 && c == 7) ? -1.0 : r * 0.25 + c; };
-            benchgrid::AppendLine(*grid, text, number);
-        }
-        grid->EndUpdate();
-        grid->CalcFooter();
-        benchmark::DoNotOptimize(grid->grab());
-        state.PauseTiming();
-        grid.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_ColumnGridFill10k_Warm)->Unit(benchmark::kMillisecond);
 
 void BM_ColumnGridFooterAfterEdit_Warm(benchmark::State& state)
 {

@@ -1,19 +1,28 @@
 #include "host/CoorDispHost.h"
 
+#include "host/HostWait.h"
 #include "host/ResultTypes.h"
 #include "host/SqlDialect.h"
+#include "host/SqlSplit.h"
 #include "platform/data/Recordset.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <latch>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sched.h>
 
 namespace quarnhost {
 
@@ -113,31 +122,17 @@ TResultColumns ResultColumns(TSqliteStmt& st, const QStringList& writtenNames, T
     return out;
 }
 
-// Steps every row of a prepared statement (of the SQLite text sql) straight into the store's
-// typed columns. A column's type comes from the statement (TResultTyper); a column the
-// statement leaves open is typed by its values (text, else float, else integer; text when it
-// has none). The columns are read after the first step, which prepares a kept statement anew
-// when the schema has changed, inside the read transaction that step opened. A kept statement
-// keeps them (kept) while it is not prepared anew. Into store, which keeps its memory.
-void ReadStore(TSqliteStmt& st, const QStringList& writtenNames, TResultTyper& typer,
-               const QString& sql, std::optional<std::pair<int, TResultColumns>>* kept,
-               TRecordStore& store)
+// Steps every row of a prepared statement (whose first step has been taken: Row) straight into
+// the store's typed columns, which it has from Columns. A column's type comes from the statement
+// (TResultTyper); a column the statement leaves open is typed by its values (FinishColumns).
+// A text that is no number in a number column makes it a text column. SawFloat: per column,
+// whether a real came.
+void ReadRows(TSqliteStmt& st, bool row, const TResultColumns& columns, TRecordStore& store,
+              std::vector<std::uint8_t>& sawFloat)
 {
-    bool row = st.Step();
-    const int n = st.ColumnCount();
-    std::optional<TResultColumns> own;
-    const TResultColumns* columns = nullptr;
-    if (kept) {
-        const int version = st.RepreparedCount();
-        if (!*kept || (*kept)->first != version)
-            kept->emplace(version, ResultColumns(st, writtenNames, typer, sql));
-        columns = &(*kept)->second;
-    } else {
-        columns = &own.emplace(ResultColumns(st, writtenNames, typer, sql));
-    }
-    const std::vector<std::uint8_t>& open = columns->Open;
-    std::vector<std::uint8_t> sawFloat(n, 0);
-    store.RefillFieldDefs(columns->Defs);
+    const int n = int(columns.Defs.size());
+    const std::vector<std::uint8_t>& open = columns.Open;
+    sawFloat.assign(std::size_t(n), 0);
     char buf[64];
     for (; row; row = st.Step()) {
         for (int i = 0; i < n; ++i) {
@@ -181,13 +176,44 @@ void ReadStore(TSqliteStmt& st, const QStringList& writtenNames, TResultTyper& t
         }
         store.EndRow();
     }
-    for (int i = 0; i < n; ++i)
-        if (open[i] && !store.IsStringColumn(i)) {
+}
+
+// The open columns typed by their values: text when they hold none, else a real where one came,
+// else an integer.
+void FinishColumns(const TResultColumns& columns, const std::vector<std::uint8_t>& sawFloat, TRecordStore& store)
+{
+    for (int i = 0; i < int(columns.Defs.size()); ++i)
+        if (columns.Open[i] && !store.IsStringColumn(i)) {
             bool any = false;
             for (int r = 0; r < store.RowCount() && !any; ++r)
                 any = !store.IsNull(r, i);
             store.RetypeColumn(i, !any ? ftString : sawFloat[i] ? ftFloat : ftInteger);
         }
+}
+
+// The whole of ReadRows for a statement not yet stepped. Its columns are read after the first
+// step, which prepares a kept statement anew when the schema has changed, inside the read
+// transaction that step opened. A kept statement keeps them (kept) while it is not prepared
+// anew. Into store, which keeps its memory.
+void ReadStore(TSqliteStmt& st, const QStringList& writtenNames, TResultTyper& typer,
+               const QString& sql, std::optional<std::pair<int, TResultColumns>>* kept,
+               TRecordStore& store)
+{
+    const bool row = st.Step();
+    std::optional<TResultColumns> own;
+    const TResultColumns* columns = nullptr;
+    if (kept) {
+        const int version = st.RepreparedCount();
+        if (!*kept || (*kept)->first != version)
+            kept->emplace(version, ResultColumns(st, writtenNames, typer, sql));
+        columns = &(*kept)->second;
+    } else {
+        columns = &own.emplace(ResultColumns(st, writtenNames, typer, sql));
+    }
+    store.RefillFieldDefs(columns->Defs);
+    std::vector<std::uint8_t> sawFloat;
+    ReadRows(st, row, *columns, store, sawFloat);
+    FinishColumns(*columns, sawFloat, store);
 }
 
 TRecordStore ReadStore(TSqliteStmt& st, const QStringList& writtenNames, TResultTyper& typer,
@@ -239,14 +265,19 @@ void TCoorDispHost::CreateDemoDatabase(const QString& path, const TDemoOptions& 
                     QStringLiteral("文件 %1 不是 SQLite 数据库，不能用演示数据库替换它").arg(path));
         }
         file.close();
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-journal"));
+        // The log of an earlier file must not be replayed into the new one.
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
     }
     TSqliteDb db(path);
+    // The bulk is written once through a rollback journal (a log would take every page twice);
+    // the finished file goes back to write-ahead logging.
+    db.Exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     FillDemoData(db, options);
     // Statistics for the planner, as a database server keeps them. Small tables keep the
     // planner's defaults, which read them in key order as a server's clustered index does.
     db.Exec(QStringLiteral("ANALYZE; delete from sqlite_stat1 where cast(stat as integer) < 1000"));
+    db.Exec(QStringLiteral("PRAGMA journal_mode=WAL"));
 }
 
 QDateTime TCoorDispHost::Now() const
@@ -383,7 +414,7 @@ TRecordStore TCoorDispHost::SelectBoundStore(const QString& sql, const QVariantL
 
 bool TCoorDispHost::OpenQuery(const QVariant& Sql, QVariant& Data)
 {
-    return GuardMember(Data, [&] {
+    return Serve(Data, [&] {
         QVariantList values;
         TPrepared& p = Kept(Sql.toString(), values);
         // A large result's memory is not kept, whatever happens.
@@ -403,12 +434,303 @@ bool TCoorDispHost::OpenQuery(const QVariant& Sql, QVariant& Data)
 
 bool TCoorDispHost::OpenRecordset(const QString& Sql, QVariant& Data)
 {
-    return GuardMember(Data, [&] {
+    return Serve(Data, [&] {
+        // The read on a thread of its own: meanwhile the windows repaint and Esc stops it.
         auto rs = std::make_shared<TMemoryRecordset>();
-        rs->Store() = SelectStore(Sql);
+        FBusy = true;
+        FCancelled = false;
+        struct TIdleAfter {
+            bool& Busy;
+            ~TIdleAfter() { Busy = false; }
+        } idle{FBusy};
+        try {
+            RunWhileAlive([&] { rs->Store() = ReadRecordset(Sql); }, [this] { CancelRead(); });
+        } catch (const EHostSqlError&) {
+            if (!FCancelled)
+                throw;
+        }
+        if (FCancelled)
+            return Refuse(Data, QStringLiteral("查询已取消"));
         Data = RecordsetToVariant(rs);
         return true;
     }, kStatementError);
+}
+
+// A connection of the current read: Esc stops its statement at once (sqlite3_interrupt), and
+// one that has not started yet when it starts (the progress check).
+class TCoorDispHost::TReading {
+public:
+    TReading(TCoorDispHost& Host, TSqliteDb& Db) : FHost(Host), FDb(Db.Handle())
+    {
+        sqlite3_progress_handler(FDb, 1000, &Stopped, &FHost.FCancelled);
+        const std::lock_guard<std::mutex> lock(FHost.FReadingMutex);
+        FHost.FReading.push_back(FDb);
+    }
+    ~TReading()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(FHost.FReadingMutex);
+            std::erase(FHost.FReading, FDb);
+        }
+        sqlite3_progress_handler(FDb, 0, nullptr, nullptr);
+    }
+    TReading(const TReading&) = delete;
+    TReading& operator=(const TReading&) = delete;
+
+private:
+    static int Stopped(void* Cancelled) { return static_cast<std::atomic<bool>*>(Cancelled)->load() ? 1 : 0; }
+    TCoorDispHost& FHost;
+    sqlite3* FDb;
+};
+
+void TCoorDispHost::CancelRead()
+{
+    FCancelled = true;
+    const std::lock_guard<std::mutex> lock(FReadingMutex);
+    for (sqlite3* db : FReading)
+        sqlite3_interrupt(db);
+}
+
+TRecordStore TCoorDispHost::ReadRecordset(const QString& sql)
+{
+    const TReading reading(*this, *FDb);
+    FLastReadParts = 1;
+    if (std::optional<TRecordStore> parts = ReadInParts(sql))
+        return std::move(*parts);
+    return SelectStore(sql);
+}
+
+int TCoorDispHost::ReadParts() const
+{
+    if (FOptions.ReadParts > 0)
+        return FOptions.ReadParts;
+    cpu_set_t set;
+    const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
+                                                                  : int(std::thread::hardware_concurrency());
+    double load[1] = {0};
+    if (getloadavg(load, 1) != 1)
+        return 1;
+    return std::clamp(int(double(cores) - load[0]), 1, std::max(cores, 1));
+}
+
+namespace {
+
+QString QuotedName(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The index the ranges of a column come from: one whose first column is it, in the column's own
+// collation, ascending, over the whole table. None unless the table is a table of the database
+// and the column one of text affinity (its values text or null, compared as the index orders
+// them).
+std::optional<QString> RangeIndex(TSqliteDb& db, const QString& table, const QString& column)
+{
+    const char* declared = nullptr;
+    const char* collation = nullptr;
+    int notNull = 0, primaryKey = 0, autoIncrement = 0;
+    if (sqlite3_table_column_metadata(db.Handle(), "main", table.toUtf8().constData(), column.toUtf8().constData(),
+                                      &declared, &collation, &notNull, &primaryKey, &autoIncrement)
+        != SQLITE_OK)
+        return std::nullopt;
+    const QString type = QString::fromUtf8(declared ? declared : "").toUpper();
+    if (type.contains(QLatin1String("INT"))
+        || !(type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
+             || type.contains(QLatin1String("TEXT"))))
+        return std::nullopt;
+    const QString columnCollation = QString::fromUtf8(collation ? collation : "BINARY");
+    TSqliteStmt indexes(db, QStringLiteral("select name from pragma_index_list(?) where partial=0"));
+    indexes.Bind(1, table);
+    while (indexes.Step()) {
+        const QString index = indexes.Text(0);
+        TSqliteStmt first(db, QStringLiteral("select name,coll,desc from pragma_index_xinfo(?) where seqno=0"));
+        first.Bind(1, index);
+        if (first.Step() && first.Text(0).compare(column, Qt::CaseInsensitive) == 0
+            && first.Text(1).compare(columnCollation, Qt::CaseInsensitive) == 0 && first.Value(2).toInt() == 0)
+            return index;
+    }
+    return std::nullopt;
+}
+
+// The bounds of Parts ranges of the column that hold as many of the index's rows each: the
+// values at the index's Parts - 1 cuts, in its order, texts only; fewer where the index has
+// fewer rows. Each cut is counted from past the one before (past the rows of its value, so that
+// a value of many rows fills one range and the cuts go on beyond it): the index is walked once.
+std::vector<QByteArray> RangeBounds(TSqliteDb& db, const QString& table, const QString& column,
+                                    const QString& index, int parts)
+{
+    qint64 rows = -1;
+    if (db.TableExists(QStringLiteral("sqlite_stat1"))) {
+        // The planner's statistics know the index's size: no count over it.
+        const QVariant stat = db.Scalar(QStringLiteral("select stat from sqlite_stat1 where tbl=? collate nocase "
+                                                       "and idx=? collate nocase"),
+                                        {table, index});
+        if (stat.isValid())
+            rows = stat.toString().section(QLatin1Char(' '), 0, 0).toLongLong();
+    }
+    if (rows < 0)
+        rows = db.Scalar(QStringLiteral("select count(*) from %1 indexed by %2").arg(QuotedName(table), QuotedName(index)))
+                   .toLongLong();
+    const QString from = QStringLiteral("select %1 from %2 indexed by %3 where %1 ").arg(QuotedName(column), QuotedName(table), QuotedName(index));
+    TSqliteStmt first(db, from + QStringLiteral("is not null order by 1 limit 1 offset ?"));
+    TSqliteStmt next(db, from + QStringLiteral("> ? order by 1 limit 1 offset ?"));
+    std::vector<QByteArray> bounds;
+    const qint64 step = rows / parts;
+    for (int k = 1; k < parts && step > 0; ++k) {
+        TSqliteStmt& at = bounds.empty() ? first : next;
+        at.Reset();
+        if (bounds.empty()) {
+            at.BindInteger(1, step);
+        } else {
+            at.BindUtf8(1, bounds.back());
+            at.BindInteger(2, step - 1);
+        }
+        if (!at.Step() || at.RawType(0) != SQLITE_TEXT_CELL)
+            break;
+        const std::string_view text = at.RawText(0);
+        bounds.emplace_back(text.data(), qsizetype(text.size()));
+    }
+    return bounds;
+}
+
+} // namespace
+
+std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
+{
+    const int parts = ReadParts();
+    const char* file = sqlite3_db_filename(FDb->Handle(), "main");
+    if (parts < 2 || !file || !*file)
+        return std::nullopt; // a database of this connection alone
+    std::optional<TSplitRead> split;
+    try {
+        split = TSplitRead::Of(AdaptSql(sql).Sql);
+    } catch (const EHostSqlError&) {
+        return std::nullopt; // the whole read tells what is wrong with the text
+    }
+    if (!split)
+        return std::nullopt;
+    const std::optional<QString> index = RangeIndex(*FDb, split->Table(), split->Column());
+    if (!index)
+        return std::nullopt;
+    // The whole statement prepared: that it is one read, and its result's fields.
+    std::unique_ptr<TPrepared> whole = Prepare(sql);
+    if (whole->Stmt->ParameterCount() != 0)
+        return std::nullopt;
+    const TResultColumns columns = ResultColumns(*whole->Stmt, whole->Adapted.ColumnNames, *FTyper, whole->Adapted.Sql);
+    whole.reset();
+
+    // No write is committed while the bounds are taken and the parts begin, so that all of them
+    // read the database as of one moment. Where that lock is not to be had, one read.
+    std::optional<TWriteTransaction> hold;
+    try {
+        hold.emplace(*FDb);
+    } catch (const EHostSqlError&) {
+        return std::nullopt;
+    }
+    const std::vector<QByteArray> bounds = RangeBounds(*FDb, split->Table(), split->Column(), *index, parts);
+    if (bounds.empty())
+        return std::nullopt;
+    // A range below each bound and one from the last on; the first takes the rows without a
+    // value as well, on their side of the order.
+    const int count = int(bounds.size()) + 1;
+    while (int(FReaders.size()) < count) {
+        FReaders.push_back(std::make_unique<TSqliteDb>(FOptions.DatabasePath));
+        FReaders.back()->Exec(QStringLiteral("PRAGMA query_only=1"));
+    }
+
+    struct TPart {
+        TRecordStore Store;
+        std::vector<std::uint8_t> SawFloat;
+        std::exception_ptr Error;
+    };
+    std::vector<TPart> results(static_cast<std::size_t>(count));
+    FLastReadParts = count;
+    std::latch begun(count);
+    std::vector<std::thread> threads;
+    threads.reserve(std::size_t(count));
+    // Every thread started is joined, whatever happens.
+    struct TJoinAll {
+        std::vector<std::thread>& Threads;
+        ~TJoinAll()
+        {
+            for (std::thread& t : Threads)
+                if (t.joinable())
+                    t.join();
+        }
+    } joinAll{threads};
+    auto readPart = [&](int k) {
+        TPart& part = results[std::size_t(k)];
+        TSqliteDb& db = *FReaders[std::size_t(k)];
+        bool counted = false;
+        try {
+            const TReading reading(*this, db);
+            TReadTransaction snapshot(db);
+            begun.count_down();
+            counted = true;
+            using TRange = TSplitRead::TRange;
+            std::vector<TRange> ranges{k == 0 ? TRange::First : k == count - 1 ? TRange::Last : TRange::Middle};
+            if (k == 0)
+                ranges.insert(split->Descending() ? ranges.end() : ranges.begin(), TRange::Nulls);
+            part.Store.SetFieldDefs(columns.Defs);
+            part.SawFloat.assign(columns.Defs.size(), 0);
+            for (const TRange range : ranges) {
+                TSqliteStmt st(db, split->Part(range), TSqliteStmt::TKind::Query);
+                if (range == TRange::Middle || range == TRange::Last)
+                    st.BindUtf8(1, bounds[std::size_t(k - 1)]);
+                if (range == TRange::First || range == TRange::Middle)
+                    st.BindUtf8(range == TRange::First ? 1 : 2, bounds[std::size_t(k)]);
+                const bool row = st.Step();
+                std::vector<std::uint8_t> sawFloat;
+                ReadRows(st, row, columns, part.Store, sawFloat);
+                for (std::size_t i = 0; i < sawFloat.size(); ++i)
+                    part.SawFloat[i] |= sawFloat[i];
+            }
+        } catch (...) {
+            part.Error = std::current_exception();
+        }
+        if (!counted)
+            begun.count_down();
+        // What the part's sorts held goes back at once, not when the connection next needs it.
+        sqlite3_db_release_memory(db.Handle());
+    };
+    for (int k = 0; k < count; ++k) {
+        try {
+            threads.emplace_back(readPart, k);
+        } catch (...) {
+            begun.count_down(count - k); // those not started begin nothing
+            throw;
+        }
+    }
+    begun.wait();
+    hold.reset(); // the writers may go on
+    for (std::thread& t : threads)
+        t.join();
+    for (const TPart& part : results)
+        if (part.Error)
+            std::rethrow_exception(part.Error);
+
+    // The parts one after the other in the order's direction; a column that became text in one
+    // part is text in all.
+    if (split->Descending())
+        std::reverse(results.begin(), results.end());
+    const int fields = int(columns.Defs.size());
+    std::vector<std::uint8_t> sawFloat(std::size_t(fields), 0), text(std::size_t(fields), 0);
+    for (const TPart& part : results)
+        for (int i = 0; i < fields; ++i) {
+            sawFloat[std::size_t(i)] |= part.SawFloat[std::size_t(i)];
+            text[std::size_t(i)] |= part.Store.IsStringColumn(i);
+        }
+    std::vector<TRecordStore> stores;
+    stores.reserve(results.size());
+    for (TPart& part : results) {
+        for (int i = 0; i < fields; ++i)
+            if (text[std::size_t(i)])
+                part.Store.RetypeColumn(i, ftString);
+        stores.push_back(std::move(part.Store));
+    }
+    TRecordStore store = TRecordStore::Concatenate(stores);
+    FinishColumns(columns, sawFloat, store);
+    return store;
 }
 
 QString TCoorDispHost::CurrentPeriod()
@@ -418,7 +740,7 @@ QString TCoorDispHost::CurrentPeriod()
 
 bool TCoorDispHost::GetCurrentYearMonth(QVariant& Value)
 {
-    return GuardMember(Value, [&] {
+    return Serve(Value, [&] {
         const QString p = CurrentPeriod();
         if (!IsDigits(p, 6))
             return Refuse(Value, QStringLiteral("没有可利用的系统当前年月！"));
@@ -442,7 +764,7 @@ bool TCoorDispHost::GetCurrentDateTime(QVariant& Value)
 bool TCoorDispHost::CheckUserRight(const QString& StaffCode, const QString& RightCode)
 {
     QVariant lines; // the member answers no lines: a failed check is no right
-    return GuardMember(lines, [&] {
+    return Serve(lines, [&] {
         return FDb->Scalar(QStringLiteral("select count(*) from tbhost_right where f_zybm=? and f_qxbm=?"),
                            {StaffCode, RightCode})
                    .toInt()
@@ -452,7 +774,7 @@ bool TCoorDispHost::CheckUserRight(const QString& StaffCode, const QString& Righ
 
 bool TCoorDispHost::GetStaffRecord(int Selector, QVariant& Data)
 {
-    return GuardMember(Data, [&] {
+    return Serve(Data, [&] {
         if (Selector != 1)
             return Refuse(Data, QStringLiteral("不支持的职员查询方式"));
         const TPacketData p = SelectBound(
@@ -466,7 +788,7 @@ bool TCoorDispHost::GetStaffRecord(int Selector, QVariant& Data)
 
 bool TCoorDispHost::GetReportTemplates(const QString& ReportName, QVariant& Data)
 {
-    return GuardMember(Data, [&] {
+    return Serve(Data, [&] {
         const TPacketData p = SelectBound(
             QStringLiteral("select f_reportname,f_reportinfo from tbhost_report where f_bbmc=? "
                            "order by rowid"),
@@ -480,7 +802,7 @@ QVariant TCoorDispHost::GetDatabaseKind() { return FOptions.DatabaseKind; }
 
 bool TCoorDispHost::GetSystemParameters(QVariant& Data)
 {
-    return GuardMember(Data, [&] {
+    return Serve(Data, [&] {
         const TPacketData p = SelectBound(QStringLiteral("select f_csmc f_Csmc,f_csz from tbSysMsg"), {});
         Data = EncodeDataPacket(p.Fields, p.Rows);
         return true;
@@ -490,7 +812,7 @@ bool TCoorDispHost::GetSystemParameters(QVariant& Data)
 bool TCoorDispHost::GetDepartmentCodeStructure(QVariant& Value)
 {
     // One digit per level: the code length of that level, read from the department tree.
-    return GuardMember(Value, [&] {
+    return Serve(Value, [&] {
         const TPacketData p = SelectBound(
             QStringLiteral("select f_jb,min(length(f_bmbm)) from tbbmda group by f_jb order by f_jb"), {});
         QString s;
@@ -511,7 +833,7 @@ bool TCoorDispHost::GetDepartmentCodeStructure(QVariant& Value)
 
 bool TCoorDispHost::GetPartnerContact(int Selector, QVariant& Data)
 {
-    return GuardMember(Data, [&] {
+    return Serve(Data, [&] {
         if (Selector != 1)
             return Refuse(Data, QStringLiteral("不支持的往来单位查询方式"));
         const TPacketData p = SelectBound(
@@ -529,7 +851,7 @@ bool TCoorDispHost::IsGoodsInManagedScope(const QString& DeptCode, const QString
     // A staff member without scope rows manages everything; otherwise the goods code must start
     // with a managed goods prefix for a department that the given one starts with.
     QVariant lines; // the member answers no lines: a failed check is outside the scope
-    return GuardMember(lines, [&] {
+    return Serve(lines, [&] {
         TSqliteStmt st(*FDb, QStringLiteral("select f_bmbm,f_spbm from tbhost_scope where f_zybm=?"));
         st.Bind(1, StaffCode);
         bool any = false;
@@ -544,7 +866,7 @@ bool TCoorDispHost::IsGoodsInManagedScope(const QString& DeptCode, const QString
 
 bool TCoorDispHost::RunQueryFunction(int FuncNo, QVariant& Data, QVariant& Params)
 {
-    return GuardMember(Data, [&] {
+    return Serve(Data, [&] {
         const QStringList p = Fields(Params);
         switch (FuncNo) {
         case qfNewBillNo: return HandleNewBillNo(p, Data);
@@ -566,7 +888,7 @@ bool TCoorDispHost::RunQueryFunction(int FuncNo, QVariant& Data, QVariant& Param
 
 bool TCoorDispHost::RunUpdateFunction(int FuncNo, QVariant& Data, QVariant& Params)
 {
-    return GuardMember(Data, [&] {
+    return Serve(Data, [&] {
         const QStringList p = Fields(Params);
         switch (FuncNo) {
         case ufSaveNewBill: return HandleSaveBill(true, Data);

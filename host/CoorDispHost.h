@@ -25,9 +25,13 @@
 #include <QHash>
 #include <QStringList>
 
+#include <atomic>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace quarnhost {
 
@@ -70,6 +74,10 @@ struct THostOptions {
     QString OperatorCode;
     QDateTime Clock; // fixed date-time; invalid: the system clock
     QString DatabaseKind = QStringLiteral("SQLSERVER");
+    // How many parts a read that can be split runs in side by side (TSplitRead), each on a
+    // connection of its own: 0 as many as the machine has cores free at the time, never more
+    // than it has; 1 none.
+    int ReadParts = 0;
 };
 
 class TCoorDispHost : public TCoorDispRefCounted<ICoorDisp> {
@@ -102,10 +110,32 @@ public:
     // Runs one read-only statement of the plug-in's dialect; throws EHostSqlError.
     TPacketData Select(const QString& sql);
     TRecordStore SelectStore(const QString& sql);
+    // The same for a recordset: in parts side by side where the statement allows it.
+    TRecordStore ReadRecordset(const QString& sql);
+    // How many parts the next read that can be split runs in.
+    int ReadParts() const;
+    // How many parts the latest recordset was read in: 1 when it was read whole.
+    int LastReadParts() const { return FLastReadParts; }
     TSqliteDb& Db() { return *FDb; }
     QDateTime Now() const;
 
 private:
+    // A member's work through GuardMember, refused while a recordset is being read (a timer
+    // that calls the host during that wait).
+    template <class TWork>
+    bool Serve(QVariant& Data, TWork&& Work, const QString& Prefix = QString())
+    {
+        if (FBusy)
+            return Refuse(Data, QStringLiteral("宿主正在执行查询，请稍候再试。"));
+        return GuardMember(Data, std::forward<TWork>(Work), Prefix);
+    }
+    // The read of a split statement, none where it is not split.
+    std::optional<TRecordStore> ReadInParts(const QString& sql);
+    // Esc during a read: every connection reading stops.
+    void CancelRead();
+    // A connection taking part in the read that CancelRead stops (RAII).
+    class TReading;
+
     // The host's own reads: bound parameters, column names as SQLite reports them.
     TPacketData SelectBound(const QString& sql, const QVariantList& args);
     TRecordStore SelectBoundStore(const QString& sql, const QVariantList& args);
@@ -137,6 +167,14 @@ private:
 
     THostOptions FOptions;
     std::unique_ptr<TSqliteDb> FDb;
+    // Connections for the parts of a read, opened as they are first needed and kept.
+    std::vector<std::unique_ptr<TSqliteDb>> FReaders;
+    // A recordset is being read on another thread (the database is its meanwhile).
+    bool FBusy = false;
+    int FLastReadParts = 0;
+    std::atomic<bool> FCancelled{false};
+    std::mutex FReadingMutex;
+    std::vector<sqlite3*> FReading;
     std::unique_ptr<TResultTyper> FTyper;
     // The plug-in's statements by their text, adapted and prepared; and by their parameterized
     // text (ParameterizeSql), null where that form asks for other parameters than its literals.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include <unistd.h>
 
@@ -127,6 +128,137 @@ void SqlRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 QString Utf8(const char* s) { return QString::fromUtf8(s ? s : ""); }
 
+// sum(), total() and avg() as SQLite gives them (an integer sum of integers, an error when it
+// overflows, a real once any value is not an integer, null or 0.0 or the mean over no rows),
+// but adding exactly: the partial sums are kept without rounding and the result is the exact
+// sum rounded once. So a sum does not hang on the order its rows come in, and the same rows give
+// the same figure by any plan.
+struct TExactSum {
+    // Non-overlapping parts of the exact sum, smallest first; doubles need fewer than 40.
+    double Partials[48];
+    int Count;
+    sqlite3_int64 Rows;
+    sqlite3_int64 Integer;
+    bool Approx;   // a value was no integer: the result is a real
+    bool Overflow; // the integer sum overflowed
+    double Special; // infinities and NaNs, added plainly
+    bool HasSpecial;
+
+    void Add(double x)
+    {
+        if (!std::isfinite(x)) {
+            Special += x;
+            HasSpecial = true;
+            return;
+        }
+        int i = 0;
+        for (int k = 0; k < Count; ++k) {
+            double y = Partials[k];
+            if (std::fabs(x) < std::fabs(y))
+                std::swap(x, y);
+            const double hi = x + y;
+            const double lo = y - (hi - x);
+            if (lo != 0.0)
+                Partials[i++] = lo;
+            x = hi;
+        }
+        if (!std::isfinite(x)) {
+            // Beyond the largest double on the way: as the plain sum would be.
+            Special += x;
+            HasSpecial = true;
+            Count = i;
+            return;
+        }
+        Partials[i++] = x;
+        Count = i;
+    }
+    // The exact sum rounded to the nearest double, ties to even.
+    double Value() const
+    {
+        if (HasSpecial)
+            return Special;
+        int n = Count;
+        if (n == 0)
+            return 0.0;
+        double hi = Partials[--n];
+        double lo = 0.0;
+        while (n > 0) {
+            const double x = hi;
+            const double y = Partials[--n];
+            hi = x + y;
+            lo = y - (hi - x);
+            if (lo != 0.0)
+                break;
+        }
+        // Halfway between two doubles: the parts below decide the direction.
+        if (n > 0 && ((lo < 0 && Partials[n - 1] < 0) || (lo > 0 && Partials[n - 1] > 0))) {
+            const double y = lo * 2;
+            const double x = hi + y;
+            if (y == x - hi)
+                hi = x;
+        }
+        return hi;
+    }
+};
+
+void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv, double sign)
+{
+    auto* p = static_cast<TExactSum*>(sqlite3_aggregate_context(ctx, sizeof(TExactSum)));
+    const int type = sqlite3_value_numeric_type(argv[0]);
+    if (!p || type == SQLITE_NULL)
+        return;
+    p->Rows += sign > 0 ? 1 : -1;
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
+        p->Add(sign * double(v));
+        if (!p->Approx && !p->Overflow) {
+            sqlite3_int64 r;
+            if (sign > 0 ? __builtin_add_overflow(p->Integer, v, &r) : __builtin_sub_overflow(p->Integer, v, &r))
+                p->Approx = p->Overflow = true;
+            else
+                p->Integer = r;
+        }
+    } else {
+        p->Add(sign * sqlite3_value_double(argv[0]));
+        p->Approx = true;
+    }
+}
+
+void SumAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv) { SumStep(ctx, argc, argv, 1); }
+void SumRemove(sqlite3_context* ctx, int argc, sqlite3_value** argv) { SumStep(ctx, argc, argv, -1); }
+
+const TExactSum* SumState(sqlite3_context* ctx)
+{
+    return static_cast<const TExactSum*>(sqlite3_aggregate_context(ctx, 0));
+}
+
+void SumResult(sqlite3_context* ctx)
+{
+    const TExactSum* p = SumState(ctx);
+    if (!p || p->Rows <= 0)
+        return sqlite3_result_null(ctx);
+    if (p->Overflow)
+        return sqlite3_result_error(ctx, "integer overflow", -1);
+    if (p->Approx)
+        return sqlite3_result_double(ctx, p->Value());
+    sqlite3_result_int64(ctx, p->Integer);
+}
+
+void TotalResult(sqlite3_context* ctx)
+{
+    const TExactSum* p = SumState(ctx);
+    sqlite3_result_double(ctx, p ? p->Value() : 0.0);
+}
+
+void AvgResult(sqlite3_context* ctx)
+{
+    const TExactSum* p = SumState(ctx);
+    if (!p || p->Rows <= 0)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, p->Value() / double(p->Rows));
+}
+
+
 // The read path's authorizer: what a plain SELECT or WITH needs, nothing else.
 int QueryOnly(void*, int action, const char*, const char*, const char*, const char*)
 {
@@ -147,10 +279,18 @@ static_assert(SQLITE_INTEGER_CELL == SQLITE_INTEGER && SQLITE_FLOAT_CELL == SQLI
               && SQLITE_TEXT_CELL == SQLITE_TEXT && SQLITE_BLOB_CELL == SQLITE_BLOB
               && SQLITE_NULL_CELL == SQLITE_NULL);
 
+void ConfigureSqlite()
+{
+    // Refused (and without effect) once SQLite has started: then it stays as it is.
+    static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)configured;
+}
+
 void TSqliteDb::TCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 TSqliteDb::TSqliteDb(const QString& path, int busyTimeoutMs) : FPath(path)
 {
+    ConfigureSqlite();
     // A connection serves the one thread that opened it, so no mutex is taken on every call
     // (each cell read took two).
     sqlite3* raw = nullptr;
@@ -168,6 +308,11 @@ TSqliteDb::TSqliteDb(const QString& path, int busyTimeoutMs) : FPath(path)
     for (int args : {1, 2})
         sqlite3_create_function(raw, "round", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                 SqlRound, nullptr, nullptr);
+    const std::pair<const char*, void (*)(sqlite3_context*)> sums[] = {
+        {"sum", SumResult}, {"total", TotalResult}, {"avg", AvgResult}};
+    for (const auto& [name, result] : sums)
+        sqlite3_create_window_function(raw, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SumAdd,
+                                       result, result, SumRemove, nullptr);
     // What a database server would give its queries: a page cache of an eighth of the memory
     // (at most 1 GB), the file mapped, sorts and temporary tables in memory.
     const qint64 memory = qint64(sysconf(_SC_PHYS_PAGES)) * qint64(sysconf(_SC_PAGESIZE));
@@ -176,6 +321,15 @@ TSqliteDb::TSqliteDb(const QString& path, int busyTimeoutMs) : FPath(path)
                         "PRAGMA mmap_size=%2")
              .arg(cacheKb)
              .arg(qint64(1) << 30));
+    // Write-ahead logging for a file it may write: a long read on one workstation no longer
+    // makes a save on another wait and fail. The mode stays with the file. Where it cannot be
+    // set (another connection in the middle of something) the file keeps its journal.
+    const char* file = sqlite3_db_filename(raw, "main");
+    if (file && *file && !IsReadOnly()) {
+        sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        // The log is cut back to this after each checkpoint, so a bulk write leaves no large file.
+        sqlite3_exec(raw, "PRAGMA journal_size_limit=67108864", nullptr, nullptr, nullptr);
+    }
 }
 
 TSqliteDb::~TSqliteDb() = default;
@@ -295,6 +449,12 @@ void TSqliteStmt::BindInteger(int index, qint64 value)
         throw EHostSqlError::FromSqlite(FDb.ErrorText());
 }
 
+void TSqliteStmt::BindUtf8(int index, const QByteArray& text)
+{
+    if (sqlite3_bind_text(FStmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        throw EHostSqlError::FromSqlite(FDb.ErrorText());
+}
+
 void TSqliteStmt::BindAll(const QVariantList& args)
 {
     for (int i = 0; i < args.size(); ++i)
@@ -364,6 +524,19 @@ int TSqliteStmt::RepreparedCount() const
 {
     return sqlite3_stmt_status(FStmt, SQLITE_STMTSTATUS_REPREPARE, 0);
 }
+
+TReadTransaction::TReadTransaction(TSqliteDb& db) : FDb(db)
+{
+    FDb.Exec(QStringLiteral("BEGIN"));
+    try {
+        FDb.Scalar(QStringLiteral("select count(*) from sqlite_master"));
+    } catch (...) {
+        sqlite3_exec(FDb.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+TReadTransaction::~TReadTransaction() { sqlite3_exec(FDb.Handle(), "ROLLBACK", nullptr, nullptr, nullptr); }
 
 TWriteTransaction::TWriteTransaction(TSqliteDb& db) : FDb(db)
 {

@@ -51,12 +51,18 @@ enum : int { SQLITE_INTEGER_CELL = 1, SQLITE_FLOAT_CELL = 2, SQLITE_TEXT_CELL = 
 // round(x[, n]) as SQLite's built-in gives it (registered natively on every connection).
 double RoundAsSqlite(double value, int decimals);
 
+// The process's SQLite settings, before its first connection: no memory statistics (they take
+// one global mutex on every allocation, so connections on several threads queue on it). Every
+// connection runs it first; the host program runs it before anything else.
+void ConfigureSqlite();
+
 class TSqliteDb {
 public:
     // Opens (creating when missing) the database file; ":memory:" gives a private database.
     // The connection gets len(), floor(), a native round(), a page cache sized to the machine,
-    // the file mapped into memory and temporary storage in memory. It is for the opening thread
-    // only (no mutex per call).
+    // the file mapped into memory and temporary storage in memory. A file it may write is kept
+    // in write-ahead logging, so that readers never block a writer nor a writer the readers.
+    // It serves one thread at a time (no mutex per call).
     explicit TSqliteDb(const QString& path, int busyTimeoutMs = 5000);
     ~TSqliteDb();
     TSqliteDb(const TSqliteDb&) = delete;
@@ -100,6 +106,8 @@ public:
     void BindText(int index, const QString& value);
     void BindNumber(int index, double value);
     void BindInteger(int index, qint64 value);
+    // Text as the database holds it, byte for byte.
+    void BindUtf8(int index, const QByteArray& text);
     int ParameterCount() const;
     // Steps once: true while a row is available.
     bool Step();
@@ -124,6 +132,19 @@ private:
     TSqliteDb& FDb;
     sqlite3_stmt* FStmt = nullptr;
     QString FTail;
+};
+
+// A read transaction: everything read on the connection while it lives sees the database as
+// of its construction (BEGIN and a first read); it ends with the object.
+class TReadTransaction {
+public:
+    explicit TReadTransaction(TSqliteDb& db);
+    ~TReadTransaction();
+    TReadTransaction(const TReadTransaction&) = delete;
+    TReadTransaction& operator=(const TReadTransaction&) = delete;
+
+private:
+    TSqliteDb& FDb;
 };
 
 // BEGIN IMMEDIATE on construction; rolls back unless Commit ran.

@@ -73,6 +73,8 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Before anything reaches SQLite.
+    quarnhost::ConfigureSqlite();
     QCoreApplication::setApplicationName(QStringLiteral("quarn-host"));
     // The options are read before the window system is reached, so --help needs no display.
     QStringList Arguments;

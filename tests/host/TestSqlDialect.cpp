@@ -99,6 +99,46 @@ TEST(SqlDialect, LenAndFloorRunOnTheConnection)
     EXPECT_EQ(db.Scalar(AdaptSql("select isnull(null,7)").Sql).toInt(), 7);
 }
 
+// sum(), total() and avg() type their results as SQLite does, and add exactly: the same rows in
+// any order give the same figure.
+TEST(SqlDialect, SumsAddExactlyAndTypeTheirResultsAsSqlite)
+{
+    TSqliteDb db(":memory:");
+    db.Exec("create table a(i integer primary key, x); create table b(i integer primary key, x);"
+            "insert into a(x) values (1e16),(1.0),(-1e16),(0.1),(0.2);"
+            "insert into b(x) values (0.2),(-1e16),(0.1),(1.0),(1e16);"
+            "create table e(x);");
+    struct TCase {
+        const char* Sql;
+        QVariant Expected; // an invalid QVariant for null
+    };
+    const TCase cases[] = {
+        {"select sum(x) from a", 1.3},
+        {"select sum(x) from b", 1.3},
+        {"select total(x) from b", 1.3},
+        {"select avg(x) from a", 1.3 / 5},
+        {"select sum(x) from (select 1 x union all select 2 union all select '3')", qlonglong(6)},
+        {"select sum(x) from (select 1 x union all select 2.5)", 3.5},
+        {"select sum(x) from (select 1 x union all select 'abc')", 1.0},
+        {"select sum(x) from (select null x)", QVariant()},
+        {"select sum(x) from e", QVariant()},
+        {"select avg(x) from e", QVariant()},
+        {"select total(x) from e", 0.0},
+        {"select group_concat(s) from (select sum(x) over (order by i rows 1 preceding) s "
+         "from (select 1 i, 1 x union all select 2, 2 union all select 3, 3 union all select 4, 4))",
+         QStringLiteral("1,3,5,7")},
+    };
+    for (const TCase& c : cases) {
+        const QVariant v = db.Scalar(c.Sql);
+        EXPECT_EQ(v.typeId(), c.Expected.typeId()) << c.Sql;
+        if (c.Expected.typeId() == QMetaType::Double)
+            EXPECT_EQ(v.toDouble(), c.Expected.toDouble()) << c.Sql; // to the last bit
+        else
+            EXPECT_EQ(v, c.Expected) << c.Sql;
+    }
+    EXPECT_THROW(db.Scalar("select sum(x) from (select 9223372036854775807 x union all select 1)"), EHostSqlError);
+}
+
 // Simple parameterization: which literals become parameters, and which stay as they stand
 // because they are counts, positions, typed select-list values or signed numbers.
 TEST(SqlDialect, ParameterizesOnlyLiteralsThatCannotChangeTheMeaning)

@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace quarnhost;
@@ -29,6 +31,8 @@ bool TRecordingHost::OpenRecordset(const QString& Sql, QVariant& Data)
         Data = QStringList{QStringLiteral("查询失败"), QStringLiteral("第二行")};
         return false;
     }
+    if (!ReplaceNextRecordset.isEmpty())
+        return TCoorDispHost::OpenRecordset(std::exchange(ReplaceNextRecordset, QString()), Data);
     return TCoorDispHost::OpenRecordset(Sql, Data);
 }
 

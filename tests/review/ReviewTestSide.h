@@ -31,6 +31,7 @@ public:
     bool FailNextRecordset = false;
     int RaiseAtUpdate = -1;          // the n-th update (0-based) raises instead of running
     std::function<void()> DuringRecordset; // runs inside OpenRecordset, before the query
+    QString ReplaceNextRecordset;    // run in place of the next statement, when set
 
     bool OpenRecordset(const QString& Sql, QVariant& Data) override;
     bool RunQueryFunction(int FuncNo, QVariant& Data, QVariant& Params) override;
@@ -42,9 +43,11 @@ public:
 class THostWindow : public QWidget {
 public:
     int QueryStarts = 0;
+    int Paints = 0;
 
 protected:
     bool event(QEvent* Event) override;
+    void paintEvent(QPaintEvent*) override { ++Paints; }
 };
 
 // A fixture database in a folder of its own, a host over it and the host's window and panel.

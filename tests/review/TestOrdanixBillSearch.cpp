@@ -204,6 +204,58 @@ TEST_F(BillSearchTest, AHostRefusalLeavesTheRowsAndTheWaitWindowShowsWhileTheHos
     EXPECT_EQ(Screen->MemoCondition->toPlainText(), "查询条件:\n    订货日期:2026-01-15至2026-01-15\n");
 }
 
+// A search that takes long: the wait window animates and the host's window repaints; keys and
+// clicks reach no screen; Esc stops it, the screen says so, keeps its rows and stays open.
+TEST_F(BillSearchTest, EscStopsALongSearchAndTheScreenKeepsItsRows)
+{
+    TReviewSide Side;
+    TFrmOrdanixBillSearch* Screen = Open(Side);
+    Search(*Screen);
+    ASSERT_EQ(Footer(*Screen), "合计:4条");
+
+    Side.Host->ReplaceNextRecordset = QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i+1 from n where i<200000000) select count(*) from n");
+    int Turns = 0, FirstFrame = -1, LastFrame = -1, PaintsBefore = -1, PaintsAfter = -1;
+    QTimer During;
+    During.setInterval(20);
+    QObject::connect(&During, &QTimer::timeout, [&] {
+        if (!FrmHint)
+            return;
+        ++Turns;
+        if (Turns == 2) {
+            FirstFrame = FrmHint->Animate1->Frame();
+            PaintsBefore = Side.Window->Paints;
+            Side.Window->update();
+            // A user's keys and clicks meanwhile.
+            PressKey(Screen->dgdView, Qt::Key_F2);
+            PressKey(Screen->dgdView, Qt::Key_F3);
+            Click(Screen->btnExit);
+        } else if (Turns == 20) {
+            LastFrame = FrmHint->Animate1->Frame();
+            PaintsAfter = Side.Window->Paints;
+            PressKey(FrmHint, Qt::Key_Escape);
+        }
+    });
+    During.start();
+    TDialogAnswerer Answerer;
+    Answerer.Do(FillConditions({})).PressButton("btnOK");
+    PressKey(Screen->dgdView, Qt::Key_F2);
+    During.stop();
+    ASSERT_EQ(Answerer.Answered(), 2);
+    EXPECT_EQ(Answerer.Seen()[1].Text, "查询已取消");
+    EXPECT_NE(FirstFrame, LastFrame);
+    EXPECT_GT(PaintsAfter, PaintsBefore);
+    EXPECT_EQ(Side.Host->Statements.size(), 2); // F2 meanwhile searched nothing
+    EXPECT_TRUE(FrmHint.isNull());
+    ASSERT_TRUE(Screen->isVisible());
+    EXPECT_EQ(Footer(*Screen), "合计:4条");
+    EXPECT_EQ(Screen->cdspass->RecordCount(), 4);
+    // Nothing the user did meanwhile comes after it either.
+    Flush();
+    EXPECT_TRUE(Screen->isVisible());
+    EXPECT_EQ(Side.Host->Statements.size(), 2);
+}
+
 TEST_F(BillSearchTest, FilterAndTitleSortWorkOnTheRowsShown)
 {
     TReviewSide Side;

@@ -1,8 +1,14 @@
 #include "platform/data/RecordStore.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
+#include <thread>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 void TRecordStore::SetFieldDefs(const QList<TFieldDef>& defs)
 {
@@ -80,6 +86,99 @@ int TRecordStore::AppendRow()
     return FRowCount++;
 }
 
+namespace {
+
+// The memory pages wholly inside a buffer that is about to be freed go back to the system at once
+// (the allocator would keep them, and the process with them).
+template <class TBuf>
+void ReleasePages(const TBuf& buffer)
+{
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    const auto from = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t first = (from + page - 1) / page * page;
+    const std::uintptr_t last = (from + buffer.capacity() * sizeof(*buffer.data())) / page * page;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+} // namespace
+
+TRecordStore TRecordStore::Concatenate(std::vector<TRecordStore>& parts)
+{
+    TRecordStore out;
+    if (parts.empty())
+        return out;
+    out.SetFieldDefs(parts.front().FDefs);
+    const int fields = out.FieldCount();
+    std::vector<std::size_t> rowAt(1, 0), textAt(1, 0);
+    for (const TRecordStore& part : parts) {
+        if (part.FieldCount() != fields)
+            throw EDatabaseError(QStringLiteral("Cannot join rows of %1 fields to %2").arg(part.FieldCount()).arg(fields));
+        for (int i = 0; i < fields; ++i)
+            if (part.IsStringColumn(i) != out.IsStringColumn(i))
+                throw EDatabaseError(QStringLiteral("Cannot join rows: field '%1' is of another type").arg(out.FDefs[i].Name));
+        rowAt.push_back(rowAt.back() + std::size_t(part.FRowCount));
+        textAt.push_back(textAt.back() + part.FArena.size());
+    }
+    if (textAt.back() > std::numeric_limits<std::uint32_t>::max())
+        TooMuchText();
+    if (rowAt.back() > std::size_t(std::numeric_limits<int>::max()))
+        throw EDatabaseError(QStringLiteral("Cannot join rows: too many rows"));
+    // Sized without being touched: each part's thread touches (and so maps) its own pages.
+    const std::size_t rows = rowAt.back();
+    for (int i = 0; i < fields; ++i) {
+        TColumn& c = out.FCols[i];
+        c.Null.resize(rows);
+        if (out.IsStringColumn(i)) {
+            c.Off.resize(rows);
+            c.Len.resize(rows);
+        } else {
+            c.Num.resize(rows);
+        }
+    }
+    out.FArena.resize(textAt.back());
+    out.FRowCount = int(rows);
+    auto copy = [&](std::size_t k) {
+        TRecordStore& part = parts[k];
+        const std::size_t at = rowAt[k];
+        const auto base = static_cast<std::uint32_t>(textAt[k]);
+        for (int i = 0; i < fields; ++i) {
+            TColumn& c = out.FCols[i];
+            TColumn& p = part.FCols[i];
+            std::copy(p.Null.begin(), p.Null.end(), c.Null.begin() + std::ptrdiff_t(at));
+            if (out.IsStringColumn(i)) {
+                std::transform(p.Off.begin(), p.Off.end(), c.Off.begin() + std::ptrdiff_t(at),
+                               [base](std::uint32_t off) { return base + off; });
+                std::copy(p.Len.begin(), p.Len.end(), c.Len.begin() + std::ptrdiff_t(at));
+            } else {
+                std::copy(p.Num.begin(), p.Num.end(), c.Num.begin() + std::ptrdiff_t(at));
+            }
+            // Gone as soon as copied: the two stores together stay near the size of one.
+            ReleasePages(p.Null);
+            ReleasePages(p.Num);
+            ReleasePages(p.Off);
+            ReleasePages(p.Len);
+            p = TColumn{};
+        }
+        std::copy(part.FArena.begin(), part.FArena.end(), out.FArena.begin() + std::ptrdiff_t(textAt[k]));
+        ReleasePages(part.FArena);
+        part = TRecordStore();
+    };
+    std::vector<std::thread> threads;
+    std::size_t k = 1;
+    try {
+        for (; k < parts.size(); ++k)
+            threads.emplace_back(copy, k);
+    } catch (const std::system_error&) {
+        for (; k < parts.size(); ++k)
+            copy(k); // no thread to be had: here
+    }
+    copy(0);
+    for (std::thread& t : threads)
+        t.join();
+    return out;
+}
+
 void TRecordStore::AppendNullRows(int n)
 {
     if (n <= 0)
@@ -121,7 +220,7 @@ void TRecordStore::RetypeColumn(int col, TFieldType type)
         const auto res = std::to_chars(buf, buf + sizeof buf, c.Num[r], std::chars_format::general, 15);
         c.Off[r] = static_cast<std::uint32_t>(FArena.size());
         c.Len[r] = static_cast<std::uint32_t>(res.ptr - buf);
-        FArena.append(buf, static_cast<std::size_t>(res.ptr - buf));
+        AppendText(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
     }
     c.Num = {};
     def.DataType = type;

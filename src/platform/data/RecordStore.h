@@ -12,7 +12,29 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+template <class T>
+struct TUnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = TUnsetAllocator<U>;
+    };
+    TUnsetAllocator() = default;
+    template <class U>
+    TUnsetAllocator(const TUnsetAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
 
 class TRecordStore {
 public:
@@ -41,6 +63,9 @@ public:
     void InsertRow(int pos);
     void DeleteRow(int pos);
     void AppendValues(const QVariantList& values);
+    // The rows of stores of the same fields and types one after the other, copied on a thread per
+    // store, each store emptied as soon as it is copied.
+    static TRecordStore Concatenate(std::vector<TRecordStore>& parts);
 
     // Appending a row cell by cell, without filling the columns first: one Push per column in
     // column order, then EndRow. Reserve beforehand when the row count is known.
@@ -69,7 +94,7 @@ public:
         c.Null.push_back(0);
         c.Off.push_back(static_cast<std::uint32_t>(FArena.size()));
         c.Len.push_back(static_cast<std::uint32_t>(text.size()));
-        FArena.append(text);
+        AppendText(text);
     }
     int EndRow() { return FRowCount++; }
     // Gives a column another type, keeping its values: between number types as they stand,
@@ -99,7 +124,7 @@ public:
             TooMuchText();
         c.Off[row] = static_cast<std::uint32_t>(FArena.size());
         c.Len[row] = static_cast<std::uint32_t>(text.size());
-        FArena.append(text);
+        AppendText(text);
         c.Null[row] = 0;
     }
     void SetNumber(int row, int col, double value)
@@ -114,14 +139,18 @@ public:
 private:
     [[noreturn]] static void TooMuchText();
 
+    template <class T>
+    using TBuffer = std::vector<T, TUnsetAllocator<T>>;
     struct TColumn {
-        std::vector<std::uint8_t> Null;
-        std::vector<double> Num;
-        std::vector<std::uint32_t> Off;
-        std::vector<std::uint32_t> Len;
+        TBuffer<std::uint8_t> Null;
+        TBuffer<double> Num;
+        TBuffer<std::uint32_t> Off;
+        TBuffer<std::uint32_t> Len;
     };
+    void AppendText(std::string_view text) { FArena.insert(FArena.end(), text.begin(), text.end()); }
+
     QList<TFieldDef> FDefs;
     std::vector<TColumn> FCols;
-    std::string FArena;
+    TBuffer<char> FArena;
     int FRowCount = 0;
 };

@@ -1347,16 +1347,38 @@ void TAdvColumnGrid::mouseMoveEvent(QMouseEvent*)
     // No drag selection: the grid has one current cell.
 }
 
+void TAdvColumnGrid::HandOverFocus(const std::function<void()>& Base)
+{
+    // The grid looks the same whether it or its editor has the focus: the view would paint every
+    // cell again (each key that opens or closes the editor of a large grid). Its own updates are
+    // left out; the current cell and the frame are drawn again.
+    const bool off[] = {testAttribute(Qt::WA_UpdatesDisabled), viewport()->testAttribute(Qt::WA_UpdatesDisabled)};
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
+    Base();
+    setAttribute(Qt::WA_UpdatesDisabled, off[0]);
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, off[1]);
+    if (currentIndex().isValid())
+        viewport()->update(visualRect(currentIndex()));
+    update(QRegion(rect()).subtracted(QRegion(contentsRect())));
+}
+
 void TAdvColumnGrid::focusInEvent(QFocusEvent* event)
 {
-    QTableView::focusInEvent(event);
+    if (fRefocusing)
+        HandOverFocus([&] { QTableView::focusInEvent(event); });
+    else
+        QTableView::focusInEvent(event);
     if (!fRefocusing && !FDestroying && event->reason() != Qt::PopupFocusReason)
         OnEnter();
 }
 
 void TAdvColumnGrid::focusOutEvent(QFocusEvent* event)
 {
-    QTableView::focusOutEvent(event);
+    if (!FDestroying && fEditorOpen && QApplication::focusWidget() == fEditor)
+        HandOverFocus([&] { QTableView::focusOutEvent(event); });
+    else
+        QTableView::focusOutEvent(event);
     if (FDestroying || QApplication::focusWidget() == fEditor)
         return;
     if (event->reason() == Qt::PopupFocusReason)

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QTableView>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -215,6 +217,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // The focus passing between the grid and its own editor (Base: the view's handler).
+    void HandOverFocus(const std::function<void()>& Base);
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -194,3 +194,32 @@ TEST(DataPacket, KeptWriterFollowsTheFields)
     same();
     EXPECT_EQ(Show(DecodeDataPacket(writer.Encode(store))), QStringLiteral("\"<>\x01"));
 }
+
+// Stores joined one after the other: every value in its place, the texts of each store found
+// in the joined one, an empty store adding nothing; stores of other fields refused.
+TEST(RecordStore, ConcatenatesStoresInTheirOrder)
+{
+    const QList<TFieldDef> defs{{"t", ftString, 10}, {"n", ftFloat, 0}};
+    std::vector<TRecordStore> parts(3, TRecordStore(defs));
+    // Large enough that the buffers are mapped from the system.
+    constexpr int kRows = 40000;
+    for (int r = 0; r < kRows; ++r)
+        parts[0].AppendValues({QStringLiteral("a%1").arg(r), r % 7 ? QVariant(r * 0.5) : QVariant()});
+    parts[2].AppendValues({QVariant(), 2.25});
+    parts[2].AppendValues({QStringLiteral("末"), -1.0});
+    const TRecordStore joined = TRecordStore::Concatenate(parts);
+    ASSERT_EQ(joined.RowCount(), kRows + 2);
+    EXPECT_EQ(joined.FieldCount(), 2);
+    EXPECT_TRUE(joined.IsStringColumn(0));
+    for (int r : {0, 1, 7, kRows - 1})
+        EXPECT_EQ(joined.Value(r, 0), QStringLiteral("a%1").arg(r)) << r;
+    EXPECT_TRUE(joined.IsNull(7, 1));
+    EXPECT_EQ(joined.Value(kRows - 1, 1), (kRows - 1) * 0.5);
+    EXPECT_TRUE(joined.IsNull(kRows, 0));
+    EXPECT_EQ(joined.Value(kRows, 1), 2.25);
+    EXPECT_EQ(joined.Value(kRows + 1, 0), QStringLiteral("末"));
+    EXPECT_EQ(parts[0].RowCount(), 0); // let go as it was copied
+
+    std::vector<TRecordStore> mixed{TRecordStore(defs), TRecordStore({{"t", ftString, 10}, {"n", ftString, 0}})};
+    EXPECT_THROW(TRecordStore::Concatenate(mixed), EDatabaseError);
+}
