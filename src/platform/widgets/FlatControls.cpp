@@ -403,7 +403,7 @@ void TFlatDateTimePicker::keyPressEvent(QKeyEvent* event)
         TypeDigit(text.at(0).unicode() - '0');
         return;
     }
-    FTyped.clear();
+    DropTyped();
     if (mods == Qt::NoModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
         SelectSection(currentSectionIndex() + (event->key() == Qt::Key_Right ? 1 : -1));
         return;
@@ -418,10 +418,16 @@ void TFlatDateTimePicker::focusInEvent(QFocusEvent* event)
     SelectSection(currentSectionIndex());
 }
 
+void TFlatDateTimePicker::focusOutEvent(QFocusEvent* event)
+{
+    DropTyped();
+    QDateTimeEdit::focusOutEvent(event);
+}
+
 void TFlatDateTimePicker::mousePressEvent(QMouseEvent* event)
 {
+    DropTyped();
     QDateTimeEdit::mousePressEvent(event);
-    FTyped.clear();
     SelectSection(currentSectionIndex());
 }
 
@@ -470,10 +476,35 @@ void TFlatDateTimePicker::TypeDigit(int Digit)
         }
     }
     if (complete) {
-        FTyped.clear();
+        DropTyped();
         SelectSection(currentSectionIndex() + 1);
     } else {
         SelectSection(currentSectionIndex());
+        if (section == YearSection)
+            ShowTypedYear();
+    }
+}
+
+void TFlatDateTimePicker::ShowTypedYear()
+{
+    const int at = displayFormat().indexOf(QLatin1String("yyyy"));
+    if (at < 0)
+        return;
+    QString shown = textFromDateTime(dateTime());
+    shown.replace(at, 4, FTyped.leftJustified(4, QLatin1Char('_')));
+    // Shown only: the edit's own parsing would take the partial year for a date.
+    const QSignalBlocker quiet(lineEdit());
+    lineEdit()->setText(shown);
+    lineEdit()->setSelection(at, int(FTyped.size()));
+}
+
+void TFlatDateTimePicker::DropTyped()
+{
+    const bool shown = !FTyped.isEmpty() && currentSection() == YearSection;
+    FTyped.clear();
+    if (shown) {
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(textFromDateTime(dateTime()));
     }
 }
 

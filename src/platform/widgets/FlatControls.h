@@ -283,6 +283,7 @@ protected:
     // move on once it is complete), Left and Right move between the parts.
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // Tab leaves the picker as it leaves any edit.
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
@@ -290,6 +291,9 @@ protected:
 private:
     void TypeDigit(int Digit);
     void SelectSection(int Index);
+    // A year is taken only whole: meanwhile its typed digits are shown in its place.
+    void ShowTypedYear();
+    void DropTyped();
     TDateTimeKind fKind = dtkDate;
     TColor fColor = clWindow;
     // The digits typed into the highlighted part so far.

@@ -390,6 +390,35 @@ TEST(FlatDateTimePicker, TypedDigitsSetThePartAndMoveOn)
     }
 }
 
+// The digits of a year being typed show in its place; leaving the picker shows the date again.
+TEST(FlatDateTimePicker, AYearBeingTypedShowsItsDigits)
+{
+    QWidget form;
+    auto* picker = new TFlatDateTimePicker(&form);
+    auto* after = new QLineEdit(&form);
+    after->move(0, 30);
+    picker->SetDate(QDate(2026, 1, 31));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    picker->setFocus();
+    const QLineEdit* shown = picker->findChild<QLineEdit*>();
+    ASSERT_NE(shown, nullptr);
+    const QString steps[] = {QStringLiteral("2___-01-31"), QStringLiteral("20__-01-31"),
+                             QStringLiteral("202_-01-31"), QStringLiteral("2025-01-31")};
+    for (int i = 0; i < 4; ++i) {
+        const QChar ch = QStringLiteral("2025").at(i);
+        KeyTo(&form, Qt::Key_0 + (ch.unicode() - '0'), Qt::NoModifier, QString(ch));
+        EXPECT_EQ(shown->text(), steps[i]) << i;
+    }
+    EXPECT_EQ(picker->Date(), QDate(2025, 1, 31));
+    KeyTo(&form, Qt::Key_Left); // back from the month to the year
+    for (QChar ch : QStringLiteral("19"))
+        KeyTo(&form, Qt::Key_0 + (ch.unicode() - '0'), Qt::NoModifier, QString(ch));
+    KeyTo(&form, Qt::Key_Tab);
+    EXPECT_EQ(shown->text(), QStringLiteral("2025-01-31"));
+    EXPECT_EQ(picker->Date(), QDate(2025, 1, 31));
+}
+
 TEST(FlatDateTimePicker, TypedDigitsSetTheTime)
 {
     QWidget form;
