@@ -191,4 +191,16 @@ protected:
     TComPtr<quarnhost::TCoorDispHost> SqlHost;
     std::unique_ptr<QWidget> Panel;
     QPointer<TFrmOrdanixInput> Screen;
+
+    // When the print asks the host for the partner's contact: each line's gift flag, prices,
+    // amounts and tax as the print gets them.
+    void RecordPrintedFigures(TInterceptHost& Host, QList<QList<double>>& Printed)
+    {
+        Host.OnContact = [this, &Printed] {
+            for (int i = 0; Screen && i < Screen->Lines.Count(); ++i) {
+                const TIndentRecord& l = *Screen->Lines.Items(i);
+                Printed << QList<double>{l.Zpbz ? 1.0 : 0.0, l.Dhdj, l.Dhhsdj, l.Dhje, l.Dhhsje, l.Dhsj};
+            }
+        };
+    }
 };

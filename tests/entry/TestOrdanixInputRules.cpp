@@ -396,12 +396,7 @@ TEST_F(TEntryPrintTest, AGiftLineIsPrintedWithoutPricesAsItWasSaved)
 {
     auto host = MakeCom<TInterceptHost>(SqlHost.get());
     QList<QList<double>> printed;
-    host->OnContact = [&] {
-        for (int i = 0; Screen && i < Screen->Lines.Count(); ++i) {
-            const TIndentRecord& l = *Screen->Lines.Items(i);
-            printed << QList<double>{l.Zpbz ? 1.0 : 0.0, l.Dhdj, l.Dhhsdj, l.Dhje, l.Dhhsje, l.Dhsj};
-        }
-    };
+    RecordPrintedFigures(*host, printed);
     OpenScreen(host.get());
     EnterOneLine();
     Key(Qt::Key_Down);

@@ -484,12 +484,7 @@ TEST_F(TModifyScreenTest, AGiftLineIsPrintedWithoutPricesAsItWasSaved)
     Exec(QStringLiteral("update tbspddcb set f_zpbz='1' where f_djh='%1' and f_dnxh=1").arg(FixtureBill(7)));
     auto host = MakeCom<TInterceptHost>(SqlHost.get());
     QList<QList<double>> printed;
-    host->OnContact = [&] {
-        for (int i = 0; Modify && i < Modify->Lines.Count(); ++i) {
-            const TIndentRecord& l = *Modify->Lines.Items(i);
-            printed << QList<double>{l.Zpbz ? 1.0 : 0.0, l.Dhdj, l.Dhhsdj, l.Dhje, l.Dhhsje, l.Dhsj};
-        }
-    };
+    RecordPrintedFigures(*host, printed);
     OpenModify(host.get());
     ASSERT_GE(Modify->ChkTemplate->ItemIndex(), 0);
     TDialogAnswerer Answerer;
