@@ -9,7 +9,10 @@
 #include "platform/report/ReportXlsx.h"
 #include "support/DialogAnswerer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScrollArea>
 #include <QDir>
 #include <QFile>
@@ -297,6 +300,18 @@ TEST(Report, PdfAndDirectPrintWithoutPrinter)
     const QString written = r.PrintDirect();
     EXPECT_TRUE(written.startsWith(r.PdfFolder));
     EXPECT_TRUE(QFile::exists(written));
+
+    // The notice names the file and goes away with its own window when closed.
+    QMessageBox* notice = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            notice = box;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().contains(QDir::toNativeSeparators(written)));
+    const QPointer<QMessageBox> guard(notice);
+    notice->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
 }
 
 TEST(ReportPreview, OpensAtOnePageAndNavigates)
