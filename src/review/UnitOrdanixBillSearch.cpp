@@ -197,10 +197,20 @@ void TFrmOrdanixBillSearch::CBselectChange()
         ShowGoodsSummaryOptions(true);
 }
 
+TOrderStates TFrmOrdanixBillSearch::CheckedStates() const
+{
+    TOrderStates States;
+    States.Pending = CBoxwait->Checked();
+    States.Confirmed = CBoxOk->Checked();
+    States.Terminated = CBoxend->Checked();
+    States.Suspended = CBoxstop->Checked();
+    return States;
+}
+
 bool TFrmOrdanixBillSearch::SearchAllowed()
 {
     dgdView->setFocus();
-    if (CBoxwait->Checked() || CBoxOk->Checked() || CBoxend->Checked() || CBoxstop->Checked())
+    if (CheckedStates().Any())
         return true;
     MessageBox(this, QStringLiteral("没有选择直配订单状态!"), QStringLiteral("警告"), MB_OK | MB_ICONWARNING);
     return false;
@@ -214,12 +224,7 @@ bool TFrmOrdanixBillSearch::QueryConditions(QString& Where)
 
 QString TFrmOrdanixBillSearch::SearchSql(const QString& Begin, const QString& End, const QString& Where)
 {
-    TOrderStates States;
-    States.Pending = CBoxwait->Checked();
-    States.Confirmed = CBoxOk->Checked();
-    States.Terminated = CBoxend->Checked();
-    States.Suspended = CBoxstop->Checked();
-    return ComposeOrderLineQuery(FInfo.Sjklx, TOrderLineView(CBselect->currentIndex()), States, Begin,
+    return ComposeOrderLineQuery(FInfo.Sjklx, TOrderLineView(CBselect->currentIndex()), CheckedStates(), Begin,
                                  End, Where, ChkSpph->Checked(), ChkSpcm->Checked());
 }
 

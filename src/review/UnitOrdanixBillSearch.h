@@ -12,6 +12,7 @@ class QMenu;
 class TFlatCheckBox;
 class TFlatComboBox;
 enum class TOrderLineView;
+struct TOrderStates;
 
 // The values of the screen kind, kept from one opening to the next.
 namespace UnitOrdanixBillSearch {
@@ -60,6 +61,8 @@ protected:
     void RowColor(int RecNo, TColor& Background) const override;
 
 private:
+    // The order states ticked.
+    TOrderStates CheckedStates() const;
     // The rows on show are of View: its placeholder numbers show empty.
     void ShowPlaceholdersEmpty(TOrderLineView View);
     bool FilterOn() const;

@@ -32,8 +32,6 @@ TFlatPanel* TFrmOrdanixList::BuildTop(const TListTop& Top)
                     {&btnPrint, QStringLiteral("btnPrint"), QStringLiteral("打  印"), Top.PrintWidth},
                     {&btnHand, QStringLiteral("btnHand"), QStringLiteral("助  手")},
                     {&btnExit, QStringLiteral("btnExit"), QStringLiteral("退  出")}});
-    FLayoutSection = Top.LayoutSection;
-    FPrintTitle = Top.PrintTitle;
     TFlatPanel* ToolBar = MakeListToolBar(PanelMain, Buttons);
     MemoCondition = MakeConditionMemo(PanelMain);
     PanelYM = new TFlatPanel(PanelMain);
@@ -81,7 +79,7 @@ void TFrmOrdanixList::FinishList(TFlatPanel* ToolBar, const QStringList& OwnKeys
     dgdView->OnGetCellParams = [this](TColumnEh*, int RecNo, TColor& Background, QFont&) {
         RowColor(RecNo, Background);
     };
-    FKeyPreview = new TKeyPreview(this, [this](int& Key, Qt::KeyboardModifiers Shift) {
+    new TKeyPreview(this, [this](int& Key, Qt::KeyboardModifiers Shift) {
         GuardEvent(this, [&] { FormKeyDown(Key, Shift); });
     });
 }

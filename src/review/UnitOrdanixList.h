@@ -45,8 +45,6 @@ struct TListTop {
     QString DateCaption;              // the date panel's caption, CaptionWidth wide; "从" at FromLeft
     int CaptionWidth = 60;
     int FromLeft = 70;
-    QString LayoutSection;            // the INI section of the grid's layout
-    QString PrintTitle;               // the title printed over the result
 };
 
 class TFrmOrdanixList : public TFrmBase {
@@ -109,10 +107,9 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
     // --- the screen's own
-    // Its INI section of the grid's layout, and the title printed over the result; by default
-    // those BuildTop was given.
-    virtual QString LayoutSection() const { return FLayoutSection; }
-    virtual QString PrintTitle() const { return FPrintTitle; }
+    // Its INI section of the grid's layout, and the title printed over the result.
+    virtual QString LayoutSection() const = 0;
+    virtual QString PrintTitle() const = 0;
     // Before a search: false when it cannot start.
     virtual bool SearchAllowed() { return true; }
     // The range is taken: what the screen keeps of the search.
@@ -145,7 +142,4 @@ protected:
 
 private:
     TListKept& FKept;
-    QString FLayoutSection;
-    QString FPrintTitle;
-    TKeyPreview* FKeyPreview = nullptr;
 };

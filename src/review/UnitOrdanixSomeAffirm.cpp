@@ -14,7 +14,6 @@
 namespace UnitOrdanixSomeAffirm {
 TListKept Kept;
 int SearchedState = 0;
-const QString PrintTitle = QStringLiteral("直配订单");
 } // namespace UnitOrdanixSomeAffirm
 
 using namespace UnitOrdanixSomeAffirm;
@@ -128,6 +127,16 @@ private:
 
 } // namespace
 
+QString TFrmOrdanixSomeAffirm::LayoutSection() const
+{
+    return QStringLiteral("HeadOrdanixSomeAffirm");
+}
+
+QString TFrmOrdanixSomeAffirm::PrintTitle() const
+{
+    return QStringLiteral("直配订单");
+}
+
 TFrmOrdanixSomeAffirm::TFrmOrdanixSomeAffirm(QWidget* Owner) : TFrmOrdanixList(Owner, Kept)
 {
     setObjectName(QStringLiteral("FrmOrdanixSomeAffirm"));
@@ -136,8 +145,6 @@ TFrmOrdanixSomeAffirm::TFrmOrdanixSomeAffirm(QWidget* Owner) : TFrmOrdanixList(O
     Top.Own = {{&btnoperate, QStringLiteral("btnoperate"), QStringLiteral("确  认")},
                {&btnselect, QStringLiteral("btnselect"), QStringLiteral("操作选择"), 92}};
     Top.DateCaption = QStringLiteral("订货日期:");
-    Top.LayoutSection = QStringLiteral("HeadOrdanixSomeAffirm");
-    Top.PrintTitle = UnitOrdanixSomeAffirm::PrintTitle;
     TFlatPanel* ToolBar = BuildTop(Top);
 
     Menuselect = MakeButtonMenu(btnselect, QStringLiteral("Menuselect"),

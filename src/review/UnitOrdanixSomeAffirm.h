@@ -15,7 +15,6 @@ class TFlatRadioButton;
 namespace UnitOrdanixSomeAffirm {
 extern TListKept Kept;
 extern int SearchedState; // the order state of the last search: 0 pending, 1 confirmed
-extern const QString PrintTitle;
 } // namespace UnitOrdanixSomeAffirm
 
 class TFrmOrdanixSomeAffirm : public TFrmOrdanixList {
@@ -47,6 +46,8 @@ protected:
     void WriteCountFooter() override;
     // A search lists the orders in the state the chosen operation needs.
     void SearchStarted() override;
+    QString LayoutSection() const override;
+    QString PrintTitle() const override;
     QString SearchSql(const QString& Begin, const QString& End, const QString& Where) override;
     bool QueryConditions(QString& Where) override;
 

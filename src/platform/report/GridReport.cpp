@@ -254,8 +254,8 @@ void TGridReport::Preview(QWidget* parent)
 {
     TReportPreview preview(BuildReport(), parent);
     preview.AddExportFormat(QStringLiteral("CSV 文件 (*.csv)"), [this](const QString& f) { ExportCsv(f); });
-    preview.AddExportFormat(QStringLiteral("Excel 文件 (*.xlsx)"), [this](const QString& f) {
-        ExportXlsx(f);
+    preview.AddExportFormat(QStringLiteral("Excel 文件 (*.xlsx)"), [this, &preview](const QString& f) {
+        ExportXlsx(f, &preview.Prepared());
         if (OpenXlsxAfterExport)
             QDesktopServices::openUrl(QUrl::fromLocalFile(f));
     });
@@ -357,7 +357,7 @@ void TGridReport::ExportCsv(const QString& fileName)
         throw EReportError(QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(fileName)));
 }
 
-void TGridReport::ExportXlsx(const QString& fileName)
+void TGridReport::ExportXlsx(const QString& fileName, const TPreparedReport* Pages)
 {
     TXlsxBook workbook(fileName);
     lxw_workbook* book = workbook.Book();
@@ -484,10 +484,13 @@ void TGridReport::ExportXlsx(const QString& fileName)
     // One sheet of all rows, or one per printed page with the rows of that page.
     const int rows = FRows && !ShowMasterData ? FRows->RecordCount() : 0;
     std::vector<std::pair<int, int>> parts;
-    if (XlsxSheetPerPage && rows > 0)
-        for (const TPreparedPage& page : Prepare().Pages)
+    if (XlsxSheetPerPage && rows > 0) {
+        // Laying the report out again would also reset a preview's page setup on FReport.
+        const TPreparedReport laidOut = Pages ? TPreparedReport() : Prepare();
+        for (const TPreparedPage& page : (Pages ? *Pages : laidOut).Pages)
             if (page.RowCount > 0 && (parts.empty() || parts.back().first != page.FirstRow))
                 parts.emplace_back(page.FirstRow, page.RowCount);
+    }
     if (parts.empty())
         parts.emplace_back(0, rows);
     for (size_t p = 0; p < parts.size(); ++p) {

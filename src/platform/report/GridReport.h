@@ -70,7 +70,9 @@ public:
     // One image per page, numbered, in the format of the file name's suffix (png, bmp, jpg).
     QStringList ExportImages(const QString& fileName);
     void ExportCsv(const QString& fileName);
-    void ExportXlsx(const QString& fileName);
+    // With XlsxSheetPerPage the sheets follow Pages (the pages a preview shows, its page setup
+    // included), or the report as it would print now when none are given.
+    void ExportXlsx(const QString& fileName, const TPreparedReport* Pages = nullptr);
 
 private:
     TReport FReport;

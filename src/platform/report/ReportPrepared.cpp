@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
@@ -204,7 +205,7 @@ QStringList TPreparedReport::ExportImages(const QString& fileName, double dpi) c
     const QString base = fileName.left(fileName.size() - suffix.size() - 1);
     QStringList files;
     for (int p = 0; p < PageCount(); ++p) {
-        const QString name = QStringLiteral("%1_%2.%3").arg(base).arg(p + 1).arg(info.suffix());
+        const QString name = QStringLiteral("%1_%2.%3").arg(base, QString::number(p + 1), info.suffix());
         if (!PageImage(p, dpi).save(name, format))
             throw EReportError(QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(name)));
         files << name;
@@ -322,9 +323,10 @@ void TPreparedReport::SaveToFile(const QString& fileName) const
     // Raw: no indentation, so that the texts keep their blanks exactly.
     doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
     const std::string bytes = out.str();
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+    // A failed write leaves the report saved before as it was.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
+        || !file.commit())
         throw EReportError(QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(fileName)));
 }
 

@@ -131,13 +131,13 @@ TReportPreview::TReportPreview(TReport& report, QWidget* parent)
     layout->addWidget(FScroll, 1);
     FScroll->viewport()->installEventFilter(this);
 
-    AddFormat(ReportFileFilter(), [this](const QString& f) { FPrepared.SaveToFile(f); });
-    AddFormat(QStringLiteral("PDF 文件 (*.pdf)"), [this](const QString& f) { FPrepared.ExportPdf(f); });
-    AddFormat(QStringLiteral("Excel 文件 (*.xlsx)"), [this](const QString& f) { ExportPreparedXlsx(FPrepared, f); });
+    AddFormat(FFormats, ReportFileFilter(), [this](const QString& f) { FPrepared.SaveToFile(f); });
+    AddFormat(FFormats, QStringLiteral("PDF 文件 (*.pdf)"), [this](const QString& f) { FPrepared.ExportPdf(f); });
+    AddFormat(FFormats, QStringLiteral("Excel 文件 (*.xlsx)"), [this](const QString& f) { ExportPreparedXlsx(FPrepared, f); });
     for (const QString& filter : {QStringLiteral("PNG 图片, 每页一个文件 (*.png)"), QStringLiteral("BMP 图片, 每页一个文件 (*.bmp)"),
                                   QStringLiteral("JPEG 图片, 每页一个文件 (*.jpg *.jpeg)")})
-        AddFormat(filter, [this](const QString& f) { FPrepared.ExportImages(f); });
-    AddFormat(QStringLiteral("文本文件 (*.txt)"), [this](const QString& f) { FPrepared.ExportText(f); });
+        AddFormat(FFormats, filter, [this](const QString& f) { FPrepared.ExportImages(f); });
+    AddFormat(FFormats, QStringLiteral("文本文件 (*.txt)"), [this](const QString& f) { FPrepared.ExportText(f); });
     ZoomWholePage();
 }
 
@@ -146,23 +146,53 @@ QString TReportPreview::ReportFileFilter()
     return QStringLiteral("报表文件 (*.qrp)");
 }
 
-void TReportPreview::AddFormat(const QString& filter, std::function<void(const QString&)> exporter)
+void TReportPreview::AddFormat(std::vector<TExportFormat>& To, const QString& filter,
+                               std::function<void(const QString&)> exporter)
 {
     static const QRegularExpression suffixPattern(QStringLiteral("\\*\\.(\\w+)"));
     QStringList suffixes;
     for (auto it = suffixPattern.globalMatch(filter); it.hasNext();)
         suffixes << it.next().captured(1).toLower();
-    for (TExportFormat& f : FFormats)
+    for (TExportFormat& f : To)
         if (!suffixes.isEmpty() && f.Suffixes.value(0) == suffixes.value(0)) {
             f = {filter, suffixes, std::move(exporter)};
             return;
         }
-    FFormats.push_back({filter, suffixes, std::move(exporter)});
+    To.push_back({filter, suffixes, std::move(exporter)});
 }
 
 void TReportPreview::AddExportFormat(const QString& filter, std::function<void(const QString&)> exporter)
 {
-    AddFormat(filter, std::move(exporter));
+    AddFormat(FCallerFormats, filter, std::move(exporter));
+}
+
+std::vector<const TReportPreview::TExportFormat*> TReportPreview::Formats() const
+{
+    // The caller's formats export its own data, which is not what a report opened from a file shows.
+    auto callers = [this](const QString& suffix) -> const TExportFormat* {
+        if (!FLoaded)
+            for (const TExportFormat& f : FCallerFormats)
+                if (f.Suffixes.value(0) == suffix)
+                    return &f;
+        return nullptr;
+    };
+    std::vector<const TExportFormat*> all;
+    for (const TExportFormat& f : FFormats) {
+        const TExportFormat* caller = callers(f.Suffixes.value(0));
+        all.push_back(caller ? caller : &f);
+    }
+    if (!FLoaded)
+        for (const TExportFormat& f : FCallerFormats)
+            if (std::none_of(FFormats.begin(), FFormats.end(),
+                             [&](const TExportFormat& own) { return own.Suffixes.value(0) == f.Suffixes.value(0); }))
+                all.push_back(&f);
+    return all;
+}
+
+void TReportPreview::PagesChanged()
+{
+    FMatchPage = FMatchItem = -1;
+    FReadingOrder.clear();
 }
 
 void TReportPreview::GotoPage(int index)
@@ -259,7 +289,7 @@ void TReportPreview::PageSetup()
     FReport.Landscape = layout.orientation() == QPageLayout::Landscape;
     FReport.Margins = layout.margins(QPageLayout::Millimeter);
     FPrepared = FReport.Prepare();
-    FMatchPage = FMatchItem = -1;
+    PagesChanged();
     GotoPage(FPage);
     if (FFitPage)
         ZoomWholePage();
@@ -268,9 +298,9 @@ void TReportPreview::PageSetup()
 const TReportPreview::TExportFormat* TReportPreview::FormatOf(const QString& fileName) const
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
-    for (const TExportFormat& f : FFormats)
-        if (f.Suffixes.contains(suffix))
-            return &f;
+    for (const TExportFormat* f : Formats())
+        if (f->Suffixes.contains(suffix))
+            return f;
     return nullptr;
 }
 
@@ -288,7 +318,7 @@ void TReportPreview::LoadFrom(const QString& fileName)
     FPrepared = std::move(loaded);
     FLoaded = true;
     FPageSetupButton->setEnabled(false);
-    FMatchPage = FMatchItem = -1;
+    PagesChanged();
     setWindowTitle(QStringLiteral("打印预览 - %1").arg(QFileInfo(fileName).fileName()));
     FPage = 0;
     ZoomWholePage();
@@ -300,9 +330,9 @@ QString TReportPreview::AskSaveName(const QStringList& Filters)
     QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("保存"), SafeFileStem(FPrepared.Title),
                                                     Filters.join(QLatin1String(";;")), &selected);
     if (!fileName.isEmpty() && !FormatOf(fileName))
-        for (const TExportFormat& f : FFormats)
-            if (f.Filter == selected)
-                fileName += QLatin1Char('.') + f.Suffixes.value(0);
+        for (const TExportFormat* f : Formats())
+            if (f->Filter == selected)
+                fileName += QLatin1Char('.') + f->Suffixes.value(0);
     return fileName;
 }
 
@@ -316,8 +346,8 @@ void TReportPreview::OpenReport()
 void TReportPreview::SaveReport()
 {
     QStringList filters;
-    for (const TExportFormat& f : FFormats)
-        filters << f.Filter;
+    for (const TExportFormat* f : Formats())
+        filters << f->Filter;
     const QString fileName = AskSaveName(filters);
     if (!fileName.isEmpty())
         ExportTo(fileName);
@@ -343,20 +373,7 @@ bool TReportPreview::FindNext(const QString& Text)
 {
     if (Text.isEmpty())
         return false;
-    // Every text object in reading order: page by page, lines top to bottom, left to right.
-    std::vector<std::pair<int, int>> order;
-    for (int p = 0; p < PageCount(); ++p) {
-        const auto& items = FPrepared.Pages[size_t(p)].Items;
-        std::vector<int> idx(items.size());
-        for (size_t i = 0; i < idx.size(); ++i)
-            idx[i] = int(i);
-        std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
-            const long ta = std::lround(items[size_t(a)].Rect.top() * 10), tb = std::lround(items[size_t(b)].Rect.top() * 10);
-            return ta != tb ? ta < tb : items[size_t(a)].Rect.left() < items[size_t(b)].Rect.left();
-        });
-        for (int i : idx)
-            order.emplace_back(p, i);
-    }
+    const std::vector<std::pair<int, int>>& order = ReadingOrder();
     const size_t n = order.size();
     size_t start = 0;
     const auto current = std::find(order.begin(), order.end(), std::make_pair(FMatchPage, FMatchItem));
@@ -378,6 +395,26 @@ bool TReportPreview::FindNext(const QString& Text)
     FMatchPage = FMatchItem = -1;
     Repaint();
     return false;
+}
+
+const std::vector<std::pair<int, int>>& TReportPreview::ReadingOrder()
+{
+    // Every text object in reading order: page by page, lines top to bottom, left to right.
+    if (!FReadingOrder.empty())
+        return FReadingOrder;
+    for (int p = 0; p < PageCount(); ++p) {
+        const auto& items = FPrepared.Pages[size_t(p)].Items;
+        std::vector<int> idx(items.size());
+        for (size_t i = 0; i < idx.size(); ++i)
+            idx[i] = int(i);
+        std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+            const long ta = std::lround(items[size_t(a)].Rect.top() * 10), tb = std::lround(items[size_t(b)].Rect.top() * 10);
+            return ta != tb ? ta < tb : items[size_t(a)].Rect.left() < items[size_t(b)].Rect.left();
+        });
+        for (int i : idx)
+            FReadingOrder.emplace_back(p, i);
+    }
+    return FReadingOrder;
 }
 
 void TReportPreview::NotFound()

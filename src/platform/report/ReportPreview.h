@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -23,7 +24,8 @@ public:
     // The report must outlive the window; page setup lays it out again.
     explicit TReportPreview(TReport& report, QWidget* parent = nullptr);
 
-    // A further format to save as (e.g. "CSV 文件 (*.csv)"); it replaces the one of the same suffix.
+    // A further format to save as (e.g. "CSV 文件 (*.csv)"); it replaces the one of the same suffix
+    // while the window shows the caller's report, not a report opened from a file.
     void AddExportFormat(const QString& filter, std::function<void(const QString&)> exporter);
 
     // The file filter of the report's own file of laid-out pages.
@@ -73,7 +75,8 @@ private:
 
     TReport& FReport;
     TPreparedReport FPrepared;
-    std::vector<TExportFormat> FFormats;
+    std::vector<TExportFormat> FFormats;       // the pages' own
+    std::vector<TExportFormat> FCallerFormats; // the caller's, from its own data
     int FPage = 0;
     double FZoom = 1.0; // 1.0 = actual size at 96 dpi
     bool FFitPage = true;
@@ -85,10 +88,15 @@ private:
     QString FFindText;
     int FMatchPage = -1;
     int FMatchItem = -1;
+    std::vector<std::pair<int, int>> FReadingOrder; // (page, item), built at the first find
 
     void Repaint();
     void NotFound();
-    void AddFormat(const QString& filter, std::function<void(const QString&)> exporter);
+    static void AddFormat(std::vector<TExportFormat>& To, const QString& filter,
+                          std::function<void(const QString&)> exporter);
+    std::vector<const TExportFormat*> Formats() const;
+    void PagesChanged();
+    const std::vector<std::pair<int, int>>& ReadingOrder();
     QString AskSaveName(const QStringList& Filters);
     const TExportFormat* FormatOf(const QString& fileName) const;
 };

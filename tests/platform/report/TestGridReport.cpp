@@ -284,6 +284,30 @@ TEST_F(GridFixture, XlsxSheetPerPrintedPage)
     EXPECT_TRUE(second.contains(QStringLiteral("<mergeCell ref=\"D1:E1\"/>"))); // "订货" over both columns
 }
 
+TEST_F(GridFixture, XlsxSheetsFollowThePagesAPreviewShows)
+{
+    Fill(80);
+    Report.XlsxSheetPerPage = true;
+    // A preview's page setup: a page three times as high holds all 80 rows.
+    TReport& shown = Report.BuildReport();
+    shown.PageHeight *= 3;
+    const TPreparedReport pages = shown.Prepare();
+    ASSERT_EQ(pages.PageCount(), 1);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.xlsx"));
+    Report.ExportXlsx(file, &pages);
+    EXPECT_EQ(shown.PageHeight, 297 * 3) << "the preview's page setup is kept";
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/workbook.xml")});
+    unzip.waitForFinished();
+    const QString book = QString::fromUtf8(unzip.readAllStandardOutput());
+    if (book.isEmpty())
+        GTEST_SKIP() << "unzip is not available";
+    EXPECT_TRUE(book.contains(QStringLiteral("name=\"第1页\"")));
+    EXPECT_FALSE(book.contains(QStringLiteral("第2页")));
+}
+
 TEST_F(GridFixture, PdfImageAndTextExports)
 {
     Fill(80);
@@ -304,6 +328,8 @@ TEST_F(GridFixture, PdfImageAndTextExports)
             EXPECT_TRUE(image.read(4).startsWith(signature));
         }
     }
+    // A name that holds a "%2" keeps it.
+    EXPECT_EQ(Report.ExportImages(dir.filePath(QStringLiteral("a%2b.png"))).value(0), dir.filePath(QStringLiteral("a%2b_1.png")));
     EXPECT_THROW(Report.ExportImages(dir.filePath(QStringLiteral("r.gif"))), EReportError);
     Report.ExportText(dir.filePath(QStringLiteral("r.txt")));
     EXPECT_EQ(ReadUtf8(dir.filePath(QStringLiteral("r.txt"))), Report.Prepare().ToText());

@@ -604,3 +604,26 @@ TEST(ReportPreview, SavesOpensAndSavesAsExcelThroughItsButtons)
     EXPECT_EQ(second.Prepared().ToText(), preview.Prepared().ToText());
     EXPECT_FALSE(second.findChild<QToolButton*>(QStringLiteral("btnPageSetup"))->isEnabled());
 }
+
+TEST(ReportPreview, TheCallersFormatsExportOnlyItsOwnReport)
+{
+    TPagedReport paged(45);
+    TReportPreview preview(paged.Report);
+    QStringList calledFor;
+    preview.AddExportFormat(QStringLiteral("CSV 文件 (*.csv)"), [&](const QString& f) { calledFor << f; });
+    preview.AddExportFormat(QStringLiteral("Excel 文件 (*.xlsx)"), [&](const QString& f) { calledFor << f; });
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.qrp"));
+    preview.ExportTo(dir.filePath(QStringLiteral("a.csv")));
+    preview.ExportTo(dir.filePath(QStringLiteral("a.xlsx")));
+    preview.ExportTo(saved);
+    EXPECT_EQ(calledFor.size(), 2);
+
+    // A report opened from a file is not the caller's data: the pages themselves are exported.
+    preview.LoadFrom(saved);
+    calledFor.clear();
+    preview.ExportTo(dir.filePath(QStringLiteral("b.xlsx")));
+    EXPECT_TRUE(calledFor.isEmpty());
+    EXPECT_TRUE(ReadBytes(dir.filePath(QStringLiteral("b.xlsx"))).startsWith("PK"));
+    EXPECT_THROW(preview.ExportTo(dir.filePath(QStringLiteral("b.csv"))), EReportError);
+}
