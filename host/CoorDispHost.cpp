@@ -5,6 +5,7 @@
 #include "host/SqlDialect.h"
 #include "host/SqlSplit.h"
 #include "platform/data/Recordset.h"
+#include "platform/win/TextCodec.h"
 
 #include <QFile>
 #include <QHash>
@@ -619,14 +620,7 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
     const TResultColumns columns = ResultColumns(*whole->Stmt, whole->Adapted.ColumnNames, *FTyper, whole->Adapted.Sql);
     whole.reset();
 
-    // No write is committed while the bounds are taken and the parts begin, so that all of them
-    // read the database as of one moment. Where that lock is not to be had, one read.
-    std::optional<TWriteTransaction> hold;
-    try {
-        hold.emplace(*FDb);
-    } catch (const EHostSqlError&) {
-        return std::nullopt;
-    }
+    // The bounds need not be of the moment the parts read: any rising cuts split the rows whole.
     const std::vector<QByteArray> bounds = RangeBounds(*FDb, split->Table(), split->Column(), *index, parts);
     if (bounds.empty())
         return std::nullopt;
@@ -636,6 +630,14 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
     while (int(FReaders.size()) < count) {
         FReaders.push_back(std::make_unique<TSqliteDb>(FOptions.DatabasePath));
         FReaders.back()->Exec(QStringLiteral("PRAGMA query_only=1"));
+    }
+    // No write is committed while the parts begin, so that all of them read the database as of
+    // one moment. Where that lock is not to be had, one read.
+    std::optional<TWriteTransaction> hold;
+    try {
+        hold.emplace(*FDb);
+    } catch (const EHostSqlError&) {
+        return std::nullopt;
     }
 
     struct TPart {

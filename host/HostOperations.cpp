@@ -3,6 +3,7 @@
 // confirmed; a confirmed one ('1') terminated or suspended; anything else is refused with a
 // message and nothing is written.
 #include "host/CoorDispHost.h"
+#include "platform/win/TextCodec.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -509,9 +510,11 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
                             "(select ifnull(max(f_stamp),0)+1 from tbhost_billstamp)) "
                             "on conflict(f_ddlx,f_djh) do update set f_stamp=excluded.f_stamp"),
              {bill});
+    // Read inside the transaction: a save from elsewhere right after this one stays unseen.
+    const qint64 stamp = BillStamp(*FDb, bill);
     tx.Commit();
     if (!isNew)
-        FLoadedStamps.insert(bill, BillStamp(*FDb, bill));
+        FLoadedStamps.insert(bill, stamp);
     Data = isNew ? QVariant(bill) : QVariant(true);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "host/HostSchema.h"
 
 #include "host/SqliteDb.h"
+#include "platform/win/TextCodec.h"
 
 #include <QRegularExpression>
 
@@ -102,6 +103,8 @@ create table if not exists tbhost_report(f_bbmc text, f_reportname text, f_repor
 -- one a workstation loaded, also after the order was deleted and its number used again.
 create table if not exists tbhost_billstamp(f_ddlx text, f_djh text, f_stamp integer,
   primary key(f_ddlx, f_djh));
+-- The next stamp is the largest plus one: read off this index, not the whole table.
+create index if not exists ix_billstamp_stamp on tbhost_billstamp(f_stamp);
 create table if not exists tbhost_dailyjxc(f_bmbm text, f_spbm text, f_rq text, f_jh real default 0,
   f_xs real default 0, f_db real default 0, f_xd real default 0, f_sy real default 0,
   f_kc real default 0, primary key(f_bmbm, f_spbm, f_rq));

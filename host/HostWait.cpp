@@ -110,14 +110,14 @@ void RunWhileAlive(const std::function<void()>& Work, const std::function<void()
         std::unique_lock<std::mutex> lock(mutex);
         quick = ended.wait_for(lock, kMoment, [&] { return done; });
     }
-    if (alive) {
+    if (alive && !quick) {
         const TInputBlocker blocker(Cancel);
-        if (!quick)
-            loop->exec();
+        loop->exec();
         worker.join();
         // What the user did meanwhile is dropped here, not handed to the screen afterwards.
         QCoreApplication::processEvents();
     } else {
+        // Keys typed ahead of a short call reach the screen after it, as they always did.
         worker.join();
     }
     if (error)

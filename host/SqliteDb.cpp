@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <iterator>
 #include <utility>
 
 #include <unistd.h>
@@ -134,7 +135,9 @@ QString Utf8(const char* s) { return QString::fromUtf8(s ? s : ""); }
 // sum rounded once. So a sum does not hang on the order its rows come in, and the same rows give
 // the same figure by any plan.
 struct TExactSum {
-    // Non-overlapping parts of the exact sum, smallest first; doubles need fewer than 40.
+    // Non-overlapping parts of the exact sum, smallest first. Figures of a business need a few;
+    // values spread over the whole range of doubles can need more than there is room for, and
+    // then the two smallest are added with rounding.
     double Partials[48];
     int Count;
     sqlite3_int64 Rows;
@@ -168,6 +171,11 @@ struct TExactSum {
             HasSpecial = true;
             Count = i;
             return;
+        }
+        if (i == int(std::size(Partials))) {
+            Partials[1] += Partials[0];
+            std::copy(Partials + 1, Partials + i, Partials);
+            --i;
         }
         Partials[i++] = x;
         Count = i;

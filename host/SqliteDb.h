@@ -2,7 +2,6 @@
 // A small RAII wrapper over the SQLite C library: one connection, prepared statements and
 // write transactions. Failures throw EHostSqlError carrying SQLite's own message.
 
-#include "platform/win/TextCodec.h"
 
 #include <QString>
 #include <QStringList>

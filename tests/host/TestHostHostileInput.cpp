@@ -2,6 +2,7 @@
 // no numbers, statements that are no queries, huge values, a database it cannot write.
 #include "host/CoorDispHost.h"
 #include "support/QtPrinters.h"
+#include "platform/win/TextCodec.h"
 
 #include <QFile>
 #include <QTemporaryDir>

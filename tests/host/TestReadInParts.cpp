@@ -306,6 +306,20 @@ TEST_F(ReadInParts, EscStopsTheReadWhileTheWindowsLiveAndTheKeysGoNowhere)
     }
 }
 
+// A short read does not turn to the events: keys typed ahead of it reach the screen after it.
+TEST_F(ReadInParts, KeysTypedAheadOfAShortReadAreKept)
+{
+    TKeyCounter window;
+    window.show();
+    auto host = OpenHost(FPath, "SQLSERVER", 1);
+    for (int key : {int(Qt::Key_1), int(Qt::Key_Return)})
+        QApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QVariant data;
+    EXPECT_TRUE(host->OpenRecordset(QStringLiteral("select count(*) from tbspda"), data));
+    QApplication::processEvents();
+    EXPECT_EQ(window.Keys, 2);
+}
+
 // A member called by a timer while a read waits is refused, not run on the database meanwhile.
 TEST_F(ReadInParts, TheHostIsBusyDuringARead)
 {

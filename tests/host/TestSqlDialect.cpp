@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
+#include <vector>
 
 using namespace quarnhost;
 
@@ -137,6 +140,27 @@ TEST(SqlDialect, SumsAddExactlyAndTypeTheirResultsAsSqlite)
             EXPECT_EQ(v, c.Expected) << c.Sql;
     }
     EXPECT_THROW(db.Scalar("select sum(x) from (select 9223372036854775807 x union all select 1)"), EHostSqlError);
+}
+
+TEST(SqlDialect, ASumOfValuesOverTheWholeRangeOfDoublesStaysInItsRoom)
+{
+    // Mantissas and exponents all over the range make more exact parts than a sum keeps.
+    TSqliteDb db(":memory:");
+    db.Exec("create table v(x real)");
+    std::mt19937_64 random(7);
+    std::vector<double> values;
+    for (int i = 0; i < 400; ++i) {
+        const double mantissa = std::uniform_real_distribution<double>(1.0, 2.0)(random);
+        const int exponent = std::uniform_int_distribution<int>(-1000, 1000)(random);
+        values.push_back((i % 2 ? -1 : 1) * std::ldexp(mantissa, exponent));
+        db.Exec(QStringLiteral("insert into v values (%1)").arg(values.back(), 0, 'g', 17));
+    }
+    std::sort(values.begin(), values.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+    long double plain = 0;
+    for (double x : values)
+        plain += x;
+    const double sum = db.Scalar("select sum(x) from v").toDouble();
+    EXPECT_NEAR(sum, double(plain), std::fabs(double(plain)) * 1e-12);
 }
 
 // Simple parameterization: which literals become parameters, and which stay as they stand
