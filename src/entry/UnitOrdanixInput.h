@@ -180,6 +180,9 @@ protected:
     // Sends a save with the wait window open; false, with the host's errors shown, when the host
     // refused it (or the screen went meanwhile). Data: the packet in, the host's answer out.
     bool SendSave(int FuncNo, QVariant& Data, QVariant Params);
+    // The lines of an order just saved as the save sent them, for its print: the price as last
+    // purchase price, the tax recomputed, a gift without prices or amounts.
+    void CompleteSavedLines();
     // After a save: offers to print the order with the chosen template; the order stays saved
     // whatever happens. False when no template was chosen (a box has said so).
     bool OfferPrint(const TBillPrintRules& Rules);

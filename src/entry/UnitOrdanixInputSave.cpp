@@ -251,14 +251,22 @@ void TFrmOrdanixInput::btnSaveBillClick()
         for (int i = 0; i < Lines.Count(); ++i)
             Lines.Items(i)->Djh = billNo.trimmed();
     }
-    // The lines as the order was saved, for its print: a gift goes without prices or amounts.
-    for (int i = 0; i < Lines.Count(); ++i)
-        ClearGiftFigures(*Lines.Items(i));
+    CompleteSavedLines();
     OfferPrint(TBillPrintRules::Entry());
     if (!self)
         return;
     NewBill();
     LoadingIn = false;
+}
+
+void TFrmOrdanixInput::CompleteSavedLines()
+{
+    for (int i = 0; i < Lines.Count(); ++i) {
+        TIndentRecord& l = *Lines.Items(i);
+        l.Zhjj = l.Dhdj;
+        l.Dhsj = LineTax(l);
+        ClearGiftFigures(l);
+    }
 }
 
 bool TFrmOrdanixInput::SendSave(int FuncNo, QVariant& Data, QVariant Params)

@@ -429,7 +429,8 @@ bool TFrmOrdanixModify::ValidateRow(int Row)
         return false;
     try {
         TAdvColumnGridEx& g = *sgdInput;
-        CalcRow();
+        if (!CalcRow())
+            return false;
         EditedCol = -1;
         TIndentRecord* line = Lines.Items(Row - 1);
         if (!TakeRowTail(Row, *line))
@@ -492,20 +493,6 @@ bool TFrmOrdanixModify::OwnBillControl()
     return false;
 }
 
-void TFrmOrdanixModify::PrepareLines()
-{
-    const TBillHead head = SaveHead();
-    for (int i = 0; i < Lines.Count(); ++i) {
-        TIndentRecord& l = *Lines.Items(i);
-        // The operator who saves becomes the order's maker.
-        SetSavedHead(l, head);
-        l.Dnxh = i;
-        l.Zhjj = l.Dhdj;
-        l.Dhsj = LineTax(l);
-        ClearGiftFigures(l);
-    }
-}
-
 QByteArray TFrmOrdanixModify::SavePacket() const
 {
     return OrderSavePacket(TSavePacket::ChangedOrder, Lines, SaveHead());
@@ -523,7 +510,7 @@ void TFrmOrdanixModify::btnSaveBillClick()
     if (!SendSave(ufSaveBill, data, QVariant()))
         return;
     Browse->ClearBillNo();
-    PrepareLines();
+    CompleteSavedLines();
     // Without a template chosen the screen stays.
     if (!OfferPrint(TBillPrintRules::Change()))
         return;

@@ -65,7 +65,4 @@ private:
     void ClearScreen();
     void ShowBill();
     bool OwnBillControl();
-    // A saved order's lines as the save sent them, for its print: bill number, dates, maker,
-    // departments, supplier, tax, and no prices on gifts.
-    void PrepareLines();
 };

@@ -192,13 +192,6 @@ void ClearGiftFigures(TIndentRecord& Line)
         Line.Dhdj = Line.Dhhsdj = Line.Dhje = Line.Dhhsje = Line.Dhsj = 0;
 }
 
-void SetSavedHead(TIndentRecord& Line, const TBillHead& Head)
-{
-    for (const TOrderColumn& Col : ordertable::Rows)
-        if (Col.SaveValue == TSaveValue::Head && Col.Text)
-            Line.*Col.Text = Head.*Col.Head;
-}
-
 QList<TFieldDef> SavePacketFields(TSavePacket Packet)
 {
     QList<TFieldDef> Fields;

@@ -6,7 +6,7 @@
 // driven by the table; code names a column by its TOrderCol, never by a number.
 //
 // Adding a column touches three files: its field in TIndentRecord (model/UnitSet.h); in this file
-// its id, its row in OrderColumnTable (at the id's place) and, where it shows, its id in the grid
+// its id, its row in ordertable::Rows (at the id's place) and, where it shows, its id in the grid
 // layouts, the packet layouts and the print row; and the column in tbspddcb of the host schema
 // (host/HostSchema.cpp), which the host then loads and stores with the bill.
 
@@ -466,8 +466,6 @@ enum class TSavePacket {
 };
 
 QList<TFieldDef> SavePacketFields(TSavePacket Packet);
-// The head's columns that a save sends, into Line.
-void SetSavedHead(TIndentRecord& Line, const TBillHead& Head);
 // One row per line (for a new order, per line with a quantity); the head's columns repeat on
 // every row.
 QByteArray OrderSavePacket(TSavePacket Packet, const TIndentRecords& Lines, const TBillHead& Head);

@@ -415,6 +415,24 @@ TEST_F(TEntryPrintTest, AGiftLineIsPrintedWithoutPricesAsItWasSaved)
               "0.0|0.0|0.0");
 }
 
+TEST_F(TEntryPrintTest, ThePrintShowsTheTaxTheSaveSent)
+{
+    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    QList<QList<double>> printed;
+    RecordPrintedFigures(*host, printed);
+    OpenScreen(host.get());
+    EnterOneLine();
+    Key(Qt::Key_Down);
+    // A tax the grid left a cent off (as a loaded or imported line can have it).
+    Screen->Lines.Items(0)->Dhsj += 0.01;
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnYes"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_DOUBLE_EQ(printed[0][5],
+                     SqlHost->Db().Scalar("select f_dhsj from tbspddcb where f_djh='202601000001'").toDouble());
+}
+
 TEST_F(TEntryScreenTest, TheSupplierPickedFirstAsksForTheDepartmentOnce)
 {
     OpenScreen();

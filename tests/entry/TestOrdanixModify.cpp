@@ -294,6 +294,16 @@ TEST_F(TModifyScreenTest, RowRulesOfTheChangeScreen)
         EXPECT_EQ(g.Row(), 1);
         EXPECT_EQ(g.Col(), Spbm);
     }
+    {
+        // A price cell that does not read as a number: told once, and the row does not pass.
+        Key(Qt::Key_F9);
+        g.SetCells(Dhhsdj, 1, QStringLiteral("1.2.3"));
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnOK")).PressButton(QStringLiteral("btnOK"));
+        EXPECT_FALSE(Modify->ValidateRow(1));
+        EXPECT_EQ(Answerer.Answered(), 1);
+        EXPECT_EQ(Answerer.Text(), "录入的数据有误!");
+    }
     // A gift line has no amount and passes.
     Key(Qt::Key_F9);
     Modify->Lines.Items(0)->Zpbz = true;
