@@ -18,7 +18,8 @@ using namespace benchscreens;
 
 namespace {
 
-// Answers the open dialog with the file to import.
+// Answers the open dialog with the file to import, then stops looking: the import's own turns to
+// the events are timed.
 struct TFileAnswer {
     QTimer Timer;
     QString Path;
@@ -33,9 +34,9 @@ struct TFileAnswer {
             name->setFocus();
             name->setText(Path);
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            Timer.stop();
             QApplication::sendEvent(name, &enter);
         });
-        Timer.start();
     }
 };
 
@@ -103,6 +104,7 @@ void Import(benchmark::State& state, const QString& Path, int Added)
         paints.Clock.start();
         paints.Last = 0;
         paints.Gap = 0;
+        answer.Timer.start();
         s.Key(Qt::Key_F8);
         paints.Mark();
         state.PauseTiming();

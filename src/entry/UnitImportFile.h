@@ -3,9 +3,11 @@
 // "商品编码,直配数量" (half-width comma); each line runs the checks of a goods pick, accepted
 // goods become order lines (one per sub-code for goods kept under sub-code accounting while that
 // option is on) and every line's outcome goes to the log panel "批录入数据加载". Only the two head
-// checks use message boxes. The screen runs: CheckImportHead, its open dialog, ClearLines, the
-// log panel (TImportLogPanel::ShowIn), TImportFile::ImportFile, then fills its grid from the
-// lines (LineGridCells) and its footer. The import leaves LoadingIn as it is.
+// checks use message boxes. The screen runs: CheckImportHead, its open dialog, ReadImportFile,
+// its question before lines on the order are replaced, ClearLines, the log panel
+// (TImportLogPanel::ShowIn), TImportFile::ImportLines (or LogRefusal for a file refused), then
+// fills its grid from the lines (LineGridCells) and its footer. The import leaves LoadingIn as it
+// is.
 
 #include "entry/UnitGoodsLoadIn.h"
 #include "platform/widgets/FlatControls.h"
@@ -59,7 +61,8 @@ public:
     // only logged).
     QPointer<QWidget> ErrorOwner;
 
-    // "正在加载数据.........", every line of FileName, then an empty line and "加载完毕......".
+    // Reads FileName and imports its lines in one call (for a caller with nothing to ask in
+    // between): "正在加载数据.........", every line of FileName, then an empty line and "加载完毕......".
     // Accepted goods are appended to Lines. A goods query the host refuses shows the host's
     // errors (box owned by ErrorOwner) and ends the import there. False when an error ended it:
     // ErrMsg says why, for the screen to show ("错误") once it has filled its grid with the

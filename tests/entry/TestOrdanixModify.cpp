@@ -8,6 +8,7 @@
 #include "platform/win/MessageBox.h"
 #include "model/HostProtocol.h"
 #include "support/fixture/HostFixture.h"
+#include "support/PacketValue.h"
 
 #include <QDialog>
 
@@ -25,11 +26,7 @@ protected:
         SqlHost.reset();
         const QString path = Dir.filePath(QStringLiteral("modify.db"));
         CreateHostFixture(path);
-        quarnhost::THostOptions opt;
-        opt.DatabasePath = path;
-        opt.OperatorCode = QStringLiteral("0001");
-        opt.Clock = FixtureClock();
-        SqlHost = quarnhost::TCoorDispHost::Create(opt);
+        SqlHost = OpenFixtureHost(path);
         CopyOrder(FixtureBill(6));
         CopyOrder(FixtureBill(7));
     }
@@ -362,11 +359,8 @@ TEST_F(TModifyScreenTest, AnOrderSavedElsewhereSinceLoadingIsNotOverwritten)
     OpenModify();
     EnterCell(Packs, "3");
     Key(Qt::Key_Down);
-    quarnhost::THostOptions opt;
-    opt.DatabasePath = Dir.filePath(QStringLiteral("modify.db"));
-    opt.OperatorCode = QStringLiteral("0002");
-    opt.Clock = FixtureClock();
-    auto other = quarnhost::TCoorDispHost::Create(opt);
+    auto other = OpenFixtureHost(Dir.filePath(QStringLiteral("modify.db")), QStringLiteral("SQLSERVER"), 0,
+                                 QStringLiteral("0002"));
     QVariant data = EncodeDataPacket(
         {{"f_djh", ftString, 12}, {"f_chbm", ftString, 15}, {"f_rhbm", ftString, 15},
          {"f_dhbm", ftString, 15}, {"f_dhrq", ftString, 8}, {"f_yxrq", ftString, 8},
@@ -452,10 +446,7 @@ TEST_F(TModifyScreenTest, ASaveTheHostRefusedSendsTheSameLinesAgain)
     EXPECT_EQ(host->Updates[0].Data, host->Updates[1].Data);
     const TPacketData sent = DecodeDataPacket(host->Updates[1].Data.toByteArray());
     const auto value = [&](int Row, const char* Name) {
-        for (int i = 0; i < sent.Fields.size(); ++i)
-            if (sent.Fields.at(i).Name == QLatin1String(Name))
-                return sent.Rows.at(Row).at(i).toDouble();
-        return -1.0;
+        return PacketValue(sent, Row, QString::fromLatin1(Name)).toDouble();
     };
     EXPECT_EQ(value(1, "f_dhdj"), 0);
     EXPECT_EQ(value(1, "f_zhjj"), 2.4);

@@ -26,15 +26,7 @@ protected:
         CreateHostFixture(FPath);
         FHost = OpenHost("SQLSERVER");
     }
-    TComPtr<TCoorDispHost> OpenHost(const QString& kind)
-    {
-        THostOptions o;
-        o.DatabasePath = FPath;
-        o.OperatorCode = "0001";
-        o.Clock = FixtureClock();
-        o.DatabaseKind = kind;
-        return TCoorDispHost::Create(o);
-    }
+    TComPtr<TCoorDispHost> OpenHost(const QString& kind) { return OpenFixtureHost(FPath, kind); }
     QVariant Query(int no, const QStringList& params)
     {
         QVariant data, p = params.join('\t');

@@ -19,15 +19,6 @@ namespace {
 // The lines of each bill the killed writer saves.
 constexpr int kWriterLines = 3000;
 
-TComPtr<TCoorDispHost> OpenHost(const QString& Path)
-{
-    THostOptions o;
-    o.DatabasePath = Path;
-    o.OperatorCode = QStringLiteral("0001");
-    o.Clock = FixtureClock();
-    return TCoorDispHost::Create(o);
-}
-
 // A new bill of Lines lines of one goods.
 QVariant NewBill(const QString& Supplier, int Lines)
 {
@@ -69,7 +60,7 @@ TEST(HostStorage, ALongReadDoesNotMakeASaveWaitNorTheSaveTheRead)
     QTemporaryDir dir;
     const QString path = dir.filePath("shared.db");
     CreateHostFixture(path);
-    auto writer = OpenHost(path);
+    auto writer = OpenFixtureHost(path);
     // The other workstation's long read: its statement is half way through the lines.
     TSqliteDb reader(path);
     const int linesBefore = reader.Scalar("select count(*) from tbspddcb").toInt();
@@ -105,7 +96,7 @@ TEST(HostStorage, ADatabaseOfTheEarlierJournalOpensAndIsKept)
         TSqliteDb db(path);
         db.Exec("pragma journal_mode=delete");
     }
-    auto host = OpenHost(path);
+    auto host = OpenFixtureHost(path);
     EXPECT_EQ(host->Db().Scalar("pragma journal_mode").toString(), "wal");
     QVariant v;
     ASSERT_TRUE(host->OpenQuery(QStringLiteral("select f_djh from tbspddzb where f_djh='%1'").arg(FixtureBill(2)), v));
@@ -119,7 +110,7 @@ TEST(HostStorage, DISABLED_WriterUntilKilled)
 {
     const QString path = qEnvironmentVariable("QUARN_WRITER_DB");
     ASSERT_FALSE(path.isEmpty());
-    auto host = OpenHost(path);
+    auto host = OpenFixtureHost(path);
     for (;;) {
         QVariant data = NewBill("01", kWriterLines);
         ASSERT_TRUE(SaveNew(*host, data)) << Lines(data).toStdString();

@@ -81,17 +81,6 @@ void FillVaried(TSqliteDb& db)
     db.Exec("ANALYZE");
 }
 
-TComPtr<TCoorDispHost> OpenHost(const QString& Path, const QString& Kind, int Parts)
-{
-    THostOptions o;
-    o.DatabasePath = Path;
-    o.OperatorCode = QStringLiteral("0001");
-    o.Clock = FixtureClock();
-    o.DatabaseKind = Kind;
-    o.ReadParts = Parts;
-    return TCoorDispHost::Create(o);
-}
-
 RecordsetPtr Read(TCoorDispHost& Host, const QString& Sql)
 {
     QVariant data;
@@ -158,8 +147,8 @@ TEST_F(ReadInParts, GiveTheWholesRowsInItsOrder)
     std::mt19937 rng(7);
     int split = 0;
     for (const char* kind : {"SQLSERVER", "DB2"}) {
-        auto whole = OpenHost(FPath, kind, 1);
-        TComPtr<TCoorDispHost> parted[] = {OpenHost(FPath, kind, 2), OpenHost(FPath, kind, 3), OpenHost(FPath, kind, 4)};
+        auto whole = OpenFixtureHost(FPath, kind, 1);
+        TComPtr<TCoorDispHost> parted[] = {OpenFixtureHost(FPath, kind, 2), OpenFixtureHost(FPath, kind, 3), OpenFixtureHost(FPath, kind, 4)};
         for (int view = 0; view < 6; ++view)
             for (int switches = 0; switches < 4; ++switches)
                 for (int draw = 0; draw < 3; ++draw) {
@@ -198,10 +187,10 @@ TEST_F(ReadInParts, GiveTheWholesRowsInItsOrder)
 // repeating (a third of the lines have the empty code).
 TEST_F(ReadInParts, KeepNullAndEmptyCodesInTheirPlace)
 {
-    auto whole = OpenHost(FPath, "SQLSERVER", 1);
+    auto whole = OpenFixtureHost(FPath, "SQLSERVER", 1);
     for (const char* direction : {"", " desc"})
         for (int parts : {2, 5, 9}) {
-            auto parted = OpenHost(FPath, "SQLSERVER", parts);
+            auto parted = OpenFixtureHost(FPath, "SQLSERVER", parts);
             const QString sql = QStringLiteral(
                                     "select cb.f_spbm,count(*) n,sum(cb.f_dhsl) q,avg(cb.f_dhje) a,min(cb.f_sptm) m "
                                     "from tbspddcb cb group by cb.f_spbm,cb.f_sptm order by cb.f_spbm%1,cb.f_sptm")
@@ -219,13 +208,13 @@ TEST_F(ReadInParts, KeepNullAndEmptyCodesInTheirPlace)
 // prove.
 TEST_F(ReadInParts, ReadWholeWhereTheyCannot)
 {
-    auto parted = OpenHost(FPath, "SQLSERVER", 3);
+    auto parted = OpenFixtureHost(FPath, "SQLSERVER", 3);
     Read(*parted, "select cb.f_spbm,cb.f_djh from tbspddcb cb order by cb.f_spbm");
     EXPECT_EQ(parted->LastReadParts(), 1);
     // No index leads with the column.
     Read(*parted, "select cb.f_djh,count(*) from tbspddcb cb group by cb.f_djh order by cb.f_djh");
     EXPECT_EQ(parted->LastReadParts(), 1);
-    auto memory = OpenHost(":memory:", "SQLSERVER", 3);
+    auto memory = OpenFixtureHost(":memory:", "SQLSERVER", 3);
     Read(*memory, "select cb.f_spbm,count(*) from tbspddcb cb group by cb.f_spbm order by cb.f_spbm");
     EXPECT_EQ(memory->LastReadParts(), 1);
 }
@@ -289,7 +278,7 @@ TEST_F(ReadInParts, EscStopsTheReadWhileTheWindowsLiveAndTheKeysGoNowhere)
     TKeyCounter window;
     window.show();
     for (const int parts : {1, 3}) {
-        auto host = OpenHost(FPath, "SQLSERVER", parts);
+        auto host = OpenFixtureHost(FPath, "SQLSERVER", parts);
         TDuringTheRead during(window, 10);
         QVariant data;
         EXPECT_FALSE(host->OpenRecordset(parts == 1 ? kEndless : kEndlessParts, data));
@@ -311,7 +300,7 @@ TEST_F(ReadInParts, KeysTypedAheadOfAShortReadAreKept)
 {
     TKeyCounter window;
     window.show();
-    auto host = OpenHost(FPath, "SQLSERVER", 1);
+    auto host = OpenFixtureHost(FPath, "SQLSERVER", 1);
     for (int key : {int(Qt::Key_1), int(Qt::Key_Return)})
         QApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
     QVariant data;
@@ -323,7 +312,7 @@ TEST_F(ReadInParts, KeysTypedAheadOfAShortReadAreKept)
 // A member called by a timer while a read waits is refused, not run on the database meanwhile.
 TEST_F(ReadInParts, TheHostIsBusyDuringARead)
 {
-    auto host = OpenHost(FPath, "SQLSERVER", 1);
+    auto host = OpenFixtureHost(FPath, "SQLSERVER", 1);
     QWidget window;
     QStringList answered;
     QTimer::singleShot(200, [&] {

@@ -3,6 +3,7 @@
 #include "model/OrderColumns.h"
 
 #include "platform/data/DataPacket.h"
+#include "support/PacketValue.h"
 
 #include <gtest/gtest.h>
 
@@ -104,10 +105,7 @@ TEST(OrderColumns, SavePackets)
     Head.Chbm = QStringLiteral("01");
     Head.Zbdhbz = QStringLiteral("urgent");
     const auto Value = [](const TPacketData& P, int Row, const char* Name) {
-        for (int i = 0; i < P.Fields.size(); ++i)
-            if (P.Fields.at(i).Name == QLatin1String(Name))
-                return P.Rows.at(Row).at(i);
-        return QVariant(QStringLiteral("<no field>"));
+        return PacketValue(P, Row, QString::fromLatin1(Name));
     };
 
     const TPacketData New = DecodeDataPacket(OrderSavePacket(TSavePacket::NewOrder, Lines, Head));

@@ -12,6 +12,7 @@
 #include "platform/win/IniFiles.h"
 #include "review/UnitOrdanixBillSearch.h"
 #include "shell/UnitHint.h"
+#include "support/ZipPart.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProcess>
 #include <QScrollBar>
 #include <QTextEdit>
 
@@ -550,10 +550,7 @@ TEST_F(BillSearchTest, PrintsAndPreviewsWithTheHostsTimeOfPrinting)
     EXPECT_TRUE(Exported.contains("202601000005"));
     EXPECT_TRUE(Exported.contains("合计:4条"));
     // The workbook has a sheet per printed page.
-    QProcess Unzip;
-    Unzip.start("unzip", {"-p", Xlsx, "xl/workbook.xml"});
-    Unzip.waitForFinished();
-    const QString Book = QString::fromUtf8(Unzip.readAllStandardOutput());
+    const QString Book = ZipPart(Xlsx, QStringLiteral("xl/workbook.xml"));
     if (!Book.isEmpty()) {
         EXPECT_TRUE(Book.contains("name=\"第1页\"")) << Book.toStdString();
     }

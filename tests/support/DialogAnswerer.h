@@ -40,7 +40,7 @@ public:
     TDialogAnswerer& PressKey(int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
     // Anything else: the action gets the dialog; it must close it.
     TDialogAnswerer& Do(std::function<void(QWidget* Dialog)> Action);
-    // An open-file dialog: Path typed into its file name edit, then Enter.
+    // A file dialog: Path typed into its file name edit, then Enter.
     TDialogAnswerer& ChooseFile(const QString& Path);
 
     // Number of dialogs answered so far, and what they showed.

@@ -8,13 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "support/QtPrinters.h"
+#include "support/ZipPart.h"
 
 namespace {
 
@@ -228,12 +228,7 @@ TEST_F(GridFixture, XlsxExport)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("r.xlsx"));
     Report.ExportXlsx(file);
-    auto part = [&](const char* name) {
-        QProcess unzip;
-        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QString::fromLatin1(name)});
-        unzip.waitForFinished();
-        return QString::fromUtf8(unzip.readAllStandardOutput());
-    };
+    auto part = [&](const char* name) { return ZipPart(file, QString::fromLatin1(name)); };
     const QString strings = part("xl/sharedStrings.xml");
     if (strings.isEmpty())
         GTEST_SKIP() << "unzip is not available";
@@ -261,12 +256,7 @@ TEST_F(GridFixture, XlsxSheetPerPrintedPage)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("r.xlsx"));
     Report.ExportXlsx(file);
-    auto part = [&](const QString& name) {
-        QProcess unzip;
-        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, name});
-        unzip.waitForFinished();
-        return QString::fromUtf8(unzip.readAllStandardOutput());
-    };
+    auto part = [&](const QString& name) { return ZipPart(file, name); };
     const QString book = part(QStringLiteral("xl/workbook.xml"));
     if (book.isEmpty())
         GTEST_SKIP() << "unzip is not available";
@@ -298,10 +288,7 @@ TEST_F(GridFixture, XlsxSheetsFollowThePagesAPreviewShows)
     const QString file = dir.filePath(QStringLiteral("r.xlsx"));
     Report.ExportXlsx(file, &pages);
     EXPECT_EQ(shown.PageHeight, 297 * 3) << "the preview's page setup is kept";
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/workbook.xml")});
-    unzip.waitForFinished();
-    const QString book = QString::fromUtf8(unzip.readAllStandardOutput());
+    const QString book = ZipPart(file, QStringLiteral("xl/workbook.xml"));
     if (book.isEmpty())
         GTEST_SKIP() << "unzip is not available";
     EXPECT_TRUE(book.contains(QStringLiteral("name=\"第1页\"")));

@@ -16,10 +16,7 @@
 #include <QScrollArea>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QInputDialog>
-#include <QProcess>
 #include <QToolButton>
 #include <QLabel>
 #include <QPrinterInfo>
@@ -27,9 +24,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 #include "support/QtPrinters.h"
+#include "support/ZipPart.h"
 
 namespace {
 
@@ -374,27 +371,6 @@ void WriteBytes(const QString& fileName, const QByteArray& bytes)
     f.write(bytes);
 }
 
-QString WorkbookPart(const QString& file, const char* name)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QString::fromLatin1(name)});
-    unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
-}
-
-// Answers a file dialog as a user does who types the whole path into its name box.
-std::function<void(QWidget*)> ChooseFile(const QString& path)
-{
-    return [path](QWidget* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        ASSERT_NE(files, nullptr);
-        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setText(path);
-        QMetaObject::invokeMethod(files, "accept");
-    };
-}
-
 // The table report laid out with that bill number and so many lines a page.
 TPreparedReport TablePages(int Rows, const QString& Bill, int LinesPerPage)
 {
@@ -495,10 +471,10 @@ TEST(PreparedReportXlsx, LinesBecomeRowsAndTextsCells)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("r.xlsx"));
     ExportPreparedXlsx(prepared, file);
-    const QString strings = WorkbookPart(file, "xl/sharedStrings.xml");
+    const QString strings = ZipPart(file, QStringLiteral("xl/sharedStrings.xml"));
     if (strings.isEmpty())
         GTEST_SKIP() << "unzip is not available";
-    const QString sheet = WorkbookPart(file, "xl/worksheets/sheet1.xml");
+    const QString sheet = ZipPart(file, QStringLiteral("xl/worksheets/sheet1.xml"));
     // Codes stay texts with their zeros; plain numbers are numbers.
     for (const char* text : {"直配订单 000000000123", "商品编码", "金额", "000001", "000003"})
         EXPECT_TRUE(strings.contains(QString::fromUtf8(text))) << text;
@@ -510,7 +486,7 @@ TEST(PreparedReportXlsx, LinesBecomeRowsAndTextsCells)
     EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"A5\"")));  // page 2: column titles, then row 3
 
     ExportPreparedXlsx(prepared, file, true);
-    const QString book = WorkbookPart(file, "xl/workbook.xml");
+    const QString book = ZipPart(file, QStringLiteral("xl/workbook.xml"));
     EXPECT_TRUE(book.contains(QStringLiteral("name=\"第1页\"")));
     EXPECT_TRUE(book.contains(QStringLiteral("name=\"第2页\"")));
     EXPECT_THROW(ExportPreparedXlsx(prepared, dir.filePath(QStringLiteral("no/such/r.xlsx"))), EReportError);
@@ -581,13 +557,13 @@ TEST(ReportPreview, SavesOpensAndSavesAsExcelThroughItsButtons)
     {
         // Without a suffix the report's own file is written.
         TDialogAnswerer answerer;
-        answerer.Do(ChooseFile(dir.filePath(QStringLiteral("saved"))));
+        answerer.ChooseFile(dir.filePath(QStringLiteral("saved")));
         click(preview, "btnSave");
         EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("saved.qrp"))));
     }
     {
         TDialogAnswerer answerer;
-        answerer.Do(ChooseFile(dir.filePath(QStringLiteral("sheet.xlsx"))));
+        answerer.ChooseFile(dir.filePath(QStringLiteral("sheet.xlsx")));
         click(preview, "btnSaveXls");
         EXPECT_TRUE(ReadBytes(dir.filePath(QStringLiteral("sheet.xlsx"))).startsWith("PK"));
     }
@@ -596,7 +572,7 @@ TEST(ReportPreview, SavesOpensAndSavesAsExcelThroughItsButtons)
     TReportPreview second(other.Report);
     {
         TDialogAnswerer answerer;
-        answerer.Do(ChooseFile(dir.filePath(QStringLiteral("saved.qrp"))));
+        answerer.ChooseFile(dir.filePath(QStringLiteral("saved.qrp")));
         click(second, "btnOpen");
     }
     EXPECT_TRUE(second.ShowsLoadedFile());
