@@ -230,7 +230,7 @@ void TFrmOrdanixInput::FormShow()
     edtrhbmbm->setFocus();
 }
 
-void TFrmOrdanixInput::FormClose(QObject* Sender, TCloseAction& Action)
+void TFrmOrdanixInput::CloseOrderScreen()
 {
     // An open cell editor would write into the grid after it is gone.
     sgdInput->HideInplaceEdit();
@@ -241,6 +241,11 @@ void TFrmOrdanixInput::FormClose(QObject* Sender, TCloseAction& Action)
              Cbpack->Checked() ? QStringLiteral("1") : QStringLiteral("0"), QString());
     WriteIni(QuarnIniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
     WriteIni(QuarnIniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
+}
+
+void TFrmOrdanixInput::FormClose(QObject* Sender, TCloseAction& Action)
+{
+    CloseOrderScreen();
     CloseFrame();
     // A start-up that failed before the order date was shown has no period to write.
     const QDate order = OrderDate();

@@ -183,6 +183,9 @@ protected:
     // The lines of an order just saved as the save sent them, for its print: the price as last
     // purchase price, the tax recomputed, a gift without prices or amounts.
     void CompleteSavedLines();
+    // What both order screens do as they close, before the frame's own closing: the cell editor,
+    // the stock pop-up and the screen's settings.
+    void CloseOrderScreen();
     // After a save: offers to print the order with the chosen template; the order stays saved
     // whatever happens. False when no template was chosen (a box has said so).
     bool OfferPrint(const TBillPrintRules& Rules);

@@ -188,14 +188,7 @@ void TFrmOrdanixModify::FormShow()
 
 void TFrmOrdanixModify::FormClose(QObject* Sender, TCloseAction& Action)
 {
-    sgdInput->HideInplaceEdit();
-    if (FrmJxcListshow && JxcShowing)
-        delete FrmJxcListshow.data();
-    FrmJxcListshow = nullptr;
-    WriteIni(QuarnIniName, IniSection(), QStringLiteral("MorePack"),
-             Cbpack->Checked() ? QStringLiteral("1") : QStringLiteral("0"), QString());
-    WriteIni(QuarnIniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
-    WriteIni(QuarnIniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
+    CloseOrderScreen();
     // The browsing core holds the business object that the frame frees.
     Browse.reset();
     CloseFrame();
