@@ -341,7 +341,19 @@ protected:
         EnterCell(Spbm, "100100001");
         EnterCell(Loose, "5");
     }
+    // The screen on a host that records each line's figures as they are printed, one line
+    // entered and left.
+    void OpenRecordingPrints()
+    {
+        PrintingHost = MakeCom<TInterceptHost>(SqlHost.get());
+        RecordPrintedFigures(*PrintingHost, Printed);
+        OpenScreen(PrintingHost.get());
+        EnterOneLine();
+        Key(Qt::Key_Down);
+    }
     QTemporaryDir PdfDir;
+    TComPtr<TInterceptHost> PrintingHost;
+    QList<QList<double>> Printed; // per printed line: gift, price, price with tax, amount, with tax, tax
 };
 
 TEST_F(TEntryPrintTest, SavedOrderIsPrintedAndTheNextBillStarts)
@@ -394,12 +406,8 @@ TEST_F(TEntryPrintTest, APrintFailureIsToldAndTheOrderStaysSaved)
 
 TEST_F(TEntryPrintTest, AGiftLineIsPrintedWithoutPricesAsItWasSaved)
 {
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
-    QList<QList<double>> printed;
-    RecordPrintedFigures(*host, printed);
-    OpenScreen(host.get());
-    EnterOneLine();
-    Key(Qt::Key_Down);
+    OpenRecordingPrints();
+    QList<QList<double>>& printed = Printed;
     Key(Qt::Key_F4);
     EnterCell(Spbm, "100100002");
     EnterCell(Loose, "2");
@@ -417,12 +425,8 @@ TEST_F(TEntryPrintTest, AGiftLineIsPrintedWithoutPricesAsItWasSaved)
 
 TEST_F(TEntryPrintTest, ThePrintShowsTheTaxTheSaveSent)
 {
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
-    QList<QList<double>> printed;
-    RecordPrintedFigures(*host, printed);
-    OpenScreen(host.get());
-    EnterOneLine();
-    Key(Qt::Key_Down);
+    OpenRecordingPrints();
+    QList<QList<double>>& printed = Printed;
     // A tax the grid left a cent off (as a loaded or imported line can have it).
     Screen->Lines.Items(0)->Dhsj += 0.01;
     TDialogAnswerer Answerer;
