@@ -10,7 +10,11 @@
 #include "support/fixture/HostFixture.h"
 #include "support/PacketValue.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -486,12 +490,26 @@ TEST_F(TModifyScreenTest, AGiftLineIsPrintedWithoutPricesAsItWasSaved)
     auto host = MakeCom<TInterceptHost>(SqlHost.get());
     QList<QList<double>> printed;
     RecordPrintedFigures(*host, printed);
+    QTemporaryDir Prints;
+    WriteIni(EntryIni, "Report", "PdfFolder", Prints.path() + QLatin1Char('/'), "");
     OpenModify(host.get());
     ASSERT_GE(Modify->ChkTemplate->ItemIndex(), 0);
     TDialogAnswerer Answerer;
     Answerer.PressButton(QStringLiteral("btnYes"));
     Key(Qt::Key_S, Qt::ControlModifier);
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        // The screen closes after printing; the notice of the PDF written stays to be read.
+        QMessageBox* notice = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                notice = box;
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->text().contains(Prints.path())) << notice->text().toStdString();
+        notice->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     ASSERT_EQ(printed.size(), 2);
     EXPECT_DOUBLE_EQ(printed[0][1], 1.2);
     EXPECT_EQ(printed[1], QList<double>({1, 0, 0, 0, 0, 0}));

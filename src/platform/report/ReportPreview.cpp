@@ -54,9 +54,11 @@ QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfF
     const QString fileName = QDir(pdfFolder).filePath(
         QStringLiteral("%1_%2.pdf").arg(SafeFileStem(prepared.Title), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
     prepared.ExportPdf(fileName);
+    // Owned by the window, not the screen: a screen that closes after printing would take the
+    // notice with it unread.
     auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("提示"),
                                 QStringLiteral("没有安装打印机，报表已保存为PDF文件：\n%1").arg(QDir::toNativeSeparators(fileName)),
-                                QMessageBox::Ok, parent);
+                                QMessageBox::Ok, parent ? parent->window() : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
