@@ -96,8 +96,11 @@ inline QString Prepare()
     bool ready = false;
     if (QFile::exists(path)) {
         quarnhost::TSqliteDb db(path);
+        // A file of the month as generated before its orders were spread over days and
+        // suppliers is made again.
         ready = db.TableExists(QStringLiteral("tbspddcb"))
-            && db.Scalar(QStringLiteral("select count(*) from tbspddcb")).toInt() >= s.Lines && SameLayout(db);
+            && db.Scalar(QStringLiteral("select count(*) from tbspddcb")).toInt() >= s.Lines && SameLayout(db)
+            && db.Scalar(QStringLiteral("select count(distinct f_dhrq) from tbspddzb")).toInt() > 1;
     }
     if (!ready) {
         quarnhost::TDemoOptions o;
@@ -168,15 +171,17 @@ inline bool RefuseUnlessFirst(benchmark::State& state)
     return true;
 }
 
-// The per-goods view of the order-line query as the plug-in composes it for SQL Server: every
-// state, January 2026, no condition, neither by batch nor by sub-code.
-inline QString OrderLinesPerGoodsSql()
+// A view of the order-line query as the plug-in composes it for SQL Server: every state,
+// January 2026, no condition, neither by batch nor by sub-code.
+inline QString OrderLinesSql(TOrderLineView View)
 {
     TOrderStates all;
     all.Pending = all.Confirmed = all.Terminated = all.Suspended = true;
-    return ComposeOrderLineQuery(TDbKind::SqlServer, TOrderLineView::PerGoods, all, QStringLiteral("20260101"),
-                                 QStringLiteral("20260131"), QString(), false, false);
+    return ComposeOrderLineQuery(TDbKind::SqlServer, View, all, QStringLiteral("20260101"), QStringLiteral("20260131"),
+                                 QString(), false, false);
 }
+
+inline QString OrderLinesPerGoodsSql() { return OrderLinesSql(TOrderLineView::PerGoods); }
 
 // The least any plan must do for that view: the month's lines joined to their orders, one sum
 // per goods.

@@ -7,11 +7,13 @@
 #include "platform/data/Recordset.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <thread>
 #include <stdexcept>
 #include <string>
@@ -163,6 +165,13 @@ double StatusMb(const char* key)
 }
 double PeakRssMb() { return StatusMb("VmHWM:"); }
 double AnonMb() { return StatusMb("RssAnon:"); }
+// The process's processor time, every thread's, user and system.
+double ProcessCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The highest AnonMb while it lives, looked at every few milliseconds.
@@ -195,20 +204,27 @@ private:
     std::thread FThread;
 };
 
-void OrderLinesHost(benchmark::State& state)
+void OrderLinesHost(benchmark::State& state, TCoorDispHost& host, TOrderLineView view, bool warm)
 {
-    TCoorDispHost& host = benchdb::Host();
-    const QString sql = benchdb::OrderLinesPerGoodsSql();
+    const QString sql = benchdb::OrderLinesSql(view);
+    // A warm read follows one of the same statement, untimed.
+    static std::set<std::pair<TCoorDispHost*, TOrderLineView>> read;
+    if (warm && read.insert({&host, view}).second) {
+        QVariant data;
+        host.OpenRecordset(sql, data);
+    }
     const double before = PeakRssMb();
     ResetPeakRss();
     int rows = 0;
-    double resultMb = 0, growth = 0;
+    double resultMb = 0, growth = 0, cpu = 0;
     for (auto _ : state) {
         QVariant data;
         TAnonPeak peak;
+        const double cpuBefore = ProcessCpuSeconds();
         if (!host.OpenRecordset(sql, data))
             state.SkipWithError("the query failed");
         const RecordsetPtr rs = VariantToRecordset(data);
+        cpu += ProcessCpuSeconds() - cpuBefore;
         state.PauseTiming();
         growth = std::max(growth, peak.Growth());
         const TRecordStore& s = rs->Store();
@@ -222,38 +238,66 @@ void OrderLinesHost(benchmark::State& state)
     }
     state.counters["rows"] = rows;
     state.counters["parts"] = host.LastReadParts();
+    state.counters["cpu_s"] = cpu / double(state.iterations());
     state.counters["result_MB"] = resultMb;
     state.counters["peak_rss_MB"] = PeakRssMb();
     state.counters["own_peak_MB"] = growth;
     state.counters["rss_before_MB"] = before;
 }
 
-void BM_OrderLinesPerGoods_Warm(benchmark::State& state)
+// The host reading every statement whole, on one thread: beside the _Raw figure it is the
+// host's own cost, both sides on the same core.
+TCoorDispHost& OnePartHost()
 {
-    benchdb::Host();
-    benchdb::FirstInProcess();
-    OrderLinesHost(state);
+    static TComPtr<TCoorDispHost> host = [] {
+        THostOptions opt = benchdb::Options();
+        opt.ReadParts = 1;
+        return TCoorDispHost::Create(opt);
+    }();
+    return *host;
 }
-BENCHMARK(BM_OrderLinesPerGoods_Warm)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_OrderLinesPerGoods_FirstCall(benchmark::State& state)
-{
-    benchdb::Host();
-    if (benchdb::RefuseUnlessFirst(state))
-        return;
-    OrderLinesHost(state);
-}
-BENCHMARK(BM_OrderLinesPerGoods_FirstCall)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_OrderLinesPerGoods_Raw(benchmark::State& state)
+void OrderLinesRaw(benchmark::State& state, TOrderLineView view)
 {
     sqlite3* db = benchdb::Host().Db().Handle();
     benchdb::FirstInProcess();
-    const std::string sql = Adapted({benchdb::OrderLinesPerGoodsSql()}).front();
+    const std::string sql = Adapted({benchdb::OrderLinesSql(view)}).front();
     for (auto _ : state)
         benchmark::DoNotOptimize(StepAll(db, sql));
 }
-BENCHMARK(BM_OrderLinesPerGoods_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Per view: the host's read as it decides (in parts where it can; first call and warm), the
+// host's read on one thread, and the statement through the sqlite3 C API on one thread.
+#define ORDER_LINES_VIEW(Name, View)                                                                 \
+    void BM_OrderLines##Name##_Warm(benchmark::State& state)                                         \
+    {                                                                                                \
+        benchdb::FirstInProcess();                                                                   \
+        OrderLinesHost(state, benchdb::Host(), View, true);                                          \
+    }                                                                                                \
+    BENCHMARK(BM_OrderLines##Name##_Warm)->Unit(benchmark::kMillisecond)->Iterations(1);             \
+    void BM_OrderLines##Name##_FirstCall(benchmark::State& state)                                    \
+    {                                                                                                \
+        benchdb::Host();                                                                             \
+        if (benchdb::RefuseUnlessFirst(state))                                                       \
+            return;                                                                                  \
+        OrderLinesHost(state, benchdb::Host(), View, false);                                         \
+    }                                                                                                \
+    BENCHMARK(BM_OrderLines##Name##_FirstCall)->Unit(benchmark::kMillisecond)->Iterations(1);        \
+    void BM_OrderLines##Name##OnePart_Warm(benchmark::State& state)                                  \
+    {                                                                                                \
+        benchdb::FirstInProcess();                                                                   \
+        OrderLinesHost(state, OnePartHost(), View, true);                                            \
+    }                                                                                                \
+    BENCHMARK(BM_OrderLines##Name##OnePart_Warm)->Unit(benchmark::kMillisecond)->Iterations(1);      \
+    void BM_OrderLines##Name##_Raw(benchmark::State& state) { OrderLinesRaw(state, View); }          \
+    BENCHMARK(BM_OrderLines##Name##_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+ORDER_LINES_VIEW(Detail, TOrderLineView::Detail)
+ORDER_LINES_VIEW(PerOrder, TOrderLineView::PerOrder)
+ORDER_LINES_VIEW(PerGoods, TOrderLineView::PerGoods)
+ORDER_LINES_VIEW(PerBrand, TOrderLineView::PerBrand)
+ORDER_LINES_VIEW(PerSupplier, TOrderLineView::PerSupplier)
+ORDER_LINES_VIEW(PerDate, TOrderLineView::PerOrderDate)
 
 // The stages of the per-goods statement, cut from its own text: the inner select (one row per
 // goods and pack) and its FROM..WHERE and GROUP BY. Each stage adds one step of the work:

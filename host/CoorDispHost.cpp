@@ -32,6 +32,8 @@ namespace {
 const QString kTab = QStringLiteral("\t");
 // How many text shapes the host keeps.
 constexpr std::size_t kShapes = 32;
+// How many ranges a split read cuts per part it reads side by side.
+constexpr int kRangesPerPart = 4;
 // The memory a kept statement may keep for its next result's rows.
 constexpr std::size_t kKeptRowsBytes = 64 * 1024;
 const QString kStatementError = QStringLiteral("执行SQL语句出错：");
@@ -620,13 +622,17 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
     const TResultColumns columns = ResultColumns(*whole->Stmt, whole->Adapted.ColumnNames, *FTyper, whole->Adapted.Sql);
     whole.reset();
 
+    // More ranges than parts, each part taking the next range when it is done with one: parts
+    // that meet larger ranges, or share their core with other programs, take fewer of them.
     // The bounds need not be of the moment the parts read: any rising cuts split the rows whole.
-    const std::vector<QByteArray> bounds = RangeBounds(*FDb, split->Table(), split->Column(), *index, parts);
+    const std::vector<QByteArray> bounds = RangeBounds(*FDb, split->Table(), split->Column(), *index,
+                                                       parts * kRangesPerPart);
     if (bounds.empty())
         return std::nullopt;
     // A range below each bound and one from the last on; the first takes the rows without a
     // value as well, on their side of the order.
-    const int count = int(bounds.size()) + 1;
+    const int ranges = int(bounds.size()) + 1;
+    const int count = std::min(parts, ranges);
     while (int(FReaders.size()) < count) {
         FReaders.push_back(std::make_unique<TSqliteDb>(FOptions.DatabasePath));
         FReaders.back()->Exec(QStringLiteral("PRAGMA query_only=1"));
@@ -640,12 +646,13 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
         return std::nullopt;
     }
 
-    struct TPart {
+    struct TRangeRows {
         TRecordStore Store;
         std::vector<std::uint8_t> SawFloat;
-        std::exception_ptr Error;
     };
-    std::vector<TPart> results(static_cast<std::size_t>(count));
+    std::vector<TRangeRows> results(static_cast<std::size_t>(ranges));
+    std::vector<std::exception_ptr> errors(static_cast<std::size_t>(count));
+    std::atomic<int> next{0};
     FLastReadParts = count;
     std::latch begun(count);
     std::vector<std::thread> threads;
@@ -660,8 +667,35 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
                     t.join();
         }
     } joinAll{threads};
+    using TRange = TSplitRead::TRange;
+    auto readRange = [&](TSqliteDb& db, std::unique_ptr<TSqliteStmt> (&kept)[4], int r) {
+        TRangeRows& out = results[std::size_t(r)];
+        std::vector<TRange> kinds{r == 0 ? TRange::First : r == ranges - 1 ? TRange::Last : TRange::Middle};
+        if (r == 0)
+            kinds.insert(split->Descending() ? kinds.end() : kinds.begin(), TRange::Nulls);
+        out.Store.SetFieldDefs(columns.Defs);
+        out.SawFloat.assign(columns.Defs.size(), 0);
+        for (const TRange kind : kinds) {
+            // Each kind of range prepared once per part, its bounds bound anew.
+            std::unique_ptr<TSqliteStmt>& st = kept[int(kind)];
+            if (!st)
+                st = std::make_unique<TSqliteStmt>(db, split->Part(kind), TSqliteStmt::TKind::Query);
+            struct TResetAfter {
+                TSqliteStmt& St;
+                ~TResetAfter() { St.Reset(); }
+            } reset{*st};
+            if (kind == TRange::Middle || kind == TRange::Last)
+                st->BindUtf8(1, bounds[std::size_t(r - 1)]);
+            if (kind == TRange::First || kind == TRange::Middle)
+                st->BindUtf8(kind == TRange::First ? 1 : 2, bounds[std::size_t(r)]);
+            const bool row = st->Step();
+            std::vector<std::uint8_t> sawFloat;
+            ReadRows(*st, row, columns, out.Store, sawFloat);
+            for (std::size_t i = 0; i < sawFloat.size(); ++i)
+                out.SawFloat[i] |= sawFloat[i];
+        }
+    };
     auto readPart = [&](int k) {
-        TPart& part = results[std::size_t(k)];
         TSqliteDb& db = *FReaders[std::size_t(k)];
         bool counted = false;
         try {
@@ -669,26 +703,12 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
             TReadTransaction snapshot(db);
             begun.count_down();
             counted = true;
-            using TRange = TSplitRead::TRange;
-            std::vector<TRange> ranges{k == 0 ? TRange::First : k == count - 1 ? TRange::Last : TRange::Middle};
-            if (k == 0)
-                ranges.insert(split->Descending() ? ranges.end() : ranges.begin(), TRange::Nulls);
-            part.Store.SetFieldDefs(columns.Defs);
-            part.SawFloat.assign(columns.Defs.size(), 0);
-            for (const TRange range : ranges) {
-                TSqliteStmt st(db, split->Part(range), TSqliteStmt::TKind::Query);
-                if (range == TRange::Middle || range == TRange::Last)
-                    st.BindUtf8(1, bounds[std::size_t(k - 1)]);
-                if (range == TRange::First || range == TRange::Middle)
-                    st.BindUtf8(range == TRange::First ? 1 : 2, bounds[std::size_t(k)]);
-                const bool row = st.Step();
-                std::vector<std::uint8_t> sawFloat;
-                ReadRows(st, row, columns, part.Store, sawFloat);
-                for (std::size_t i = 0; i < sawFloat.size(); ++i)
-                    part.SawFloat[i] |= sawFloat[i];
-            }
+            std::unique_ptr<TSqliteStmt> kept[4];
+            for (int r = next++; r < ranges; r = next++)
+                readRange(db, kept, r);
         } catch (...) {
-            part.Error = std::current_exception();
+            errors[std::size_t(k)] = std::current_exception();
+            next = ranges; // the other parts take no further range
         }
         if (!counted)
             begun.count_down();
@@ -707,28 +727,28 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
     hold.reset(); // the writers may go on
     for (std::thread& t : threads)
         t.join();
-    for (const TPart& part : results)
-        if (part.Error)
-            std::rethrow_exception(part.Error);
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
 
-    // The parts one after the other in the order's direction; a column that became text in one
-    // part is text in all.
+    // The ranges one after the other in the order's direction; a column that became text in one
+    // range is text in all.
     if (split->Descending())
         std::reverse(results.begin(), results.end());
     const int fields = int(columns.Defs.size());
     std::vector<std::uint8_t> sawFloat(std::size_t(fields), 0), text(std::size_t(fields), 0);
-    for (const TPart& part : results)
+    for (const TRangeRows& range : results)
         for (int i = 0; i < fields; ++i) {
-            sawFloat[std::size_t(i)] |= part.SawFloat[std::size_t(i)];
-            text[std::size_t(i)] |= part.Store.IsStringColumn(i);
+            sawFloat[std::size_t(i)] |= range.SawFloat[std::size_t(i)];
+            text[std::size_t(i)] |= range.Store.IsStringColumn(i);
         }
     std::vector<TRecordStore> stores;
     stores.reserve(results.size());
-    for (TPart& part : results) {
+    for (TRangeRows& range : results) {
         for (int i = 0; i < fields; ++i)
             if (text[std::size_t(i)])
-                part.Store.RetypeColumn(i, ftString);
-        stores.push_back(std::move(part.Store));
+                range.Store.RetypeColumn(i, ftString);
+        stores.push_back(std::move(range.Store));
     }
     TRecordStore store = TRecordStore::Concatenate(stores);
     FinishColumns(columns, sawFloat, store);

@@ -120,6 +120,121 @@ private:
     quint32 FState;
 };
 
+// The generated bulk for benchmarks, spread as a real month is and the same every time: goods of
+// many brands, each brand bought from one of twenty suppliers; bills of a few dozen to a few
+// hundred lines dated over the month's days (fewer at the weekend), each of one supplier's goods
+// for one of twenty-four stores, in every state; quantities in packs and loose units, part of them fulfilled. Every
+// generated goods can also be bought from supplier 01. Statements prepared once, reused per row.
+void FillGeneratedMonth(TSqliteDb& db, const TDemoOptions& options, const QString& period, const QDate& monthStart)
+{
+    constexpr int kSuppliers = 20;
+    constexpr int kStores = 20;
+    const int goodsCount = options.ExtraGoods;
+    const int brands = std::max(1, goodsCount / 500);
+    TDemoRandom rnd(20260101u);
+    auto draw = [&rnd](int n) { return std::min(n - 1, int(rnd.Next() * n)); };
+    auto supplierCode = [](int s) { return QString::number(10 + s); };
+    for (int s = 0; s < kSuppliers; ++s)
+        InsertCols(db, "tbcsda", "f_csbm,f_csmc,f_zjf,f_cslx,f_qcbz,f_jb,f_mj",
+                   {supplierCode(s), QStringLiteral("批量供应商%1").arg(s + 1), QStringLiteral("PL%1").arg(s + 1), "0", "0", 1, 1});
+    QStringList stores = {"0201", "0202", "0301", "0401"};
+    for (int k = 0; k < kStores; ++k) {
+        const QString code = QStringLiteral("02%1").arg(10 + k);
+        InsertCols(db, "tbbmda", "f_bmbm,f_bmmc,f_bmlx,f_jb,f_mj", {code, QStringLiteral("批量门店%1").arg(k + 1), "02", 2, 1});
+        stores << code;
+    }
+
+    // Brands of uneven size (a few large, many small), each with its supplier.
+    std::vector<int> brandSupplier(std::size_t(brands), 0);
+    for (int b = 0; b < brands; ++b)
+        brandSupplier[std::size_t(b)] = draw(kSuppliers);
+    std::vector<std::vector<int>> supplierGoods(kSuppliers);
+    InsertCols(db, "tbspda", "f_spbm,f_spmc,f_jb,f_mj", {"2001", QStringLiteral("批量"), 2, 0});
+    TSqliteStmt goods(db, QStringLiteral(
+        "insert into tbspda(f_spbm,f_spmc,f_sppp,f_sl,f_xsdj,f_zhjj,f_zgkc,f_jldw,f_jb,f_mj) "
+        "values(?,?,?,13,10,7,120,'个',3,1)"));
+    TSqliteStmt unit(db, QStringLiteral("insert into tbsptm(f_spbm,f_xh,f_sptm,f_jldw,f_dwbl) "
+                                        "values(?1,0,'G'||?1,'个',1),(?1,1,'P'||?1,'箱',12)"));
+    TSqliteStmt state(db, QStringLiteral("insert into tblsdkz values(1,'02',?,'0001')"));
+    TSqliteStmt rel(db, QStringLiteral("insert into tbgysdz values('01',?,'0',7,7)"));
+    TSqliteStmt own(db, QStringLiteral("insert into tbgysdz values(?2,?1,'0',7,7)"));
+    TSqliteStmt stock(db, QStringLiteral("insert into %1(f_ckbm,f_spbm,f_qcsl) values('0201',?,50)")
+                              .arg(StockTableName(period)));
+    auto goodsCode = [](int i) { return QStringLiteral("2001%1").arg(i, 6, 10, QLatin1Char('0')); };
+    for (int i = 0; i < goodsCount; ++i) {
+        const QString code = goodsCode(i);
+        const double u = rnd.Next();
+        const int brand = std::min(brands - 1, int(u * u * brands));
+        const int supplier = brandSupplier[std::size_t(brand)];
+        supplierGoods[std::size_t(supplier)].push_back(i);
+        goods.Reset();
+        goods.BindAll({code, QStringLiteral("商品%1").arg(i), QStringLiteral("品牌%1").arg(brand + 1, 3, 10, QLatin1Char('0'))});
+        goods.Step();
+        for (TSqliteStmt* st : {&unit, &state, &rel, &stock}) {
+            st->Reset();
+            st->Bind(1, code);
+            st->Step();
+        }
+        own.Reset();
+        own.BindAll({code, supplierCode(supplier)});
+        own.Step();
+    }
+    if (options.ExtraOrderLines <= 0)
+        return;
+
+    // Most bills are of a few dozen to a few hundred lines; two of 5,000 (the 11th and the 12th)
+    // are there for the benchmarks of large bills.
+    auto billLines = [&](int bill) {
+        if (bill == 110 || bill == 111)
+            return 5000;
+        const double u = rnd.Next();
+        return 20 + int(380 * u * u);
+    };
+    TSqliteStmt head(db, QStringLiteral(
+        "insert into tbspddzb(f_ddlx,f_djh,f_dhbm,f_chbm,f_rhbm,f_dhrq,f_yxrq,f_zdrbm,f_zdrmc,f_qrrbm,f_qrrmc,"
+        "f_ddzt,f_zzrbm,f_zzrmc) values('2',?,'01',?,?,?,?,'0001',?6,?7,?8,?9,?10,?11)"));
+    TSqliteStmt line(db, QStringLiteral(
+        "insert into tbspddcb(f_ddlx,f_djh,f_dhbm,f_dnxh,f_spbm,f_sptm,f_jldwlx,f_jldw,f_dhdwbl,f_dhsl,"
+        "f_dhdj,f_dhhsdj,f_dhje,f_dhhsje,f_dhsj,f_sl,f_lsdj,f_lsje,f_lxsl) "
+        "values('2',?1,'01',?2,?3,'P'||?3,1,'箱',12,?4,7,7.91,?4*7,?4*7.91,?4*0.91,13,10,?4*10,?5)"));
+    const double packs[] = {12, 24, 36, 48, 6, 10, 18, 60};
+    int bill = 100;
+    for (int done = 0, n = 0; done < options.ExtraOrderLines; done += n, ++bill) {
+        // A day of the month, a weekend day half as likely.
+        QDate date;
+        do
+            date = monthStart.addDays(draw(monthStart.daysInMonth()));
+        while (date.dayOfWeek() >= 6 && rnd.Next() < 0.5);
+        int supplier = draw(kSuppliers);
+        while (supplierGoods[std::size_t(supplier)].empty())
+            supplier = (supplier + 1) % kSuppliers;
+        const double s = rnd.Next();
+        const QString orderState = s < 0.08 ? "0" : s < 0.88 ? "1" : s < 0.96 ? "2" : "3";
+        const bool confirmed = orderState != QLatin1String("0");
+        const bool ended = orderState == QLatin1String("2") || orderState == QLatin1String("3");
+        const QString djh = period + QStringLiteral("%1").arg(bill, 6, 10, QLatin1Char('0'));
+        head.Reset();
+        head.BindAll({djh, supplierCode(supplier), stores.at(draw(int(stores.size()))), date.toString(QStringLiteral("yyyyMMdd")),
+                      date.addDays(7).toString(QStringLiteral("yyyyMMdd")), kAdmin,
+                      confirmed ? "0001" : "", confirmed ? kAdmin : QString(), orderState, ended ? "0001" : "",
+                      ended ? kAdmin : QString()});
+        head.Step();
+        // The supplier's goods from a point on, one line each (again from the start when the
+        // supplier has fewer goods than the bill has lines).
+        const std::vector<int>& range = supplierGoods[std::size_t(supplier)];
+        const int from = draw(int(range.size()));
+        n = std::min(billLines(bill), options.ExtraOrderLines - done);
+        for (int i = 0; i < n; ++i) {
+            const double qty = packs[draw(int(std::size(packs)))];
+            const double f = rnd.Next();
+            const double fulfilled = !confirmed ? 0 : f < 0.6 ? qty : f < 0.85 ? std::floor(qty * rnd.Next()) : 0;
+            line.Reset();
+            line.BindAll({djh, i, goodsCode(range[std::size_t(from + i) % range.size()]), qty, fulfilled});
+            line.Step();
+        }
+    }
+}
+
 } // namespace
 
 int ImportReportTemplates(TSqliteDb& db, const QString& dir, const QString& group)
@@ -423,55 +538,8 @@ void FillDemoData(TSqliteDb& db, const TDemoOptions& options)
     for (const TDemoOrder& o : orders)
         AddOrder(db, o);
 
-    // Generated bulk for benchmarks: statements prepared once, reused per row.
-    if (options.ExtraGoods > 0) {
-        InsertCols(db, "tbspda", "f_spbm,f_spmc,f_jb,f_mj", {"2001", QStringLiteral("批量"), 2, 0});
-        TSqliteStmt goods(db, QStringLiteral(
-            "insert into tbspda(f_spbm,f_spmc,f_sl,f_xsdj,f_zhjj,f_zgkc,f_jldw,f_jb,f_mj) "
-            "values(?,?,13,10,7,120,'个',3,1)"));
-        TSqliteStmt unit(db, QStringLiteral("insert into tbsptm(f_spbm,f_xh,f_sptm,f_jldw,f_dwbl) "
-                                            "values(?1,0,'G'||?1,'个',1),(?1,1,'P'||?1,'箱',12)"));
-        TSqliteStmt state(db, QStringLiteral("insert into tblsdkz values(1,'02',?,'0001')"));
-        TSqliteStmt rel(db, QStringLiteral("insert into tbgysdz values('01',?,'0',7,7)"));
-        TSqliteStmt stock(db, QStringLiteral("insert into %1(f_ckbm,f_spbm,f_qcsl) values('0201',?,50)")
-                                  .arg(StockTableName(period)));
-        for (int i = 0; i < options.ExtraGoods; ++i) {
-            const QString code = QStringLiteral("2001%1").arg(i, 6, 10, QLatin1Char('0'));
-            goods.Reset();
-            goods.BindAll({code, QStringLiteral("商品%1").arg(i)});
-            goods.Step();
-            for (TSqliteStmt* st : {&unit, &state, &rel, &stock}) {
-                st->Reset();
-                st->Bind(1, code);
-                st->Step();
-            }
-        }
-    }
-    if (options.ExtraOrderLines > 0 && options.ExtraGoods > 0) {
-        const int perBill = 5000;
-        TSqliteStmt head(db, QStringLiteral(
-            "insert into tbspddzb(f_ddlx,f_djh,f_dhbm,f_chbm,f_rhbm,f_dhrq,f_yxrq,f_ddzt) "
-            "values('2',?,'01','01','0201',?2,?2,'1')"));
-        TSqliteStmt line(db, QStringLiteral(
-            "insert into tbspddcb(f_ddlx,f_djh,f_dhbm,f_dnxh,f_spbm,f_jldwlx,f_jldw,f_dhdwbl,f_dhsl,"
-            "f_dhdj,f_dhhsdj,f_dhje,f_dhhsje,f_dhsj,f_sl,f_lsdj,f_lsje) "
-            "values('2',?,'01',?,?,1,'箱',12,24,7,7.91,168,189.84,21.84,13,10,240)"));
-        int bill = 100;
-        for (int done = 0; done < options.ExtraOrderLines; done += perBill, ++bill) {
-            const QString djh = period + QStringLiteral("%1").arg(bill, 6, 10, QLatin1Char('0'));
-            head.Reset();
-            head.BindAll({djh, options.Today});
-            head.Step();
-            const int n = std::min(perBill, options.ExtraOrderLines - done);
-            for (int i = 0; i < n; ++i) {
-                line.Reset();
-                line.BindAll({djh, i,
-                              QStringLiteral("2001%1").arg((done + i) % options.ExtraGoods, 6, 10,
-                                                           QLatin1Char('0'))});
-                line.Step();
-            }
-        }
-    }
+    if (options.ExtraGoods > 0)
+        FillGeneratedMonth(db, options, period, monthStart);
     tx.Commit();
 }
 

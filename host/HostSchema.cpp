@@ -64,6 +64,11 @@ create table if not exists tbspddzb(f_ddlx text, f_djh text, f_dhbm text, f_chbm
   f_ddrbm text default '', f_zbdhbz text default '', primary key(f_ddlx, f_dhbm, f_djh));
 create unique index if not exists ux_spddzb_djh on tbspddzb(f_ddlx, f_djh);
 create index if not exists ix_spddzb_state on tbspddzb(f_ddlx, f_ddzt, f_dhrq);
+-- The order-line query's summaries by bill, supplier and order date read in parts, each part the
+-- orders of one range of the grouping column; the ranges are cut from these.
+create index if not exists ix_spddzb_djh on tbspddzb(f_djh);
+create index if not exists ix_spddzb_chbm on tbspddzb(f_chbm);
+create index if not exists ix_spddzb_dhrq on tbspddzb(f_dhrq);
 create table if not exists tbspddcb(f_ddlx text, f_djh text, f_dhbm text, f_dnxh integer,
   f_spbm text, f_sptm text default '', f_jldwlx integer default 0, f_jldw text default '',
   f_dhdwbl real default 1, f_dhsl real default 0, f_dhdj real default 0, f_dhhsdj real default 0,
@@ -77,6 +82,8 @@ create index if not exists ix_spddcb_spbm on tbspddcb(f_spbm);
 create index if not exists ix_spddcb_figures on tbspddcb(f_ddlx, f_dhbm, f_djh, f_spbm, f_sptm,
   f_zmbm, f_thyybm, f_dhsl, f_lxsl, f_dhje, f_dhsj, f_lsje);
 create index if not exists ix_spda_names on tbspda(f_spbm, f_spmc, f_sphh, f_ggxh, f_sppp, f_jldw);
+-- The same for the summary by brand, by ranges of the brand.
+create index if not exists ix_spda_sppp on tbspda(f_sppp);
 -- LIKE ignores case, so only an index of the same collation serves the code-prefix lookups.
 create index if not exists ix_spda_spbm_nocase on tbspda(f_spbm collate nocase);
 create index if not exists ix_spda_sphh_nocase on tbspda(f_sphh collate nocase);

@@ -155,7 +155,7 @@ struct TLevel {
     int FromBegin = -1, FromEnd = -1;
     int WhereBegin = -1, WhereEnd = -1;
     std::vector<TRef> Group;
-    int LeadBegin = -1, LeadEnd = -1; // the first grouping column's tokens
+    std::vector<std::pair<int, int>> GroupTokens; // each grouping column's tokens
     int HavingBegin = -1, HavingEnd = -1;
     std::vector<TOrderTerm> Order;
 };
@@ -252,11 +252,8 @@ std::optional<TLevel> ParseLevel(const TParser& p, int b, int e)
         const std::optional<TRef> ref = p.PlainRef(gb, ge);
         if (!ref)
             return std::nullopt;
-        if (level.Group.empty()) {
-            level.LeadBegin = gb;
-            level.LeadEnd = ge;
-        }
         level.Group.push_back(*ref);
+        level.GroupTokens.emplace_back(gb, ge);
     }
     if (at[kHaving] >= 0) {
         level.HavingBegin = at[kHaving] + 1;
@@ -485,16 +482,22 @@ std::optional<TSplitRead> TSplitRead::Of(const QString& Sql)
             return std::nullopt;
         TRef key = *first;
         // Down the chain of derived tables to the core.
+        int keyTerm = -1; // the grouping term of the range column at the level reached
         for (bool outer = true;; outer = false) {
             const std::optional<TDerived> derived = OnlyDerived(p, *level);
             const QString alias = derived ? derived->Alias : QString();
-            // Each level groups first by the range column.
-            const TRef& lead = level->Group.front();
-            const bool leads = derived
-                ? (lead.Qualifier.isEmpty() || Same(lead.Qualifier, alias))
-                    && (key.Qualifier.isEmpty() || Same(key.Qualifier, alias))
-                : !key.Qualifier.isEmpty() && Same(lead.Qualifier, key.Qualifier);
-            if (!leads || !Same(lead.Name, key.Name) || !LevelPerGroup(p, *level, alias))
+            // Each level groups by the range column (among other columns or not).
+            keyTerm = -1;
+            for (int g = 0; g < int(level->Group.size()) && keyTerm < 0; ++g) {
+                const TRef& term = level->Group[std::size_t(g)];
+                const bool names = derived
+                    ? (term.Qualifier.isEmpty() || Same(term.Qualifier, alias))
+                        && (key.Qualifier.isEmpty() || Same(key.Qualifier, alias))
+                    : !key.Qualifier.isEmpty() && Same(term.Qualifier, key.Qualifier);
+                if (names && Same(term.Name, key.Name))
+                    keyTerm = g;
+            }
+            if (keyTerm < 0 || !LevelPerGroup(p, *level, alias))
                 return std::nullopt;
             // Only the outer level orders, and by grouped columns.
             if (!outer && !level->Order.empty())
@@ -523,7 +526,8 @@ std::optional<TSplitRead> TSplitRead::Of(const QString& Sql)
         split.FColumn = key.Name;
         split.FSql = Sql;
         // As the core's grouping writes it, quotes and all.
-        split.FColumnRef = Sql.mid(p.At(level->LeadBegin).At, p.End(level->LeadEnd - 1) - p.At(level->LeadBegin).At);
+        const auto [termBegin, termEnd] = level->GroupTokens[std::size_t(keyTerm)];
+        split.FColumnRef = Sql.mid(p.At(termBegin).At, p.End(termEnd - 1) - p.At(termBegin).At);
         if (level->WhereBegin >= 0) {
             if (level->WhereEnd <= level->WhereBegin)
                 return std::nullopt;
@@ -540,13 +544,17 @@ std::optional<TSplitRead> TSplitRead::Of(const QString& Sql)
 
 QString TSplitRead::Part(TRange Range) const
 {
+    // Each bound is marked as letting a small share of the rows through (likelihood() changes no
+    // value), so that a part is planned as the small read it is: led by the column's index where
+    // that is cheaper than the whole's way with a filter. The planner compares only orders of
+    // magnitude, so the share need not be the part's own.
     const QString& c = FColumnRef;
     QString range;
     switch (Range) {
     case TRange::Nulls: range = QStringLiteral("%1 is null").arg(c); break;
-    case TRange::First: range = QStringLiteral("%1 < ?1").arg(c); break;
-    case TRange::Middle: range = QStringLiteral("(%1 >= ?1 and %1 < ?2)").arg(c); break;
-    case TRange::Last: range = QStringLiteral("%1 >= ?1").arg(c); break;
+    case TRange::First: range = QStringLiteral("likelihood(%1 < ?1,0.05)").arg(c); break;
+    case TRange::Middle: range = QStringLiteral("(likelihood(%1 >= ?1,0.05) and likelihood(%1 < ?2,0.05))").arg(c); break;
+    case TRange::Last: range = QStringLiteral("likelihood(%1 >= ?1,0.05)").arg(c); break;
     }
     if (FWhereBegin < 0)
         return FSql.left(FWhereEnd) + QStringLiteral(" where ") + range + FSql.mid(FWhereEnd);

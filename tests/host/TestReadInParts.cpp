@@ -25,9 +25,10 @@ using namespace quarnhost;
 
 namespace {
 
-// A month and a half of orders over goods whose codes put the ranges to the test: no code, an
-// empty one (a third of the lines, so that bounds repeat), upper and lower case, a trailing
-// blank, characters beyond ASCII; figures of every kind, so that an order of adding would show.
+// A month and a half of orders over goods, brands and suppliers whose codes put the ranges to
+// the test: no code, an empty one (a third of the lines, so that bounds repeat), upper and lower
+// case, a trailing blank, characters beyond ASCII; figures of every kind, so that an order of
+// adding would show, and fulfilled quantities, so that a rate made of the wrong rows would.
 void FillVaried(TSqliteDb& db)
 {
     FillHostMasterData(db);
@@ -36,13 +37,16 @@ void FillVaried(TSqliteDb& db)
     auto figure = [&](int range) { return (int(rng() % unsigned(range * 1000)) - range * 100) / 1000.0 + 0.1 * pick(7); };
     TWriteTransaction tx(db);
     QStringList codes = {"", "a01", "B01", "b01", "X ", "X", QStringLiteral("Ü1"), QStringLiteral("货9")};
+    const QVariantList brands = {QVariant(), "", "b", "B", "b ", QStringLiteral("Ü"), QStringLiteral("品牌1"),
+                                 QStringLiteral("品牌2"), QStringLiteral("品牌3")};
+    const QVariantList suppliers = {QVariant(), "", "01", "02", "03", "09", "a7", QStringLiteral("Ü5")};
     for (int i = 0; i < 300; ++i)
         codes << QStringLiteral("3001%1").arg(i * 7 % 1000, 4, 10, QLatin1Char('0'));
     for (const QString& code : codes) {
         db.Run("insert into tbspda(f_spbm,f_spmc,f_sphh,f_sppp,f_phhs,f_zmqy,f_ggxh,f_sl,f_jldw,f_jb,f_mj) "
                "values(?,?,?,?,?,?,?,13,?,3,1)",
                {code, QStringLiteral("商品%1").arg(pick(50)), QStringLiteral("H%1").arg(pick(9)),
-                QStringLiteral("品牌%1").arg(pick(5)), pick(2), pick(2), QStringLiteral("规格%1").arg(pick(3)),
+                brands.at(pick(int(brands.size()))), pick(2), pick(2), QStringLiteral("规格%1").arg(pick(3)),
                 pick(2) ? QStringLiteral("个") : QStringLiteral("箱")});
         const int packs = pick(4);
         for (int x = 0; x < packs; ++x)
@@ -60,7 +64,7 @@ void FillVaried(TSqliteDb& db)
         const QString date = (pick(3) ? QStringLiteral("202601%1") : QStringLiteral("202512%1")).arg(1 + pick(28), 2, 10, QLatin1Char('0'));
         db.Run("insert into tbspddzb(f_ddlx,f_djh,f_dhbm,f_chbm,f_rhbm,f_dhrq,f_yxrq,f_ddzt,f_zbdhbz) "
                "values('2',?,'01',?,?,?,?,?,?)",
-               {djh, pick(2) ? "01" : "02", receivers.at(pick(4)), date, date, QString::number(pick(4)),
+               {djh, suppliers.at(pick(int(suppliers.size()))), receivers.at(pick(4)), date, date, QString::number(pick(4)),
                 QStringLiteral("备注%1").arg(pick(3))});
         const int n = 1 + pick(80);
         for (int i = 0; i < n; ++i, ++lines) {
@@ -141,7 +145,8 @@ const char* const kConditions[] = {
 } // namespace
 
 // The six views in both dialects, with and without each switch, under drawn states, dates and
-// conditions, read whole and in two, three and four parts.
+// conditions, read whole and in two, three and four parts: each summary by ranges of its own
+// grouping column (bill, goods, brand, supplier, order date), the detail whole.
 TEST_F(ReadInParts, GiveTheWholesRowsInItsOrder)
 {
     std::mt19937 rng(7);
@@ -174,13 +179,12 @@ TEST_F(ReadInParts, GiveTheWholesRowsInItsOrder)
                     const RecordsetPtr b = Read(host, sql);
                     ASSERT_TRUE(a && b) << what;
                     EXPECT_EQ(whole->LastReadParts(), 1);
-                    // The per-goods view alone is read in parts.
-                    EXPECT_EQ(host.LastReadParts() > 1, view == 2) << what;
+                    EXPECT_EQ(host.LastReadParts() > 1, view != 0) << what;
                     split += host.LastReadParts() > 1;
                     ExpectSameRows(a->Store(), b->Store(), what);
                 }
     }
-    EXPECT_EQ(split, 2 * 4 * 3);
+    EXPECT_EQ(split, 2 * 5 * 4 * 3);
 }
 
 // Groups of no code and of the empty code, in both directions, and the bounds of the ranges

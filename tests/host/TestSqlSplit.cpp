@@ -33,10 +33,21 @@ const TSplitCase kCases[] = {
      "from tbspddcb cb group by cb.f_spbm having count(*)>1 order by cb.f_spbm", true},
     {"no order", "select cb.f_spbm,count(*) from tbspddcb cb group by cb.f_spbm", false},
     {"no grouping", "select cb.f_spbm from tbspddcb cb order by cb.f_spbm", false},
-    {"the order leads with another column",
-     "select cb.f_spbm,cb.f_djh from tbspddcb cb group by cb.f_spbm,cb.f_djh order by cb.f_djh,cb.f_spbm", false},
-    {"the grouping leads with another column",
-     "select cb.f_spbm,cb.f_djh from tbspddcb cb group by cb.f_djh,cb.f_spbm order by cb.f_spbm", false},
+    {"the order led by the second grouping column",
+     "select cb.f_spbm,cb.f_djh from tbspddcb cb group by cb.f_spbm,cb.f_djh order by cb.f_djh,cb.f_spbm", true},
+    {"the order led by a function of the column",
+     "select cb.f_spbm,count(*) from tbspddcb cb group by cb.f_spbm order by lower(cb.f_spbm)", false},
+    {"the column grouped after another",
+     "select cb.f_spbm,cb.f_djh from tbspddcb cb group by cb.f_djh,cb.f_spbm order by cb.f_spbm", true},
+    {"the column grouped after another at each level",
+     "select f_djh,sum(n) n from (select cb.f_djh,cb.f_spbm,count(*) n from tbspddcb cb group by cb.f_spbm,cb.f_djh) t "
+     "group by t.f_spbm,t.f_djh order by t.f_djh", true},
+    {"the column not grouped at the core",
+     "select f_spbm,sum(n) n from (select cb.f_spbm,count(*) n from tbspddcb cb group by cb.f_djh) t "
+     "group by t.f_spbm order by t.f_spbm", false},
+    {"the order's column not grouped",
+     "select max(f_djh) d,sum(n) n from (select cb.f_djh,cb.f_spbm,count(*) n from tbspddcb cb group by cb.f_djh) t "
+     "group by t.f_spbm order by d", false},
     {"an ungrouped column", "select cb.f_spbm,cb.f_djh,count(*) from tbspddcb cb group by cb.f_spbm order by cb.f_spbm", false},
     {"an order-bound aggregate",
      "select cb.f_spbm,group_concat(cb.f_djh) from tbspddcb cb group by cb.f_spbm order by cb.f_spbm", false},
@@ -69,16 +80,16 @@ const TSplitCase kCases[] = {
     {"an unqualified core column", "select f_spbm from tbspddcb group by f_spbm order by f_spbm", false},
 };
 
-// Of the order-line query's views, the summaries by goods, brand, supplier and date are of that
-// form, in both dialects, with either switch; the detail view has no grouping, and the bill
-// summary groups first by the order type but orders by the bill. (The host then reads in parts
-// only where an index leads with the column.)
+// Of the order-line query's views, the five summaries are of that form, in both dialects, with
+// either switch (the bill summary groups by the bill among the order's other columns at both
+// levels); the detail view has no grouping. (The host then reads in parts only where an index
+// leads with the column.)
 TEST(SqlSplit, DecidesByTheStatementsStructure)
 {
     for (const TSplitCase& c : kCases)
         EXPECT_EQ(TSplitRead::Of(QString::fromUtf8(c.Sql)).has_value(), c.Splits) << c.Why;
 
-    const QStringList columns[] = {{}, {}, {"tbspddcb", "f_spbm"}, {"tbspda", "f_sppp"}, {"tbspddzb", "f_chbm"},
+    const QStringList columns[] = {{}, {"tbspddzb", "f_djh"}, {"tbspddcb", "f_spbm"}, {"tbspda", "f_sppp"}, {"tbspddzb", "f_chbm"},
                                    {"tbspddzb", "f_dhrq"}};
     TOrderStates states;
     states.Confirmed = true;
@@ -105,7 +116,7 @@ TEST(SqlSplit, APartAddsItsRangeToTheCoresWholeCondition)
     EXPECT_EQ(split->Part(TSplitRead::TRange::First),
               "select f_spbm,f_jldw,sum(f_dhsl) f_dhsl from (select cb.f_spbm,spda.f_jldw,sum(cb.f_dhsl) f_dhsl "
               "from tbspddcb cb,tbspda spda where (cb.f_spbm=spda.f_spbm or cb.f_dhsl<0) and "
-              "cb.f_spbm < ?1 group by cb.f_spbm,spda.f_jldw) stemp "
+              "likelihood(cb.f_spbm < ?1,0.05) group by cb.f_spbm,spda.f_jldw) stemp "
               "group by stemp.f_spbm,stemp.f_jldw order by stemp.f_spbm");
     const std::optional<TSplitRead> bare = TSplitRead::Of(
         "select \"cb\".\"f_spbm\",count(*) from tbspddcb \"cb\" group by \"cb\".\"f_spbm\" order by 1+0, 2");
@@ -115,13 +126,13 @@ TEST(SqlSplit, APartAddsItsRangeToTheCoresWholeCondition)
     ASSERT_TRUE(quoted);
     EXPECT_TRUE(quoted->Descending());
     EXPECT_EQ(quoted->Part(TSplitRead::TRange::Middle),
-              "select \"cb\".\"f_spbm\",count(*) from tbspddcb \"cb\" where (\"cb\".\"f_spbm\" >= ?1 and "
-              "\"cb\".\"f_spbm\" < ?2) group by \"cb\".\"f_spbm\" order by \"cb\".\"f_spbm\" desc");
+              "select \"cb\".\"f_spbm\",count(*) from tbspddcb \"cb\" where (likelihood(\"cb\".\"f_spbm\" >= ?1,0.05) and "
+              "likelihood(\"cb\".\"f_spbm\" < ?2,0.05)) group by \"cb\".\"f_spbm\" order by \"cb\".\"f_spbm\" desc");
     EXPECT_EQ(quoted->Part(TSplitRead::TRange::Nulls),
               "select \"cb\".\"f_spbm\",count(*) from tbspddcb \"cb\" where \"cb\".\"f_spbm\" is null "
               "group by \"cb\".\"f_spbm\" order by \"cb\".\"f_spbm\" desc");
     EXPECT_EQ(quoted->Part(TSplitRead::TRange::Last),
-              "select \"cb\".\"f_spbm\",count(*) from tbspddcb \"cb\" where \"cb\".\"f_spbm\" >= ?1 "
+              "select \"cb\".\"f_spbm\",count(*) from tbspddcb \"cb\" where likelihood(\"cb\".\"f_spbm\" >= ?1,0.05) "
               "group by \"cb\".\"f_spbm\" order by \"cb\".\"f_spbm\" desc");
 }
 
