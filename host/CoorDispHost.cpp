@@ -2,6 +2,7 @@
 
 #include "host/HostWait.h"
 #include "host/ResultTypes.h"
+#include "host/RowHandOff.h"
 #include "host/SqlDialect.h"
 #include "host/SqlSplit.h"
 #include "platform/data/Recordset.h"
@@ -24,6 +25,9 @@
 #include <vector>
 
 #include <sched.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace quarnhost {
 
@@ -32,6 +36,8 @@ namespace {
 const QString kTab = QStringLiteral("\t");
 // How many text shapes the host keeps.
 constexpr std::size_t kShapes = 32;
+// The rows of a run of a large result read whole (ReadRowsAside).
+constexpr int kRunRows = 65536;
 // How many ranges a split read cuts per part it reads side by side.
 constexpr int kRangesPerPart = 4;
 // The memory a kept statement may keep for its next result's rows.
@@ -125,60 +131,66 @@ TResultColumns ResultColumns(TSqliteStmt& st, const QStringList& writtenNames, T
     return out;
 }
 
-// Steps every row of a prepared statement (whose first step has been taken: Row) straight into
-// the store's typed columns, which it has from Columns. A column's type comes from the statement
-// (TResultTyper); a column the statement leaves open is typed by its values (FinishColumns).
-// A text that is no number in a number column makes it a text column. SawFloat: per column,
-// whether a real came.
-void ReadRows(TSqliteStmt& st, bool row, const TResultColumns& columns, TRecordStore& store,
-              std::vector<std::uint8_t>& sawFloat)
+// Stores the current row of Cells (a statement, or a row of a batch copied out of one) straight
+// into the store's typed columns, which it has from Columns. A column's type comes from the
+// statement (TResultTyper); a column the statement leaves open is typed by its values
+// (FinishColumns). A text that is no number in a number column makes it a text column.
+// SawFloat: per column, whether a real came.
+template <class TCells>
+void StoreRow(const TCells& Cells, const TResultColumns& columns, TRecordStore& store, std::vector<std::uint8_t>& sawFloat)
 {
     const int n = int(columns.Defs.size());
     const std::vector<std::uint8_t>& open = columns.Open;
-    sawFloat.assign(std::size_t(n), 0);
     char buf[64];
-    for (; row; row = st.Step()) {
-        for (int i = 0; i < n; ++i) {
-            const int type = st.RawType(i);
-            if (type == SQLITE_NULL_CELL) {
+    for (int i = 0; i < n; ++i) {
+        const int type = Cells.RawType(i);
+        if (type == SQLITE_NULL_CELL) {
+            store.PushNull(i);
+            continue;
+        }
+        if (store.IsStringColumn(i)) {
+            if (type == SQLITE_INTEGER_CELL) {
+                const auto r = std::to_chars(buf, buf + sizeof buf, Cells.RawInt64(i));
+                store.PushUtf8(i, std::string_view(buf, size_t(r.ptr - buf)));
+            } else if (type == SQLITE_FLOAT_CELL) {
+                const auto r = std::to_chars(buf, buf + sizeof buf, Cells.RawDouble(i), std::chars_format::general, 15);
+                store.PushUtf8(i, std::string_view(buf, size_t(r.ptr - buf)));
+            } else {
+                store.PushUtf8(i, Cells.RawText(i));
+            }
+            continue;
+        }
+        if (type == SQLITE_INTEGER_CELL || type == SQLITE_FLOAT_CELL) {
+            sawFloat[i] |= type == SQLITE_FLOAT_CELL;
+            store.PushNumber(i, Cells.RawDouble(i));
+            continue;
+        }
+        const std::string_view text = Cells.RawText(i);
+        if (!open[i]) {
+            if (const std::optional<double> v = NumberOfText(text)) {
+                store.PushNumber(i, *v);
+                continue;
+            }
+            if (IsBlank(text)) {
                 store.PushNull(i);
                 continue;
             }
-            if (store.IsStringColumn(i)) {
-                if (type == SQLITE_INTEGER_CELL) {
-                    const auto r = std::to_chars(buf, buf + sizeof buf, st.RawInt64(i));
-                    store.PushUtf8(i, std::string_view(buf, size_t(r.ptr - buf)));
-                } else if (type == SQLITE_FLOAT_CELL) {
-                    const auto r = std::to_chars(buf, buf + sizeof buf, st.RawDouble(i),
-                                                 std::chars_format::general, 15);
-                    store.PushUtf8(i, std::string_view(buf, size_t(r.ptr - buf)));
-                } else {
-                    store.PushUtf8(i, st.RawText(i));
-                }
-                continue;
-            }
-            if (type == SQLITE_INTEGER_CELL || type == SQLITE_FLOAT_CELL) {
-                sawFloat[i] |= type == SQLITE_FLOAT_CELL;
-                store.PushNumber(i, st.RawDouble(i));
-                continue;
-            }
-            const std::string_view text = st.RawText(i);
-            if (!open[i]) {
-                if (const std::optional<double> v = NumberOfText(text)) {
-                    store.PushNumber(i, *v);
-                    continue;
-                }
-                if (IsBlank(text)) {
-                    store.PushNull(i);
-                    continue;
-                }
-            }
-            // Text that is no number: the column holds text after all.
-            store.RetypeColumn(i, ftString);
-            store.PushUtf8(i, text);
         }
-        store.EndRow();
+        // Text that is no number: the column holds text after all.
+        store.RetypeColumn(i, ftString);
+        store.PushUtf8(i, text);
     }
+    store.EndRow();
+}
+
+// Steps every row of a prepared statement (whose first step has been taken: Row) into the store
+// (StoreRow).
+void ReadRows(TSqliteStmt& st, bool row, const TResultColumns& columns, TRecordStore& store,
+              std::vector<std::uint8_t>& sawFloat)
+{
+    sawFloat.assign(columns.Defs.size(), 0);
+    for (; row; row = st.Step())
+        StoreRow(st, columns, store, sawFloat);
 }
 
 // The open columns typed by their values: text when they hold none, else a real where one came,
@@ -194,29 +206,97 @@ void FinishColumns(const TResultColumns& columns, const std::vector<std::uint8_t
         }
 }
 
-// The whole of ReadRows for a statement not yet stepped. Its columns are read after the first
-// step, which prepares a kept statement anew when the schema has changed, inside the read
-// transaction that step opened. A kept statement keeps them (kept) while it is not prepared
-// anew. Into store, which keeps its memory.
+// The columns of a statement whose first step has been taken: read after that step, which
+// prepares a kept statement anew when the schema has changed, inside the read transaction that
+// step opened. A kept statement keeps them (kept) while it is not prepared anew; else they are
+// the statement's own (own).
+const TResultColumns& StepColumns(TSqliteStmt& st, const QStringList& writtenNames, TResultTyper& typer,
+                                  const QString& sql, std::optional<std::pair<int, TResultColumns>>* kept,
+                                  std::optional<TResultColumns>& own)
+{
+    if (!kept)
+        return own.emplace(ResultColumns(st, writtenNames, typer, sql));
+    const int version = st.RepreparedCount();
+    if (!*kept || (*kept)->first != version)
+        kept->emplace(version, ResultColumns(st, writtenNames, typer, sql));
+    return (*kept)->second;
+}
+
+// The whole of ReadRows for a statement not yet stepped (StepColumns). Into store, which keeps
+// its memory.
 void ReadStore(TSqliteStmt& st, const QStringList& writtenNames, TResultTyper& typer,
                const QString& sql, std::optional<std::pair<int, TResultColumns>>* kept,
                TRecordStore& store)
 {
     const bool row = st.Step();
     std::optional<TResultColumns> own;
-    const TResultColumns* columns = nullptr;
-    if (kept) {
-        const int version = st.RepreparedCount();
-        if (!*kept || (*kept)->first != version)
-            kept->emplace(version, ResultColumns(st, writtenNames, typer, sql));
-        columns = &(*kept)->second;
-    } else {
-        columns = &own.emplace(ResultColumns(st, writtenNames, typer, sql));
-    }
-    store.RefillFieldDefs(columns->Defs);
+    const TResultColumns& columns = StepColumns(st, writtenNames, typer, sql, kept, own);
+    store.RefillFieldDefs(columns.Defs);
     std::vector<std::uint8_t> sawFloat;
-    ReadRows(st, row, *columns, store, sawFloat);
-    FinishColumns(*columns, sawFloat, store);
+    ReadRows(st, row, columns, store, sawFloat);
+    FinishColumns(columns, sawFloat, store);
+}
+
+// Rows of a result stored apart (a range of a split read, a run of a large one), and per
+// column whether a real came among them.
+struct TStoredRows {
+    TRecordStore Store;
+    std::vector<std::uint8_t> SawFloat;
+};
+
+// The stores one after the other, each emptied as it is copied: a column that became text in
+// one of them is text in all, and an open column is typed by all of its values.
+TRecordStore JoinRows(std::vector<TStoredRows>& parts, const TResultColumns& columns)
+{
+    const int fields = int(columns.Defs.size());
+    std::vector<std::uint8_t> sawFloat(std::size_t(fields), 0), text(std::size_t(fields), 0);
+    for (const TStoredRows& part : parts)
+        for (int i = 0; i < fields; ++i) {
+            sawFloat[std::size_t(i)] |= part.SawFloat[std::size_t(i)];
+            text[std::size_t(i)] |= part.Store.IsStringColumn(i);
+        }
+    std::vector<TRecordStore> stores;
+    stores.reserve(parts.size());
+    for (TStoredRows& part : parts) {
+        for (int i = 0; i < fields; ++i)
+            if (text[std::size_t(i)])
+                part.Store.RetypeColumn(i, ftString);
+        stores.push_back(std::move(part.Store));
+    }
+    TRecordStore store = stores.size() == 1 ? std::move(stores.front()) : TRecordStore::Concatenate(stores);
+    FinishColumns(columns, sawFloat, store);
+    return store;
+}
+
+// Every row of a statement whose first step has been taken (Row), stepped here and stored on a
+// thread of its own (StepAside), in runs of kRunRows rows whose room is taken at once: a large
+// result is not copied again and again as its columns grow. Each run starts with the column
+// types the rows before it left, as one store would have them.
+TRecordStore ReadRowsAside(TSqliteStmt& st, bool row, const TResultColumns& columns)
+{
+    std::vector<TStoredRows> runs;
+    StepAside(st, row, [&](const TRowBatch& batch) {
+        for (int r = 0; r < batch.Rows(); ++r) {
+            if (runs.empty() || runs.back().Store.RowCount() == kRunRows) {
+                const QList<TFieldDef> defs = runs.empty() ? columns.Defs : runs.back().Store.FieldDefs();
+                TStoredRows& run = runs.emplace_back();
+                run.Store.SetFieldDefs(defs);
+                run.SawFloat.assign(std::size_t(defs.size()), 0);
+                if (batch.Rows() == kRowBatchRows) {
+                    // More rows come: room for a whole run, its text as the batch's rows have it.
+                    run.Store.Reserve(kRunRows);
+                    run.Store.ReserveText(batch.TextBytes() / std::size_t(batch.Rows()) * kRunRows * 5 / 4);
+                }
+            }
+            StoreRow(batch.Row(r), columns, runs.back().Store, runs.back().SawFloat);
+        }
+    });
+    if (runs.empty()) {
+        TStoredRows& none = runs.emplace_back();
+        none.Store.SetFieldDefs(columns.Defs);
+        none.SawFloat.assign(std::size_t(columns.Defs.size()), 0);
+    }
+    return JoinRows(runs, columns);
 }
 
 TRecordStore ReadStore(TSqliteStmt& st, const QStringList& writtenNames, TResultTyper& typer,
@@ -500,7 +580,18 @@ TRecordStore TCoorDispHost::ReadRecordset(const QString& sql)
     FLastReadParts = 1;
     if (std::optional<TRecordStore> parts = ReadInParts(sql))
         return std::move(*parts);
-    return SelectStore(sql);
+    QVariantList values;
+    TPrepared& p = Kept(sql, values);
+    // Reset after the read whatever happens, so that the kept statement holds no lock.
+    struct TResetAfter {
+        TSqliteStmt& St;
+        ~TResetAfter() { St.Reset(); }
+    } reset{*p.Stmt};
+    p.Stmt->BindAll(values);
+    const bool row = p.Stmt->Step();
+    std::optional<TResultColumns> own;
+    const TResultColumns& columns = StepColumns(*p.Stmt, p.Adapted.ColumnNames, *FTyper, p.Adapted.Sql, &p.Columns, own);
+    return ReadRowsAside(*p.Stmt, row, columns);
 }
 
 int TCoorDispHost::ReadParts() const
@@ -521,6 +612,62 @@ namespace {
 QString QuotedName(const QString& name)
 {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// A region of memory: where it starts and how long it is.
+struct TRegion {
+    std::uintptr_t Start = 0;
+    std::size_t Length = 0;
+};
+
+// The process's mappings of a file (found by device and inode in /proc/self/maps).
+std::vector<TRegion> FileMappings(const char* Path)
+{
+    std::vector<TRegion> out;
+    struct stat file {};
+    if (stat(Path, &file) != 0)
+        return out;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return out;
+    const QByteArray device = QByteArray::number(major(file.st_dev), 16).rightJustified(2, '0') + ':'
+        + QByteArray::number(minor(file.st_dev), 16).rightJustified(2, '0');
+    const QByteArray inode = QByteArray::number(qulonglong(file.st_ino));
+    // start-end perms offset device inode path
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() < 6 || f[3] != device || f[4] != inode)
+            continue;
+        const QList<QByteArray> range = f[0].split('-');
+        bool ok1 = false, ok2 = false;
+        const qulonglong start = range.value(0).toULongLong(&ok1, 16), end = range.value(1).toULongLong(&ok2, 16);
+        if (ok1 && ok2 && end > start)
+            out.push_back({std::uintptr_t(start), std::size_t(end - start)});
+    }
+    return out;
+}
+
+// Opens a reader of the file for a split read, and answers where it maps the file. The first
+// touch of each page of a mapping costs a fault, which on some machines costs more than reading
+// the page: the part that reads through the mapping has the kernel fill it in one call first.
+std::unique_ptr<TSqliteDb> OpenReader(const QString& Path, std::vector<TRegion>& Mapped)
+{
+    const QByteArray file = Path.toLocal8Bit();
+    const std::vector<TRegion> before = FileMappings(file.constData());
+    auto db = std::make_unique<TSqliteDb>(Path);
+    db->Exec(QStringLiteral("PRAGMA query_only=1"));
+    db->Scalar(QStringLiteral("select count(*) from sqlite_master")); // the schema read, the file mapped
+    Mapped.clear();
+    for (const TRegion& r : FileMappings(file.constData()))
+        if (std::none_of(before.begin(), before.end(), [&](const TRegion& b) { return b.Start == r.Start; }))
+            Mapped.push_back(r);
+    return db;
+}
+
+void FillMappings(const std::vector<TRegion>& Mapped)
+{
+    for (const TRegion& r : Mapped)
+        madvise(reinterpret_cast<void*>(r.Start), r.Length, MADV_POPULATE_READ); // a kernel without it: faults as before
 }
 
 // The index the ranges of a column come from: one whose first column is it, in the column's own
@@ -633,10 +780,10 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
     // value as well, on their side of the order.
     const int ranges = int(bounds.size()) + 1;
     const int count = std::min(parts, ranges);
-    while (int(FReaders.size()) < count) {
-        FReaders.push_back(std::make_unique<TSqliteDb>(FOptions.DatabasePath));
-        FReaders.back()->Exec(QStringLiteral("PRAGMA query_only=1"));
-    }
+    // Readers opened now, and where each maps the file, to be filled by its part.
+    std::vector<std::vector<TRegion>> mapped(static_cast<std::size_t>(count));
+    while (int(FReaders.size()) < count)
+        FReaders.push_back(OpenReader(FOptions.DatabasePath, mapped[FReaders.size()]));
     // No write is committed while the parts begin, so that all of them read the database as of
     // one moment. Where that lock is not to be had, one read.
     std::optional<TWriteTransaction> hold;
@@ -646,11 +793,7 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
         return std::nullopt;
     }
 
-    struct TRangeRows {
-        TRecordStore Store;
-        std::vector<std::uint8_t> SawFloat;
-    };
-    std::vector<TRangeRows> results(static_cast<std::size_t>(ranges));
+    std::vector<TStoredRows> results(static_cast<std::size_t>(ranges));
     std::vector<std::exception_ptr> errors(static_cast<std::size_t>(count));
     std::atomic<int> next{0};
     FLastReadParts = count;
@@ -669,7 +812,7 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
     } joinAll{threads};
     using TRange = TSplitRead::TRange;
     auto readRange = [&](TSqliteDb& db, std::unique_ptr<TSqliteStmt> (&kept)[4], int r) {
-        TRangeRows& out = results[std::size_t(r)];
+        TStoredRows& out = results[std::size_t(r)];
         std::vector<TRange> kinds{r == 0 ? TRange::First : r == ranges - 1 ? TRange::Last : TRange::Middle};
         if (r == 0)
             kinds.insert(split->Descending() ? kinds.end() : kinds.begin(), TRange::Nulls);
@@ -703,6 +846,7 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
             TReadTransaction snapshot(db);
             begun.count_down();
             counted = true;
+            FillMappings(mapped[std::size_t(k)]);
             std::unique_ptr<TSqliteStmt> kept[4];
             for (int r = next++; r < ranges; r = next++)
                 readRange(db, kept, r);
@@ -731,28 +875,10 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
         if (error)
             std::rethrow_exception(error);
 
-    // The ranges one after the other in the order's direction; a column that became text in one
-    // range is text in all.
+    // The ranges one after the other in the order's direction.
     if (split->Descending())
         std::reverse(results.begin(), results.end());
-    const int fields = int(columns.Defs.size());
-    std::vector<std::uint8_t> sawFloat(std::size_t(fields), 0), text(std::size_t(fields), 0);
-    for (const TRangeRows& range : results)
-        for (int i = 0; i < fields; ++i) {
-            sawFloat[std::size_t(i)] |= range.SawFloat[std::size_t(i)];
-            text[std::size_t(i)] |= range.Store.IsStringColumn(i);
-        }
-    std::vector<TRecordStore> stores;
-    stores.reserve(results.size());
-    for (TRangeRows& range : results) {
-        for (int i = 0; i < fields; ++i)
-            if (text[std::size_t(i)])
-                range.Store.RetypeColumn(i, ftString);
-        stores.push_back(std::move(range.Store));
-    }
-    TRecordStore store = TRecordStore::Concatenate(stores);
-    FinishColumns(columns, sawFloat, store);
-    return store;
+    return JoinRows(results, columns);
 }
 
 QString TCoorDispHost::CurrentPeriod()

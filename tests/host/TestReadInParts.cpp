@@ -223,11 +223,38 @@ TEST_F(ReadInParts, ReadWholeWhereTheyCannot)
     EXPECT_EQ(memory->LastReadParts(), 1);
 }
 
+// A large result read whole, its rows stored on a thread of their own in runs, gives the rows of
+// one store: a number column that turns text in an early run is text in the later ones, and
+// keeps a blank text there as text, as one store does.
+TEST_F(ReadInParts, ALargeReadGivesTheRowsOfOneStore)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.db");
+    {
+        TSqliteDb db(path);
+        db.Exec("create table t(k integer, x real, s text);"
+                "with recursive n(i) as (select 0 union all select i+1 from n where i<150000) "
+                "insert into t select i, case when i=1000 then 'abc' when i>=140000 and i%2=0 then '  ' "
+                "when i%7=0 then null else i*0.25 end, case when i%5=0 then null else 'w'||(i%13) end from n");
+    }
+    auto host = OpenFixtureHost(path, "SQLSERVER", 1);
+    const QString sql = QStringLiteral("select k,x,s,k*0.5 h from t order by k");
+    const TRecordStore one = host->SelectStore(sql);
+    const RecordsetPtr rs = Read(*host, sql);
+    ASSERT_TRUE(rs);
+    ExpectSameRows(one, rs->Store(), "large");
+    EXPECT_EQ(rs->Store().RowCount(), 150001);
+    EXPECT_EQ(rs->Store().Utf8(140000, 1), "  ");
+}
+
 namespace {
 
 // Counting to two hundred million: a read that lasts until it is stopped.
 const QString kEndless = QStringLiteral(
     "with recursive n(i) as (select 1 union all select i+1 from n where i<200000000) select count(*) from n");
+// Its numbers as rows.
+const QString kEndlessRows = QStringLiteral(
+    "with recursive n(i) as (select 1 union all select i+1 from n where i<200000000) select i from n");
 // The same in each part of a split read.
 const QString kEndlessParts = QStringLiteral(
     "select cb.f_spbm,count(*) from tbspddcb cb where cb.f_dhsl < (with recursive n(i) as (select 1 union all "
@@ -281,11 +308,12 @@ TEST_F(ReadInParts, EscStopsTheReadWhileTheWindowsLiveAndTheKeysGoNowhere)
 {
     TKeyCounter window;
     window.show();
-    for (const int parts : {1, 3}) {
+    // A read of one row at its end, one of rows without end stored as they come, one in parts.
+    for (const auto& [parts, sql] : {std::pair{1, kEndless}, std::pair{1, kEndlessRows}, std::pair{3, kEndlessParts}}) {
         auto host = OpenFixtureHost(FPath, "SQLSERVER", parts);
         TDuringTheRead during(window, 10);
         QVariant data;
-        EXPECT_FALSE(host->OpenRecordset(parts == 1 ? kEndless : kEndlessParts, data));
+        EXPECT_FALSE(host->OpenRecordset(sql, data));
         EXPECT_EQ(data.toStringList(), QStringList{QStringLiteral("查询已取消")});
         // The timer ran all along; the keys reached nobody.
         EXPECT_GE(during.Turns, 10);
