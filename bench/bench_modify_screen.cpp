@@ -1,6 +1,6 @@
-// The change screen "直配订单修改" in a host panel: a pending order of 10,000 lines loaded into it
-// (the host's reply, the lines, the head, the grid, its colours and footer), and F11 from one
-// pending order of 100 lines to the next. Each _FirstCall runs alone in a fresh process (see
+// The change screen "直配订单修改" in a host panel on the generated month: a pending order of
+// 10,000 lines loaded into it (the host's reply, the lines, the head, the grid, its colours and
+// footer), and F11 from one pending order of 100 lines to the next. Each _FirstCall runs alone in a fresh process (see
 // bench_table).
 #include "BenchScreens.h"
 
@@ -45,7 +45,6 @@ QString InsertBill(const QString& BillNo, int Count)
 }
 
 struct TModifySetup {
-    QTemporaryDir Dir;
     TComPtr<TCoorDispHost> Host;
     TBoxCloser Boxes;
     std::unique_ptr<QWidget> Panel;
@@ -53,14 +52,10 @@ struct TModifySetup {
 
     TModifySetup()
     {
-        const QString Path = Dir.filePath(QStringLiteral("modify.db"));
-        TDemoOptions Demo;
-        Demo.ExtraGoods = 2000;
-        TCoorDispHost::CreateDemoDatabase(Path, Demo);
-        THostOptions Opt;
-        Opt.DatabasePath = Path;
+        // The generated month, on a copy of its own: the orders are added to it.
+        benchdb::WorkOnOwnCopy();
+        THostOptions Opt = benchdb::Options();
         Opt.OperatorCode = QStringLiteral("0001");
-        Opt.Clock = QDateTime(QDate(2026, 1, 15), QTime(9, 0));
         Host = TCoorDispHost::Create(Opt);
         Host->Db().Exec(QStringLiteral("begin;") + InsertBill(kBill10000, kLines) + InsertBill(kBill100, kSmallLines)
                         + InsertBill(kBill100Next, kSmallLines) + QStringLiteral("commit;"));

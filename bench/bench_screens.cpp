@@ -1,6 +1,6 @@
-// The order-line query's per-goods view on the generated month through the real screen, as a
-// user runs it: the view, the month and every state chosen, F2, the condition dialog answered
-// at once, the host's read behind the wait window, the grid and its footer, the first paint.
+// The order-line query's six views on the generated month through the real screen, as a user
+// runs them: the view, the month and every state chosen, F2, the condition dialog answered at
+// once, the host's read behind the wait window, the grid and its footer, the first paint.
 #include "BenchScreens.h"
 
 #include "grids/AdvDBEh.h"
@@ -15,45 +15,58 @@ using namespace benchscreens;
 
 namespace {
 
-void QueryToFirstPaint(benchmark::State& state)
+// F2 on the screen in a view, the month and all four states chosen, to the first paint of the
+// rows; a warm run follows one of the same search, untimed.
+void QueryToFirstPaint(benchmark::State& state, TOrderLineView view, bool warm)
 {
     TPanelScreen<TFrmOrdanixBillSearch> query;
     query.Open();
     TFrmOrdanixBillSearch& screen = *query.Screen;
-    // 商品汇总, the month, all four states.
+    // The view as the user picks it in its box.
     screen.CBselect->setFocus();
-    query.Key(Qt::Key_Down);
-    query.Key(Qt::Key_Down);
+    for (int i = 0; i < int(view); ++i)
+        query.Key(Qt::Key_Down);
     screen.edtrzrq_b->SetDate(QDate(2026, 1, 1));
     screen.edtrzrq_e->SetDate(QDate(2026, 1, 31));
     for (TFlatCheckBox* box : {screen.CBoxwait, screen.CBoxOk, screen.CBoxend, screen.CBoxstop})
         box->SetChecked(true);
     screen.dgdView->setFocus();
     QCoreApplication::processEvents();
+    if (warm) {
+        query.Key(Qt::Key_F2);
+        query.Panel->grab();
+    }
     for (auto _ : state) {
         query.Key(Qt::Key_F2);
         benchmark::DoNotOptimize(query.Panel->grab());
     }
-    if (screen.CBselect->currentIndex() != 2 || !screen.cdspass->Active() || screen.cdspass->RecordCount() == 0)
-        state.SkipWithError("the per-goods view was not shown");
+    if (screen.CBselect->currentIndex() != int(view) || !screen.cdspass->Active() || screen.cdspass->RecordCount() == 0)
+        state.SkipWithError("the view was not shown");
     state.counters["rows"] = screen.cdspass->RecordCount();
     state.counters["parts"] = Host().LastReadParts();
 }
 
-void BM_OrderLinesToFirstPaint_FirstCall(benchmark::State& state)
-{
-    if (benchdb::RefuseUnlessFirst(state))
-        return;
-    QueryToFirstPaint(state);
-}
-BENCHMARK(BM_OrderLinesToFirstPaint_FirstCall)->Unit(benchmark::kMillisecond)->Iterations(1);
+#define QUERY_VIEW(Name, View)                                                                      \
+    void BM_Query##Name##ToFirstPaint_FirstCall(benchmark::State& state)                           \
+    {                                                                                               \
+        if (benchdb::RefuseUnlessFirst(state))                                                      \
+            return;                                                                                 \
+        QueryToFirstPaint(state, View, false);                                                      \
+    }                                                                                               \
+    BENCHMARK(BM_Query##Name##ToFirstPaint_FirstCall)->Unit(benchmark::kMillisecond)->Iterations(1); \
+    void BM_Query##Name##ToFirstPaint_Warm(benchmark::State& state)                                \
+    {                                                                                               \
+        benchdb::FirstInProcess();                                                                  \
+        QueryToFirstPaint(state, View, true);                                                       \
+    }                                                                                               \
+    BENCHMARK(BM_Query##Name##ToFirstPaint_Warm)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_OrderLinesToFirstPaint_Warm(benchmark::State& state)
-{
-    benchdb::FirstInProcess();
-    QueryToFirstPaint(state);
-}
-BENCHMARK(BM_OrderLinesToFirstPaint_Warm)->Unit(benchmark::kMillisecond)->Iterations(3);
+QUERY_VIEW(Detail, TOrderLineView::Detail)
+QUERY_VIEW(PerOrder, TOrderLineView::PerOrder)
+QUERY_VIEW(PerGoods, TOrderLineView::PerGoods)
+QUERY_VIEW(PerBrand, TOrderLineView::PerBrand)
+QUERY_VIEW(PerSupplier, TOrderLineView::PerSupplier)
+QUERY_VIEW(PerDate, TOrderLineView::PerOrderDate)
 
 } // namespace
 

@@ -1,5 +1,5 @@
-// A 10,000-line order shown by the order viewer embedded in a host panel, through the viewer's
-// own code: from qfLoadBill to the filled grid and its footer (the first load of a process and
+// A 10,000-line order of the generated month shown by the order viewer embedded in a host panel,
+// through the viewer's own code: from qfLoadBill to the filled grid and its footer (the first load of a process and
 // warm), and the same from the host's reply already there (the packet read into the lines, the
 // grid filled), which is the grid fill of the screens.
 #include "BenchDb.h"
@@ -21,7 +21,7 @@ using namespace quarnhost;
 namespace {
 
 constexpr int kLines = 10000;
-const QString kBill = QStringLiteral("202601000900");
+const QString kBill = QStringLiteral("202601980001");
 
 // The host, passing every call on; while Replay is set it answers qfLoadBill with the reply it
 // last got, without asking the host.
@@ -74,25 +74,21 @@ private:
 };
 
 struct TViewerSetup {
-    QTemporaryDir Dir;
     TComPtr<TReplayHost> Host;
     std::unique_ptr<QWidget> Panel;
     QPointer<TFrmOrdanixSearch> Viewer;
 
     TViewerSetup()
     {
-        const QString Path = Dir.filePath(QStringLiteral("viewer.db"));
-        TDemoOptions Demo;
-        Demo.ExtraGoods = 2000;
-        TCoorDispHost::CreateDemoDatabase(Path, Demo);
-        THostOptions Opt;
-        Opt.DatabasePath = Path;
+        // The generated month, on a copy of its own: the order is added to it.
+        benchdb::WorkOnOwnCopy();
+        THostOptions Opt = benchdb::Options();
         Opt.OperatorCode = QStringLiteral("0001");
-        Opt.Clock = QDateTime(QDate(2026, 1, 15), QTime(9, 0));
         TComPtr<TCoorDispHost> Real = TCoorDispHost::Create(Opt);
         // One terminated order, so the viewer starts on another bill: packs of 12 with loose
         // units, every 7th line a gift, every 11th a return.
-        Real->Db().Exec(benchdb::BigOrderSql(kBill, kLines, QStringLiteral("2")));
+        if (Real->Db().Scalar(QStringLiteral("select count(*) from tbspddcb where f_djh=?"), {kBill}).toInt() != kLines)
+            Real->Db().Exec(benchdb::BigOrderSql(kBill, kLines, QStringLiteral("2")));
         Host = MakeCom<TReplayHost>(Real);
         Panel = std::make_unique<QWidget>();
         Panel->resize(1180, 640);
