@@ -42,7 +42,9 @@ TCoorDispHost& Host()
         bool ready = false;
         if (QFile::exists(path)) {
             TSqliteDb db(path);
-            ready = db.TableExists("tbspddcb") && db.Scalar("select count(*) from tbspddcb").toInt() >= kLines;
+            // A file made before the generated month was spread over days is made again.
+            ready = db.TableExists("tbspddcb") && db.Scalar("select count(*) from tbspddcb").toInt() >= kLines
+                && db.Scalar("select count(distinct f_dhrq) from tbspddzb").toInt() > 1;
         }
         if (!ready) {
             TDemoOptions o;
@@ -60,15 +62,25 @@ TCoorDispHost& Host()
     return *host;
 }
 
-// 40 of the generated bills: 200,000 lines.
-const QString kDetail200k = QStringLiteral("zb.f_djh>='202601000100' and zb.f_djh<='202601000139'");
+// The generated bills from the first on that hold 200,000 lines, as the condition of a search.
+QString Detail200k()
+{
+    static const QString condition = [] {
+        const QString last = Host().Db().Scalar(
+            "select f_djh from (select f_djh,sum(count(*)) over (order by f_djh) n from tbspddcb "
+            "where f_djh>='202601000100' group by f_djh) where n>=200000 order by f_djh limit 1").toString();
+        return QStringLiteral("zb.f_djh>='202601000100' and zb.f_djh<='%1'").arg(last);
+    }();
+    return condition;
+}
 
+// The month, every state, those bills.
 QString DetailSql()
 {
     TOrderStates states;
-    states.Confirmed = true;
-    return ComposeOrderLineQuery(TDbKind::SqlServer, TOrderLineView::Detail, states, "20260115",
-                                 "20260115", kDetail200k, false, false);
+    states.Pending = states.Confirmed = states.Terminated = states.Suspended = true;
+    return ComposeOrderLineQuery(TDbKind::SqlServer, TOrderLineView::Detail, states, "20260101",
+                                 "20260131", Detail200k(), false, false);
 }
 
 // The query screen with the 200,000 lines on show.
@@ -159,7 +171,8 @@ void BM_Filter200k_Warm(benchmark::State& state)
 }
 BENCHMARK(BM_Filter200k_Warm)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// 1,000 pending orders of two lines each, made anew before each run.
+// 1,000 pending orders of two lines each, made anew before each run, on a day before the
+// generated month.
 void MakePendingOrders(TCoorDispHost& host)
 {
     TSqliteDb& db = host.Db();
@@ -169,7 +182,7 @@ void MakePendingOrders(TCoorDispHost& host)
     for (int i = 0; i < kBatchOrders; ++i) {
         const QString djh = QStringLiteral("2026019%1").arg(i, 5, 10, QLatin1Char('0'));
         db.Run("insert into tbspddzb(f_ddlx,f_djh,f_dhbm,f_chbm,f_rhbm,f_dhrq,f_yxrq,f_ddzt,f_zdrbm) "
-               "values('2',?,'01','01','0201','20260114','20260114','0','0001')",
+               "values('2',?,'01','01','0201','20251231','20251231','0','0001')",
                {djh});
         for (int l = 0; l < 2; ++l)
             db.Run("insert into tbspddcb(f_ddlx,f_djh,f_dhbm,f_dnxh,f_spbm,f_jldwlx,f_jldw,f_dhdwbl,f_dhsl,"
@@ -189,7 +202,7 @@ void BM_BatchConfirm1000_Warm(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         MakePendingOrders(host);
-        const QString sql = ComposeBatchOrderQuery(TDbKind::SqlServer, 0, "20260114", "20260114", false,
+        const QString sql = ComposeBatchOrderQuery(TDbKind::SqlServer, 0, "20251231", "20251231", false,
                                                    "0001", QString());
         OpenHostRecordset(&screen, sql, *screen.cdspass);
         screen.N1->trigger();
