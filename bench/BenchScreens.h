@@ -79,31 +79,42 @@ inline void DropSavedBills()
 
 // Answers every message box so that a run never stops on one: Yes to the questions in YesTo,
 // No (or the only button) to the rest; the boxes are counted and their texts written to stderr.
-// A condition dialog is accepted as it opens, without a condition. It looks every millisecond,
-// so that a host's wait does not spin on it.
-struct TBoxCloser {
-    QTimer Timer;
+// A condition dialog is accepted as it opens, without a condition. It answers a dialog as soon
+// as the dialog's own loop runs after it is shown, and takes no time while none is shown.
+class TBoxCloser : public QObject {
+public:
     QStringList YesTo;
     int Closed = 0;
-    TBoxCloser()
+    TBoxCloser() { QApplication::instance()->installEventFilter(this); }
+    ~TBoxCloser() override { QApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        Timer.setInterval(1);
-        QObject::connect(&Timer, &QTimer::timeout, [this] {
-            if (auto* conditions = qobject_cast<TFrmQuerySet*>(QApplication::activeModalWidget())) {
-                conditions->btnOK->click();
-                return;
-            }
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                ++Closed;
-                std::fprintf(stderr, "box: %s\n", qPrintable(box->text()));
-                auto* yes = box->findChild<QAbstractButton*>(QStringLiteral("btnYes"));
-                if (yes && YesTo.contains(box->text()))
-                    yes->click();
-                else
-                    box->done(QMessageBox::No);
-            }
-        });
-        Timer.start();
+        if (Event->type() == QEvent::Show
+            && (qobject_cast<TFrmQuerySet*>(Watched) || qobject_cast<QMessageBox*>(Watched)))
+            QTimer::singleShot(0, this, [this, dialog = QPointer<QWidget>(static_cast<QWidget*>(Watched))] {
+                if (dialog)
+                    Answer(*dialog);
+            });
+        return false;
+    }
+
+private:
+    void Answer(QWidget& Dialog)
+    {
+        if (auto* conditions = qobject_cast<TFrmQuerySet*>(&Dialog)) {
+            conditions->btnOK->click();
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(&Dialog);
+        ++Closed;
+        std::fprintf(stderr, "box: %s\n", qPrintable(box->text()));
+        auto* yes = box->findChild<QAbstractButton*>(QStringLiteral("btnYes"));
+        if (yes && YesTo.contains(box->text()))
+            yes->click();
+        else
+            box->done(QMessageBox::No);
     }
 };
 

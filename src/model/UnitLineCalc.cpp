@@ -4,7 +4,9 @@
 #include "model/GlobalText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 QString FloatToStrGeneral(double Value)
 {
@@ -23,17 +25,24 @@ QString ZeroPadInt(int Width, bool Cut, qint64 Value)
 
 double RoundHalfUp(quint16 Decimals, double Value)
 {
+    // The value's general text decides, and its fixed text gives the result; both are read as
+    // bytes, without QStrings, as a line's arithmetic calls this for every amount.
     const bool negative = Value < 0;
     double a = negative ? Value * -1 : Value;
-    const QString s = FloatToStrGeneral(a);
-    if (s.endsWith(QLatin1Char('5'))) {
-        const int k = int(s.size() - (s.indexOf(QLatin1Char('.')) + 1));
+    const std::string s = FloatToGeneralLatin1(a);
+    if (!s.empty() && s.back() == '5') {
+        const std::size_t point = s.find('.');
+        const int k = int(s.size() - (point == std::string::npos ? 0 : point + 1));
         if (k > Decimals) {
-            // Lift a value printed as ...5 but stored just below the midpoint above it.
-            a += (QStringLiteral("0.") + ZeroPadInt(k, true, 0) + QStringLiteral("01")).toDouble();
+            // Lift a value printed as ...5 but stored just below the midpoint above it: by
+            // 0.0...01, one more place than the text has.
+            const std::string lift = "0." + std::string(std::size_t(k), '0') + "01";
+            double by = 0;
+            std::from_chars(lift.data(), lift.data() + lift.size(), by);
+            a += by;
         }
     }
-    const double result = FormatFixed(a, Decimals).toDouble();
+    const double result = FixedValue(a, Decimals);
     if (result == 0)
         return 0.0;
     return negative ? -result : result;

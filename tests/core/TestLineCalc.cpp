@@ -1,11 +1,15 @@
 #include "model/UnitLineCalc.h"
 #include "platform/data/DataTypes.h"
+#include "platform/data/NumberFormat.h"
 #include "platform/report/ReportFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -39,6 +43,43 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RoundHalfUp, NeverGivesNegativeZero)
 {
     EXPECT_FALSE(std::signbit(RoundHalfUp(2, -0.001)));
+}
+
+// The rounding as its texts define it: the general text of the value ends in 5 beyond the
+// places kept, the value is lifted past the midpoint; the fixed text is read back.
+double RoundByTheTexts(quint16 Decimals, double Value)
+{
+    const bool negative = Value < 0;
+    double a = negative ? -Value : Value;
+    const QString s = FloatToGeneralText(a);
+    if (s.endsWith(QLatin1Char('5'))) {
+        const int k = int(s.size() - (s.indexOf(QLatin1Char('.')) + 1));
+        if (k > Decimals)
+            a += (QStringLiteral("0.") + QString(k, QLatin1Char('0')) + QStringLiteral("01")).toDouble();
+    }
+    const double result = FormatFixed(a, Decimals).toDouble();
+    return result == 0 ? 0.0 : negative ? -result : result;
+}
+
+// Read as bytes it rounds every value as the texts do: midpoints of every kind, prices and
+// amounts of every size, values in E notation.
+TEST(RoundHalfUp, AgreesWithItsTexts)
+{
+    std::mt19937_64 rng(36);
+    std::vector<double> values = {0.0, 5, 15, 25, 0.5, 1.5e-5, 2.5e-7, 1.25e20, 123456789012345.5, 9.9999999999999995};
+    for (int i = 0; i < 5000; ++i) {
+        const int places = int(rng() % 9);
+        const double whole = double(rng() % 10000000) / std::pow(10.0, places);
+        values.push_back(whole);
+        values.push_back(whole + 5 / std::pow(10.0, places + 1)); // a midpoint
+        values.push_back(std::ldexp(double(rng() % (1ULL << 52)), int(rng() % 80) - 60));
+    }
+    for (const double v : values)
+        for (quint16 decimals : {0, 1, 2, 3, 4, 6})
+            for (const double signed_ : {v, -v}) {
+                const double want = RoundByTheTexts(decimals, signed_), got = RoundHalfUp(decimals, signed_);
+                ASSERT_EQ(std::memcmp(&want, &got, sizeof want), 0) << signed_ << " to " << decimals << ": " << want << " " << got;
+            }
 }
 
 TEST(FormatFloat, MasksRoundTheSameWayAsRoundHalfUp)

@@ -286,12 +286,12 @@ QString FormatSection(const QString& section, double value, bool withSign)
 
 } // namespace
 
-QString FloatToGeneralText(double value)
+std::string FloatToGeneralLatin1(double value)
 {
     if (!std::isfinite(value))
-        return NonFinite(value);
+        return NonFinite(value).toStdString();
     if (value == 0)
-        return QStringLiteral("0");
+        return "0";
     const TDecimal15 d = ToDecimal15(std::fabs(value));
     std::string digits(d.Digits.begin(), d.Digits.end());
     while (digits.size() > 1 && digits.back() == '0')
@@ -313,13 +313,21 @@ QString FloatToGeneralText(double value)
     } else {
         out.append(digits, 0, std::size_t(e)).append(1, '.').append(digits, std::size_t(e));
     }
+    return out;
+}
+
+QString FloatToGeneralText(double value)
+{
+    const std::string out = FloatToGeneralLatin1(value);
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
-QString FormatFixed(double value, int decimals)
+namespace {
+
+// FormatFixed's text of a finite value, handed to Use as its characters.
+template <class TUse>
+auto WithFixedText(double value, int decimals, TUse&& Use)
 {
-    if (!std::isfinite(value))
-        return NonFinite(value);
     decimals = std::max(decimals, 0);
     const double a = std::fabs(value);
     const TDecimal15 d = a == 0 ? TDecimal15{} : ToDecimal15(a);
@@ -352,7 +360,27 @@ QString FormatFixed(double value, int decimals)
         *--begin = '-';
         ++n;
     }
-    return QString::fromLatin1(begin, qsizetype(n));
+    return Use(static_cast<const char*>(begin), n);
+}
+
+} // namespace
+
+QString FormatFixed(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return NonFinite(value);
+    return WithFixedText(value, decimals, [](const char* text, int n) { return QString::fromLatin1(text, qsizetype(n)); });
+}
+
+double FixedValue(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    return WithFixedText(value, decimals, [](const char* text, int n) {
+        double read = 0;
+        std::from_chars(text, text + n, read);
+        return read;
+    });
 }
 
 QString FormatNumber(const QString& format, double value)
