@@ -164,16 +164,23 @@ TRecordStore TRecordStore::Concatenate(std::vector<TRecordStore>& parts)
         ReleasePages(part.FArena);
         part = TRecordStore();
     };
+    // The parts in as many runs as there are cores, one run per thread: first touches of fresh
+    // memory scale with threads up to about the cores and only cost more beyond.
+    const std::size_t runs = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, parts.size());
+    auto copyRun = [&](std::size_t r) {
+        for (std::size_t k = r * parts.size() / runs; k < (r + 1) * parts.size() / runs; ++k)
+            copy(k);
+    };
     std::vector<std::thread> threads;
-    std::size_t k = 1;
+    std::size_t r = 1;
     try {
-        for (; k < parts.size(); ++k)
-            threads.emplace_back(copy, k);
+        for (; r < runs; ++r)
+            threads.emplace_back(copyRun, r);
     } catch (const std::system_error&) {
-        for (; k < parts.size(); ++k)
-            copy(k); // no thread to be had: here
+        for (; r < runs; ++r)
+            copyRun(r); // no thread to be had: here
     }
-    copy(0);
+    copyRun(0);
     for (std::thread& t : threads)
         t.join();
     return out;

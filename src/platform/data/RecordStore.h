@@ -63,8 +63,8 @@ public:
     void InsertRow(int pos);
     void DeleteRow(int pos);
     void AppendValues(const QVariantList& values);
-    // The rows of stores of the same fields and types one after the other, copied on a thread per
-    // store, each store emptied as soon as it is copied.
+    // The rows of stores of the same fields and types one after the other, copied on as many
+    // threads as there are cores, each store emptied as soon as it is copied.
     static TRecordStore Concatenate(std::vector<TRecordStore>& parts);
 
     // Appending a row cell by cell, without filling the columns first: one Push per column in
