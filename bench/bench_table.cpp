@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -152,7 +153,10 @@ QMap<QString, TResult> Run(const QString& program, const QStringList& args, bool
     QFile f(json);
     if (!f.open(QIODevice::ReadOnly))
         return out;
-    const QJsonArray list = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("benchmarks")).toArray();
+    // A spread of counters that were all 0 comes as nan, which is no JSON: null instead.
+    static const QRegularExpression nonFinite(QStringLiteral(":\\s*-?(nan|inf)\\b"));
+    const QString text = QString::fromUtf8(f.readAll()).replace(nonFinite, QStringLiteral(": null"));
+    const QJsonArray list = QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("benchmarks")).toArray();
     for (const QJsonValue& v : list) {
         const QJsonObject b = v.toObject();
         if (b.value(QStringLiteral("error_occurred")).toBool())
