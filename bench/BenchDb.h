@@ -171,6 +171,32 @@ inline bool RefuseUnlessFirst(benchmark::State& state)
     return true;
 }
 
+// A benchmark's first call in a fresh process and its warm runs, from one function Run(state,
+// warm): Name_FirstCall (refused after another benchmark of the process) and Name_Warm.
+#define BENCH_FIRST_CALL_AND_WARM(Name, Run, WarmIterations)                                       \
+    void Name##_FirstCall(benchmark::State& state)                                                \
+    {                                                                                              \
+        if (benchdb::RefuseUnlessFirst(state))                                                     \
+            return;                                                                                \
+        Run(state, false);                                                                         \
+    }                                                                                              \
+    BENCHMARK(Name##_FirstCall)->Unit(benchmark::kMillisecond)->Iterations(1);                     \
+    void Name##_Warm(benchmark::State& state)                                                     \
+    {                                                                                              \
+        benchdb::FirstInProcess();                                                                 \
+        Run(state, true);                                                                          \
+    }                                                                                              \
+    BENCHMARK(Name##_Warm)->Unit(benchmark::kMillisecond)->Iterations(WarmIterations);
+
+// Calls V(Name, View) for each of the order-line query's six views.
+#define FOR_EACH_ORDER_LINE_VIEW(V)                                                                \
+    V(Detail, TOrderLineView::Detail)                                                              \
+    V(PerOrder, TOrderLineView::PerOrder)                                                          \
+    V(PerGoods, TOrderLineView::PerGoods)                                                          \
+    V(PerBrand, TOrderLineView::PerBrand)                                                          \
+    V(PerSupplier, TOrderLineView::PerSupplier)                                                    \
+    V(PerDate, TOrderLineView::PerOrderDate)
+
 // A view of the order-line query as the plug-in composes it for SQL Server: every state,
 // January 2026, no condition, neither by batch nor by sub-code.
 inline QString OrderLinesSql(TOrderLineView View)

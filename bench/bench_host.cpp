@@ -269,20 +269,11 @@ void OrderLinesRaw(benchmark::State& state, TOrderLineView view)
 // Per view: the host's read as it decides (in parts where it can; first call and warm), the
 // host's read on one thread, and the statement through the sqlite3 C API on one thread.
 #define ORDER_LINES_VIEW(Name, View)                                                                 \
-    void BM_OrderLines##Name##_Warm(benchmark::State& state)                                         \
+    void OrderLines##Name(benchmark::State& state, bool warm)                                        \
     {                                                                                                \
-        benchdb::FirstInProcess();                                                                   \
-        OrderLinesHost(state, benchdb::Host(), View, true);                                          \
+        OrderLinesHost(state, benchdb::Host(), View, warm);                                          \
     }                                                                                                \
-    BENCHMARK(BM_OrderLines##Name##_Warm)->Unit(benchmark::kMillisecond)->Iterations(1);             \
-    void BM_OrderLines##Name##_FirstCall(benchmark::State& state)                                    \
-    {                                                                                                \
-        benchdb::Host();                                                                             \
-        if (benchdb::RefuseUnlessFirst(state))                                                       \
-            return;                                                                                  \
-        OrderLinesHost(state, benchdb::Host(), View, false);                                         \
-    }                                                                                                \
-    BENCHMARK(BM_OrderLines##Name##_FirstCall)->Unit(benchmark::kMillisecond)->Iterations(1);        \
+    BENCH_FIRST_CALL_AND_WARM(BM_OrderLines##Name, OrderLines##Name, 1)                              \
     void BM_OrderLines##Name##OnePart_Warm(benchmark::State& state)                                  \
     {                                                                                                \
         benchdb::FirstInProcess();                                                                   \
@@ -292,12 +283,7 @@ void OrderLinesRaw(benchmark::State& state, TOrderLineView view)
     void BM_OrderLines##Name##_Raw(benchmark::State& state) { OrderLinesRaw(state, View); }          \
     BENCHMARK(BM_OrderLines##Name##_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-ORDER_LINES_VIEW(Detail, TOrderLineView::Detail)
-ORDER_LINES_VIEW(PerOrder, TOrderLineView::PerOrder)
-ORDER_LINES_VIEW(PerGoods, TOrderLineView::PerGoods)
-ORDER_LINES_VIEW(PerBrand, TOrderLineView::PerBrand)
-ORDER_LINES_VIEW(PerSupplier, TOrderLineView::PerSupplier)
-ORDER_LINES_VIEW(PerDate, TOrderLineView::PerOrderDate)
+FOR_EACH_ORDER_LINE_VIEW(ORDER_LINES_VIEW)
 
 // The stages of the per-goods statement, cut from its own text: the inner select (one row per
 // goods and pack) and its FROM..WHERE and GROUP BY. Each stage adds one step of the work:

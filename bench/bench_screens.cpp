@@ -47,26 +47,10 @@ void QueryToFirstPaint(benchmark::State& state, TOrderLineView view, bool warm)
 }
 
 #define QUERY_VIEW(Name, View)                                                                      \
-    void BM_Query##Name##ToFirstPaint_FirstCall(benchmark::State& state)                           \
-    {                                                                                               \
-        if (benchdb::RefuseUnlessFirst(state))                                                      \
-            return;                                                                                 \
-        QueryToFirstPaint(state, View, false);                                                      \
-    }                                                                                               \
-    BENCHMARK(BM_Query##Name##ToFirstPaint_FirstCall)->Unit(benchmark::kMillisecond)->Iterations(1); \
-    void BM_Query##Name##ToFirstPaint_Warm(benchmark::State& state)                                \
-    {                                                                                               \
-        benchdb::FirstInProcess();                                                                  \
-        QueryToFirstPaint(state, View, true);                                                       \
-    }                                                                                               \
-    BENCHMARK(BM_Query##Name##ToFirstPaint_Warm)->Unit(benchmark::kMillisecond)->Iterations(3);
+    void Query##Name(benchmark::State& state, bool warm) { QueryToFirstPaint(state, View, warm); }  \
+    BENCH_FIRST_CALL_AND_WARM(BM_Query##Name##ToFirstPaint, Query##Name, 3)
 
-QUERY_VIEW(Detail, TOrderLineView::Detail)
-QUERY_VIEW(PerOrder, TOrderLineView::PerOrder)
-QUERY_VIEW(PerGoods, TOrderLineView::PerGoods)
-QUERY_VIEW(PerBrand, TOrderLineView::PerBrand)
-QUERY_VIEW(PerSupplier, TOrderLineView::PerSupplier)
-QUERY_VIEW(PerDate, TOrderLineView::PerOrderDate)
+FOR_EACH_ORDER_LINE_VIEW(QUERY_VIEW)
 
 } // namespace
 
