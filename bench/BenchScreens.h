@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace benchscreens {
@@ -85,12 +86,16 @@ class TBoxCloser : public QObject {
 public:
     QStringList YesTo;
     int Closed = 0;
+    // Told each message box's text as the box shows.
+    std::function<void(const QString&)> OnShown;
     TBoxCloser() { QApplication::instance()->installEventFilter(this); }
     ~TBoxCloser() override { QApplication::instance()->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
+        if (auto* box = qobject_cast<QMessageBox*>(Watched); box && Event->type() == QEvent::Show && OnShown)
+            OnShown(box->text());
         if (Event->type() == QEvent::Show
             && (qobject_cast<TFrmQuerySet*>(Watched) || qobject_cast<QMessageBox*>(Watched)))
             QTimer::singleShot(0, this, [this, dialog = QPointer<QWidget>(static_cast<QWidget*>(Watched))] {

@@ -58,6 +58,8 @@ struct TFigure {
 
 const TFigure kFigures[] = {
     QUERY_VIEW_FIGURES("明细 (detail)", "Detail", "<= 1.3x raw; first <= 1.15x warm", TRatio::Cost),
+    {"  Esc two seconds into its read, to the answer 查询已取消", "<= 200 ms (as before)", "bench_screens",
+     "BM_QueryDetailEscToAnswer_Warm", "", ""},
     QUERY_VIEW_FIGURES("单据汇总 (per bill)", "PerOrder", "<= 1500 ms first; first <= 1.15x warm", TRatio::SpeedUp),
     QUERY_VIEW_FIGURES("商品汇总 (per goods)", "PerGoods", "<= 1500 ms first; first <= 1.15x warm", TRatio::SpeedUp),
     {"    its stages: the join alone", "", "bench_host", "BM_OrderLinesJoin_Raw", "", ""},
