@@ -5,6 +5,7 @@
 #include "entry/UnitOrderSet.h"
 #include "core/UnitQuarnLookupTypes.h"
 #include "model/BillHead.h"
+#include "model/OrderRowCheck.h"
 
 #include "platform/data/DataTypes.h"
 
@@ -16,6 +17,9 @@ class TImportLogPanel;
 struct TBillPrintRules;
 struct TOrderInputContext;
 class TRopWin;
+
+// How a line is kept beyond its goods: under batch-number or sub-code accounting.
+enum class TTrackKind { None, Batch, SubCode };
 
 class TFrmOrdanixInput : public TFrmOrderFrame {
     Q_OBJECT
@@ -93,7 +97,7 @@ public:
     void ResetGoodsCells();
     bool GoodsInBill(const QString& GoodsCode, bool Gift) const;
     void SetGift();
-    QString GetTrackKind(int Index) const;
+    TTrackKind GetTrackKind(int Index) const;
     void ShowStockRates(int Row, bool Extended);
     bool LookupSubcodeBarcode(int Index);
     void BtnJxcClick();
@@ -103,7 +107,7 @@ public:
     void ClearLines();
     void ShowJxcData(int Row);
 
-    virtual bool ValidateRow(int Row);
+    bool ValidateRow(int Row);
     bool CalcRow();
     bool RecalcQuantity(int Row, bool& SignChanged, bool WholeCheck);
     void ShowRowInfo(int Row);
@@ -152,14 +156,25 @@ protected:
     bool AskNewBillNo();
     bool MultiPack() const;
     int QuantityCol(const TIndentRecord& Line) const;
-    // Quantity of a row from its cells 11 and 13, in base units.
-    double RowQuantity(int Row, const TIndentRecord& Line) const;
-    // The first steps of both screens' row checks: a sub-code goods entered twice is refused (and
-    // its row deleted); the reason and note cells go into the line.
-    bool TakeRowTail(int Row, TIndentRecord& Line);
-    void ShowQuantity(int Row, const TIndentRecord& Line, double Quantity);
-    // Business-state check of a row's goods; a refusal deletes the line.
-    bool CheckRowBusinessState(int Row, TGoodsOperation Op);
+    // The row check's rules and words: the entry screen's; the change screen has its own.
+    virtual TRowCheckRules RowCheckRules() const;
+    virtual QString RowRefusalText(const TRowCheck& Check) const;
+    // Recalculates a row as CalcRow does the current one; Figures receives what its cells show.
+    bool RecalcRow(int Row, TRowFigures& Figures);
+    // A row's figures read from its cells, the one place typed figures are read: a cell that is
+    // not a number raises std::invalid_argument.
+    TRowFigures ReadRowQuantity(int Row, const TIndentRecord& Line) const;
+    TRowFigures ReadRowFigures(int Row, const TIndentRecord& Line) const;
+    std::optional<double> ReadFigure(TOrderCol Id, int Row) const;
+    // A figure into its cell as the column table writes it; none empties the cell.
+    void ShowFigure(TOrderCol Id, int Row, std::optional<double> Value);
+    void ShowPriceFigures(int Row, const TRowFigures& Figures);
+    TCellOptions CellOptions() const;
+    // The quantity as whole packs and loose units (packs only with multi-pack entry above ratio
+    // 1); Figures, when given, receives them as the cells show them.
+    void ShowQuantity(int Row, const TIndentRecord& Line, double Quantity, TRowFigures* Figures = nullptr);
+    // The business state of a row's goods for an operation; false with the reason in Error.
+    bool BusinessStateAllows(int Row, TGoodsOperation Op, QString& Error);
     // Deletes a row's line and, unless it is the only row, the row itself.
     void DeleteRowLine(int Row);
     void ClearRowCells(int Row);
@@ -170,6 +185,8 @@ protected:
     void Warn(const QString& Text);
     // A grid cell that should hold a number does not.
     void BadInput();
+    // A refused row: the box, then the cursor to the next editable cell from StartCol.
+    void RefuseAt(const QString& Text, int StartCol);
     // Warns and puts the focus where the user mends it.
     void WarnAt(const QString& Text, QWidget* Focus);
     // The head fields a save needs (the department only WithDepartment), each refusal warned at

@@ -6,6 +6,8 @@
 #include "core/UnitFZHSClass.h"
 #include "core/UnitLineCalcGrid.h"
 #include "model/GoodsAdmission.h"
+#include "model/OrderRowCheck.h"
+#include "entry/UnitGoodsLoadIn.h"
 #include "model/UnitQuarnSql.h"
 #include "entry/UnitJxcListShow.h"
 #include "platform/data/DataPacket.h"
@@ -39,11 +41,15 @@ bool IsOneOf(int Col, const int (&Cols)[N])
     return std::find(std::begin(Cols), std::end(Cols), Col) != std::end(Cols);
 }
 
-// The value an edit of the column changed, as the line arithmetic numbers it: 1 price, 2 amount,
-// 3 price with tax, 4 amount with tax; any other column the quantity.
-int EditedField(int Col)
+// The value an edit of the column changed, as the line arithmetic knows it; any column but the
+// four prices and amounts changes the quantity.
+TEditedField EditedFieldOf(int Col)
 {
-    return Col == Dhdj ? 1 : Col == Dhje ? 2 : Col == Dhhsdj ? 3 : Col == Dhhsje ? 4 : 0;
+    return Col == Dhdj ? TEditedField::NetPrice
+        : Col == Dhje ? TEditedField::Amount
+        : Col == Dhhsdj ? TEditedField::GrossPrice
+        : Col == Dhhsje ? TEditedField::GrossAmount
+                        : TEditedField::Quantity;
 }
 
 // A refused goods pick as the grid tells it; a relation that could not be read has been told.
@@ -109,21 +115,18 @@ int TFrmOrdanixInput::QuantityCol(const TIndentRecord& Line) const
     return Line.Dwbl > 1 && MultiPack() ? Packs : Loose;
 }
 
-double TFrmOrdanixInput::RowQuantity(int Row, const TIndentRecord& Line) const
-{
-    const int decimals = std::max(0, int(QtyMask().size()) - 2);
-    const double packs = RoundHalfUp(quint16(decimals), CellNumber(sgdInput->Cells(Packs, Row)));
-    const double loose = RoundHalfUp(quint16(decimals), CellNumber(sgdInput->Cells(Loose, Row)));
-    return PacksToUnits(Line.Dwbl, packs, loose);
-}
-
-void TFrmOrdanixInput::ShowQuantity(int Row, const TIndentRecord& Line, double Quantity)
+void TFrmOrdanixInput::ShowQuantity(int Row, const TIndentRecord& Line, double Quantity, TRowFigures* Figures)
 {
     double packs = 0, units = Quantity;
     if (Line.Dwbl > 1 && MultiPack())
         SplitPacks(packs, units, Line.Dwbl);
-    sgdInput->SetCells(Packs, Row, FormatFloat(QtyMask(), packs));
-    sgdInput->SetCells(Loose, Row, FormatFloat(QtyMask(), units));
+    ShowFigure(TOrderCol::Packs, Row, packs);
+    ShowFigure(TOrderCol::Loose, Row, units);
+    if (Figures) {
+        const quint16 decimals = quint16(CellDecimals(TOrderCol::Loose, QtyMask()));
+        Figures->Packs = RoundHalfUp(decimals, packs);
+        Figures->Loose = RoundHalfUp(decimals, units);
+    }
 }
 
 int TFrmOrdanixInput::ListLeft(int LastCol) const
@@ -149,24 +152,21 @@ void TFrmOrdanixInput::ClearRowCells(int Row)
         sgdInput->SetCells(c, Row, QString());
 }
 
-QString TFrmOrdanixInput::GetTrackKind(int Index) const
+TTrackKind TFrmOrdanixInput::GetTrackKind(int Index) const
 {
     if (!FZHSClass || (!FZHSClass->FZmqy && !FZHSClass->FYpphqy) || Index < 0 || Index >= Lines.Count())
-        return QString();
+        return TTrackKind::None;
     const TIndentRecord* line = Lines.Items(Index);
     if (line->Phhs == 1)
-        return QStringLiteral("phhs");
+        return TTrackKind::Batch;
     if (line->Zmqy == 1)
-        return QStringLiteral("zmqy");
-    return QString();
+        return TTrackKind::SubCode;
+    return TTrackKind::None;
 }
 
 bool TFrmOrdanixInput::GoodsInBill(const QString& GoodsCode, bool Gift) const
 {
-    for (int i = 0; i < Lines.Count(); ++i)
-        if (Lines.Items(i)->Spbm == GoodsCode && Lines.Items(i)->Zpbz == Gift)
-            return true;
-    return false;
+    return ::GoodsInBill(Lines, GoodsCode, Gift);
 }
 
 void TFrmOrdanixInput::SetGift()
@@ -177,9 +177,8 @@ void TFrmOrdanixInput::SetGift()
         return;
     btnpresent->SetDown(true);
     SetRowColor(r, GiftColor);
-    sgdInput->SetCells(Dhdj, r, QStringLiteral("0.0000"));
-    for (int c : {Dhje, Dhhsdj, Dhhsje})
-        sgdInput->SetCells(c, r, QStringLiteral("0.00"));
+    for (const TOrderCol id : {TOrderCol::Dhdj, TOrderCol::Dhje, TOrderCol::Dhhsdj, TOrderCol::Dhhsje})
+        ShowFigure(id, r, 0.0);
     line->Zpbz = true;
 }
 
@@ -409,16 +408,14 @@ void TFrmOrdanixInput::GoodsPick(int Col)
     if (price.Has())
         line->Zhjj = price.Number(QStringLiteral("f_zhjj"));
     if (line->Zhjj != 0) {
-        g.SetCells(Dhdj, row, FormatFloat(QStringLiteral("0.0000"), line->Zhjj));
         line->Dhdj = line->Zhjj;
         line->Dhhsdj = line->Zhjj * (1 + line->Sl);
-        g.SetCells(Dhhsdj, row, FormatFloat(QStringLiteral("0.00"), line->Dhhsdj));
     } else {
-        g.SetCells(Dhhsdj, row, FormatFloat(QStringLiteral("0.00"), line->Lsdj));
         line->Dhhsdj = line->Lsdj;
         line->Dhdj = line->Lsdj / (1 + line->Sl);
-        g.SetCells(Dhdj, row, FormatFloat(QStringLiteral("0.0000"), line->Dhdj));
     }
+    ShowFigure(TOrderCol::Dhdj, row, line->Dhdj);
+    ShowFigure(TOrderCol::Dhhsdj, row, line->Dhhsdj);
     // A goods pick counts as an edit of the goods code.
     EditedCol = Spbm;
     if (gift)
@@ -687,13 +684,13 @@ void TFrmOrdanixInput::ShowStockRates(int Row, bool Extended)
     TAdvColumnGridEx& g = *sgdInput;
     const bool ask = (g.Cells(Kcsl, Row).isEmpty() && CalcKcl == QLatin1String("1"))
         || (g.Cells(Jcl, Row).isEmpty() && Calcbv == QLatin1String("1")) || EditedCol == Spbm;
-    const auto rate = [](double v) { return FormatFloat(QStringLiteral("0.##"), v) + QLatin1Char('%'); };
+    const auto shown = [](bool Shows, double Value) { return Shows ? std::optional<double>(Value) : std::nullopt; };
     if (!ask) {
-        g.SetCells(Kcsl, Row, CalcKcl == QLatin1String("0") ? QString() : FormatFloat(QtyMask(), line->Kcsl));
+        ShowFigure(TOrderCol::Kcsl, Row, shown(CalcKcl != QLatin1String("0"), line->Kcsl));
         const bool rates = Calcbv != QLatin1String("0");
-        g.SetCells(Mlv, Row, rates ? rate(line->Mlv) : QString());
-        g.SetCells(Zzl, Row, rates ? rate(line->Zzl) : QString());
-        g.SetCells(Jcl, Row, rates ? rate(line->Jcl) : QString());
+        ShowFigure(TOrderCol::Mlv, Row, shown(rates, line->Mlv));
+        ShowFigure(TOrderCol::Zzl, Row, shown(rates, line->Zzl));
+        ShowFigure(TOrderCol::Jcl, Row, shown(rates, line->Jcl));
         return;
     }
     EditedCol = -1;
@@ -717,15 +714,15 @@ void TFrmOrdanixInput::ShowStockRates(int Row, bool Extended)
         return;
     if (CalcKcl == QLatin1String("1")) {
         line->Kcsl = first.Number(QStringLiteral("f_kcsl"));
-        g.SetCells(Kcsl, Row, FormatFloat(QtyMask(), line->Kcsl));
+        ShowFigure(TOrderCol::Kcsl, Row, line->Kcsl);
     }
     if (Calcbv == QLatin1String("1")) {
         line->Mlv = first.Number(QStringLiteral("f_mlv")) * 100;
         line->Zzl = first.Number(QStringLiteral("f_zzl")) * 100;
         line->Jcl = first.Number(QStringLiteral("f_jcl")) * 100;
-        g.SetCells(Mlv, Row, rate(line->Mlv));
-        g.SetCells(Zzl, Row, rate(line->Zzl));
-        g.SetCells(Jcl, Row, rate(line->Jcl));
+        ShowFigure(TOrderCol::Mlv, Row, line->Mlv);
+        ShowFigure(TOrderCol::Zzl, Row, line->Zzl);
+        ShowFigure(TOrderCol::Jcl, Row, line->Jcl);
     }
 }
 
@@ -805,72 +802,125 @@ void TFrmOrdanixInput::ShowJxcData(int Row)
 
 // ---------------------------------------------------------------- validation and amounts
 
+TCellOptions TFrmOrdanixInput::CellOptions() const
+{
+    return {QtyMask(), CalcKcl == QLatin1String("1"), Calcbv == QLatin1String("1")};
+}
+
+void TFrmOrdanixInput::ShowFigure(TOrderCol Id, int Row, std::optional<double> Value)
+{
+    sgdInput->SetCells(Col(Id), Row, Value ? FigureCell(Id, *Value, CellOptions()) : QString());
+}
+
+std::optional<double> TFrmOrdanixInput::ReadFigure(TOrderCol Id, int Row) const
+{
+    const QString text = sgdInput->Cells(Col(Id), Row).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    const double value = CellNumber(text);
+    const int decimals = CellDecimals(Id, QtyMask());
+    // The price without tax is taken as typed; the other cells hold what they show.
+    return Id == TOrderCol::Dhdj ? value : RoundHalfUp(quint16(decimals), value);
+}
+
+TRowFigures TFrmOrdanixInput::ReadRowQuantity(int Row, const TIndentRecord& Line) const
+{
+    TRowFigures figures;
+    figures.Packs = ReadFigure(TOrderCol::Packs, Row).value_or(0);
+    figures.Loose = ReadFigure(TOrderCol::Loose, Row).value_or(0);
+    (void)Line;
+    return figures;
+}
+
+TRowFigures TFrmOrdanixInput::ReadRowFigures(int Row, const TIndentRecord& Line) const
+{
+    TRowFigures figures = ReadRowQuantity(Row, Line);
+    figures.NetPrice = ReadFigure(TOrderCol::Dhdj, Row);
+    figures.Amount = ReadFigure(TOrderCol::Dhje, Row);
+    figures.GrossPrice = ReadFigure(TOrderCol::Dhhsdj, Row);
+    figures.GrossAmount = ReadFigure(TOrderCol::Dhhsje, Row);
+    return figures;
+}
+
+void TFrmOrdanixInput::ShowPriceFigures(int Row, const TRowFigures& Figures)
+{
+    ShowFigure(TOrderCol::Dhdj, Row, Figures.NetPrice);
+    ShowFigure(TOrderCol::Dhje, Row, Figures.Amount);
+    ShowFigure(TOrderCol::Dhhsdj, Row, Figures.GrossPrice);
+    ShowFigure(TOrderCol::Dhhsje, Row, Figures.GrossAmount);
+}
+
 bool TFrmOrdanixInput::CalcRow()
 {
-    TAdvColumnGridEx& g = *sgdInput;
-    const int r = g.Row();
-    TIndentRecord* line = LineOfRow(r);
-    if (g.Cells(Spbm, r).isEmpty() || r == 0 || !line)
+    TRowFigures figures;
+    return RecalcRow(sgdInput->Row(), figures);
+}
+
+bool TFrmOrdanixInput::RecalcRow(int Row, TRowFigures& Figures)
+{
+    TIndentRecord* line = LineOfRow(Row);
+    if (Row == 0 || !line)
         return true;
     try {
-        for (int c : {Packs, Loose})
-            if (IsFloat(g.Cells(c, r)))
-                g.SetCells(c, r, FormatFloat(QtyMask(), CellNumber(g.Cells(c, r))));
-        for (int c : {Dhje, Dhhsdj, Dhhsje})
-            if (IsFloat(g.Cells(c, r)))
-                g.SetCells(c, r, FormatFloat(QStringLiteral("0.00"), CellNumber(g.Cells(c, r))));
-        double q = RowQuantity(r, *line);
+        Figures = ReadRowFigures(Row, *line);
+        if (sgdInput->Cells(Spbm, Row).isEmpty())
+            return true;
+        double q = RowQuantity(*line, Figures);
         if (q != line->Dhsl) {
             edthjsl_->SetText(FormatFloat(QtyMask(), q));
             line->Dhsl = q;
         }
         if (line->Zpbz) {
-            ShowQuantity(r, *line, q);
             if (q == 0) {
-                g.SetCells(Packs, r, QString());
-                g.SetCells(Loose, r, QString());
+                ShowFigure(TOrderCol::Packs, Row, std::nullopt);
+                ShowFigure(TOrderCol::Loose, Row, std::nullopt);
+            } else {
+                ShowQuantity(Row, *line, q, &Figures);
             }
-            g.SetCells(Dhdj, r, QStringLiteral("0.0000"));
-            for (int c : {Dhje, Dhhsdj, Dhhsje})
-                g.SetCells(c, r, QStringLiteral("0.00"));
+            Figures.NetPrice = Figures.Amount = Figures.GrossPrice = Figures.GrossAmount = 0.0;
+            ShowPriceFigures(Row, Figures);
             return true;
         }
         if (q == 0) {
-            g.SetCells(Dhje, r, QString());
-            g.SetCells(Dhhsje, r, QString());
+            // Without a quantity there are no amounts; the quantities stay as typed.
+            Figures.Amount.reset();
+            Figures.GrossAmount.reset();
+            for (const TOrderCol id : {TOrderCol::Packs, TOrderCol::Loose})
+                if (!sgdInput->Cells(Col(id), Row).trimmed().isEmpty())
+                    ShowFigure(id, Row, id == TOrderCol::Packs ? Figures.Packs : Figures.Loose);
+            ShowPriceFigures(Row, Figures);
             return true;
         }
         if (EditedCol == -1)
             EditedCol = Spbm;
+        const TEditedField edited = EditedFieldOf(EditedCol);
         TLineCalcInfo info;
         info.Dhsl = q;
-        info.Dhdj = CellNumber(g.Cells(Dhdj, r));
-        info.Dhje = CellNumber(g.Cells(Dhje, r));
-        info.Dhhsdj = CellNumber(g.Cells(Dhhsdj, r));
-        info.Dhhsje = CellNumber(g.Cells(Dhhsje, r));
+        // Only the price the user edited comes from its cell.
+        info.Dhdj = edited == TEditedField::NetPrice ? Figures.NetPrice.value_or(0) : line->Dhdj;
+        info.Dhje = Figures.Amount.value_or(0);
+        info.Dhhsdj = edited == TEditedField::GrossPrice ? Figures.GrossPrice.value_or(0) : line->Dhhsdj;
+        info.Dhhsje = Figures.GrossAmount.value_or(0);
         info.Sl = line->Sl;
         info.AmountOnly = false;
-        info.EditedField = EditedField(EditedCol);
-        if (EditedCol != Dhdj)
-            info.Dhdj = line->Dhdj;
-        if (info.EditedField != 3)
-            info.Dhhsdj = line->Dhhsdj;
+        info.EditedField = edited;
         if (SysInfo.Jjkz && line->Lsdj != 0 && ControlledPriceOnEdit()) {
-            if (EditedCol == Dhdj)
+            if (edited == TEditedField::NetPrice)
                 info.Dhdj = line->Zhjj;
-            if (info.EditedField == 3)
+            if (edited == TEditedField::GrossPrice)
                 info.Dhhsdj = line->Zhjj * (1 + line->Sl);
         }
         if (RecalcLineAmounts(info)) {
             line->Dhdj = info.Dhdj;
             line->Dhhsdj = info.Dhhsdj;
             q = info.Dhsl;
-            g.SetCells(Dhdj, r, FormatFloat(QStringLiteral("0.0000"), info.Dhdj));
-            g.SetCells(Dhje, r, FormatFloat(QStringLiteral("0.00"), info.Dhje));
-            g.SetCells(Dhhsdj, r, FormatFloat(QStringLiteral("0.00"), info.Dhhsdj));
-            g.SetCells(Dhhsje, r, FormatFloat(QStringLiteral("0.00"), info.Dhhsje));
+            Figures.NetPrice = info.Dhdj;
+            Figures.Amount = RoundHalfUp(2, info.Dhje);
+            Figures.GrossPrice = info.Dhhsdj;
+            Figures.GrossAmount = RoundHalfUp(2, info.Dhhsje);
         }
-        ShowQuantity(r, *line, q);
+        ShowPriceFigures(Row, Figures);
+        ShowQuantity(Row, *line, q, &Figures);
         return true;
     } catch (const std::exception&) {
         BadInput();
@@ -883,6 +933,12 @@ void TFrmOrdanixInput::BadInput()
     MessageBox(this, QStringLiteral("录入的数据有误!"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
 }
 
+void TFrmOrdanixInput::RefuseAt(const QString& Text, int StartCol)
+{
+    Warn(Text);
+    GotoNextEditableCell(*sgdInput, StartCol);
+}
+
 bool TFrmOrdanixInput::RecalcQuantity(int Row, bool& SignChanged, bool WholeCheck)
 {
     TIndentRecord* line = LineOfRow(Row);
@@ -890,14 +946,13 @@ bool TFrmOrdanixInput::RecalcQuantity(int Row, bool& SignChanged, bool WholeChec
         return false;
     double q = 0;
     try {
-        q = RowQuantity(Row, *line);
+        q = RowQuantity(*line, ReadRowQuantity(Row, *line));
     } catch (const std::invalid_argument&) {
         BadInput();
         return false;
     }
     if (WholeCheck && line->Xskz == 1 && std::trunc(q) != q) {
-        Warn(QStringLiteral("合计数量不能为小数，请重新输入"));
-        GotoNextEditableCell(*sgdInput, QuantityCol(*line));
+        RefuseAt(QStringLiteral("合计数量不能为小数，请重新输入"), QuantityCol(*line));
         return false;
     }
     SignChanged = line->Dhsl != q && q < 0;
@@ -905,76 +960,79 @@ bool TFrmOrdanixInput::RecalcQuantity(int Row, bool& SignChanged, bool WholeChec
     return true;
 }
 
-bool TFrmOrdanixInput::CheckRowBusinessState(int Row, TGoodsOperation Op)
+bool TFrmOrdanixInput::BusinessStateAllows(int Row, TGoodsOperation Op, QString& Error)
 {
-    TIndentRecord* line = LineOfRow(Row);
-    const QString kind = GetTrackKind(Row - 1);
-    const bool batch = kind == QLatin1String("phhs");
-    QString error;
+    const TIndentRecord* line = LineOfRow(Row);
+    const bool batch = GetTrackKind(Row - 1) == TTrackKind::Batch;
     if (Quarn->CheckGoodsBusinessState(sgdInput->Cells(Spbm, Row), Department.Bmbm, {Op}, batch ? 1 : 0,
-                                       batch ? line->Spph : QString(), QString(), error, false))
+                                       batch ? line->Spph : QString(), QString(), Error, false))
         return true;
-    BusinessError = error;
-    Warn(error);
-    DeleteRowLine(Row);
-    GotoNextEditableCell(*sgdInput, Spbm);
+    BusinessError = Error;
     return false;
+}
+
+TRowCheckRules TFrmOrdanixInput::RowCheckRules() const
+{
+    return TRowCheckRules::Entry();
+}
+
+QString TFrmOrdanixInput::RowRefusalText(const TRowCheck& Check) const
+{
+    switch (Check.Rule) {
+    case TRowRule::Duplicate: return QStringLiteral("商品重复，请重新输入");
+    case TRowRule::Fraction: return QStringLiteral("合计数量不能为小数，请重新输入");
+    case TRowRule::Zero: return QStringLiteral("合计数量不能为零，请重新输入");
+    case TRowRule::Direction: return QStringLiteral("单据上数量方向要一致，请重新输入");
+    case TRowRule::EmptyAmount: return QStringLiteral("订货金额不能为空!");
+    case TRowRule::ZeroAmount: return QStringLiteral("订货金额不能为零!");
+    case TRowRule::ReturnState:
+    case TRowRule::OrderState: return Check.StateError;
+    case TRowRule::Passed:
+    case TRowRule::SubCode: break;
+    }
+    return QString();
 }
 
 bool TFrmOrdanixInput::ValidateRow(int Row)
 {
     if (Lines.Count() == 0 || Row < 1 || Row > Lines.Count() || PendingInsert)
         return false;
+    TRowFigures figures;
+    if (!RecalcRow(Row, figures))
+        return false;
+    EditedCol = -1;
     try {
-        TAdvColumnGridEx& g = *sgdInput;
-        if (!CalcRow())
-            return false;
-        EditedCol = -1;
-        TIndentRecord* line = Lines.Items(Row - 1);
-        if (!TakeRowTail(Row, *line))
-            return false;
-        const double q = RowQuantity(Row, *line);
-        const auto refuseAtQuantity = [&](const QString& Text) {
-            Warn(Text);
-            GotoNextEditableCell(g, QuantityCol(*line));
-            return false;
+        TRowCheckInput input;
+        input.Figures = figures;
+        for (int c = 0; c < sgdInput->ColCount(); ++c)
+            input.Texts << sgdInput->Cells(c, Row);
+        input.PriceRight = PriceRight;
+        input.SubCodeOption = FZHSClass && FZHSClass->FZmqy;
+        input.BatchOption = FZHSClass && FZHSClass->FYpphqy;
+        input.LoadingIn = LoadingIn;
+        input.BusinessState = [this, Row](TGoodsOperation Op, QString& Error) {
+            return BusinessStateAllows(Row, Op, Error);
         };
-        if (line->Xskz == 1 && std::fabs(std::trunc(q) - q) > 0.005)
-            return refuseAtQuantity(QStringLiteral("合计数量不能为小数，请重新输入"));
-        if (q < 0 && !CheckRowBusinessState(Row, goDirectReturnOrder))
-            return false;
-        if (q == 0 && !LoadingIn)
-            return refuseAtQuantity(QStringLiteral("合计数量不能为零，请重新输入"));
-        if (Lines.Count() >= 2) {
-            const TIndentRecord* other = Lines.Items(Row == 1 ? 1 : Row - 2);
-            if (q * other->Dhsl < 0)
-                return refuseAtQuantity(QStringLiteral("单据上数量方向要一致，请重新输入"));
-        }
-        line->Dhsl = q;
-        if (PriceRight) {
-            if (!g.Cells(Dhje, Row).isEmpty() && !g.Cells(Dhhsje, Row).isEmpty()) {
-                line->Dhje = CellNumber(g.Cells(Dhje, Row));
-                line->Dhhsje = CellNumber(g.Cells(Dhhsje, Row));
-            }
-            if (g.Cells(Dhdj, Row).isEmpty()) {
-                line->Dhdj = 0;
-                g.SetCells(Dhdj, Row, QStringLiteral("0.0000"));
-            }
-        } else {
-            line->Dhje = RoundHalfUp(2, q * line->Dhdj);
-            line->Dhhsje = RoundHalfUp(2, (1 + line->Sl) * line->Dhdj * q);
-        }
-        line->Dhsj = RoundHalfUp(2, line->Dhhsje - line->Dhje);
-        if (q > 0 && !CheckRowBusinessState(Row, goDirectOrder))
-            return false;
-        if (line->Phhs == 1 && FZHSClass && FZHSClass->FYpphqy) {
-            line->Spph = g.Cells(Spph, Row);
-            if (!g.Cells(Scrq, Row).isEmpty())
-                line->Scrq = g.Cells(Scrq, Row);
-        }
-        if (q == 0)
+        input.SubCodeCheck = [this, Row] { return !FZHSClass || FZHSClass->CheckRecord(Row - 1, Lines, nullptr, false); };
+        const TIndentRecord& line = *Lines.Items(Row - 1);
+        const int quantityCol = QuantityCol(line);
+        const TRowCheck check = CheckOrderRow(RowCheckRules(), Lines, Row - 1, input);
+        if (check.Ok()) {
+            if (check.NetPriceCleared)
+                ShowFigure(TOrderCol::Dhdj, Row, 0.0);
             return true;
-        return !FZHSClass || FZHSClass->CheckRecord(Row - 1, Lines, nullptr, false);
+        }
+        const QString text = RowRefusalText(check);
+        if (check.LineGone()) {
+            if (!text.isEmpty())
+                Warn(text);
+            DeleteRowLine(Row);
+            if (check.Cursor() == TRowCursor::Goods)
+                GotoNextEditableCell(*sgdInput, Spbm);
+        } else if (check.Cursor() != TRowCursor::Stays) {
+            RefuseAt(text, check.Cursor() == TRowCursor::Quantity ? quantityCol : Spbm);
+        }
+        return false;
     } catch (const std::exception&) {
         return false;
     }
@@ -1065,24 +1123,3 @@ void TFrmOrdanixInput::btnDeleteClick()
 }
 
 
-bool TFrmOrdanixInput::TakeRowTail(int Row, TIndentRecord& Line)
-{
-    if (FZHSClass && FZHSClass->FZmqy && !Line.Zpbz) {
-        for (int i = 0; i < Row - 1; ++i) {
-            const TIndentRecord* other = Lines.Items(i);
-            if (other->Spbm == Line.Spbm && other->Zmbm == Line.Zmbm) {
-                Warn(QStringLiteral("商品重复，请重新输入"));
-                DeleteRowLine(Row);
-                return false;
-            }
-        }
-    }
-    // What the user typed (the reason, the note) goes into the line.
-    const TAdvColumnGridEx& g = *sgdInput;
-    for (int c = 0; c < g.ColCount(); ++c) {
-        const TOrderColumn& col = OrderColumn(GridColumn(TOrderGrid::Entry, c));
-        if (col.Typed)
-            Line.*col.Text = g.Cells(c, Row).trimmed();
-    }
-    return true;
-}

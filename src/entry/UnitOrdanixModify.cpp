@@ -416,64 +416,16 @@ void TFrmOrdanixModify::sgdInputEnter()
     }
 }
 
-bool TFrmOrdanixModify::ValidateRow(int Row)
+TRowCheckRules TFrmOrdanixModify::RowCheckRules() const
 {
-    if (Lines.Count() == 0 || Row < 1 || Row > Lines.Count() || PendingInsert)
-        return false;
-    try {
-        TAdvColumnGridEx& g = *sgdInput;
-        if (!CalcRow())
-            return false;
-        EditedCol = -1;
-        TIndentRecord* line = Lines.Items(Row - 1);
-        if (!TakeRowTail(Row, *line))
-            return false;
-        const double q = RowQuantity(Row, *line);
-        const auto refuseAt = [&](const QString& Text, int Col) {
-            Warn(Text);
-            GotoNextEditableCell(g, Col);
-            return false;
-        };
-        const int qtyCol = line->Dwbl > 1 ? Packs : Loose;
-        if (line->Xskz == 1 && std::fabs(std::trunc(q) - q) > 0.005)
-            return refuseAt(QStringLiteral("合计数量不能为小数，请重新输入"), qtyCol);
-        if (Lines.Count() >= 2) {
-            const TIndentRecord* other = Lines.Items(Row == 1 ? 1 : Row - 2);
-            if (q * other->Dhsl < 0)
-                return refuseAt(QStringLiteral("单据上数量方向要一致，请重新输入"), qtyCol);
-        }
-        if (q < 0 && !CheckRowBusinessState(Row, goDirectReturnOrder))
-            return false;
-        line->Dhsl = q;
-        if (q == 0)
-            return refuseAt(QStringLiteral("订购数量不能为零！"), qtyCol);
-        if (PriceRight) {
-            if (g.Cells(Dhje, Row).isEmpty() || g.Cells(Dhhsje, Row).isEmpty())
-                return refuseAt(QStringLiteral("订货金额不能为空!"), 0);
-            line->Dhje = CellNumber(g.Cells(Dhje, Row));
-            line->Dhhsje = CellNumber(g.Cells(Dhhsje, Row));
-        } else {
-            line->Dhje = RoundHalfUp(2, line->Dhsl * line->Dhdj);
-            line->Dhhsje = RoundHalfUp(2, (1 + line->Sl) * line->Dhdj * line->Dhsl);
-        }
-        if (line->Dhje == 0 && !line->Zpbz)
-            return refuseAt(QStringLiteral("订货金额不能为零!"), 0);
-        if (PriceRight && g.Cells(Dhdj, Row).trimmed().isEmpty()) {
-            line->Dhdj = 0;
-            g.SetCells(Dhdj, Row, QStringLiteral("0.0000"));
-        }
-        line->Dhsj = RoundHalfUp(2, line->Dhhsje - line->Dhje);
-        if (line->Dhsl > 0 && !CheckRowBusinessState(Row, goDirectOrder))
-            return false;
-        if (line->Phhs == 1 && FZHSClass && FZHSClass->FYpphqy) {
-            line->Spph = g.Cells(Spph, Row);
-            if (!g.Cells(Scrq, Row).isEmpty())
-                line->Scrq = g.Cells(Scrq, Row);
-        }
-        return !FZHSClass || FZHSClass->CheckRecord(Row - 1, Lines, nullptr, false);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return TRowCheckRules::Change();
+}
+
+QString TFrmOrdanixModify::RowRefusalText(const TRowCheck& Check) const
+{
+    if (Check.Rule == TRowRule::Zero)
+        return QStringLiteral("订购数量不能为零！");
+    return TFrmOrdanixInput::RowRefusalText(Check);
 }
 
 // ---------------------------------------------------------------- saving and deleting

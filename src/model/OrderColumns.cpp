@@ -52,6 +52,45 @@ double GoodsNumber(const TDataSet& Goods, const char* Name)
 
 } // namespace
 
+namespace {
+
+// The mask of a figure cell; empty for a cell that holds no figure.
+QString FigureMask(TCellFormat Cell, const QString& QtyMask)
+{
+    switch (Cell) {
+    case TCellFormat::Packs:
+    case TCellFormat::Loose:
+    case TCellFormat::Quantity:
+    case TCellFormat::Stock: return QtyMask;
+    case TCellFormat::NetPrice: return NetPriceMask;
+    case TCellFormat::GrossPrice:
+    case TCellFormat::Amount:
+    case TCellFormat::GrossAmount: return MoneyMask;
+    case TCellFormat::Rate: return RateMask;
+    case TCellFormat::Text:
+    case TCellFormat::Blank: break;
+    }
+    return QString();
+}
+
+QString CellFigure(TCellFormat Cell, double Value, const TCellOptions& Options)
+{
+    const QString Text = FormatFloat(FigureMask(Cell, Options.QtyMask), Value);
+    return Cell == TCellFormat::Rate ? Text + u'%' : Text;
+}
+
+} // namespace
+
+QString FigureCell(TOrderCol Id, double Value, const TCellOptions& Options)
+{
+    return CellFigure(OrderColumn(Id).Cell, Value, Options);
+}
+
+int CellDecimals(TOrderCol Id, const QString& QtyMask)
+{
+    return MaskDecimals(FigureMask(OrderColumn(Id).Cell, QtyMask));
+}
+
 QStringList OrderLineCells(const TIndentRecord& Line, TOrderGrid Grid, const TCellOptions& Options)
 {
     const int Count = GridColCount(Grid);
@@ -64,6 +103,7 @@ QStringList OrderLineCells(const TIndentRecord& Line, TOrderGrid Grid, const TCe
         || (Grid != TOrderGrid::Entry && Line.Lsdj == 0);
     for (const TCellPlan& Plan : CellPlan(Grid)) {
         QString& Cell = Cells[Plan.Col];
+        const auto figure = [&](double Value) { Cell = CellFigure(Plan.Cell, Value, Options); };
         switch (Plan.Cell) {
         case TCellFormat::Text:
             // An empty text leaves the cell as it is: empty.
@@ -74,34 +114,32 @@ QStringList OrderLineCells(const TIndentRecord& Line, TOrderGrid Grid, const TCe
             break;
         case TCellFormat::Packs:
             if (Splits)
-                Cell = FormatFloat(Options.QtyMask, WholePacks);
+                figure(WholePacks);
             break;
         case TCellFormat::Loose:
             if (Splits)
-                Cell = FormatFloat(Options.QtyMask, Units);
+                figure(Units);
             break;
         case TCellFormat::Quantity:
-            Cell = FormatFloat(Options.QtyMask, Line.*Plan.Number);
+            figure(Line.*Plan.Number);
             break;
         case TCellFormat::NetPrice:
-            Cell = FormatFloat(NetPriceMask, Unpriced ? 0 : Line.*Plan.Number);
-            break;
         case TCellFormat::GrossPrice:
-            Cell = FormatFloat(MoneyMask, Unpriced ? 0 : Line.*Plan.Number);
+            figure(Unpriced ? 0 : Line.*Plan.Number);
             break;
         case TCellFormat::Amount:
-            Cell = FormatFloat(MoneyMask, Line.Zpbz ? 0 : Line.*Plan.Number);
+            figure(Line.Zpbz ? 0 : Line.*Plan.Number);
             break;
         case TCellFormat::GrossAmount:
-            Cell = FormatFloat(MoneyMask, Line.Zpbz ? 0 : Line.Dhje + Line.Dhsj);
+            figure(Line.Zpbz ? 0 : Line.Dhje + Line.Dhsj);
             break;
         case TCellFormat::Rate:
             if (Options.Rates)
-                Cell = FormatFloat(RateMask, Line.*Plan.Number) + u'%';
+                figure(Line.*Plan.Number);
             break;
         case TCellFormat::Stock:
             if (Options.Stock)
-                Cell = FormatFloat(Options.QtyMask, Line.*Plan.Number);
+                figure(Line.*Plan.Number);
             break;
         }
     }

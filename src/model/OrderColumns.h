@@ -438,6 +438,13 @@ struct TCellOptions {
 // price shows no unit prices.
 QStringList OrderLineCells(const TIndentRecord& Line, TOrderGrid Grid, const TCellOptions& Options);
 
+// A figure as its column's cell writes it (TCellFormat): the price without tax "0.0000", the
+// price with tax and the amounts "0.00", quantities and stock by the quantity mask, rates "0.##"
+// and "%". The screens write every figure of a cell through it.
+QString FigureCell(TOrderCol Id, double Value, const TCellOptions& Options);
+// The decimals the column's cell shows a figure with.
+int CellDecimals(TOrderCol Id, const QString& QtyMask);
+
 // --- the loads
 
 // The packet columns of a loaded bill for the screen (Change: the change screen's) and the

@@ -21,6 +21,16 @@ QString ZeroPadInt(int Width, bool Cut, qint64 Value)
     return ZeroPad(Width, Cut, Value);
 }
 
+int MaskDecimals(const QString& Mask)
+{
+    const QString First = Mask.section(QLatin1Char(';'), 0, 0);
+    int N = 0;
+    for (int i = First.indexOf(QLatin1Char('.')) + 1;
+         i > 0 && i < First.size() && (First[i] == QLatin1Char('0') || First[i] == QLatin1Char('#')); ++i)
+        ++N;
+    return N;
+}
+
 double RoundHalfUp(quint16 Decimals, double Value)
 {
     const bool negative = Value < 0;
@@ -88,7 +98,7 @@ bool RecalcLineAmounts(TLineCalcInfo& Line)
         Line.Dhhsdj = 0;
     }
     switch (Line.EditedField) {
-    case 1:
+    case TEditedField::NetPrice:
         if (Line.AmountOnly)
             return true;
         if (Line.Dhdj == 0) {
@@ -100,7 +110,7 @@ bool RecalcLineAmounts(TLineCalcInfo& Line)
         Line.Dhje = r2(Line.Dhdj * Line.Dhsl);
         Line.Dhhsje = r2(Line.Dhhsdj * Line.Dhsl);
         return true;
-    case 2:
+    case TEditedField::Amount:
         if (Line.AmountOnly) {
             Line.Dhhsje = r2(taxed(Line.Dhje));
             return true;
@@ -118,7 +128,7 @@ bool RecalcLineAmounts(TLineCalcInfo& Line)
         Line.Dhhsdj = derived(taxed(Line.Dhdj));
         Line.Dhhsje = r2(Line.Dhhsdj * Line.Dhsl);
         return true;
-    case 3:
+    case TEditedField::GrossPrice:
         if (Line.AmountOnly)
             return true;
         if (Line.Dhhsdj == 0) {
@@ -130,7 +140,7 @@ bool RecalcLineAmounts(TLineCalcInfo& Line)
         Line.Dhje = r2(Line.Dhdj * Line.Dhsl);
         Line.Dhhsje = r2(Line.Dhhsdj * Line.Dhsl);
         return true;
-    case 4:
+    case TEditedField::GrossAmount:
         if (Line.AmountOnly) {
             Line.Dhje = r2(untaxed(Line.Dhhsje));
             return true;
@@ -148,11 +158,12 @@ bool RecalcLineAmounts(TLineCalcInfo& Line)
         Line.Dhdj = untaxed(Line.Dhhsdj);
         Line.Dhje = r2(Line.Dhdj * Line.Dhsl);
         return true;
-    default:
+    case TEditedField::Quantity:
         if (Line.AmountOnly)
             return true;
         Line.Dhje = Line.Dhdj == 0 ? 0 : r2(Line.Dhdj * Line.Dhsl);
         Line.Dhhsje = Line.Dhhsdj == 0 ? 0 : r2(derived(Line.Dhhsdj) * Line.Dhsl);
         return true;
     }
+    return false;
 }

@@ -113,7 +113,7 @@ TEST_F(TEntryScreenTest, AGoodsCodeTypedAfterABoxKeepsEveryDigit)
 // A number cell that does not read as a number: one box in the screen's words, the cursor stays.
 TEST_F(TEntryScreenTest, ACellThatIsNotANumberIsToldOnceAndKeepsTheCursor)
 {
-    const std::pair<int, const char*> Cases[] = {{Loose, "12-3"}, {Dhdj, "1.2.3"}, {Dhje, "1-"}};
+    const std::pair<int, const char*> Cases[] = {{Loose, "12-3"}, {Dhdj, "1.2.3"}, {Dhhsdj, "1.2.3"}, {Dhje, "1-"}};
     for (const auto& [Col, Text] : Cases) {
         SCOPED_TRACE(Text);
         TearDown();
