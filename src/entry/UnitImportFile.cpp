@@ -8,6 +8,7 @@
 #include "platform/win/TextCodec.h"
 #include "model/GoodsAdmission.h"
 #include "model/OrderColumns.h"
+#include "model/UnitLineCalc.h"
 #include "model/UnitSet.h"
 #include "model/VornaskMIS_TLB.h"
 #include "shell/global.h"
@@ -33,25 +34,6 @@ QString Text(const TDataSet& Row, const char* Name)
 double Number(const TDataSet& Row, const char* Name)
 {
     return Row.FieldByName(QLatin1String(Name))->AsFloat();
-}
-
-// Decimals of a display mask ("0.000" 3, "#,##0.##" 2, "0" none).
-int MaskDecimals(const QString& Mask)
-{
-    const QString first = Mask.section(QLatin1Char(';'), 0, 0);
-    int n = 0;
-    for (int i = first.indexOf(QLatin1Char('.')) + 1; i > 0 && i < first.size()
-         && (first[i] == QLatin1Char('0') || first[i] == QLatin1Char('#'));
-         ++i)
-        ++n;
-    return n;
-}
-
-// A figure the grid shows faithfully with that many decimals: finite, and within the 15
-// significant digits that numbers are shown and stored with.
-bool FitsFigure(double Value, int Decimals)
-{
-    return std::isfinite(Value) && std::fabs(Value) < std::pow(10.0, 15 - Decimals);
 }
 
 // A refused goods as the import's log tells it, after "商品" and the code. A relation that could
@@ -213,7 +195,7 @@ bool TImportFile::ImportLine(const QString& Text, TIndentRecords& Lines)
         Log(Refused + QStringLiteral("的直配数量[") + EchoText(QtyText) + QStringLiteral("]不是数字，不允许录入"));
         return true;
     }
-    if (!FitsFigure(Qty, MaskDecimals(FContext.QtyMask))) {
+    if (!FigureFits(Qty, MaskDecimals(FContext.QtyMask))) {
         Log(Refused + QStringLiteral("的直配数量[") + EchoText(QtyText) + QStringLiteral("]超出范围，不允许录入"));
         return true;
     }
@@ -251,7 +233,7 @@ bool TImportFile::ImportLine(const QString& Text, TIndentRecords& Lines)
     }
     const double Price = Number(CdsMain, "f_dhdj");
     const double Amount = Price * Qty;
-    if (!FitsFigure(Amount, 2) || !FitsFigure(Amount * (1 + Number(CdsMain, "f_sl") / 100), 2)) {
+    if (!FigureFits(Amount, 2) || !FigureFits(Amount * (1 + Number(CdsMain, "f_sl") / 100), 2)) {
         Log(Refused + QStringLiteral("的订货金额超出范围，不允许录入"));
         return true;
     }

@@ -162,7 +162,7 @@ protected:
     // Recalculates a row as CalcRow does the current one; Figures receives what its cells show.
     bool RecalcRow(int Row, TRowFigures& Figures);
     // A row's figures read from its cells, the one place typed figures are read: a cell that is
-    // not a number raises std::invalid_argument.
+    // not a number, or a figure beyond what its field holds, raises std::invalid_argument.
     TRowFigures ReadRowQuantity(int Row, const TIndentRecord& Line) const;
     TRowFigures ReadRowFigures(int Row, const TIndentRecord& Line) const;
     std::optional<double> ReadFigure(TOrderCol Id, int Row) const;

@@ -819,6 +819,8 @@ std::optional<double> TFrmOrdanixInput::ReadFigure(TOrderCol Id, int Row) const
         return std::nullopt;
     const double value = CellNumber(text);
     const int decimals = CellDecimals(Id, QtyMask());
+    if (!FigureFits(value, decimals))
+        throw std::invalid_argument("beyond the field");
     // The price without tax is taken as typed; the other cells hold what they show.
     return Id == TOrderCol::Dhdj ? value : RoundHalfUp(quint16(decimals), value);
 }
@@ -828,7 +830,8 @@ TRowFigures TFrmOrdanixInput::ReadRowQuantity(int Row, const TIndentRecord& Line
     TRowFigures figures;
     figures.Packs = ReadFigure(TOrderCol::Packs, Row).value_or(0);
     figures.Loose = ReadFigure(TOrderCol::Loose, Row).value_or(0);
-    (void)Line;
+    if (!FigureFits(RowQuantity(Line, figures), CellDecimals(TOrderCol::Loose, QtyMask())))
+        throw std::invalid_argument("beyond the field");
     return figures;
 }
 
@@ -911,6 +914,8 @@ bool TFrmOrdanixInput::RecalcRow(int Row, TRowFigures& Figures)
                 info.Dhhsdj = line->Zhjj * (1 + line->Sl);
         }
         if (RecalcLineAmounts(info)) {
+            if (!FigureFits(info.Dhje, 2) || !FigureFits(info.Dhhsje, 2))
+                throw std::invalid_argument("beyond the field");
             line->Dhdj = info.Dhdj;
             line->Dhhsdj = info.Dhhsdj;
             q = info.Dhsl;

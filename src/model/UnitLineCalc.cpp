@@ -31,6 +31,11 @@ int MaskDecimals(const QString& Mask)
     return N;
 }
 
+bool FigureFits(double Value, int Decimals)
+{
+    return std::isfinite(Value) && std::fabs(Value) < std::pow(10.0, 15 - Decimals);
+}
+
 double RoundHalfUp(quint16 Decimals, double Value)
 {
     const bool negative = Value < 0;

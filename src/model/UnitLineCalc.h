@@ -42,6 +42,10 @@ QString FormatFloat(const QString& Mask, double Value);
 
 // The decimals a display mask shows ("0.000" 3, "#,##0.##" 2, "0" none).
 int MaskDecimals(const QString& Mask);
+// A figure that its field holds and the screens show faithfully with that many decimals: finite,
+// and within the 15 significant digits numbers are shown and stored with. A quantity or amount
+// beyond it is refused wherever it comes from (the grid, the import).
+bool FigureFits(double Value, int Decimals);
 
 // Rounds half away from zero on the value's printed decimal text: the one rounding of money and
 // quantities.

@@ -110,10 +110,16 @@ TEST_F(TEntryScreenTest, AGoodsCodeTypedAfterABoxKeepsEveryDigit)
     EXPECT_EQ(Cell(Spbm, 1), "100100002");
 }
 
-// A number cell that does not read as a number: one box in the screen's words, the cursor stays.
+// A number cell that does not read as a number, or a figure beyond what its field holds (as the
+// import refuses it): one box in the screen's words, the cursor stays.
 TEST_F(TEntryScreenTest, ACellThatIsNotANumberIsToldOnceAndKeepsTheCursor)
 {
-    const std::pair<int, const char*> Cases[] = {{Loose, "12-3"}, {Dhdj, "1.2.3"}, {Dhhsdj, "1.2.3"}, {Dhje, "1-"}};
+    const std::pair<int, const char*> Cases[] = {
+        {Loose, "12-3"}, {Dhdj, "1.2.3"}, {Dhhsdj, "1.2.3"}, {Dhje, "1-"},
+        {Loose, "99999999999999"}, // beyond 13 whole digits
+        {Loose, "9000000000000"},  // fits, but its amount at 1.20 does not
+        {Dhje, "10000000000000"},
+    };
     for (const auto& [Col, Text] : Cases) {
         SCOPED_TRACE(Text);
         TearDown();

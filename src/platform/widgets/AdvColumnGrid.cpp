@@ -12,6 +12,7 @@
 #include <QProxyStyle>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <charconv>
@@ -133,12 +134,53 @@ private:
     TAdvColumnGrid* g;
 };
 
-// The floating footer: the grid's last row, drawn under the rows in step with the columns.
+// The floating footer: the grid's last row, drawn under the rows in step with the columns. A sum
+// wider than its column is elided as the cells are, never cut, and shows whole in its tool tip.
 class TGridFooter : public QWidget {
 public:
-    explicit TGridFooter(TAdvColumnGrid* grid) : QWidget(grid), g(grid) {}
+    explicit TGridFooter(TAdvColumnGrid* grid) : QWidget(grid), g(grid)
+    {
+        setObjectName(QStringLiteral("FloatingFooter"));
+    }
+
+    // The column's cell in the footer (empty for a hidden column).
+    QRect CellRect(int c) const
+    {
+        const QHeaderView* header = g->horizontalHeader();
+        if (header->isSectionHidden(c))
+            return {};
+        return {header->sectionViewportPosition(c), 0, header->sectionSize(c), height()};
+    }
+    // The text as the footer draws it in the column.
+    QString ShownText(int c, const QFont& font) const
+    {
+        const QRect text = CellRect(c).adjusted(3, 0, -3, 0);
+        return QFontMetrics(font).elidedText(g->Cells(c, g->FooterRow()), g->textElideMode(),
+                                             std::max(0, text.width()));
+    }
 
 protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::ToolTip)
+            return QWidget::event(e);
+        const QPoint at = static_cast<QHelpEvent*>(e)->pos();
+        for (int c = 0; g->FooterRow() >= 0 && c < g->ColCount(); ++c) {
+            if (!CellRect(c).contains(at))
+                continue;
+            QFont font = g->font();
+            g->CellColor(c, g->FooterRow(), &font);
+            const QString whole = g->Cells(c, g->FooterRow());
+            if (ShownText(c, font) != whole) {
+                QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), whole, this, CellRect(c));
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -146,13 +188,10 @@ protected:
         p.fillRect(rect(), ColorToQColor(g->fFixedColor));
         if (row < 0)
             return;
-        const QHeaderView* header = g->horizontalHeader();
         const QColor lines = ColorToQColor(g->fGridLineColor);
         for (int c = 0; c < g->ColCount(); ++c) {
-            if (header->isSectionHidden(c))
-                continue;
-            const QRect cell(header->sectionViewportPosition(c), 0, header->sectionSize(c), height());
-            if (cell.right() < 0 || cell.left() > width())
+            const QRect cell = CellRect(c);
+            if (cell.isNull() || cell.right() < 0 || cell.left() > width())
                 continue;
             QFont font = g->font();
             const QColor back = ColorToQColor(g->CellColor(c, row, &font));
@@ -162,7 +201,7 @@ protected:
             const TAlignment h = g->CellAlignment(c, row, &v);
             p.setFont(font);
             p.setPen(palette().color(QPalette::Text));
-            p.drawText(cell.adjusted(3, 0, -3, 0), ToQt(h, v), g->Cells(c, row));
+            p.drawText(cell.adjusted(3, 0, -3, 0), ToQt(h, v), ShownText(c, font));
             p.setPen(lines);
             p.drawLine(cell.topRight(), cell.bottomRight());
         }

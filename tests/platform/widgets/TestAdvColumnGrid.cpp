@@ -2,11 +2,13 @@
 #include "platform/widgets/AdvColumnGrid.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -332,6 +334,34 @@ TEST_F(GridFixture, CursorKeysLeaveTheEditorOnlyWhenSwitchedOn)
     Key(Qt::Key_Down);
     EXPECT_EQ(grid->Row(), 2);
     EXPECT_FALSE(grid->EditorMode());
+}
+
+// A sum wider than its column is never drawn cut: the footer elides it as the cells are and its
+// tool tip shows it whole.
+TEST_F(GridFixture, ASumThatDoesNotFitShowsWholeInTheFootersToolTip)
+{
+    grid->Columns()[1]->SetWidth(40);
+    grid->SetCells(1, 1, "4166666755");
+    grid->CalcFooter();
+    ASSERT_EQ(grid->Cells(1, 5), "4166666755.00");
+    QWidget* footer = grid->findChild<QWidget*>(QStringLiteral("FloatingFooter"));
+    ASSERT_TRUE(footer);
+    const QPoint at(grid->columnViewportPosition(1) + 20, footer->height() / 2);
+    QHelpEvent help(QEvent::ToolTip, at, footer->mapToGlobal(at));
+    QApplication::sendEvent(footer, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "4166666755.00");
+    QToolTip::hideText();
+    QElapsedTimer hiding;
+    hiding.start();
+    while (QToolTip::isVisible() && hiding.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // A sum that fits needs no tip.
+    grid->Columns()[1]->SetWidth(200);
+    QApplication::processEvents();
+    QHelpEvent again(QEvent::ToolTip, at, footer->mapToGlobal(at));
+    QApplication::sendEvent(footer, &again);
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 TEST_F(GridFixture, SyntheticKeySentToTheGridMovesTheCursor)
