@@ -183,9 +183,11 @@ protected:
     QString QtyMask() const;
     static QString OptionSection() { return OrderOptionSection(OptionMode); }
     void Warn(const QString& Text);
-    // A grid cell that should hold a number does not.
+    // A grid cell that should hold a number does not; the cursor stays and what is typed next
+    // replaces the cell's text.
     void BadInput();
-    // A refused row: the box, then the cursor to the next editable cell from StartCol.
+    // A refused row: the box, then the cursor to the next editable cell from StartCol, whose
+    // text what is typed next replaces.
     void RefuseAt(const QString& Text, int StartCol);
     // Warns and puts the focus where the user mends it.
     void WarnAt(const QString& Text, QWidget* Focus);

@@ -936,12 +936,15 @@ bool TFrmOrdanixInput::RecalcRow(int Row, TRowFigures& Figures)
 void TFrmOrdanixInput::BadInput()
 {
     MessageBox(this, QStringLiteral("录入的数据有误!"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+    // The cursor stays on the cell: what is typed next replaces what was refused.
+    sgdInput->SelectEditorText();
 }
 
 void TFrmOrdanixInput::RefuseAt(const QString& Text, int StartCol)
 {
     Warn(Text);
     GotoNextEditableCell(*sgdInput, StartCol);
+    sgdInput->SelectEditorText();
 }
 
 bool TFrmOrdanixInput::RecalcQuantity(int Row, bool& SignChanged, bool WholeCheck)

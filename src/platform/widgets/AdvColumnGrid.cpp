@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 // ---------------------------------------------------------------- helpers
 
@@ -508,8 +509,9 @@ void TAdvColumnGrid::SetCells(int col, int row, const QString& value)
     if (fNumbersValid[col])
         fNumbers[col][row - 1] = CellNumber(col, row);
     if (fEditorOpen && col == fCol && row == fRow && fEditor->text() != value) {
+        // What the program wrote is offered whole: typing replaces it, as in a cell just opened.
         fEditor->setText(value);
-        fEditor->setCursorPosition(value.size());
+        fEditor->selectAll();
     }
     if (row < fFixedRows)
         fModel->HeaderChanged();
@@ -977,6 +979,12 @@ QLineEdit* TAdvColumnGrid::InplaceEditor() const
     return fEditorOpen ? fEditor : nullptr;
 }
 
+void TAdvColumnGrid::SelectEditorText()
+{
+    if (fEditorOpen)
+        fEditor->selectAll();
+}
+
 bool TAdvColumnGrid::ShowInplaceEdit()
 {
     if (fEditorOpen)
@@ -1097,7 +1105,8 @@ void TAdvColumnGrid::Repaint()
 void TAdvColumnGrid::KeyDown(int& Key, TShiftState Shift)
 {
     QPointer<TAdvColumnGrid> self(this);
-    if (!OnKeyDown(Key, Shift))
+    const bool handled = std::exchange(fKeyDownHandled, false);
+    if (!handled && !OnKeyDown(Key, Shift))
         Key = 0;
     if (!self || Key == 0)
         return;
@@ -1293,23 +1302,7 @@ bool TAdvColumnGrid::EditorKeyPress(QKeyEvent* event)
     QPointer<TAdvColumnGrid> self(this);
     int key = KeyPressVK(event->key(), event->text());
     const TShiftState shift = event->modifiers();
-    const int len = static_cast<int>(fEditor->text().size());
-    const int selStart = fEditor->hasSelectedText() ? fEditor->selectionStart() : fEditor->cursorPosition();
-    const int selEnd = fEditor->hasSelectedText() ? selStart + static_cast<int>(fEditor->selectedText().size())
-                                                  : fEditor->cursorPosition();
-    bool toGrid = false;
-    switch (key) {
-    case vk::Up:
-    case vk::Down:
-    case vk::Prior:
-    case vk::Next: toGrid = true; break;
-    case vk::Left:
-    case vk::Home: toGrid = Navigation.CursorWalkEditor && selStart == 0 && (key == vk::Left || selEnd == 0); break;
-    case vk::Right:
-    case vk::End: toGrid = Navigation.CursorWalkEditor && selEnd == len && (key == vk::Right || selStart == len); break;
-    default: break;
-    }
-    if (toGrid) {
+    if (key == vk::Up || key == vk::Down || key == vk::Prior || key == vk::Next) {
         KeyDown(key, shift);
         return true;
     }
@@ -1320,6 +1313,27 @@ bool TAdvColumnGrid::EditorKeyPress(QKeyEvent* event)
         });
         if (!self || key == 0 || dealtWith)
             return true;
+    }
+    // The handler has had its say first: a cursor key it lets leave the editor leaves it on this
+    // very press.
+    const int len = static_cast<int>(fEditor->text().size());
+    const int selStart = fEditor->hasSelectedText() ? fEditor->selectionStart() : fEditor->cursorPosition();
+    const int selEnd = fEditor->hasSelectedText() ? selStart + static_cast<int>(fEditor->selectedText().size())
+                                                  : fEditor->cursorPosition();
+    bool leaves = false;
+    switch (key) {
+    case vk::Left:
+    case vk::Home: leaves = Navigation.CursorWalkEditor && selStart == 0 && (key == vk::Left || selEnd == 0); break;
+    case vk::Right:
+    case vk::End: leaves = Navigation.CursorWalkEditor && selEnd == len && (key == vk::Right || selStart == len); break;
+    default: break;
+    }
+    if (leaves && fEditorOpen) {
+        fKeyDownHandled = static_cast<bool>(OnKeyDown);
+        KeyDown(key, shift);
+        if (self)
+            fKeyDownHandled = false;
+        return true;
     }
     const QString original = TextOf(event);
     if (original.isEmpty())

@@ -170,6 +170,10 @@ public:
     void HideInplaceEdit();
     // The open editor (null when closed).
     QLineEdit* InplaceEditor() const;
+    // The open editor's whole text selected, so that what is typed next replaces it (after a
+    // refusal that keeps the cursor on the cell). A closed cell's text is replaced by typing
+    // anyway. A cell the program rewrites under the open editor is selected the same way.
+    void SelectEditorText();
 
     int Tag() const { return fTag; }
     void SetTag(int t) { fTag = t; }
@@ -302,6 +306,7 @@ private:
     bool fEditorOpen = false;
     int fMoves = 0;  // cursor moves so far
     bool fRefocusing = false;  // focus coming back from the editor
+    bool fKeyDownHandled = false;  // the next KeyDown's handler has run already (editor keys)
     bool FDestroying = false;
     QString fEditorOriginal;
     TGridModel* fModel = nullptr;

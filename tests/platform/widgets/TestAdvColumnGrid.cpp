@@ -336,6 +336,50 @@ TEST_F(GridFixture, CursorKeysLeaveTheEditorOnlyWhenSwitchedOn)
     EXPECT_FALSE(grid->EditorMode());
 }
 
+// A key handler that switches the walk on for the cursor keys, as the order screens' does: the
+// press it sees leaves an editor it stands at the edge of, the handler seeing it once.
+TEST_F(GridFixture, TheHandlersWalkActsOnTheVeryKeyThatSwitchedItOn)
+{
+    int seen = 0;
+    grid->OnKeyDown = [&](int& key, TShiftState) {
+        ++seen;
+        if (key == vk::Left || key == vk::Right)
+            grid->Navigation.CursorWalkEditor = true;
+        else
+            grid->Navigation.CursorWalkEditor = false;
+    };
+    grid->SetCol(1);
+    ASSERT_TRUE(grid->ShowInplaceEdit());
+    Key(Qt::Key_Right);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(seen, 1);
+    // Within the text the key moves the caret and the editor stays.
+    grid->SetCol(1);
+    Type("12");
+    Key(Qt::Key_Left);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_TRUE(grid->EditorMode());
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(grid->Col(), 0);
+}
+
+// After a refusal the cell's text is typed over: when the screen selects it, and when the
+// program rewrites the cell under the open editor.
+TEST_F(GridFixture, RefusedTextIsTypedOver)
+{
+    grid->SetCol(1);
+    Type("12.3");
+    grid->SelectEditorText();
+    Type("5");
+    EXPECT_EQ(grid->Cells(1, 1), "5");
+    grid->SetCells(1, 1, "0.00");
+    Type("3");
+    EXPECT_EQ(grid->Cells(1, 1), "3");
+    Type("4");
+    EXPECT_EQ(grid->Cells(1, 1), "34");
+}
+
 // A sum wider than its column is never drawn cut: the footer elides it as the cells are and its
 // tool tip shows it whole.
 TEST_F(GridFixture, ASumThatDoesNotFitShowsWholeInTheFootersToolTip)
