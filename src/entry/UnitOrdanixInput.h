@@ -211,6 +211,9 @@ protected:
 
     // A move of the cursor by the screen itself: the row left is not validated.
     bool FInternalMove = false;
+    // The user changed the order on the screen: a cell typed in, a line picked, inserted or
+    // deleted, the head's date or note. The change screen asks before such changes are dropped.
+    bool FOrderEdited = false;
 
 private:
     int FPickCol = 0;

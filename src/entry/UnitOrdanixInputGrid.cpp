@@ -328,6 +328,7 @@ void TFrmOrdanixInput::GoodsPick(int Col)
         previous = *line;
     }
     CurLine = line;
+    FOrderEdited = true;
     const int index = row - 1;
     line->Spbm = Goods.Spbm;
     line->Sphh = Goods.Sphh;
@@ -471,6 +472,7 @@ void TFrmOrdanixInput::SubCodePick(int Col)
     TQuarnClass::WaitForPick(Quarn.get());
     if (!self || !Quarn)
         return;
+    FOrderEdited = true;
     if (!Zm.Zmbm.isEmpty()) {
         line->Zmbm = Zm.Zmbm;
         line->Zmmc = Zm.Zmmc;
@@ -555,6 +557,7 @@ void TFrmOrdanixInput::PackUnitPick()
     if (!self || !Quarn)
         return;
     if (Pack.Xh >= 0 && Pack.Dwbl > 0) {
+        FOrderEdited = true;
         line->Sptm = Pack.Sptm;
         line->Jldwlx = Pack.Xh;
         line->Jldw = Pack.Jldw_;
@@ -582,6 +585,7 @@ void TFrmOrdanixInput::ReasonPick(int Col)
     TQuarnClass::WaitForPick(Quarn.get());
     if (!self || !Quarn)
         return;
+    FOrderEdited = true;
     if (!Reason.Yybm.isEmpty()) {
         g.SetCells(Thyybm, row, Reason.Yybm);
         g.SetCells(Yyzjf, row, Reason.Zjf);
@@ -672,6 +676,7 @@ void TFrmOrdanixInput::sgdInputSelectCell(int ACol, int ARow, bool& CanSelect)
 
 void TFrmOrdanixInput::sgdInputCellsChanged(int ACol, int)
 {
+    FOrderEdited = true;
     if (EditedCol == -1)
         EditedCol = ACol;
 }
@@ -1081,6 +1086,7 @@ void TFrmOrdanixInput::btnInsertClick()
     if (!ValidateRow(row))
         return;
     CurLine = Lines.Insert(row - 1);
+    FOrderEdited = true;
     g.InsertRows(row);
     SetRowColor(row, RowColor);
     PendingInsert = true;
@@ -1096,6 +1102,7 @@ void TFrmOrdanixInput::DeleteRowLine(int Row)
 {
     TAdvColumnGridEx& g = *sgdInput;
     Lines.Delete(Row - 1);
+    FOrderEdited = true;
     if (g.RowCount() <= 3) {
         // The only line row stays, emptied, so that the next line starts afresh in it.
         ClearRowCells(Row);
@@ -1120,6 +1127,7 @@ void TFrmOrdanixInput::btnDeleteClick()
         CalcRow();
         EditedCol = -1;
     } else if (Lines.Count() > 0 && g.RowCount() > 3) {
+        FOrderEdited = true;
         g.RemoveRows(row);
         if (g.Row() > g.LastDataRow())
             g.MoveCurrent(g.Col(), g.LastDataRow());

@@ -39,6 +39,9 @@ TFrmOrdanixModify::TFrmOrdanixModify(QWidget* Owner) : TFrmOrdanixInput(Owner, T
         e->SetReadOnly(true);
         e->OnKeyDown = [this, e](int& Key, TShiftState Shift) { SupplierKeyDown(e, Key, Shift); };
     }
+    // The head's own changes; a load sets both and then counts as unchanged.
+    connect(pickddyxrq, &QDateTimeEdit::dateChanged, this, [this] { FOrderEdited = true; });
+    connect(edtdhbz, &QLineEdit::textChanged, this, [this] { FOrderEdited = true; });
     FormCreate(this);
 }
 
@@ -258,22 +261,22 @@ void TFrmOrdanixModify::btnSetClick()
 
 void TFrmOrdanixModify::btnFirstClick()
 {
-    ShowResult(Browse->Navigate(TBrowseMove::First));
+    ShowResult(Browse->Navigate(TBrowseMove::First, AskToLeave()));
 }
 
 void TFrmOrdanixModify::btnPrevClick()
 {
-    ShowResult(Browse->Navigate(TBrowseMove::Prior));
+    ShowResult(Browse->Navigate(TBrowseMove::Prior, AskToLeave()));
 }
 
 void TFrmOrdanixModify::btnNextClick()
 {
-    ShowResult(Browse->Navigate(TBrowseMove::Next));
+    ShowResult(Browse->Navigate(TBrowseMove::Next, AskToLeave()));
 }
 
 void TFrmOrdanixModify::btnLastClick()
 {
-    ShowResult(Browse->Navigate(TBrowseMove::Last));
+    ShowResult(Browse->Navigate(TBrowseMove::Last, AskToLeave()));
 }
 
 void TFrmOrdanixModify::btnBillNoClick()
@@ -281,7 +284,17 @@ void TFrmOrdanixModify::btnBillNoClick()
     // A cancelled box leaves the default, which is then looked up like a typed number.
     QString typed = BillNo();
     FlatInputQueryDefault(QStringLiteral("输入"), QStringLiteral("请输入直配订单号:"), BillNo(), typed);
-    ShowResult(Browse->FindBill(typed));
+    ShowResult(Browse->FindBill(typed, AskToLeave()));
+}
+
+TBillBrowse::TAskUser TFrmOrdanixModify::AskToLeave()
+{
+    // Browsing drops the shown order's unsaved changes: only after the user said so.
+    if (!FOrderEdited)
+        return {};
+    return [this](const TBrowseBox& Question) {
+        return MessageBox(this, Question.Text, Question.Caption, Question.Flags) == IDYES;
+    };
 }
 
 bool TFrmOrdanixModify::LoadBill(const QString& BillNo, const QString& DeptCode)
@@ -383,6 +396,7 @@ void TFrmOrdanixModify::ShowBill()
     GotoNextEditableCell(g, Spbm);
     FInternalMove = false;
     ShowRowInfo(1);
+    FOrderEdited = false;
 }
 
 // ---------------------------------------------------------------- editing
@@ -400,6 +414,7 @@ void TFrmOrdanixModify::SupplierKeyDown(TFlatEdit* Edit, int& Key, TShiftState S
     if (!self || !Browse)
         return;
     Browse->SetSupplier(Supplier.Csbm, Supplier.Csmc);
+    FOrderEdited = true;
     sgdInput->setFocus();
     GotoNextEditableCell(*sgdInput, Spbm);
 }

@@ -63,6 +63,8 @@ private:
     void SupplierKeyDown(TFlatEdit* Edit, int& Key, TShiftState Shift);
     // Shows what a browsing step answered and, when a bill came in, the bill.
     void ShowResult(const TBrowseResult& Result);
+    // The question before browsing drops unsaved changes; none while there are none.
+    TBillBrowse::TAskUser AskToLeave();
     void ClearScreen();
     void ShowBill();
     bool OwnBillControl();

@@ -84,6 +84,15 @@ protected:
                           .arg(Bill));
     }
 
+    // A browsing key that loads an order anew; the question that changes would be lost is
+    // answered Yes.
+    void LoadDroppingChanges(int QtKey)
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnYes"));
+        Key(QtKey);
+    }
+
     QPointer<TFrmOrdanixModify> Modify;
 };
 
@@ -152,15 +161,42 @@ TEST_F(TModifyScreenTest, NavigatesWithTheKeysAndStopsAtBothEnds)
         EXPECT_EQ(Modify->BillNo(), s.Bill);
         EXPECT_EQ(Modify->edtdjh->Text(), s.Bill);
     }
-    // An edit is dropped by the next load, kept by a refused move.
+    // An edit is kept by a refused move, which asks nothing. A load asks first: No keeps the
+    // order and the edit, Yes drops the edit, as every key that loads an order does.
     EnterCell(Packs, "5");
-    TDialogAnswerer Answerer;
-    Answerer.PressButton(QStringLiteral("btnOK"));
-    Key(Qt::Key_F11);
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnOK"));
+        Key(Qt::Key_F11);
+        EXPECT_EQ(Answerer.Text(), "已是末张直配订单!");
+    }
     EXPECT_EQ(Modify->Lines.Items(0)->Dhsl, 120);
-    Key(Qt::Key_F9);
+    const int loads[] = {Qt::Key_F9, Qt::Key_F10, Qt::Key_F12};
+    for (const int key : loads) {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnNo"));
+        Key(key);
+        EXPECT_EQ(Answerer.Text(), "直配订单 202601000007 的修改尚未保存，确认要放弃修改吗？");
+        EXPECT_EQ(Answerer.Caption(), "提问");
+        EXPECT_EQ(Modify->BillNo(), FixtureBill(7));
+        EXPECT_EQ(Modify->Lines.Items(0)->Dhsl, 120);
+        EXPECT_EQ(Cell(Packs, 1), "5.00");
+    }
+    {
+        // Enter answers No, the default.
+        TDialogAnswerer Answerer;
+        Answerer.PressKey(Qt::Key_Return);
+        Key(Qt::Key_F9);
+        EXPECT_EQ(Answerer.Answered(), 1);
+        EXPECT_EQ(Modify->BillNo(), FixtureBill(7));
+    }
+    LoadDroppingChanges(Qt::Key_F9);
+    EXPECT_EQ(Modify->BillNo(), FixtureBill(1));
     EXPECT_EQ(Modify->Lines.Items(0)->Dhsl, 48);
     EXPECT_EQ(Cell(Packs, 1), "2.00");
+    // The order as loaded: browsing on asks nothing.
+    Key(Qt::Key_F11);
+    EXPECT_EQ(Modify->BillNo(), FixtureBill(6));
 }
 
 TEST_F(TModifyScreenTest, SearchesByNumber)
@@ -263,7 +299,7 @@ TEST_F(TModifyScreenTest, RowRulesOfTheChangeScreen)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Message.toStdString());
-        Key(Qt::Key_F9);
+        LoadDroppingChanges(Qt::Key_F9);
         g.MoveCurrent(Spmc, 1);
         c.Change();
         TDialogAnswerer Answerer;
@@ -276,7 +312,7 @@ TEST_F(TModifyScreenTest, RowRulesOfTheChangeScreen)
     }
     {
         // A line without prices whose amount with tax the user empties, leaving the row.
-        Key(Qt::Key_F9);
+        LoadDroppingChanges(Qt::Key_F9);
         Modify->Lines.Items(0)->Dhdj = 0;
         Modify->Lines.Items(0)->Dhhsdj = 0;
         for (int col : {Dhdj, Dhhsdj})
@@ -297,7 +333,7 @@ TEST_F(TModifyScreenTest, RowRulesOfTheChangeScreen)
     }
     {
         // A price cell that does not read as a number: told once, and the row does not pass.
-        Key(Qt::Key_F9);
+        LoadDroppingChanges(Qt::Key_F9);
         g.SetCells(Dhhsdj, 1, QStringLiteral("1.2.3"));
         TDialogAnswerer Answerer;
         Answerer.PressButton(QStringLiteral("btnOK")).PressButton(QStringLiteral("btnOK"));
@@ -306,7 +342,7 @@ TEST_F(TModifyScreenTest, RowRulesOfTheChangeScreen)
         EXPECT_EQ(Answerer.Text(), "录入的数据有误!");
     }
     // A gift line has no amount and passes.
-    Key(Qt::Key_F9);
+    LoadDroppingChanges(Qt::Key_F9);
     Modify->Lines.Items(0)->Zpbz = true;
     EXPECT_TRUE(Modify->ValidateRow(1));
     EXPECT_EQ(Cell(Dhje, 1), "0.00");
@@ -388,7 +424,7 @@ TEST_F(TModifyScreenTest, AnOrderSavedElsewhereSinceLoadingIsNotOverwritten)
     EXPECT_EQ(Cell(Packs, 1), "3.00");
     EXPECT_EQ(Lines(FixtureBill(7)), stored);
     // Loaded anew (F12, the last pending order), it shows the other save and saves.
-    Key(Qt::Key_F12);
+    LoadDroppingChanges(Qt::Key_F12);
     ASSERT_EQ(Modify->Lines.Count(), 1);
     EnterCell(Loose, "6");
     Key(Qt::Key_S, Qt::ControlModifier);
