@@ -151,6 +151,12 @@ private:
     bool HandleCheckSupplierGoods(const QStringList& p, QVariant& Data);
     bool HandleLastPurchasePrice(const QStringList& p, QVariant& Data);
     bool HandleSaveBill(bool isNew, QVariant& Data);
+    // The save's steps: the packet checked against the master data, the head written, the lines
+    // written; each false with Data saying why.
+    struct TBillSave;
+    bool CheckBillSave(TBillSave& save, QVariant& Data);
+    bool WriteBillHead(TBillSave& save, QVariant& Data);
+    bool WriteBillLines(const TBillSave& save, QVariant& Data);
     bool HandleDeleteBill(const QStringList& p, QVariant& Data);
     bool HandleChangeState(int FuncNo, const QStringList& p, QVariant& Data);
     bool HandleLoadGoods(const QStringList& p, QVariant& Data);

@@ -331,29 +331,128 @@ bool TCoorDispHost::HandleLastPurchasePrice(const QStringList& p, QVariant& Data
     return true;
 }
 
+// An order being saved: its packet, its head's keys and the goods its lines name.
+struct TCoorDispHost::TBillSave {
+    bool IsNew = false;
+    TPacketData Lines;
+    QString Bill, Supplier, Receiver, Orderer;
+    // What a line falls back on (tax rate, retail price, unit), looked up once per goods.
+    struct TGoods {
+        double Sl = 0, Xsdj = 0;
+        QVariant Jldw;
+    };
+    QHash<QString, TGoods> Goods;
+    QString Head(const char* name) const { return CellText(Lines, 0, QLatin1String(name)); }
+};
+
 bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
 {
-    const TPacketData lines = DecodeDataPacket(Data.toByteArray());
+    TBillSave save;
+    save.IsNew = isNew;
+    save.Lines = DecodeDataPacket(Data.toByteArray());
+    if (!CheckBillSave(save, Data))
+        return false;
+    TWriteTransaction tx(*FDb);
+    if (!WriteBillHead(save, Data) || !WriteBillLines(save, Data))
+        return false;
+    FDb->Run(QStringLiteral("insert into tbhost_billstamp(f_ddlx,f_djh,f_stamp) values('2',?,"
+                            "(select ifnull(max(f_stamp),0)+1 from tbhost_billstamp)) "
+                            "on conflict(f_ddlx,f_djh) do update set f_stamp=excluded.f_stamp"),
+             {save.Bill});
+    // Read inside the transaction: a save from elsewhere right after this one stays unseen.
+    const qint64 stamp = BillStamp(*FDb, save.Bill);
+    tx.Commit();
+    if (!isNew)
+        FLoadedStamps.insert(save.Bill, stamp);
+    Data = isNew ? QVariant(save.Bill) : QVariant(true);
+    return true;
+}
+
+bool TCoorDispHost::CheckBillSave(TBillSave& save, QVariant& Data)
+{
+    const TPacketData& lines = save.Lines;
     if (lines.Rows.isEmpty())
         return Refuse(Data, QStringLiteral("没有要保存的商品"));
-    const QString supplier = CellText(lines, 0, "f_chbm");
-    const QString receiver = CellText(lines, 0, "f_rhbm");
-    QString orderer = CellText(lines, 0, "f_dhbm");
-    if (orderer.isEmpty()) {
+    save.Bill = save.Head("f_djh");
+    save.Supplier = save.Head("f_chbm");
+    save.Receiver = save.Head("f_rhbm");
+    save.Orderer = save.Head("f_dhbm");
+    if (save.Orderer.isEmpty()) {
         // The entry screen has no ordering department: an order is the head office's own, and a
         // changed order keeps the department it was stored under.
-        const QVariant stored = isNew ? QVariant() : FDb->Scalar(QStringLiteral(
-            "select f_dhbm from tbspddzb where f_ddlx='2' and f_djh=?"), {CellText(lines, 0, "f_djh")});
-        orderer = stored.isValid() ? stored.toString() : HeadOfficeDept();
+        const QVariant stored = save.IsNew ? QVariant() : FDb->Scalar(QStringLiteral(
+            "select f_dhbm from tbspddzb where f_ddlx='2' and f_djh=?"), {save.Bill});
+        save.Orderer = stored.isValid() ? stored.toString() : HeadOfficeDept();
     }
     auto exists = [this](const char* sql, const QString& v) {
         return FDb->Scalar(QString::fromLatin1(sql), {v}).toInt() > 0;
     };
-    if (!exists("select count(*) from tbcsda where f_csbm=?", supplier))
-        return Refuse(Data, QStringLiteral("供应商 %1 不存在").arg(EchoText(supplier)));
-    for (const QString& d : {receiver, orderer})
+    if (!exists("select count(*) from tbcsda where f_csbm=?", save.Supplier))
+        return Refuse(Data, QStringLiteral("供应商 %1 不存在").arg(EchoText(save.Supplier)));
+    for (const QString& d : {save.Receiver, save.Orderer})
         if (!exists("select count(*) from tbbmda where f_bmbm=?", d))
             return Refuse(Data, QStringLiteral("部门 %1 不存在").arg(EchoText(d)));
+    // Each goods is looked up once: the check that it exists also gives what its lines fall back
+    // on.
+    const int iSpbm = FieldIndex(lines, QStringLiteral("f_spbm"));
+    save.Goods.reserve(lines.Rows.size());
+    TSqliteStmt goods(*FDb, QStringLiteral("select f_sl,f_xsdj,f_jldw from tbspda where f_spbm=?"));
+    for (int r = 0; r < lines.Rows.size(); ++r) {
+        const QString spbm = iSpbm < 0 ? QString() : lines.Rows.at(r).value(iSpbm).toString();
+        if (save.Goods.contains(spbm))
+            continue;
+        goods.Reset();
+        goods.BindText(1, spbm);
+        if (!goods.Step())
+            return Refuse(Data, QStringLiteral("商品 %1 不存在").arg(EchoText(spbm)));
+        save.Goods.insert(spbm, TBillSave::TGoods{goods.Number(0), goods.Number(1), goods.Value(2)});
+    }
+    return true;
+}
+
+bool TCoorDispHost::WriteBillHead(TBillSave& save, QVariant& Data)
+{
+    if (save.IsNew) {
+        // The host numbers new orders; the number the screen shows is only its guess.
+        save.Bill = NextBillNo(CurrentPeriod());
+        FDb->Run(QStringLiteral("insert into tbspddzb(f_ddlx,f_djh,f_dhbm,f_chbm,f_rhbm,f_dhrq,"
+                                "f_yxrq,f_zdrbm,f_zdrmc,f_ddrbm,f_zbdhbz,f_ddzt) "
+                                "values('2',?,?,?,?,?,?,?,?,?,?,'0')"),
+                 {save.Bill, save.Orderer, save.Supplier, save.Receiver, save.Head("f_dhrq"),
+                  save.Head("f_yxrq"), save.Head("f_zdrbm"), save.Head("f_zdrmc"),
+                  save.Head("f_ddrbm"), save.Head("f_zbdhbz")});
+        return true;
+    }
+    const QString& bill = save.Bill;
+    const QVariant state = FDb->Scalar(QStringLiteral("select f_ddzt from tbspddzb where "
+                                                      "f_ddlx='2' and f_djh=? and f_dhbm=?"),
+                                       {bill, save.Orderer});
+    if (!state.isValid())
+        return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(EchoText(bill)));
+    if (state.toString() != QLatin1String("0"))
+        return Refuse(Data, QStringLiteral("直配订单 %1 不是待确认状态，不能修改").arg(EchoText(bill)));
+    // Saved elsewhere since this host loaded it: the change would overwrite that save.
+    const auto loaded = FLoadedStamps.constFind(bill);
+    if (loaded != FLoadedStamps.constEnd() && *loaded != BillStamp(*FDb, bill)) {
+        Data = QStringList{
+            QStringLiteral("直配订单 %1 打开后已被别人修改并保存，本次修改没有保存。").arg(EchoText(bill)),
+            QStringLiteral("请重新打开该订单，在它现在的内容上再作修改。")};
+        return false;
+    }
+    // The operator who saves the change becomes the order's maker.
+    FDb->Run(QStringLiteral("update tbspddzb set f_chbm=?,f_rhbm=?,f_dhrq=?,f_yxrq=?,"
+                            "f_zdrbm=?,f_zdrmc=?,f_zbdhbz=? where f_ddlx='2' and f_djh=? "
+                            "and f_dhbm=?"),
+             {save.Supplier, save.Receiver, save.Head("f_dhrq"), save.Head("f_yxrq"),
+              save.Head("f_zdrbm"), save.Head("f_zdrmc"), save.Head("f_zbdhbz"), bill, save.Orderer});
+    FDb->Run(QStringLiteral("delete from tbspddcb where f_ddlx='2' and f_djh=? and f_dhbm=?"),
+             {bill, save.Orderer});
+    return true;
+}
+
+bool TCoorDispHost::WriteBillLines(const TBillSave& save, QVariant& Data)
+{
+    const TPacketData& lines = save.Lines;
     // Field positions found once and statements prepared once: a bill may have 10,000 lines.
     const auto field = [&lines](const char* name) { return FieldIndex(lines, QLatin1String(name)); };
     const auto at = [&lines](int r, int i) { return i < 0 ? QVariant() : lines.Rows.at(r).value(i); };
@@ -364,66 +463,6 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
     const int iSl = field("f_sl"), iDhdj = field("f_dhdj"), iDhhsdj = field("f_dhhsdj");
     const int iDhje = field("f_dhje"), iDhsj = field("f_dhsj"), iDhhsje = field("f_dhhsje");
     const int iLsdj = field("f_lsdj"), iLsje = field("f_lsje");
-    // Each goods is looked up once: the check that it exists also gives what its lines fall back
-    // on (tax rate, retail price, unit).
-    struct TGoods {
-        double Sl = 0, Xsdj = 0;
-        QVariant Jldw;
-    };
-    QHash<QString, TGoods> goodsOf;
-    goodsOf.reserve(lines.Rows.size());
-    {
-        TSqliteStmt goods(*FDb, QStringLiteral("select f_sl,f_xsdj,f_jldw from tbspda where f_spbm=?"));
-        for (int r = 0; r < lines.Rows.size(); ++r) {
-            const QString spbm = at(r, iSpbm).toString();
-            if (goodsOf.contains(spbm))
-                continue;
-            goods.Reset();
-            goods.BindText(1, spbm);
-            if (!goods.Step())
-                return Refuse(Data, QStringLiteral("商品 %1 不存在").arg(EchoText(spbm)));
-            goodsOf.insert(spbm, TGoods{goods.Number(0), goods.Number(1), goods.Value(2)});
-        }
-    }
-
-    TWriteTransaction tx(*FDb);
-    QString bill = CellText(lines, 0, "f_djh");
-    if (isNew) {
-        // The host numbers new orders; the number the screen shows is only its guess.
-        bill = NextBillNo(CurrentPeriod());
-        FDb->Run(QStringLiteral("insert into tbspddzb(f_ddlx,f_djh,f_dhbm,f_chbm,f_rhbm,f_dhrq,"
-                                "f_yxrq,f_zdrbm,f_zdrmc,f_ddrbm,f_zbdhbz,f_ddzt) "
-                                "values('2',?,?,?,?,?,?,?,?,?,?,'0')"),
-                 {bill, orderer, supplier, receiver, CellText(lines, 0, "f_dhrq"),
-                  CellText(lines, 0, "f_yxrq"), CellText(lines, 0, "f_zdrbm"),
-                  CellText(lines, 0, "f_zdrmc"), CellText(lines, 0, "f_ddrbm"),
-                  CellText(lines, 0, "f_zbdhbz")});
-    } else {
-        const QVariant state = FDb->Scalar(QStringLiteral("select f_ddzt from tbspddzb where "
-                                                          "f_ddlx='2' and f_djh=? and f_dhbm=?"),
-                                           {bill, orderer});
-        if (!state.isValid())
-            return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(EchoText(bill)));
-        if (state.toString() != QLatin1String("0"))
-            return Refuse(Data, QStringLiteral("直配订单 %1 不是待确认状态，不能修改").arg(EchoText(bill)));
-        // Saved elsewhere since this host loaded it: the change would overwrite that save.
-        const auto loaded = FLoadedStamps.constFind(bill);
-        if (loaded != FLoadedStamps.constEnd() && *loaded != BillStamp(*FDb, bill)) {
-            Data = QStringList{
-                QStringLiteral("直配订单 %1 打开后已被别人修改并保存，本次修改没有保存。").arg(EchoText(bill)),
-                QStringLiteral("请重新打开该订单，在它现在的内容上再作修改。")};
-            return false;
-        }
-        // The operator who saves the change becomes the order's maker.
-        FDb->Run(QStringLiteral("update tbspddzb set f_chbm=?,f_rhbm=?,f_dhrq=?,f_yxrq=?,"
-                                "f_zdrbm=?,f_zdrmc=?,f_zbdhbz=? where f_ddlx='2' and f_djh=? "
-                                "and f_dhbm=?"),
-                 {supplier, receiver, CellText(lines, 0, "f_dhrq"), CellText(lines, 0, "f_yxrq"),
-                  CellText(lines, 0, "f_zdrbm"), CellText(lines, 0, "f_zdrmc"),
-                  CellText(lines, 0, "f_zbdhbz"), bill, orderer});
-        FDb->Run(QStringLiteral("delete from tbspddcb where f_ddlx='2' and f_djh=? and f_dhbm=?"),
-                 {bill, orderer});
-    }
     TSqliteStmt unit(*FDb, QStringLiteral("select f_jldw,f_dwbl from tbsptm where f_spbm=? and f_xh=?"));
     // A carried column the packet lacks keeps the schema's default.
     QString carriedNames, carriedValues;
@@ -445,7 +484,7 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
         const QString spbm = at(r, iSpbm).toString();
         const int jldwlx = at(r, iJldwlx).toInt();
         QVariant jldw = at(r, iJldw), dwbl = at(r, iDwbl);
-        const TGoods& goods = *goodsOf.constFind(spbm);
+        const TBillSave::TGoods& goods = *save.Goods.constFind(spbm);
         if (!jldw.isValid() || !dwbl.isValid()) {
             unit.Reset();
             unit.BindAll({spbm, jldwlx});
@@ -485,8 +524,8 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
                                              QLatin1String(name)));
         const QString zpbz = at(r, iZpbz).toString();
         ins.Reset();
-        ins.BindText(1, bill);
-        ins.BindText(2, orderer);
+        ins.BindText(1, save.Bill);
+        ins.BindText(2, save.Orderer);
         ins.BindInteger(3, r);
         ins.BindText(4, spbm);
         ins.BindText(5, at(r, iSptm).toString());
@@ -506,16 +545,6 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
             ins.Bind(24 + int(c), at(r, carriedFields[c]));
         ins.Step();
     }
-    FDb->Run(QStringLiteral("insert into tbhost_billstamp(f_ddlx,f_djh,f_stamp) values('2',?,"
-                            "(select ifnull(max(f_stamp),0)+1 from tbhost_billstamp)) "
-                            "on conflict(f_ddlx,f_djh) do update set f_stamp=excluded.f_stamp"),
-             {bill});
-    // Read inside the transaction: a save from elsewhere right after this one stays unseen.
-    const qint64 stamp = BillStamp(*FDb, bill);
-    tx.Commit();
-    if (!isNew)
-        FLoadedStamps.insert(bill, stamp);
-    Data = isNew ? QVariant(bill) : QVariant(true);
     return true;
 }
 

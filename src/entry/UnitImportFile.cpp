@@ -26,16 +26,6 @@ namespace {
 
 const QString GoodsText = QStringLiteral("商品");
 
-QString Text(const TDataSet& Row, const char* Name)
-{
-    return Row.FieldByName(QLatin1String(Name))->AsString();
-}
-
-double Number(const TDataSet& Row, const char* Name)
-{
-    return Row.FieldByName(QLatin1String(Name))->AsFloat();
-}
-
 // A refused goods as the import's log tells it, after "商品" and the code. A relation that could
 // not be read has been told in a box; the goods is not taken unchecked.
 QString ImportRefusalText(TAdmission Reason)
@@ -219,25 +209,23 @@ bool TImportFile::ImportLine(const QString& Text, TIndentRecords& Lines)
     Admission.RecvDept = FContext.RecvDept;
     Admission.SupplierCode = FContext.SupplierCode;
     Admission.StaffCode = FContext.StaffCode;
-    Admission.RetailPrice = Number(CdsMain, "f_lsdj");
+    Admission.RetailPrice = ProposedNumber(CdsMain, TOrderCol::Lsdj);
     const TAdmission Admitted = AdmitGoods(*FContext.Host, Quarn, Admission).Reason;
     if (Admitted != TAdmission::Admitted) {
         Log(Refused + ImportRefusalText(Admitted));
         return true;
     }
-    const double Dhsl = Number(CdsMain, "f_dhsl");
-    if (CdsMain.FieldByName(QStringLiteral("f_xskz"))->AsInteger() == 1
-        && std::fabs(std::trunc(Dhsl) - Dhsl) > 0.005) {
+    const double Dhsl = ProposedNumber(CdsMain, TOrderCol::Dhsl);
+    if (ProposedNumber(CdsMain, TOrderCol::Xskz) == 1 && std::fabs(std::trunc(Dhsl) - Dhsl) > 0.005) {
         Log(Refused + QStringLiteral("为小数控制，合计数量不能为小数，不允许录入!"));
         return true;
     }
-    const double Price = Number(CdsMain, "f_dhdj");
-    const double Amount = Price * Qty;
-    if (!FigureFits(Amount, 2) || !FigureFits(Amount * (1 + Number(CdsMain, "f_sl") / 100), 2)) {
+    const double Amount = ProposedNumber(CdsMain, TOrderCol::Dhdj) * Qty;
+    if (!FigureFits(Amount, 2) || !FigureFits(Amount * (1 + ProposedNumber(CdsMain, TOrderCol::Sl) / 100), 2)) {
         Log(Refused + QStringLiteral("的订货金额超出范围，不允许录入"));
         return true;
     }
-    if (FContext.SubCodeOption && CdsMain.FieldByName(QStringLiteral("f_zmqy"))->AsInteger() != 0) {
+    if (FContext.SubCodeOption && ProposedNumber(CdsMain, TOrderCol::Zmqy) != 0) {
         QVariant SubCodes;
         if (!FContext.Host->OpenQuery(GoodsSubCodesSql(Code), SubCodes))
             return true;
@@ -254,7 +242,7 @@ bool TImportFile::ImportLine(const QString& Text, TIndentRecords& Lines)
 bool TImportFile::AddImportLine(TIndentRecords& Lines, const TDataSet& Goods, double Qty,
                                 const TDataSet* SubCode)
 {
-    const QString Code = Text(Goods, "f_spbm");
+    const QString Code = ProposedText(Goods, TOrderCol::Spbm);
     QString ErrMsg;
     const TGoodsOperations Ops = Qty > 0 ? TGoodsOperations{goDirectOrder}
                                          : TGoodsOperations{goDirectReturnOrder};
@@ -266,10 +254,9 @@ bool TImportFile::AddImportLine(TIndentRecords& Lines, const TDataSet& Goods, do
     TIndentRecord& Line = *Lines.Add();
     FInBill.insert(Code);
     ReadProposedGoods(Line, Goods, true);
-    PriceProposedLine(Line, Qty, Number(Goods, "f_dhdj"), Number(Goods, "f_sl"), false);
+    PriceProposedLine(Line, Qty, false);
     if (SubCode) {
-        Line.Zmbm = Text(*SubCode, "f_zmbm");
-        Line.Zmmc = Text(*SubCode, "f_zmmc");
+        ReadSubCode(Line, *SubCode);
         Log(GoodsText + Code + QStringLiteral("子码 ") + Line.Zmbm + QStringLiteral("加载成功!"));
     } else {
         Log(GoodsText + Code + QStringLiteral("加载成功!"));

@@ -6,7 +6,7 @@
 // checks use message boxes. The screen runs: CheckImportHead, its open dialog, ReadImportFile,
 // its question before lines on the order are replaced, ClearLines, the log panel
 // (TImportLogPanel::ShowIn), TImportFile::ImportLines (or LogRefusal for a file refused), then
-// fills its grid from the lines (LineGridCells) and its footer. The import leaves LoadingIn as it
+// fills its grid from the lines (OrderLineCells) and its footer. The import leaves LoadingIn as it
 // is.
 
 #include "entry/UnitGoodsLoadIn.h"

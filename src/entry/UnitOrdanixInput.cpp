@@ -90,7 +90,7 @@ void TFrmOrdanixInput::BuildHead()
     HeadLabel(pnlLeft, QStringLiteral("订单有效日期:"), 200, 2, 90);
     pickddyxrq = new TFlatDateTimePicker(pnlLeft);
     pickddyxrq->setObjectName(QStringLiteral("pickddyxrq"));
-    pickddyxrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    pickddyxrq->setDisplayFormat(ShownDayFormat);
     pickddyxrq->setCalendarPopup(true);
     pickddyxrq->setGeometry(292, 2, 110, 21);
     HeadLabel(pnlLeft, QStringLiteral("备  注:"), 406, 2, 50);
@@ -194,9 +194,8 @@ bool TFrmOrdanixInput::StartupBill()
 
 void TFrmOrdanixInput::StartupAfterTemplates()
 {
-    Cbpack->SetChecked(ReadIni(QuarnIniName, IniSection(), QStringLiteral("MorePack"), QStringLiteral("1"),
-                               QString())
-                       == QLatin1String("1"));
+    Cbpack->SetChecked(FlagOn(ReadIni(QuarnIniName, IniSection(), QStringLiteral("MorePack"), QStringLiteral("1"),
+                                      QString())));
 }
 
 bool TFrmOrdanixInput::AskNewBillNo()
@@ -218,9 +217,12 @@ bool TFrmOrdanixInput::AskNewBillNo()
 
 void TFrmOrdanixInput::ReadOptions()
 {
-    CalcKcl = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("CalcKcl"), QStringLiteral("0"), QString());
-    Calcbv = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("Calcbv"), QStringLiteral("0"), QString());
-    FirstGys = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("FirstGys"), QStringLiteral("0"), QString());
+    const auto option = [](const char* Key) {
+        return FlagOn(ReadIni(QuarnIniName, OptionSection(), QLatin1String(Key), QStringLiteral("0"), QString()));
+    };
+    CalcKcl = option("CalcKcl");
+    Calcbv = option("Calcbv");
+    FirstGys = option("FirstGys");
 }
 
 void TFrmOrdanixInput::FormShow()
@@ -237,8 +239,7 @@ void TFrmOrdanixInput::CloseOrderScreen()
     if (FrmJxcListshow && JxcShowing)
         delete FrmJxcListshow.data();
     FrmJxcListshow = nullptr;
-    WriteIni(QuarnIniName, IniSection(), QStringLiteral("MorePack"),
-             Cbpack->Checked() ? QStringLiteral("1") : QStringLiteral("0"), QString());
+    WriteIni(QuarnIniName, IniSection(), QStringLiteral("MorePack"), FlagText(Cbpack->Checked()), QString());
     WriteIni(QuarnIniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
     WriteIni(QuarnIniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
 }
@@ -513,7 +514,7 @@ void TFrmOrdanixInput::btndhbzselectClick()
 void TFrmOrdanixInput::btnSelectClick()
 {
     if (edtdhbz->Text().trimmed().isEmpty())
-        edtdhbz->SetText(McDhbz->selectedDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+        edtdhbz->SetText(ShownDayText(McDhbz->selectedDate()) + QLatin1Char(' ')
                          + Fdtdhbz->Time().toString(QStringLiteral("HH:mm:ss")));
     Pnldhbzdatetime->hide();
     edtdhbz->setFocus();

@@ -65,10 +65,11 @@ public:
     TReasonInfo Reason;
     bool LoadingIn = false;
     QString BusinessError;
-    // Options of section headquarterszp.
-    QString CalcKcl = QStringLiteral("0");
-    QString Calcbv = QStringLiteral("0");
-    QString FirstGys = QStringLiteral("0");
+    // Options of section headquarterszp: the stock column (CalcKcl), the rate columns (Calcbv),
+    // the load-in by the first supplier (FirstGys).
+    bool CalcKcl = false;
+    bool Calcbv = false;
+    bool FirstGys = false;
 
     // --- grid state
     TIndentRecord* CurLine = nullptr;
@@ -121,7 +122,7 @@ public:
     // twelve digits, the note trimmed).
     TBillHead OrderHead() const;
     TBillHead SaveHead() const;
-    QDate OrderDate() const { return OrderDateFromText(edtddrq->Text()); }
+    QDate OrderDate() const { return DayOfShownText(edtddrq->Text()); }
 
 protected:
     // The change screen: the frame of its kind, the head and grid events; no tool bar, no start-up.
@@ -145,7 +146,27 @@ protected:
     void WireGrid();
     void HeadPick(TFlatEdit* Edit);
     void FocusGrid();
+    // A goods picked into the current row: the pick, its admission, the line filled.
     void GoodsPick(int Col);
+    // The row's cells still show its line's goods: Enter there picks nothing.
+    bool RowShowsItsGoods(int Row) const;
+    // The lookup by the cell's text; false when nothing was picked (the row put back) or the
+    // screen went meanwhile.
+    bool PickGoods(int Col, int Row);
+    // The picked goods' checks, each refusal told and the row put back.
+    bool AdmitPickedGoods(int Row, bool Gift);
+    // The line a pick fills, and what puts the row back when the pick fails on the way.
+    struct TPickedLine {
+        TIndentRecord* Line = nullptr;
+        bool WasPending = false; // the line inserted by 插行
+        bool Appended = false;   // a new line at the end
+        TIndentRecord Previous;  // the row's own line as it was
+    };
+    TPickedLine TakePickedLine(int Row);
+    void FillPickedLine(TIndentRecord& Line, int Col, int Row);
+    // The last purchase price; false, with the row put back, when the host refused it.
+    bool PricePickedLine(TPickedLine& Picked, int Row);
+    void FinishPick(const TIndentRecord& Line, int Col, int Row, bool Gift);
     void SubCodePick(int Col);
     void PackUnitPick();
     void ReasonPick(int Col);

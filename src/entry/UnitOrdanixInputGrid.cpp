@@ -254,39 +254,61 @@ void TFrmOrdanixInput::GoodsPick(int Col)
     const QPointer<TFrmOrdanixInput> self(this);
     const int row = g.Row();
     g.Navigation.AdvanceOnEnter = false;
-    if (TIndentRecord* line = PendingInsert ? nullptr : LineOfRow(row)) {
-        if (line->Spbm == g.Cells(Spbm, row).trimmed() && line->Sphh == g.Cells(Sphh, row).trimmed()
-            && line->Sptm == g.Cells(Sptm, row).trimmed() && line->Spmc == g.Cells(Spmc, row).trimmed()) {
-            g.Navigation.AdvanceOnEnter = true;
-            return;
-        }
+    if (RowShowsItsGoods(row)) {
+        g.Navigation.AdvanceOnEnter = true;
+        return;
     }
+    // The gift button as it stood when Enter was pressed.
     const bool gift = btnpresent->Down();
+    if (!PickGoods(Col, row) || !self || !AdmitPickedGoods(row, gift))
+        return;
+    TPickedLine picked = TakePickedLine(row);
+    FillPickedLine(*picked.Line, Col, row);
+    if (!PricePickedLine(picked, row) || !self)
+        return;
+    FinishPick(*picked.Line, Col, row, gift);
+}
+
+bool TFrmOrdanixInput::RowShowsItsGoods(int Row) const
+{
+    const TIndentRecord* line = PendingInsert ? nullptr : LineOfRow(Row);
+    const TAdvColumnGridEx& g = *sgdInput;
+    return line && line->Spbm == g.Cells(Spbm, Row).trimmed() && line->Sphh == g.Cells(Sphh, Row).trimmed()
+        && line->Sptm == g.Cells(Sptm, Row).trimmed() && line->Spmc == g.Cells(Spmc, Row).trimmed();
+}
+
+bool TFrmOrdanixInput::PickGoods(int Col, int Row)
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    const QPointer<TFrmOrdanixInput> self(this);
     // The list searches by code, article number, barcode or name, as the column holds.
-    const quint8 mode = Col == Spbm ? 0 : Col == Sphh ? 2 : Col == Sptm ? 3 : 1;
+    const TGoodsMode mode = Col == Spbm ? gmCode : Col == Sphh ? gmArticleNo : Col == Sptm ? gmBarcode : gmName;
     FPickCol = Col;
     Goods = TGoodsInfo();
     Quarn->LookupGoods(mode, PnlInput, g.Columns()[Spbm]->Width() + g.x(), ListTop(), 0, 0, clWhite,
-                       Goods, g.Cells(Col, row), sgdInput, sgdInput, QString(), false, 0);
+                       Goods, g.Cells(Col, Row), sgdInput, sgdInput, QString(), false, 0);
     TQuarnClass::WaitForPick(Quarn.get());
     if (!self || !Quarn)
-        return;
+        return false;
     if (Goods.Spbm.isEmpty()) {
         ResetGoodsCells();
-        return;
+        return false;
     }
-    const QString code = Goods.Spbm;
+    return true;
+}
+
+bool TFrmOrdanixInput::AdmitPickedGoods(int Row, bool Gift)
+{
     const auto refuse = [this](const QString& Text) {
         if (!Text.isEmpty())
             Warn(Text);
         ResetGoodsCells();
+        return false;
     };
-    if (!FZHSClass->FZmqy && !FZHSClass->FYpphqy && GoodsInBill(code, gift)) {
-        refuse(RowHasLine(row) ? QString() : QStringLiteral("该商品已经记录，不允许录入!"));
-        return;
-    }
+    if (!FZHSClass->FZmqy && !FZHSClass->FYpphqy && GoodsInBill(Goods.Spbm, Gift))
+        return refuse(RowHasLine(Row) ? QString() : QStringLiteral("该商品已经记录，不允许录入!"));
     TGoodsAdmission admission;
-    admission.GoodsCode = code;
+    admission.GoodsCode = Goods.Spbm;
     admission.RecvDept = Department.Bmbm;
     // The rule of the receiving department's first level.
     const int levelLen = DeptCodeStructure.isEmpty() ? 0 : DeptCodeStructure.left(1).toInt();
@@ -299,137 +321,154 @@ void TFrmOrdanixInput::GoodsPick(int Col)
     const TAdmissionResult admitted = AdmitGoods(*HostIntf.get(), *Quarn, admission);
     switch (admitted.Reason) {
     case TAdmission::Admitted:
-        break;
+        return true;
     case TAdmission::SupplierCheckFailed:
         if (!admitted.Error.isEmpty())
             MessageBox(this, admitted.Error, QStringLiteral("错误"), MB_OK | MB_ICONERROR);
         else
             ShowHostErrors(this, admitted.HostErrors, QString());
         ResetGoodsCells();
-        return;
+        return false;
     default:
-        refuse(PickRefusalText(admitted.Reason));
-        return;
+        return refuse(PickRefusalText(admitted.Reason));
     }
-    const THostParams params = SupplierGoodsParams(SysInfo.Dqny, code, Supplier.Csbm, Department.Bmbm);
+}
 
-    // The line: a pending inserted one, a new one, or the row's own line overwritten.
-    const bool wasPending = PendingInsert;
-    const bool appended = !wasPending && row > Lines.Count();
-    TIndentRecord* line = nullptr;
-    TIndentRecord previous;
-    if (wasPending) {
-        line = CurLine;
+TFrmOrdanixInput::TPickedLine TFrmOrdanixInput::TakePickedLine(int Row)
+{
+    // A pending inserted line, a new one, or the row's own line overwritten.
+    TPickedLine picked;
+    picked.WasPending = PendingInsert;
+    picked.Appended = !PendingInsert && Row > Lines.Count();
+    if (picked.WasPending) {
+        picked.Line = CurLine;
         PendingInsert = false;
-    } else if (appended) {
-        line = Lines.Add();
+    } else if (picked.Appended) {
+        picked.Line = Lines.Add();
     } else {
-        line = Lines.Items(row - 1);
-        previous = *line;
+        picked.Line = Lines.Items(Row - 1);
+        picked.Previous = *picked.Line;
     }
-    CurLine = line;
+    CurLine = picked.Line;
     FOrderEdited = true;
-    const int index = row - 1;
-    line->Spbm = Goods.Spbm;
-    line->Sphh = Goods.Sphh;
-    line->Spmc = Goods.Spmc;
-    line->Spcd = Goods.Spcd;
-    line->Ggxh = Goods.Ggxh;
-    line->Sl = Goods.Sl / 100;
-    line->Zhjj = Goods.Zhjj;
-    line->Zgkc = Goods.Zgkc;
-    line->Zdkc = Goods.Zdkc;
-    line->Xskz = Goods.Xskz;
-    line->Sptm = Goods.Sptm;
-    line->Jldwlx = Goods.Xh;
-    line->Lsdj = Goods.Xsdj;
+    return picked;
+}
+
+void TFrmOrdanixInput::FillPickedLine(TIndentRecord& Line, int Col, int Row)
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    Line.Spbm = Goods.Spbm;
+    Line.Sphh = Goods.Sphh;
+    Line.Spmc = Goods.Spmc;
+    Line.Spcd = Goods.Spcd;
+    Line.Ggxh = Goods.Ggxh;
+    Line.Sl = Goods.Sl / 100;
+    Line.Zhjj = Goods.Zhjj;
+    Line.Zgkc = Goods.Zgkc;
+    Line.Zdkc = Goods.Zdkc;
+    Line.Xskz = Goods.Xskz;
+    Line.Sptm = Goods.Sptm;
+    Line.Jldwlx = Goods.Xh;
+    Line.Lsdj = Goods.Xsdj;
     if (Goods.Xh != 0) {
-        line->Jldw = Goods.Jldw_;
-        line->Dwbl = Goods.Dwbl;
+        Line.Jldw = Goods.Jldw_;
+        Line.Dwbl = Goods.Dwbl;
     } else {
-        line->Jldw = Goods.Jldw;
-        line->Dwbl = 1;
+        Line.Jldw = Goods.Jldw;
+        Line.Dwbl = 1;
     }
     if (Col == Sptm) {
-        line->Zmbm = Goods.Zmbm;
-        line->Zmmc = Goods.Zmmc;
+        Line.Zmbm = Goods.Zmbm;
+        Line.Zmmc = Goods.Zmmc;
     }
-    line->Bzjldw = Goods.Jldw;
+    Line.Bzjldw = Goods.Jldw;
+    // The unit the line is entered in: the picked pack, else the goods' largest pack (multi-pack
+    // entry), or the base unit.
+    Pack = TMorePackInfo();
+    Pack.Spbm = Goods.Spbm;
     if (MultiPack()) {
-        Pack = TMorePackInfo();
-        Pack.Spbm = code;
+        QString packUnit;
         if (Goods.Dwbl > 1) {
-            g.SetCells(PackUnit, row, Goods.Jldw_);
-            g.SetCells(Packs, row, QString());
+            packUnit = Goods.Jldw_;
         } else if (Quarn->GetLargestPackUnit(SysInfo.Dqny, Pack)) {
-            line->Sptm = Pack.Sptm;
-            line->Jldwlx = Pack.Xh;
-            line->Jldw = Pack.Jldw_;
-            line->Dwbl = Pack.Dwbl;
-            g.SetCells(PackUnit, row, Pack.Jldw_);
-            g.SetCells(Packs, row, QString());
-        } else {
-            g.SetCells(PackUnit, row, QString());
-            g.SetCells(Packs, row, QString());
+            Line.Sptm = Pack.Sptm;
+            Line.Jldwlx = Pack.Xh;
+            Line.Jldw = Pack.Jldw_;
+            Line.Dwbl = Pack.Dwbl;
+            packUnit = Pack.Jldw_;
         }
+        g.SetCells(PackUnit, Row, packUnit);
+        g.SetCells(Packs, Row, QString());
     } else {
-        line->Dwbl = 1;
-        line->Jldwlx = 0;
-        Pack = TMorePackInfo();
-        Pack.Spbm = code;
-        line->Sptm = Quarn->GetBaseUnitInfo(SysInfo.Dqny, Pack) ? Pack.Sptm : QString();
+        Line.Dwbl = 1;
+        Line.Jldwlx = 0;
+        Line.Sptm = Quarn->GetBaseUnitInfo(SysInfo.Dqny, Pack) ? Pack.Sptm : QString();
     }
-    g.SetCells(BaseUnit, row, Goods.Jldw);
-    TFZHSClass::SetRecordFzhsFlags(index, Lines, Goods);
-    if (line->Phhs == 0 && line->Zmqy == 0)
-        ShowStockRates(row, true);
+    g.SetCells(BaseUnit, Row, Goods.Jldw);
+    TFZHSClass::SetRecordFzhsFlags(Row - 1, Lines, Goods);
+    if (Line.Phhs == 0 && Line.Zmqy == 0)
+        ShowStockRates(Row, true);
+}
 
+bool TFrmOrdanixInput::PricePickedLine(TPickedLine& Picked, int Row)
+{
+    const QPointer<TFrmOrdanixInput> self(this);
+    TIndentRecord& line = *Picked.Line;
+    const THostParams params = SupplierGoodsParams(SysInfo.Dqny, line.Spbm, Supplier.Csbm, Department.Bmbm);
     QVariant data, p = params.Value();
     if (!HostIntf->RunQueryFunction(qfLastPurchasePrice, data, p)) {
         ShowHostErrors(this, data, QString());
         if (!self)
-            return;
+            return false;
         // Back to what the row held before this pick; a row that had no line stays an entry row.
-        if (appended) {
-            Lines.Delete(index);
-            ClearRowCells(row);
-        } else if (wasPending) {
-            *line = TIndentRecord();
+        if (Picked.Appended) {
+            Lines.Delete(Row - 1);
+            ClearRowCells(Row);
+        } else if (Picked.WasPending) {
+            line = TIndentRecord();
             PendingInsert = true;
-            ClearRowCells(row);
+            ClearRowCells(Row);
         } else {
-            *line = previous;
+            line = Picked.Previous;
         }
         CurLine = nullptr;
-        ShowRowInfo(row);
+        ShowRowInfo(Row);
         ResetGoodsCells();
-        return;
+        return false;
     }
     const TFirstRow price = FirstRow(data);
     if (price.Has())
-        line->Zhjj = price.Number(QStringLiteral("f_zhjj"));
-    if (line->Zhjj != 0) {
-        line->Dhdj = line->Zhjj;
-        line->Dhhsdj = line->Zhjj * (1 + line->Sl);
+        line.Zhjj = price.Number(QStringLiteral("f_zhjj"));
+    // Without a last purchase price the retail price is the price with tax.
+    if (line.Zhjj != 0) {
+        line.Dhdj = line.Zhjj;
+        line.Dhhsdj = line.Zhjj * (1 + line.Sl);
     } else {
-        line->Dhhsdj = line->Lsdj;
-        line->Dhdj = line->Lsdj / (1 + line->Sl);
+        line.Dhhsdj = line.Lsdj;
+        line.Dhdj = line.Lsdj / (1 + line.Sl);
     }
-    ShowFigure(TOrderCol::Dhdj, row, line->Dhdj);
-    ShowFigure(TOrderCol::Dhhsdj, row, line->Dhhsdj);
+    ShowFigure(TOrderCol::Dhdj, Row, line.Dhdj);
+    ShowFigure(TOrderCol::Dhhsdj, Row, line.Dhhsdj);
+    return true;
+}
+
+void TFrmOrdanixInput::FinishPick(const TIndentRecord& Line, int Col, int Row, bool Gift)
+{
+    TAdvColumnGridEx& g = *sgdInput;
     // A goods pick counts as an edit of the goods code.
     EditedCol = Spbm;
-    if (gift)
+    if (Gift)
         SetGift();
-    else if (g.Colors(Spbm, row) == GiftColor)
-        SetRowColor(row, row <= 30 ? RowColor : clNone);
-    ShowRowInfo(row);
+    else if (g.Colors(Spbm, Row) == GiftColor)
+        SetRowColor(Row, Row <= 30 ? RowColor : clNone);
+    ShowRowInfo(Row);
 
+    // On to the batch, the sub-code or the quantity.
     int start = Loose;
-    if (FZHSClass->FYpphqy && line->Phhs == 1)
+    if (FZHSClass->FYpphqy && Line.Phhs == 1)
         start = Spph;
     else if (FZHSClass->FZmqy)
-        start = line->Zmqy == 1 && Col != Sptm ? Zmbm : QuantityCol(*line);
+        start = Line.Zmqy == 1 && Col != Sptm ? Zmbm : QuantityCol(Line);
     else
         start = Goods.Dwbl > 1 && MultiPack() ? Packs : Loose;
     GotoNextEditableCell(g, start);
@@ -687,23 +726,22 @@ void TFrmOrdanixInput::ShowStockRates(int Row, bool Extended)
     if (!line)
         return;
     TAdvColumnGridEx& g = *sgdInput;
-    const bool ask = (g.Cells(Kcsl, Row).isEmpty() && CalcKcl == QLatin1String("1"))
-        || (g.Cells(Jcl, Row).isEmpty() && Calcbv == QLatin1String("1")) || EditedCol == Spbm;
+    const bool ask = (g.Cells(Kcsl, Row).isEmpty() && CalcKcl) || (g.Cells(Jcl, Row).isEmpty() && Calcbv)
+        || EditedCol == Spbm;
     const auto shown = [](bool Shows, double Value) { return Shows ? std::optional<double>(Value) : std::nullopt; };
     if (!ask) {
-        ShowFigure(TOrderCol::Kcsl, Row, shown(CalcKcl != QLatin1String("0"), line->Kcsl));
-        const bool rates = Calcbv != QLatin1String("0");
-        ShowFigure(TOrderCol::Mlv, Row, shown(rates, line->Mlv));
-        ShowFigure(TOrderCol::Zzl, Row, shown(rates, line->Zzl));
-        ShowFigure(TOrderCol::Jcl, Row, shown(rates, line->Jcl));
+        ShowFigure(TOrderCol::Kcsl, Row, shown(CalcKcl, line->Kcsl));
+        ShowFigure(TOrderCol::Mlv, Row, shown(Calcbv, line->Mlv));
+        ShowFigure(TOrderCol::Zzl, Row, shown(Calcbv, line->Zzl));
+        ShowFigure(TOrderCol::Jcl, Row, shown(Calcbv, line->Jcl));
         return;
     }
     EditedCol = -1;
     THostParams params = Extended
-        ? StockRatesParams(SysInfo.Dqny, Department.Bmbm, line->Spbm, CalcKcl, Calcbv, line->Spph,
+        ? StockRatesParams(SysInfo.Dqny, Department.Bmbm, line->Spbm, FlagText(CalcKcl), FlagText(Calcbv), line->Spph,
                            line->Scrq, line->Zmbm)
         : JoinHostFields({{QString(), SysInfo.Dqny}, {QString(), Department.Bmbm}, {QString(), line->Spbm},
-                          {QString(), DirectOrderType}, {QString(), CalcKcl}, {QString(), Calcbv},
+                          {QString(), DirectOrderType}, {QString(), FlagText(CalcKcl)}, {QString(), FlagText(Calcbv)},
                           {QString(), QStringLiteral("0")}, {QString(), QStringLiteral("0")}});
     if (!params.Ok()) {
         MessageBox(this, params.Error(), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
@@ -717,11 +755,11 @@ void TFrmOrdanixInput::ShowStockRates(int Row, bool Extended)
     const TFirstRow first = FirstRow(data);
     if (!first.Has())
         return;
-    if (CalcKcl == QLatin1String("1")) {
+    if (CalcKcl) {
         line->Kcsl = first.Number(QStringLiteral("f_kcsl"));
         ShowFigure(TOrderCol::Kcsl, Row, line->Kcsl);
     }
-    if (Calcbv == QLatin1String("1")) {
+    if (Calcbv) {
         line->Mlv = first.Number(QStringLiteral("f_mlv")) * 100;
         line->Zzl = first.Number(QStringLiteral("f_zzl")) * 100;
         line->Jcl = first.Number(QStringLiteral("f_jcl")) * 100;
@@ -809,7 +847,7 @@ void TFrmOrdanixInput::ShowJxcData(int Row)
 
 TCellOptions TFrmOrdanixInput::CellOptions() const
 {
-    return {QtyMask(), CalcKcl == QLatin1String("1"), Calcbv == QLatin1String("1")};
+    return {QtyMask(), CalcKcl, Calcbv};
 }
 
 void TFrmOrdanixInput::ShowFigure(TOrderCol Id, int Row, std::optional<double> Value)

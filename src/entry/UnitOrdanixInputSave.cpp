@@ -65,7 +65,7 @@ void TFrmOrdanixInput::FillGridFromLines()
             if (i >= g.RowCount() - 3)
                 g.AppendRow();
             const TIndentRecord& line = *Lines.Items(i);
-            const QStringList cells = LineGridCells(line, QtyMask(), CalcKcl, Calcbv);
+            const QStringList cells = OrderLineCells(line, TOrderGrid::Entry, CellOptions());
             for (int c = 0; c < cells.size() && c < g.ColCount(); ++c)
                 g.SetCells(c, i + 1, cells.at(c));
             if (line.Zpbz)

@@ -171,8 +171,8 @@ void TFrmOrdanixModify::StartupAfterTemplates()
 
 void TFrmOrdanixModify::LoadCalcOptions()
 {
-    CalcKcl = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("CalcKcl"), QStringLiteral("0"), QString());
-    Calcbv = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("Calcbv"), QStringLiteral("0"), QString());
+    CalcKcl = FlagOn(ReadIni(QuarnIniName, OptionSection(), QStringLiteral("CalcKcl"), QStringLiteral("0"), QString()));
+    Calcbv = FlagOn(ReadIni(QuarnIniName, OptionSection(), QStringLiteral("Calcbv"), QStringLiteral("0"), QString()));
     if (Browse)
         Browse->SetCalcOptions(CalcKcl, Calcbv);
 }

@@ -80,15 +80,6 @@ TFlatEdit* HeadEdit(QWidget* Parent, const char* Name, int Left, int Top, int Wi
     return e;
 }
 
-QDate OrderDateFromText(const QString& Text)
-{
-    // Shown as yyyy-mm-dd whatever the platform's date settings are.
-    QDate d = QDate::fromString(Text.trimmed(), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        d = DayOfText(Text.trimmed());
-    return d;
-}
-
 TFrmOrderFrame::TFrmOrderFrame(QWidget* Owner, TOrderScreenKind Kind) : TFrmBase(Owner), FKind(Kind)
 {
     const QString caption = QString::fromUtf8(Traits().Caption);

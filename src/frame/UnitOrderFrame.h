@@ -164,5 +164,3 @@ private:
 TLabel* HeadLabel(QWidget* Parent, const QString& Caption, int Left, int Top, int Width);
 TFlatEdit* HeadEdit(QWidget* Parent, const char* Name, int Left, int Top, int Width);
 
-// The order date as the screens show it ("yyyy-mm-dd", or "yyyymmdd") read back as a date.
-QDate OrderDateFromText(const QString& Text);

@@ -45,11 +45,6 @@ const std::vector<TCellPlan>& CellPlan(TOrderGrid Grid)
     return Plans[std::size_t(Grid)];
 }
 
-double GoodsNumber(const TDataSet& Goods, const char* Name)
-{
-    return Goods.FieldByName(QLatin1String(Name))->AsFloat();
-}
-
 } // namespace
 
 namespace {
@@ -169,16 +164,19 @@ void ReadProposedGoods(TIndentRecord& Line, const TDataSet& Goods, bool Imported
             continue;
         switch (Col.GoodsRead) {
         case TFieldRead::Text:
-            Line.*Col.Text = Goods.FieldByName(QLatin1String(Col.GoodsName))->AsString();
+            Line.*Col.Text = ProposedText(Goods, Col.Id);
             break;
         case TFieldRead::Integer:
             Line.*Col.Integer = Goods.FieldByName(QLatin1String(Col.GoodsName))->AsInteger();
             break;
         case TFieldRead::Number:
-            Line.*Col.Number = GoodsNumber(Goods, Col.GoodsName);
+            Line.*Col.Number = ProposedNumber(Goods, Col.Id);
+            break;
+        case TFieldRead::Rate:
+            Line.*Col.Number = ProposedNumber(Goods, Col.Id) / 100;
             break;
         case TFieldRead::Percent:
-            Line.*Col.Number = GoodsNumber(Goods, Col.GoodsName) * 100;
+            Line.*Col.Number = ProposedNumber(Goods, Col.Id) * 100;
             break;
         default:
             break;
@@ -186,7 +184,17 @@ void ReadProposedGoods(TIndentRecord& Line, const TDataSet& Goods, bool Imported
     }
 }
 
-void PriceProposedLine(TIndentRecord& Line, double Qty, double Price, double RatePercent, bool Gift)
+QString ProposedText(const TDataSet& Goods, TOrderCol Id)
+{
+    return Goods.FieldByName(QLatin1String(OrderColumn(Id).GoodsName))->AsString();
+}
+
+double ProposedNumber(const TDataSet& Goods, TOrderCol Id)
+{
+    return Goods.FieldByName(QLatin1String(OrderColumn(Id).GoodsName))->AsFloat();
+}
+
+void PriceProposedLine(TIndentRecord& Line, double Qty, bool Gift)
 {
     Line.Dhsl = Qty;
     Line.Zpbz = Gift;
@@ -197,13 +205,11 @@ void PriceProposedLine(TIndentRecord& Line, double Qty, double Price, double Rat
         Line.Dhhsje = 0;
         Line.Dhsj = 0;
     } else {
-        Line.Dhdj = Price;
-        Line.Dhhsdj = Price * (1 + RatePercent / 100);
-        Line.Dhje = Price * Qty;
+        Line.Dhhsdj = Line.Dhdj * (1 + Line.Sl);
+        Line.Dhje = Line.Dhdj * Qty;
         Line.Dhhsje = Line.Dhhsdj * Qty;
         Line.Dhsj = Line.Dhhsje - Line.Dhje;
     }
-    Line.Sl = RatePercent / 100;
     Line.Lsje = Line.Lsdj * Qty;
 }
 

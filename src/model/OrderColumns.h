@@ -306,7 +306,8 @@ inline constexpr TOrderColumn Rows[] = {
      .GoodsRead = F::Number, .Save = {"f_dhsl", ftFloat, 0}, .SaveValue = S::Line,
      .Print = {"f_dhsl", ftFloat, 0}, .PrintValue = P::Line},
     {.Id = C::Dhdj, .Number = &R::Dhdj, .Caption = "无税进价", .Align = A::Right, .Cell = X::NetPrice,
-     .Group = G::Price, .LoadName = "f_dhdj", .Load = F::Number, .Save = {"f_dhdj", ftFloat, 0},
+     .Group = G::Price, .LoadName = "f_dhdj", .Load = F::Number, .GoodsName = "f_dhdj",
+     .GoodsRead = F::Number, .Imported = true, .Save = {"f_dhdj", ftFloat, 0},
      .SaveValue = S::NetPrice, .Print = {"f_dhdj", ftFloat, 0}, .PrintValue = P::Price4},
     {.Id = C::Dhhsdj, .Number = &R::Dhhsdj, .Caption = "含税进价", .Width = 116, .Align = A::Right,
      .Cell = X::GrossPrice, .Group = G::Price, .LoadName = "f_dhhsdj", .Load = F::Number,
@@ -319,7 +320,8 @@ inline constexpr TOrderColumn Rows[] = {
      .Save = {"f_dhhsje", ftFloat, 0}, .Print = {"f_dhhsje", ftFloat, 0}, .PrintValue = P::Money},
     {.Id = C::Dhsj, .Number = &R::Dhsj, .LoadName = "f_dhsj", .Load = F::Number, .Save = {"f_dhsj", ftFloat, 0},
      .SaveValue = S::Tax, .Print = {"f_dhsj", ftFloat, 0}, .PrintValue = P::Money},
-    {.Id = C::Sl, .Number = &R::Sl, .LoadName = "f_sl", .Load = F::Rate, .Save = {"f_sl", ftFloat, 0},
+    {.Id = C::Sl, .Number = &R::Sl, .LoadName = "f_sl", .Load = F::Rate, .GoodsName = "f_sl",
+     .GoodsRead = F::Rate, .Imported = true, .Save = {"f_sl", ftFloat, 0},
      .SaveValue = S::RatePercent, .Print = {"f_sl", ftFloat, 0}, .PrintValue = P::RatePercent},
     {.Id = C::Lsdj, .Number = &R::Lsdj, .LoadName = "f_lsdj", .Load = F::Number, .GoodsName = "f_lsdj",
      .GoodsRead = F::Number, .Imported = true, .Save = {"f_lsdj", ftFloat, 0}},
@@ -452,11 +454,16 @@ int CellDecimals(TOrderCol Id, const QString& QtyMask);
 std::vector<const TOrderColumn*> BillPacketColumns(bool Change, bool AuxAccounting);
 
 // Fills the line's fields that a proposed goods carries from the current row of Goods: the load-in's
-// reply, or (Imported) the import's goods row, which carries fewer.
+// reply, or (Imported) the import's goods row, which carries fewer. The price without tax and the
+// tax rate are among them.
 void ReadProposedGoods(TIndentRecord& Line, const TDataSet& Goods, bool Imported);
-// The quantity, prices and amounts of a proposed line: Price without tax and RatePercent as the
-// goods row gives them; the amounts stay unrounded until the row is checked. A gift has no price.
-void PriceProposedLine(TIndentRecord& Line, double Qty, double Price, double RatePercent, bool Gift);
+// A field of a proposed goods by its column, for what the load-in and the import decide on it
+// before a line takes it (the goods code, the retail price, whole units, the sub-code accounting).
+QString ProposedText(const TDataSet& Goods, TOrderCol Id);
+double ProposedNumber(const TDataSet& Goods, TOrderCol Id);
+// The quantity and amounts of a proposed line from its price and rate as read; the amounts stay
+// unrounded until the row is checked. A gift has no price.
+void PriceProposedLine(TIndentRecord& Line, double Qty, bool Gift);
 
 // --- the save packets
 

@@ -59,7 +59,7 @@ void TBillBrowse::SetStateFilter(int StateIndex)
     FContext.StateFilter = QString::number(StateIndex);
 }
 
-void TBillBrowse::SetCalcOptions(const QString& CalcKcl, const QString& Calcbv)
+void TBillBrowse::SetCalcOptions(bool CalcKcl, bool Calcbv)
 {
     FCalcKcl = CalcKcl;
     FCalcbv = Calcbv;
@@ -157,7 +157,7 @@ TBrowseResult TBillBrowse::LoadBill(const QString& BillNo, const QString& DeptCo
     const std::shared_ptr<void> Wait = FWaitWindow ? FWaitWindow() : nullptr;
     const bool Change = FKind == TBrowseKind::Change;
     const THostParams P =
-        Change ? LoadBillModifyParams(FContext.Period, DeptCode, BillNo, FCalcKcl, FCalcbv,
+        Change ? LoadBillModifyParams(FContext.Period, DeptCode, BillNo, FlagText(FCalcKcl), FlagText(FCalcbv),
                                       AuxAccounting())
                : LoadBillParams(FContext.Period, DeptCode, BillNo, AuxAccounting());
     if (!P.Ok())
@@ -340,5 +340,5 @@ TOrderGrid TBillBrowse::Grid() const
 QStringList TBillBrowse::LineCells(int Index) const
 {
     return OrderLineCells(*FLines.Items(Index), Grid(),
-                          {FInfo.Sljd, FCalcKcl == QLatin1String("1"), FCalcbv == QLatin1String("1")});
+                          {FInfo.Sljd, FCalcKcl, FCalcbv});
 }

@@ -96,8 +96,8 @@ public:
     void SetDeptFilter(const QString& DeptCode) { FContext.DeptFilter = DeptCode; }
     // The viewer's state list: item index 0 to 3 (another index counts as 1).
     void SetStateFilter(int StateIndex);
-    // The change screen's options of section headquarterszp ("1" on): stock and rate columns.
-    void SetCalcOptions(const QString& CalcKcl, const QString& Calcbv);
+    // The change screen's options of section headquarterszp: stock and rate columns.
+    void SetCalcOptions(bool CalcKcl, bool Calcbv);
     // Shows the screen's wait window for the length of each load: the factory shows it and
     // answers a token that closes it when dropped.
     using TWaitWindow = std::function<std::shared_ptr<void>()>;
@@ -169,7 +169,7 @@ private:
     TBillHead FHead;
     TBrowseContext FContext;
     QString FMaker;
-    QString FCalcKcl = QStringLiteral("0");
-    QString FCalcbv = QStringLiteral("0");
+    bool FCalcKcl = false;
+    bool FCalcbv = false;
     TWaitWindow FWaitWindow;
 };

@@ -141,7 +141,7 @@ TFlatDateTimePicker* MakeDatePicker(QWidget* Parent, const QString& Name, int Le
 {
     auto* Picker = new TFlatDateTimePicker(Parent);
     Picker->setObjectName(Name);
-    Picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    Picker->setDisplayFormat(ShownDayFormat);
     Picker->setCalendarPopup(true);
     Picker->setGeometry(Left, Top, 104, 21);
     return Picker;
@@ -162,7 +162,7 @@ QString CountFooterText(int Count)
 
 QString ShortDateText(const QDate& Date)
 {
-    return Date.toString(QStringLiteral("yyyy-MM-dd"));
+    return ShownDayText(Date);
 }
 
 QString OrderDateRangeText(const QString& BeginText, const QString& EndText)

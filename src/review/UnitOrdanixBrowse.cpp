@@ -113,7 +113,7 @@ void TFrmOrdanixBrowse::BuildHead()
     HeadLabel(pnlLeft, QStringLiteral("订单有效日期:"), 184, 2, 78);
     pickddyxrq = new TFlatDateTimePicker(pnlLeft);
     pickddyxrq->setObjectName(QStringLiteral("pickddyxrq"));
-    pickddyxrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    pickddyxrq->setDisplayFormat(ShownDayFormat);
     pickddyxrq->setCalendarPopup(false);
     pickddyxrq->setReadOnly(true);
     pickddyxrq->setButtonSymbols(QAbstractSpinBox::NoButtons);

@@ -268,7 +268,7 @@ TEST_F(BillBrowseTest, LoadsBatchAndSubCodeLinesUnderAuxiliaryAccounting)
 TEST_F(BillBrowseTest, ChangeScreenLoadsStockAndRateColumns)
 {
     TBillBrowse& B = Open(TBrowseKind::Change);
-    B.SetCalcOptions(QStringLiteral("1"), QStringLiteral("0"));
+    B.SetCalcOptions(true, false);
     ASSERT_TRUE(B.Navigate(TBrowseMove::First).Loaded);
     const QStringList C = B.LineCells(0);
     ASSERT_EQ(C.size(), 26);

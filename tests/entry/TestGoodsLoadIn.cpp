@@ -2,6 +2,7 @@
 // of each goods against a maximum of 240: the host proposes 120 base units in whole packs.
 #include "OrderInputFixture.h"
 
+#include "model/OrderColumns.h"
 #include "model/UnitSet.h"
 
 namespace {
@@ -19,8 +20,7 @@ protected:
         Progress.clear();
         TGoodsLoadIn LoadIn(Context);
         LoadIn.OnProgress = [this](const QString& Text) { Progress << Text; };
-        TLoadInOptions Options{Structure, QStringLiteral("0"), QStringLiteral("1"),
-                               QStringLiteral("1"), AllGifts};
+        TLoadInOptions Options{Structure, false, true, true, AllGifts};
         return LoadIn.LoadGoods(Options, Lines);
     }
     // "code/sub-code qty" of every line.
@@ -77,13 +77,11 @@ TEST_P(LoadInTest, ProposedGoodsBecomeLinesOnePerSubCode)
     EXPECT_EQ(Lines.Items(4)->Zmmc, QStringLiteral("尺码M"));
     EXPECT_EQ(Lines.Items(4)->Zmqy, 1);
 
-    const QStringList cells = LineGridCells(w, QStringLiteral("0.00"), QStringLiteral("1"),
-                                            QStringLiteral("1"));
+    const QStringList cells = OrderLineCells(w, TOrderGrid::Entry, {QStringLiteral("0.00"), true, true});
     EXPECT_EQ(cells.mid(0, 4), QStringList({"100100001", "HH001", "6900000000004", "矿泉水"}));
     EXPECT_EQ(cells.mid(10, 12), QStringList({"箱", "5.00", "个", "0.00", "1.2000", "144.00",
                                               "1.36", "162.72", "40%", "25%", "10%", "120.00"}));
-    const QStringList plain = LineGridCells(w, QStringLiteral("0"), QStringLiteral("0"),
-                                            QStringLiteral("0"));
+    const QStringList plain = OrderLineCells(w, TOrderGrid::Entry, {QStringLiteral("0"), false, false});
     EXPECT_EQ(plain.mid(18, 4), QStringList({"", "", "", ""}));
 }
 
@@ -100,7 +98,7 @@ TEST_P(LoadInTest, AllGiftsAndSubCodeOptionOff)
         EXPECT_GT(l.Lsdj, 0);
         EXPECT_TRUE(l.Zmbm.isEmpty());
     }
-    EXPECT_EQ(LineGridCells(*Lines.Items(0), "0", "0", "0").mid(14, 4),
+    EXPECT_EQ(OrderLineCells(*Lines.Items(0), TOrderGrid::Entry, {QStringLiteral("0")}).mid(14, 4),
               QStringList({"0.0000", "0.00", "0.00", "0.00"}));
 }
 
@@ -123,7 +121,7 @@ TEST_P(LoadInTest, ProposedZeroStaysZero)
     ASSERT_EQ(Lines.Count(), 4);
     EXPECT_EQ(Lines.Items(0)->Dhsl, 0);
     EXPECT_EQ(Lines.Items(0)->Dhje, 0);
-    EXPECT_EQ(LineGridCells(*Lines.Items(0), "0.00", "0", "0").mid(11, 3),
+    EXPECT_EQ(OrderLineCells(*Lines.Items(0), TOrderGrid::Entry, {QStringLiteral("0.00")}).mid(11, 3),
               QStringList({"0.00", "个", "0.00"}));
     EXPECT_TRUE(GoodsInBill(Lines, "100100001", false));
     EXPECT_FALSE(GoodsInBill(Lines, "100100001", true));
