@@ -256,6 +256,12 @@ protected:
         filtered.setCommitString(commit, event->replacementStart(), event->replacementLength());
         QLineEdit::inputMethodEvent(&filtered);
     }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        // The caret placed by the mouse: typing goes in there.
+        g->fTextOffered = false;
+        QLineEdit::mousePressEvent(event);
+    }
     void focusOutEvent(QFocusEvent* event) override
     {
         QLineEdit::focusOutEvent(event);
@@ -511,7 +517,7 @@ void TAdvColumnGrid::SetCells(int col, int row, const QString& value)
     if (fEditorOpen && col == fCol && row == fRow && fEditor->text() != value) {
         // What the program wrote is offered whole: typing replaces it, as in a cell just opened.
         fEditor->setText(value);
-        fEditor->selectAll();
+        OfferEditorText();
     }
     if (row < fFixedRows)
         fModel->HeaderChanged();
@@ -982,7 +988,20 @@ QLineEdit* TAdvColumnGrid::InplaceEditor() const
 void TAdvColumnGrid::SelectEditorText()
 {
     if (fEditorOpen)
+        OfferEditorText();
+}
+
+void TAdvColumnGrid::OfferEditorText()
+{
+    fEditor->selectAll();
+    fTextOffered = true;
+}
+
+void TAdvColumnGrid::TakeOfferedText()
+{
+    if (fTextOffered && fEditorOpen)
         fEditor->selectAll();
+    fTextOffered = false;
 }
 
 bool TAdvColumnGrid::ShowInplaceEdit()
@@ -996,7 +1015,7 @@ bool TAdvColumnGrid::ShowInplaceEdit()
     fEditor->setText(fEditorOriginal);
     const TAlignment h = fColumns[fCol]->Alignment();
     fEditor->setAlignment(ToQt(h, vtaCenter));
-    fEditor->selectAll();
+    OfferEditorText();
     PositionEditor();
     fEditor->show();
     if (hasFocus() || isActiveWindow())
@@ -1009,6 +1028,7 @@ void TAdvColumnGrid::HideInplaceEdit()
     if (!fEditorOpen)
         return;
     fEditorOpen = false;
+    fTextOffered = false;
     const bool hadFocus = fEditor->hasFocus();
     fEditor->hide();
     if (hadFocus) {
@@ -1148,17 +1168,16 @@ void TAdvColumnGrid::TypeAtGrid(const QString& Text)
         if (!self || ch == QChar('\r') || ch.unicode() == 27)
             return;
         if (ch == QChar('\b') && fEditorOpen) {
+            TakeOfferedText();
             fEditor->backspace();
             continue;
         }
         if (ch.isNull() || ch.unicode() < 32)
             continue;
-        if (!fEditorOpen) {
-            if (!ShowInplaceEdit())
-                continue;
-            fEditor->selectAll();
-        }
+        if (!fEditorOpen && !ShowInplaceEdit())
+            continue;
         fEditor->setFocus();
+        TakeOfferedText();
         fEditor->insert(QString(ch));  // reported through textEdited
     }
 }
@@ -1199,7 +1218,11 @@ bool TAdvColumnGrid::EditorInputMethod(QString& Commit)
         return true;
     bool stopped = false;
     Commit = FilterTyped(Commit, stopped);
-    return !self || stopped || !fEditorOpen;
+    if (!self || stopped || !fEditorOpen)
+        return true;
+    if (!Commit.isEmpty())
+        TakeOfferedText();
+    return false;
 }
 
 void TAdvColumnGrid::inputMethodEvent(QInputMethodEvent* event)
@@ -1335,6 +1358,8 @@ bool TAdvColumnGrid::EditorKeyPress(QKeyEvent* event)
             fKeyDownHandled = false;
         return true;
     }
+    if (key == vk::Left || key == vk::Right || key == vk::Home || key == vk::End)
+        fTextOffered = false; // the caret placed by hand: typing goes in there
     const QString original = TextOf(event);
     if (original.isEmpty())
         return false;
@@ -1342,11 +1367,15 @@ bool TAdvColumnGrid::EditorKeyPress(QKeyEvent* event)
     const QString passed = FilterTyped(original, stopped);
     if (!self || stopped || !fEditorOpen)
         return true;
-    if (passed == original)
+    if (passed == original) {
+        TakeOfferedText();
         return false;
+    }
     // Refused characters leave the editor's text (and its selection) as it was.
-    if (!passed.isEmpty())
+    if (!passed.isEmpty()) {
+        TakeOfferedText();
         fEditor->insert(passed);
+    }
     return true;
 }
 

@@ -172,7 +172,9 @@ public:
     QLineEdit* InplaceEditor() const;
     // The open editor's whole text selected, so that what is typed next replaces it (after a
     // refusal that keeps the cursor on the cell). A closed cell's text is replaced by typing
-    // anyway. A cell the program rewrites under the open editor is selected the same way.
+    // anyway. A cell the program rewrites under the open editor is offered the same way, as is a
+    // cell just opened. What is typed next replaces the text even where the platform took the
+    // selection away meanwhile (an editor without the focus in a window not yet active again).
     void SelectEditorText();
 
     int Tag() const { return fTag; }
@@ -246,6 +248,10 @@ private:
     bool EditorInputMethod(QString& Commit);
     // Text typed while the grid itself has the keys.
     void TypeAtGrid(const QString& Text);
+    // The open editor's whole text is replaced by what is typed next: offered (selected), taken
+    // (about to be typed over), left (the caret moved or the text changed).
+    void OfferEditorText();
+    void TakeOfferedText();
     // Text typed into the open editor, through KeyPress character by character: what passed.
     // Stopped when a character ended the typing (Enter, Esc, the grid gone).
     QString FilterTyped(const QString& Text, bool& Stopped);
@@ -307,6 +313,7 @@ private:
     int fMoves = 0;  // cursor moves so far
     bool fRefocusing = false;  // focus coming back from the editor
     bool fKeyDownHandled = false;  // the next KeyDown's handler has run already (editor keys)
+    bool fTextOffered = false;     // typing replaces the open editor's whole text
     bool FDestroying = false;
     QString fEditorOriginal;
     TGridModel* fModel = nullptr;

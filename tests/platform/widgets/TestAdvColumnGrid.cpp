@@ -378,6 +378,17 @@ TEST_F(GridFixture, RefusedTextIsTypedOver)
     EXPECT_EQ(grid->Cells(1, 1), "3");
     Type("4");
     EXPECT_EQ(grid->Cells(1, 1), "34");
+    // The platform may take the selection away from an editor without the focus while its
+    // window is not active again after a box; the offered text is typed over all the same.
+    grid->SetCells(1, 1, "0.00");
+    grid->InplaceEditor()->deselect();
+    Type("6");
+    EXPECT_EQ(grid->Cells(1, 1), "6");
+    // A caret placed by hand takes the typing where it stands.
+    grid->SelectEditorText();
+    Key(Qt::Key_Home);
+    Type("1");
+    EXPECT_EQ(grid->Cells(1, 1), "16");
 }
 
 // A sum wider than its column is never drawn cut: the footer elides it as the cells are and its
