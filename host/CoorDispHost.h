@@ -162,6 +162,12 @@ public:
 
 private:
     TStockRates StockRates(const QString& period, const QString& dept, const QString& goods);
+    // The largest save stamp of the database as the current read transaction sees it.
+    qint64 LatestStamp();
+    // The orders of a recordset this workstation now has before it, each as of Stamp.
+    void NoteSeen(const TRecordStore& rows, qint64 stamp);
+    // True when this workstation showed the order and it was saved elsewhere since.
+    bool SavedSinceSeen(const QString& bill);
     QString NextBillNo(const QString& period);
     QString HeadOfficeDept();
 
@@ -172,6 +178,8 @@ private:
     // A recordset is being read on another thread (the database is its meanwhile).
     bool FBusy = false;
     int FLastReadParts = 0;
+    // The stamp (LatestStamp) the latest recordset was read as of.
+    qint64 FLastReadStamp = 0;
     std::atomic<bool> FCancelled{false};
     std::mutex FReadingMutex;
     std::vector<sqlite3*> FReading;
@@ -190,9 +198,11 @@ private:
     // first, each with that statement: the next text of one of them needs no parameterizing.
     struct TShaped;
     std::vector<TShaped> FShapes;
-    // Per bill number, the order's save stamp (tbhost_billstamp) when this host last loaded it:
-    // a change is not saved over a save made elsewhere since.
-    QHash<QString, qint64> FLoadedStamps;
+    // Per bill number, the save stamp (tbhost_billstamp) the order had, at most, when this
+    // workstation last showed it: loaded (qfLoadBill) or listed in a recordset. Stamps only grow,
+    // so a larger one now is a save made elsewhere since, which neither a change nor a state
+    // change may go over unseen.
+    QHash<QString, qint64> FSeenStamps;
 };
 
 } // namespace quarnhost

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <cmath>
@@ -97,6 +98,34 @@ QString TCoorDispHost::HeadOfficeDept()
         return dybm.toString();
     return FDb->Scalar(QStringLiteral("select min(f_bmbm) from tbbmda where f_bmlx='00' and f_jb=1"))
         .toString();
+}
+
+qint64 TCoorDispHost::LatestStamp()
+{
+    return FDb->Scalar(QStringLiteral("select ifnull(max(f_stamp),0) from tbhost_billstamp")).toLongLong();
+}
+
+void TCoorDispHost::NoteSeen(const TRecordStore& rows, qint64 stamp)
+{
+    const int djh = rows.FindField(QStringLiteral("f_djh"));
+    if (djh < 0 || !rows.IsStringColumn(djh))
+        return;
+    std::string_view last;
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        if (rows.IsNull(r, djh))
+            continue;
+        const std::string_view bill = rows.Utf8(r, djh);
+        if (r > 0 && bill == last)
+            continue; // the lines of one order come together
+        last = bill;
+        FSeenStamps.insert(QString::fromUtf8(bill.data(), qsizetype(bill.size())), stamp);
+    }
+}
+
+bool TCoorDispHost::SavedSinceSeen(const QString& bill)
+{
+    const auto seen = FSeenStamps.constFind(bill);
+    return seen != FSeenStamps.constEnd() && BillStamp(*FDb, bill) > *seen;
 }
 
 QString TCoorDispHost::NextBillNo(const QString& period)
@@ -229,7 +258,7 @@ bool TCoorDispHost::HandleLoadBill(const QStringList& p, QVariant& Data)
                                          {bill, dept, dept});
     if (rows.RowCount() == 0)
         return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(EchoText(bill)));
-    FLoadedStamps.insert(bill, stamp);
+    FSeenStamps.insert(bill, stamp);
     if (extra) {
         const QString period = Field(p, 0);
         QHash<QString, TStockRates> cache;
@@ -406,9 +435,8 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
             return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(EchoText(bill)));
         if (state.toString() != QLatin1String("0"))
             return Refuse(Data, QStringLiteral("直配订单 %1 不是待确认状态，不能修改").arg(EchoText(bill)));
-        // Saved elsewhere since this host loaded it: the change would overwrite that save.
-        const auto loaded = FLoadedStamps.constFind(bill);
-        if (loaded != FLoadedStamps.constEnd() && *loaded != BillStamp(*FDb, bill)) {
+        // Saved elsewhere since this workstation loaded it: the change would overwrite that save.
+        if (SavedSinceSeen(bill)) {
             Data = QStringList{
                 QStringLiteral("直配订单 %1 打开后已被别人修改并保存，本次修改没有保存。").arg(EchoText(bill)),
                 QStringLiteral("请重新打开该订单，在它现在的内容上再作修改。")};
@@ -514,7 +542,7 @@ bool TCoorDispHost::HandleSaveBill(bool isNew, QVariant& Data)
     const qint64 stamp = BillStamp(*FDb, bill);
     tx.Commit();
     if (!isNew)
-        FLoadedStamps.insert(bill, stamp);
+        FSeenStamps.insert(bill, stamp);
     Data = isNew ? QVariant(bill) : QVariant(true);
     return true;
 }
@@ -551,6 +579,17 @@ bool TCoorDispHost::HandleChangeState(int FuncNo, const QStringList& p, QVariant
         return Refuse(Data, QStringLiteral("直配订单 %1 不存在").arg(EchoText(bill)));
     if (state.toString() != from)
         return Refuse(Data, QStringLiteral("直配订单 %1 的状态不允许此操作").arg(EchoText(bill)));
+    // Changed and saved elsewhere since this workstation showed it: the buyer would act on
+    // lines they never saw.
+    if (SavedSinceSeen(bill)) {
+        const QString action = FuncNo == ufConfirmBill ? QStringLiteral("确认")
+            : FuncNo == ufTerminateBill                ? QStringLiteral("终止")
+                                                       : QStringLiteral("中止");
+        Data = QStringList{
+            QStringLiteral("直配订单 %1 显示之后已被别人修改并保存，没有%2。").arg(EchoText(bill), action),
+            QStringLiteral("请重新查看该订单（重新打开或重新查询），看过它现在的内容后再%1。").arg(action)};
+        return false;
+    }
     const QVariantList key{bill, dept, dept};
     if (FuncNo == ufConfirmBill) {
         FDb->Run(QStringLiteral("update tbspddzb set f_ddzt='1',f_qrrbm=?,f_qrrmc=? where "

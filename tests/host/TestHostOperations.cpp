@@ -403,6 +403,75 @@ TEST_F(HostFixture, AChangeSavedElsewhereSinceLoadingIsRefused)
     EXPECT_FALSE(save(*other, 6, data));
 }
 
+// Confirm, terminate and suspend act on what this workstation showed: a single screen's loaded
+// order, the batch screen's listed one. Saved elsewhere since, the order stays as it is.
+TEST_F(HostFixture, AStateChangeAfterASaveElsewhereIsRefusedUntilLookedAtAgain)
+{
+    auto other = OpenHost("SQLSERVER");
+    const QString bill = Bill(1); // pending
+    const auto load = [&](TCoorDispHost& Host) {
+        QVariant data, p = QStringList{kPeriod, "", "2", bill}.join('\t');
+        ASSERT_TRUE(Host.RunQueryFunction(qfLoadBill, data, p));
+    };
+    // As the batch screen lists orders: one row per order, its totals.
+    const auto list = [&](TCoorDispHost& Host) {
+        QVariant data;
+        ASSERT_TRUE(Host.OpenRecordset("select zb.f_djh,sum(cb.f_dhsl) f_dhsl from tbspddzb zb join tbspddcb cb "
+                                       "using(f_ddlx,f_dhbm,f_djh) group by zb.f_djh order by zb.f_djh",
+                                       data))
+            << data.toStringList().join("|").toStdString();
+    };
+    const auto changeElsewhere = [&](double Qty) {
+        load(*other);
+        QVariant data = SavePacket(bill, "01", "100100001", Qty), params;
+        ASSERT_TRUE(other->RunUpdateFunction(ufSaveBill, data, params)) << data.toStringList().join("|").toStdString();
+    };
+    const auto act = [&](int FuncNo, QVariant& Data) {
+        Data = QVariant();
+        QVariant p = QStringList{"", "2", bill, "0001", QStringLiteral("管理员"), QStringLiteral("缺货")}.join('\t');
+        return FHost->RunUpdateFunction(FuncNo, Data, p);
+    };
+    const QString state = "select f_ddzt||'/'||f_qrrbm||'/'||f_zzrbm from tbspddzb where f_djh='" + bill + "'";
+    const QString lines = "select group_concat(f_dhsl) from tbspddcb where f_djh='" + bill + "'";
+    QVariant data;
+
+    // Shown on a single screen, then changed elsewhere.
+    load(*FHost);
+    changeElsewhere(99);
+    EXPECT_FALSE(act(ufConfirmBill, data));
+    EXPECT_EQ(data.toStringList(),
+              QStringList({QStringLiteral("直配订单 %1 显示之后已被别人修改并保存，没有确认。").arg(bill),
+                           QStringLiteral("请重新查看该订单（重新打开或重新查询），看过它现在的内容后再确认。")}));
+    EXPECT_EQ(Scalar(state), "0//");
+    EXPECT_EQ(Scalar(lines), "99.0");
+
+    // Listed by a search, then changed elsewhere: refused too; listed again, it is confirmed.
+    list(*FHost);
+    changeElsewhere(98);
+    EXPECT_FALSE(act(ufConfirmBill, data));
+    EXPECT_EQ(Scalar(state), "0//");
+    list(*FHost);
+    ASSERT_TRUE(act(ufConfirmBill, data)) << data.toStringList().join("|").toStdString();
+    EXPECT_EQ(Scalar(state), "1/0001/");
+
+    // A view older than a change the other workstation then confirmed: neither terminated nor
+    // suspended from it.
+    FHost->Db().Run("update tbspddzb set f_ddzt='0' where f_djh=?", {bill});
+    load(*FHost);
+    changeElsewhere(97);
+    other->Db().Run("update tbspddzb set f_ddzt='1' where f_djh=?", {bill});
+    for (const int FuncNo : {ufTerminateBill, ufSuspendBill}) {
+        EXPECT_FALSE(act(FuncNo, data)) << FuncNo;
+        EXPECT_TRUE(data.toStringList().value(0).endsWith(FuncNo == ufTerminateBill ? QStringLiteral("没有终止。")
+                                                                                     : QStringLiteral("没有中止。")))
+            << data.toStringList().join("|").toStdString();
+    }
+    EXPECT_EQ(Scalar(state), "1/0001/");
+    load(*FHost);
+    ASSERT_TRUE(act(ufSuspendBill, data)) << data.toStringList().join("|").toStdString();
+    EXPECT_EQ(Scalar(state), "3/0001/0001");
+}
+
 TEST_F(HostFixture, RatesAreFractionsAndTheChangeScreenAlwaysGetsItsFourColumns)
 {
     // Goods 100100001 in department 02: stock 2 × 120, sales 2 × 30; retail 2.0, cost 1.2.
