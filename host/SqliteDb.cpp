@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 #include <unistd.h>
@@ -131,136 +132,195 @@ QString Utf8(const char* s) { return QString::fromUtf8(s ? s : ""); }
 
 // sum(), total() and avg() as SQLite gives them (an integer sum of integers, an error when it
 // overflows, a real once any value is not an integer, null or 0.0 or the mean over no rows),
-// but adding exactly: the partial sums are kept without rounding and the result is the exact
-// sum rounded once. So a sum does not hang on the order its rows come in, and the same rows give
-// the same figure by any plan.
+// but adding exactly: every value goes into one fixed-point number wide enough for any sum of
+// doubles and integers, and the result is that sum rounded once. So a sum does not hang on the
+// order its rows come in, not even where a plain sum would overflow on the way (1.7e308 twice
+// and -1.7e308 give 1.7e308 in every order), and the same rows give the same figure by any plan.
 struct TExactSum {
-    // Non-overlapping parts of the exact sum, smallest first. Figures of a business need a few;
-    // values spread over the whole range of doubles can need more than there is room for, and
-    // then the two smallest are added with rounding.
-    double Partials[48];
-    int Count;
-    sqlite3_int64 Rows;
-    sqlite3_int64 Integer;
-    bool Approx;   // a value was no integer: the result is a real
-    bool Overflow; // the integer sum overflowed
-    double Special; // infinities and NaNs, added plainly
-    bool HasSpecial;
+    // Bit 0 of the number is 2^-1074, the smallest part of a double; limbs of 32 bits each held
+    // in 64, so that carries may wait. Room above the largest double for 2^63 more rows.
+    static constexpr int kLimbBits = 32;
+    static constexpr std::int64_t kLimbBase = std::int64_t(1) << kLimbBits;
+    static constexpr int kLowest = 1074;
+    static constexpr int kLimbs = (kLowest + 1024 + 64) / kLimbBits + 1;
+    // Carries are settled before a limb could hold more than 2^62.
+    static constexpr int kAddsBeforeCarry = 1 << 29;
 
-    void Add(double x)
+    // All zero at first (SQLite hands the state out zeroed). Lo..Hi: the limbs in use; every one
+    // below Hi in [0, 2^32) once carried, Hi itself signed: the sum's sign.
+    std::int64_t Limbs[kLimbs];
+    int Lo, Hi;
+    bool Used;
+    int Adds;
+    sqlite3_int64 Rows;
+    // The sum of the integers, exactly, in two halves (SQLite aligns the state to 8 bytes only).
+    std::uint64_t IntegerLow;
+    std::int64_t IntegerHigh;
+    bool Approx;      // a value was no integer: the result is a real
+    // Infinities and NaNs, counted, so that taking one out (a moving window) is exact too.
+    sqlite3_int64 PosInf, NegInf, NaNs;
+
+    // Adds Sign × Mantissa × 2^(Bit - kLowest), Mantissa below 2^53.
+    void AddBits(std::uint64_t mantissa, int bit, int sign)
     {
-        if (!std::isfinite(x)) {
-            Special += x;
-            HasSpecial = true;
-            return;
-        }
-        int i = 0;
-        for (int k = 0; k < Count; ++k) {
-            double y = Partials[k];
-            if (std::fabs(x) < std::fabs(y))
-                std::swap(x, y);
-            const double hi = x + y;
-            const double lo = y - (hi - x);
-            if (lo != 0.0)
-                Partials[i++] = lo;
-            x = hi;
-        }
-        if (!std::isfinite(x)) {
-            // Beyond the largest double on the way: as the plain sum would be.
-            Special += x;
-            HasSpecial = true;
-            Count = i;
-            return;
-        }
-        if (i == int(std::size(Partials))) {
-            Partials[1] += Partials[0];
-            std::copy(Partials + 1, Partials + i, Partials);
-            --i;
-        }
-        Partials[i++] = x;
-        Count = i;
+        const int limb = bit / kLimbBits;
+        const unsigned __int128 shifted = static_cast<unsigned __int128>(mantissa) << (bit % kLimbBits);
+        const int last = std::min(limb + 2, kLimbs - 1);
+        for (int k = limb; k <= last; ++k)
+            Limbs[k] += sign * static_cast<std::int64_t>(static_cast<std::uint64_t>(shifted >> ((k - limb) * kLimbBits)) & 0xffffffffu);
+        Lo = Used ? std::min(Lo, limb) : limb;
+        Hi = Used ? std::max(Hi, last) : last;
+        Used = true;
+        if (++Adds == kAddsBeforeCarry)
+            Carry();
     }
-    // The exact sum rounded to the nearest double, ties to even.
-    double Value() const
+    void Carry()
     {
-        if (HasSpecial)
-            return Special;
-        int n = Count;
-        if (n == 0)
-            return 0.0;
-        double hi = Partials[--n];
-        double lo = 0.0;
-        while (n > 0) {
-            const double x = hi;
-            const double y = Partials[--n];
-            hi = x + y;
-            lo = y - (hi - x);
-            if (lo != 0.0)
+        for (int k = Lo; k < kLimbs - 1; ++k) {
+            // The top limb stays signed unless it grows out of one limb's room.
+            if (k >= Hi && Limbs[k] >= -kLimbBase && Limbs[k] < kLimbBase)
                 break;
+            const std::int64_t carry = Limbs[k] >> kLimbBits; // floor
+            Limbs[k] -= carry * kLimbBase;
+            Limbs[k + 1] += carry;
+            Hi = std::max(Hi, k + 1);
         }
-        // Halfway between two doubles: the parts below decide the direction.
-        if (n > 0 && ((lo < 0 && Partials[n - 1] < 0) || (lo > 0 && Partials[n - 1] > 0))) {
-            const double y = lo * 2;
-            const double x = hi + y;
-            if (y == x - hi)
-                hi = x;
+        Adds = 0;
+    }
+    void AddDouble(double x, int sign)
+    {
+        if (std::isnan(x)) {
+            NaNs += sign;
+            return;
         }
-        return hi;
+        if (std::isinf(x)) {
+            (x > 0 ? PosInf : NegInf) += sign;
+            return;
+        }
+        if (x == 0.0)
+            return;
+        int exponent = 0;
+        const double fraction = std::frexp(std::fabs(x), &exponent); // |x| = fraction × 2^exponent
+        // An integer of at most 53 bits times a power of two not below 2^-1074: exact.
+        const int scale = std::max(exponent - 53, -kLowest);
+        const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, exponent - scale));
+        AddBits(mantissa, scale + kLowest, x < 0 ? -sign : sign);
+    }
+    __int128 Integer() const
+    {
+        return static_cast<__int128>(static_cast<unsigned __int128>(static_cast<std::uint64_t>(IntegerHigh)) << 64 | IntegerLow);
+    }
+    void AddInteger(sqlite3_int64 v, int sign)
+    {
+        const __int128 sum = Integer() + sign * static_cast<__int128>(v);
+        IntegerLow = static_cast<std::uint64_t>(sum);
+        IntegerHigh = static_cast<std::int64_t>(sum >> 64);
+        const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+        const int s = v < 0 ? -sign : sign;
+        AddBits(magnitude & 0xffffffffu, kLowest, s);
+        AddBits(magnitude >> kLimbBits, kLowest + kLimbBits, s);
+    }
+    // The exact sum rounded to the nearest double, ties to even; beyond the largest double an
+    // infinity, as the plain sum would give.
+    double Value()
+    {
+        if (NaNs > 0 || (PosInf > 0 && NegInf > 0))
+            return std::numeric_limits<double>::quiet_NaN();
+        if (PosInf > 0 || NegInf > 0)
+            return PosInf > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+        if (!Used)
+            return 0.0;
+        Carry();
+        // The magnitude, limb by limb (those below Lo are zero).
+        std::int64_t m[kLimbs];
+        const bool negative = Limbs[Hi] < 0;
+        if (negative) {
+            // -N: each limb d below the top becomes 2^32 - 1 - d, the top -d - 1, then plus one.
+            std::int64_t carry = 1;
+            for (int k = Lo; k < Hi; ++k) {
+                const std::int64_t d = (kLimbBase - 1 - Limbs[k]) + carry;
+                m[k] = d & (kLimbBase - 1);
+                carry = d >> kLimbBits;
+            }
+            m[Hi] = -Limbs[Hi] - 1 + carry;
+        } else {
+            std::copy(Limbs + Lo, Limbs + Hi + 1, m + Lo);
+        }
+        int topLimb = Hi;
+        while (topLimb >= Lo && m[topLimb] == 0)
+            --topLimb;
+        if (topLimb < Lo)
+            return 0.0;
+        const int top = topLimb * kLimbBits + 63 - __builtin_clzll(static_cast<std::uint64_t>(m[topLimb]));
+        const auto limb = [&](int k) -> std::uint64_t { return k >= Lo && k <= Hi ? std::uint64_t(m[k]) : 0; };
+        // The 53 bits from the top; then the bit below them, and whether any further one is set.
+        const int low = std::max(top - 52, 0);
+        const int k0 = low / kLimbBits;
+        const unsigned __int128 window = static_cast<unsigned __int128>(limb(k0))
+            | static_cast<unsigned __int128>(limb(k0 + 1)) << kLimbBits
+            | static_cast<unsigned __int128>(limb(k0 + 2)) << (2 * kLimbBits);
+        std::uint64_t mantissa = static_cast<std::uint64_t>(window >> (low % kLimbBits));
+        if (low > 0) {
+            const int r = low - 1;
+            const bool half = (limb(r / kLimbBits) >> (r % kLimbBits)) & 1u;
+            bool sticky = (limb(r / kLimbBits) & ((std::uint64_t(1) << (r % kLimbBits)) - 1)) != 0;
+            for (int k = r / kLimbBits - 1; k >= Lo && !sticky; --k)
+                sticky = m[k] != 0;
+            if (half && (sticky || (mantissa & 1u)))
+                ++mantissa;
+        }
+        const double magnitude = std::ldexp(static_cast<double>(mantissa), low - kLowest);
+        return negative ? -magnitude : magnitude;
     }
 };
 
-void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv, double sign)
+void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv, int sign)
 {
     auto* p = static_cast<TExactSum*>(sqlite3_aggregate_context(ctx, sizeof(TExactSum)));
     const int type = sqlite3_value_numeric_type(argv[0]);
     if (!p || type == SQLITE_NULL)
         return;
-    p->Rows += sign > 0 ? 1 : -1;
+    p->Rows += sign;
     if (type == SQLITE_INTEGER) {
         const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
-        p->Add(sign * double(v));
-        if (!p->Approx && !p->Overflow) {
-            sqlite3_int64 r;
-            if (sign > 0 ? __builtin_add_overflow(p->Integer, v, &r) : __builtin_sub_overflow(p->Integer, v, &r))
-                p->Approx = p->Overflow = true;
-            else
-                p->Integer = r;
-        }
+        p->AddInteger(v, sign);
     } else {
-        p->Add(sign * sqlite3_value_double(argv[0]));
+        p->AddDouble(sqlite3_value_double(argv[0]), sign);
         p->Approx = true;
     }
 }
 
-void SumAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv) { SumStep(ctx, argc, argv, 1); }
+void SumAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv) { SumStep(ctx, argc, argv, +1); }
 void SumRemove(sqlite3_context* ctx, int argc, sqlite3_value** argv) { SumStep(ctx, argc, argv, -1); }
 
-const TExactSum* SumState(sqlite3_context* ctx)
+TExactSum* SumState(sqlite3_context* ctx)
 {
-    return static_cast<const TExactSum*>(sqlite3_aggregate_context(ctx, 0));
+    return static_cast<TExactSum*>(sqlite3_aggregate_context(ctx, 0));
 }
 
 void SumResult(sqlite3_context* ctx)
 {
-    const TExactSum* p = SumState(ctx);
+    TExactSum* p = SumState(ctx);
     if (!p || p->Rows <= 0)
         return sqlite3_result_null(ctx);
-    if (p->Overflow)
-        return sqlite3_result_error(ctx, "integer overflow", -1);
     if (p->Approx)
         return sqlite3_result_double(ctx, p->Value());
-    sqlite3_result_int64(ctx, p->Integer);
+    // Integers: the whole sum decides, not a partial one on the way.
+    const __int128 sum = p->Integer();
+    if (sum > std::numeric_limits<sqlite3_int64>::max() || sum < std::numeric_limits<sqlite3_int64>::min())
+        return sqlite3_result_error(ctx, "integer overflow", -1);
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(sum));
 }
 
 void TotalResult(sqlite3_context* ctx)
 {
-    const TExactSum* p = SumState(ctx);
+    TExactSum* p = SumState(ctx);
     sqlite3_result_double(ctx, p ? p->Value() : 0.0);
 }
 
 void AvgResult(sqlite3_context* ctx)
 {
-    const TExactSum* p = SumState(ctx);
+    TExactSum* p = SumState(ctx);
     if (!p || p->Rows <= 0)
         return sqlite3_result_null(ctx);
     sqlite3_result_double(ctx, p->Value() / double(p->Rows));
