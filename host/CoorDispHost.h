@@ -47,7 +47,7 @@ inline bool Refuse(QVariant& Data, const QString& message)
 // The one error path of the host's members: runs Work and answers its result; any exception
 // it throws becomes the answer false with its message (after Prefix) as the lines of Data. An
 // error that SQLite reported comes in two lines: what failed (Prefix, else a failed read), then
-// SQLite's own text.
+// why, in the user's words; SQLite's own words go to the log.
 template <class TWork>
 bool GuardMember(QVariant& Data, TWork&& Work, const QString& Prefix = QString())
 {
@@ -56,6 +56,7 @@ bool GuardMember(QVariant& Data, TWork&& Work, const QString& Prefix = QString()
         return Work();
     } catch (const EHostSqlError& e) {
         if (e.IsFromSqlite()) {
+            LogSqliteFailure(e);
             Data = e.Lines(Prefix.isEmpty() ? QStringLiteral("读取数据失败。") : Prefix);
             return false;
         }

@@ -1,14 +1,23 @@
 #include "host/SqliteDb.h"
 
+#include "platform/win/TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <iterator>
+#include <optional>
 #include <limits>
 #include <utility>
 
@@ -58,6 +67,76 @@ double DecimalToDouble(std::uint64_t k, int n)
 }
 
 } // namespace
+
+EHostSqlError EHostSqlError::FromSqlite(int code, const QString& engineText)
+{
+    EHostSqlError e(SqliteReason(code, engineText));
+    e.FFromSqlite = true;
+    e.FCode = code;
+    e.FEngineText = engineText;
+    return e;
+}
+
+QString SqliteReason(int code, const QString& engineText)
+{
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+        return QStringLiteral("数据库只能读取，不能写入：数据库文件或它所在的文件夹不允许写入。");
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘已满，数据没有写入。请腾出磁盘空间后再试。");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("数据库正被别的工作站写入，一时轮不到。请稍候再试。");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("数据不符合数据库的约束（例如编码重复），没有写入。");
+    case SQLITE_IOERR:
+        return QStringLiteral("读写数据库文件时出错（磁盘或文件系统的故障）。");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("数据库文件已损坏，或者不是数据库文件。");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("打不开数据库文件：文件或文件夹不存在，或者没有访问的权限。");
+    case SQLITE_NOMEM:
+        return QStringLiteral("内存不足。");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("操作已中断。");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("没有执行此操作的权限。");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("数据太大，超出了数据库的限度。");
+    default:
+        break;
+    }
+    // A statement that could not run: what it names, in the user's words.
+    struct TPattern {
+        const char* Engine;
+        const char* Reason;
+    };
+    static const TPattern patterns[] = {
+        {"^no such table: (.+)$", "数据表 %1 不存在。"},
+        {"^no such column: (.+)$", "字段 %1 不存在。"},
+        {"^no such function: (.+)$", "函数 %1 不存在。"},
+        {"^ambiguous column name: (.+)$", "字段名 %1 不明确（几个表都有这个字段）。"},
+        {"^near \"(.*)\": syntax error$", "SQL 语句在“%1”附近有语法错误。"},
+        {"^unrecognized token: (.*)$", "SQL 语句中有不能识别的符号 %1。"},
+        {"^integer overflow$", "整数之和超出了整数的范围。"},
+        {"^incomplete input$", "SQL 语句不完整。"},
+    };
+    for (const TPattern& p : patterns) {
+        const QRegularExpression re(QString::fromLatin1(p.Engine));
+        const QRegularExpressionMatch m = re.match(engineText);
+        if (m.hasMatch())
+            return QString::fromUtf8(p.Reason).arg(m.lastCapturedIndex() > 0 ? EchoText(m.captured(1)) : QString());
+    }
+    return QStringLiteral("SQL 语句执行出错。");
+}
+
+void LogSqliteFailure(const EHostSqlError& e)
+{
+    if (e.IsFromSqlite())
+        std::fprintf(stderr, "quarn-host: SQLite %d: %s\n", e.Code(), e.EngineText().toUtf8().constData());
+}
 
 // The built-in round() prints the value with n decimals and reads the text back: the same,
 // straight in numbers. The printing adds half a unit of the last place and a tiny fraction of
@@ -356,18 +435,57 @@ void ConfigureSqlite()
 
 void TSqliteDb::TCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
+namespace {
+
+// How a database file in a folder this user may not write is opened, as a URI; none for any
+// other file. Nothing can be made beside such a file (journal, log, shared-memory index), so it
+// is opened for reading: a file in write-ahead logging without its shared-memory index only as
+// it stands, which is the whole of it while no log waits to be merged; with such a log it is not
+// opened at all, as its latest orders would be missing.
+std::optional<QByteArray> ReadOnlyFolderUri(const QString& path)
+{
+    if (path.isEmpty() || path == QLatin1String(":memory:") || path.startsWith(QLatin1String("file:")))
+        return std::nullopt;
+    const QFileInfo file(path);
+    if (!file.exists() || access(QFile::encodeName(file.absolutePath()).constData(), W_OK | X_OK) == 0)
+        return std::nullopt;
+    QFile f(path);
+    QByteArray header;
+    if (f.open(QIODevice::ReadOnly))
+        header = f.read(100);
+    const bool logged = header.size() == 100 && header.startsWith(QByteArray("SQLite format 3\0", 16))
+        && header.at(18) == 2;
+    const QByteArray uri = "file:" + QUrl::toPercentEncoding(file.absoluteFilePath(), "/");
+    if (!logged || QFile::exists(path + QLatin1String("-shm")))
+        return uri + "?mode=ro";
+    const QFileInfo log(path + QLatin1String("-wal"));
+    if (log.exists() && log.size() > 0)
+        throw EHostSqlError(
+            QStringLiteral("数据库 %1 所在的文件夹不允许写入，而它的日志（%1-wal）还没有并入数据库："
+                           "这样读不到最近保存的订单，所以没有打开。请让可以写入该文件夹的用户打开一次"
+                           "数据库（日志随之并入），或者把数据库连同 -wal 文件复制到可以写入的文件夹再打开。")
+                .arg(path));
+    return uri + "?immutable=1";
+}
+
+} // namespace
+
 TSqliteDb::TSqliteDb(const QString& path, int busyTimeoutMs) : FPath(path)
 {
     ConfigureSqlite();
     // A connection serves the one thread that opened it, so no mutex is taken on every call
     // (each cell read took two).
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    QByteArray name = path.toUtf8();
+    if (std::optional<QByteArray> uri = ReadOnlyFolderUri(path)) {
+        name = *uri;
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    }
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &raw, flags, nullptr);
     FDb.reset(raw);
     if (rc != SQLITE_OK)
-        throw EHostSqlError(QStringLiteral("无法打开数据库 %1。\n%2").arg(path, ErrorText()));
+        throw EHostSqlError(QStringLiteral("无法打开数据库 %1。\n%2").arg(path, SqliteReason(rc, ErrorText())));
     sqlite3_busy_timeout(raw, busyTimeoutMs);
     sqlite3_create_function(raw, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlLen,
                             nullptr, nullptr);
@@ -409,10 +527,11 @@ bool TSqliteDb::IsReadOnly() const { return sqlite3_db_readonly(FDb.get(), "main
 void TSqliteDb::Exec(const QString& sql)
 {
     char* err = nullptr;
-    if (sqlite3_exec(FDb.get(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const int rc = sqlite3_exec(FDb.get(), sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
         const QString msg = Utf8(err);
         sqlite3_free(err);
-        throw EHostSqlError::FromSqlite(msg);
+        throw EHostSqlError::FromSqlite(rc, msg);
     }
 }
 
@@ -459,7 +578,7 @@ TSqliteStmt::TSqliteStmt(TSqliteDb& db, const QString& sql, TKind kind) : FDb(db
         FStmt = nullptr;
         if (rc == SQLITE_AUTH)
             throw EHostSqlError(QStringLiteral("只能执行查询语句"));
-        throw EHostSqlError::FromSqlite(msg);
+        throw EHostSqlError::FromSqlite(rc, msg);
     }
     if (tail)
         FTail = QString::fromUtf8(tail);
@@ -495,32 +614,32 @@ void TSqliteStmt::Bind(int index, const QVariant& value)
         }
     }
     if (rc != SQLITE_OK)
-        throw EHostSqlError::FromSqlite(FDb.ErrorText());
+        throw EHostSqlError::FromSqlite(rc, FDb.ErrorText());
 }
 
 void TSqliteStmt::BindText(int index, const QString& value)
 {
     const QByteArray text = value.toUtf8();
-    if (sqlite3_bind_text(FStmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        throw EHostSqlError::FromSqlite(FDb.ErrorText());
+    if (const int rc = sqlite3_bind_text(FStmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT); rc != SQLITE_OK)
+        throw EHostSqlError::FromSqlite(rc, FDb.ErrorText());
 }
 
 void TSqliteStmt::BindNumber(int index, double value)
 {
-    if (sqlite3_bind_double(FStmt, index, value) != SQLITE_OK)
-        throw EHostSqlError::FromSqlite(FDb.ErrorText());
+    if (const int rc = sqlite3_bind_double(FStmt, index, value); rc != SQLITE_OK)
+        throw EHostSqlError::FromSqlite(rc, FDb.ErrorText());
 }
 
 void TSqliteStmt::BindInteger(int index, qint64 value)
 {
-    if (sqlite3_bind_int64(FStmt, index, value) != SQLITE_OK)
-        throw EHostSqlError::FromSqlite(FDb.ErrorText());
+    if (const int rc = sqlite3_bind_int64(FStmt, index, value); rc != SQLITE_OK)
+        throw EHostSqlError::FromSqlite(rc, FDb.ErrorText());
 }
 
 void TSqliteStmt::BindUtf8(int index, const QByteArray& text)
 {
-    if (sqlite3_bind_text(FStmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        throw EHostSqlError::FromSqlite(FDb.ErrorText());
+    if (const int rc = sqlite3_bind_text(FStmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT); rc != SQLITE_OK)
+        throw EHostSqlError::FromSqlite(rc, FDb.ErrorText());
 }
 
 void TSqliteStmt::BindAll(const QVariantList& args)
@@ -538,7 +657,7 @@ bool TSqliteStmt::Step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw EHostSqlError::FromSqlite(FDb.ErrorText());
+    throw EHostSqlError::FromSqlite(rc, FDb.ErrorText());
 }
 
 void TSqliteStmt::Reset()

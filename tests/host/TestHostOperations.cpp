@@ -317,7 +317,7 @@ TEST_F(HostFixture, RecordsetTemplatesAndDb2Kind)
     EXPECT_EQ(rs->RecordCount(), 3);
     EXPECT_EQ(rs->FieldName(0), "f_djh");
     EXPECT_FALSE(FHost->OpenRecordset("select f_x from nowhere", data));
-    EXPECT_TRUE(data.toStringList().join("").contains("no such")) << data.toStringList().join("|").toStdString() << data.typeName();
+    EXPECT_EQ(data.toStringList().value(1), QStringLiteral("数据表 nowhere 不存在。")) << data.toStringList().join("|").toStdString();
 
     QTemporaryDir tpl;
     QFile f(tpl.filePath("a.xml"));
