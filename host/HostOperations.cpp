@@ -6,6 +6,7 @@
 #include "platform/win/TextCodec.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <memory>
@@ -305,7 +306,7 @@ bool TCoorDispHost::HandleJxcList(const QStringList& p, QVariant& Data, QVariant
         "sum(f_sy)/?1 f_sy,sum(f_kc)/?1 f_kc from tbhost_dailyjxc where f_spbm=?2 "
         "and substr(f_bmbm,1,length(?3))=?3 and f_rq between ?4 and ?5 group by f_rq order by f_rq"),
         {ratio, goods, dept, Field(p, 4), Field(p, 5)});
-    double opening = 0, moved = 0, stock = 0;
+    double opening = 0, moved = 0;
     if (!rows.Rows.isEmpty()) {
         const QVariantList& first = rows.Rows.first();
         // The first day's closing stock less its purchases and gains, plus its sales and
@@ -314,11 +315,23 @@ bool TCoorDispHost::HandleJxcList(const QStringList& p, QVariant& Data, QVariant
             + first.at(3).toDouble() - first.at(5).toDouble();
         for (const QVariantList& r : rows.Rows)
             moved += r.at(2).toDouble() + r.at(3).toDouble();
-        stock = StockRates(Field(p, 0), dept, goods).Kcsl / ratio;
+    } else {
+        // No day in the range: the stock it opens with is the last one before it.
+        opening = FDb->Scalar(QStringLiteral(
+                                  "select ifnull(sum(f_kc),0)/?1 from tbhost_dailyjxc where f_spbm=?2 "
+                                  "and substr(f_bmbm,1,length(?3))=?3 and f_rq=(select max(f_rq) from "
+                                  "tbhost_dailyjxc where f_spbm=?2 and substr(f_bmbm,1,length(?3))=?3 and f_rq<?4)"),
+                              {ratio, goods, dept, Field(p, 4)})
+                      .toDouble();
     }
+    // The stock now, whatever the range.
+    const double stock = StockRates(Field(p, 0), dept, goods).Kcsl / ratio;
     const double avg = rows.Rows.isEmpty() ? 0 : RoundTo(moved / rows.Rows.size(), 2);
     Data = EncodeDataPacket(rows.Fields, rows.Rows);
-    Params = QStringList{QString::number(opening), QString::number(avg), QString::number(stock)}
+    // Each figure whole: the shortest text that reads back as it (not six digits, nor an exponent
+    // for a large stock).
+    const auto text = [](double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); };
+    Params = QStringList{text(opening), text(avg), text(stock)}
                  .join(QLatin1Char('\t'));
     return true;
 }
@@ -616,6 +629,9 @@ bool TCoorDispHost::HandleLoadGoods(const QStringList& p, QVariant& Data)
     if (!m.hasMatch())
         return Refuse(Data, QStringLiteral("不能识别的部门条件: %1").arg(EchoText(Field(p, 2))));
     const QString dept = m.captured(1), supplier = Field(p, 3);
+    // By the first supplier: only goods whose first supplier (the relation entered first) is
+    // the one picked.
+    const bool firstSupplierOnly = Field(p, 7) == QLatin1String("1");
     const QString period = CurrentPeriod();
     TPacketData rows = SelectBound(QStringLiteral(
         "select da.f_spbm f_Spbm,da.f_sphh,da.f_spmc,ifnull(tm.f_sptm,'') f_sptm,da.f_spcd,"
@@ -627,10 +643,11 @@ bool TCoorDispHost::HandleLoadGoods(const QStringList& p, QVariant& Data)
         "from tbgysdz g join tbspda da on da.f_spbm=g.f_spbm "
         "left join tbsptm tm on tm.f_spbm=da.f_spbm and tm.f_xh=(select x.f_xh from tbsptm x "
         "where x.f_spbm=da.f_spbm order by x.f_dwbl desc limit 1) "
-        "where g.f_gysbm=? and da.f_mj=1 and da.f_xsdj>0 "
+        "where g.f_gysbm=?1 and da.f_mj=1 and da.f_xsdj>0 "
         "and not exists(select 1 from tbkbsp k where k.f_spbm=da.f_spbm) "
+        "and (?2=0 or ?1=(select x.f_gysbm from tbgysdz x where x.f_spbm=da.f_spbm order by x.rowid limit 1)) "
         "group by da.f_spbm order by da.f_spbm"),
-        {supplier});
+        {supplier, firstSupplierOnly ? 1 : 0});
     const int qty = FieldIndex(rows, "f_dhsl"), ratio = FieldIndex(rows, "f_dwbl");
     const int kcl = FieldIndex(rows, "f_kcl"), spbm = FieldIndex(rows, "f_Spbm");
     TStockReader reader(*FDb, period);

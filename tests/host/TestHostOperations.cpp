@@ -506,6 +506,65 @@ TEST_F(HostFixture, RatesAreFractionsAndTheChangeScreenAlwaysGetsItsFourColumns)
     EXPECT_EQ(Cell0(goods, "f_kcl", r), "240");
 }
 
+// The stock pop-up's current stock is the stock tables' whatever the range; a range without a
+// day of history opens with the last stock before it.
+TEST_F(HostFixture, JxcCurrentStockDoesNotHangOnTheRange)
+{
+    const double stock = Scalar("select sum(f_qcsl+f_jhsl+f_yrsl+f_brsl+f_sysl+f_pssl-f_xssl-f_ycsl-f_bcsl-f_shsl"
+                                "-f_phsl) from tb202601_ckslyhj where f_spbm='100100001' and f_ckbm like '02%'")
+                             .toDouble();
+    ASSERT_GT(stock, 0);
+    const double lastBefore = Scalar("select sum(f_kc) from tbhost_dailyjxc where f_spbm='100100001' and "
+                                     "f_bmbm like '02%' and f_rq='20260114'")
+                                  .toDouble();
+    struct TCase {
+        const char* Begin;
+        const char* End;
+        int Days;
+        double Opening;
+    };
+    const TCase cases[] = {
+        {"20260105", "20260114", 10, 110.0 - 20 + 15}, // the first day's stock before its moves
+        {"20260201", "20260205", 0, lastBefore},        // after the history
+        {"20251201", "20251205", 0, 0.0},               // before it
+    };
+    for (const TCase& c : cases) {
+        QVariant data;
+        QVariant params = QStringList{kPeriod, "100100001", "12", "02", c.Begin, c.End}.join('\t');
+        ASSERT_TRUE(FHost->RunQueryFunction(qfJxcList, data, params)) << c.Begin;
+        EXPECT_EQ(DecodeDataPacket(data.toByteArray()).Rows.size(), c.Days) << c.Begin;
+        const QStringList figures = params.toString().split('\t');
+        ASSERT_EQ(figures.size(), 3) << c.Begin;
+        EXPECT_DOUBLE_EQ(figures[0].toDouble(), c.Opening / 12) << c.Begin;
+        EXPECT_DOUBLE_EQ(figures[2].toDouble(), stock / 12) << c.Begin;
+    }
+    const TPacketData rates = DecodeDataPacket(Query(qfStockRates, {kPeriod, "02", "100100001", "2"}).toByteArray());
+    EXPECT_DOUBLE_EQ(Cell0(rates, "f_kcsl").toDouble(), stock);
+}
+
+// 调入按第一供应商: a goods loads only for its first supplier (the relation entered first).
+TEST_F(HostFixture, LoadGoodsByTheFirstSupplierLeavesOutGoodsFirstBoughtElsewhere)
+{
+    const auto codes = [this](const QString& Supplier, const char* FirstGys) {
+        QVariant data;
+        EXPECT_TRUE(Update(ufLoadGoods, data, {"2", "20260115", "(f_bmbm='02')", Supplier, "", "0001", "1", FirstGys, "1", "0", "0"}))
+            << data.toStringList().join("|").toStdString();
+        const TPacketData rows = DecodeDataPacket(data.toByteArray());
+        QStringList out;
+        for (int r = 0; r < rows.Rows.size(); ++r)
+            out << Cell0(rows, "f_spbm", r);
+        return out;
+    };
+    // 100100002 is bought from 02 too, but from 01 first.
+    EXPECT_EQ(Scalar("select group_concat(f_gysbm) from (select f_gysbm from tbgysdz where f_spbm='100100002' "
+                     "order by rowid)"),
+              "01,02");
+    EXPECT_TRUE(codes("02", "0").contains("100100002"));
+    EXPECT_FALSE(codes("02", "1").contains("100100002"));
+    EXPECT_TRUE(codes("01", "1").contains("100100002"));
+    EXPECT_EQ(codes("01", "1"), codes("01", "0"));
+}
+
 TEST_F(HostFixture, JxcOpeningStockTakesOutTheFirstDaysGains)
 {
     FHost->Db().Run("insert into tbhost_dailyjxc values('02','100100002','20260110',10,3,2,5,-1,104)");
