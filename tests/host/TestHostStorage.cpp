@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <utility>
+
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -163,6 +165,38 @@ TEST(HostStorage, ADatabaseOfTheEarlierJournalOpensAndIsKept)
     EXPECT_EQ(DecodeDataPacket(v.toByteArray()).Rows.size(), 1);
     QVariant data = NewBill("01", 3);
     ASSERT_TRUE(SaveNew(*host, data)) << Lines(data).toStdString();
+}
+
+// A database made before columns were added to the schema: at start the host adds them, with
+// their defaults, and the orders load and save; a complete database is not written to.
+TEST(HostStorage, ADatabaseMadeWithoutAColumnGetsItAtStart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("older.db");
+    CreateHostFixture(path);
+    {
+        TSqliteDb db(path);
+        db.Exec("alter table tbspddcb drop column f_dhbz; alter table tbspddzb drop column f_zbdhbz; "
+                "alter table tb202601_ckslyhj drop column f_phsl");
+    }
+    auto host = OpenFixtureHost(path);
+    TSqliteDb db(path);
+    for (const auto& [table, column] : {std::pair{"tbspddcb", "f_dhbz"}, {"tbspddzb", "f_zbdhbz"},
+                                        {"tb202601_ckslyhj", "f_phsl"}})
+        EXPECT_EQ(db.Scalar(QStringLiteral("select ifnull(dflt_value,'none') from pragma_table_info('%1') where name='%2'")
+                                .arg(table, column))
+                      .toString(),
+                  QString::fromLatin1(column) == "f_phsl" ? "0" : "''")
+            << column;
+    EXPECT_EQ(db.Scalar("select count(*) from tbspddcb where f_dhbz is null").toInt(), 0);
+    QVariant data, p = QStringList{FixturePeriod, "", "2", FixtureBill(1)}.join('\t');
+    ASSERT_TRUE(host->RunQueryFunction(qfLoadBill, data, p)) << Lines(data).toStdString();
+    data = NewBill("01", 2);
+    ASSERT_TRUE(SaveNew(*host, data)) << Lines(data).toStdString();
+
+    const QVariant version = db.Scalar("pragma schema_version");
+    OpenFixtureHost(path);
+    EXPECT_EQ(db.Scalar("pragma schema_version"), version);
 }
 
 // Run by KillDuringSave in a process of its own: saves bills of kWriterLines lines until killed.
