@@ -650,6 +650,14 @@ void TSqliteStmt::BindAll(const QVariantList& args)
 
 int TSqliteStmt::ParameterCount() const { return sqlite3_bind_parameter_count(FStmt); }
 
+int TSqliteStmt::ParameterIndex(const QString& name) const
+{
+    const int index = sqlite3_bind_parameter_index(FStmt, name.toUtf8().constData());
+    if (index == 0)
+        throw EHostSqlError(QStringLiteral("语句没有参数 %1").arg(name));
+    return index;
+}
+
 bool TSqliteStmt::Step()
 {
     const int rc = sqlite3_step(FStmt);

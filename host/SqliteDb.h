@@ -114,6 +114,8 @@ public:
     // Text as the database holds it, byte for byte.
     void BindUtf8(int index, const QByteArray& text);
     int ParameterCount() const;
+    // The index of a named parameter (":name"); throws EHostSqlError when the text has none.
+    int ParameterIndex(const QString& name) const;
     // Steps once: true while a row is available.
     bool Step();
     void Reset();
