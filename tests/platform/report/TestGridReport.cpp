@@ -228,10 +228,10 @@ TEST_F(GridFixture, XlsxExport)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("r.xlsx"));
     Report.ExportXlsx(file);
+    if (UnzipMissing())
+        GTEST_SKIP() << "unzip is not installed";
     auto part = [&](const char* name) { return ZipPart(file, QString::fromLatin1(name)); };
     const QString strings = part("xl/sharedStrings.xml");
-    if (strings.isEmpty())
-        GTEST_SKIP() << "unzip is not available";
     for (const QString& s : {QStringLiteral("直配订单明细查询"), QStringLiteral("订货"), QStringLiteral("数量"), QStringLiteral("商品;2"),
                              QStringLiteral("000000000001"), QStringLiteral("共3张")})
         EXPECT_TRUE(strings.contains(s)) << s.toStdString();
@@ -256,10 +256,10 @@ TEST_F(GridFixture, XlsxSheetPerPrintedPage)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("r.xlsx"));
     Report.ExportXlsx(file);
+    if (UnzipMissing())
+        GTEST_SKIP() << "unzip is not installed";
     auto part = [&](const QString& name) { return ZipPart(file, name); };
     const QString book = part(QStringLiteral("xl/workbook.xml"));
-    if (book.isEmpty())
-        GTEST_SKIP() << "unzip is not available";
     EXPECT_TRUE(book.contains(QStringLiteral("name=\"第1页\"")));
     EXPECT_TRUE(book.contains(QStringLiteral("name=\"第2页\"")));
     EXPECT_FALSE(book.contains(QStringLiteral("第3页")));
@@ -288,9 +288,9 @@ TEST_F(GridFixture, XlsxSheetsFollowThePagesAPreviewShows)
     const QString file = dir.filePath(QStringLiteral("r.xlsx"));
     Report.ExportXlsx(file, &pages);
     EXPECT_EQ(shown.PageHeight, 297 * 3) << "the preview's page setup is kept";
+    if (UnzipMissing())
+        GTEST_SKIP() << "unzip is not installed";
     const QString book = ZipPart(file, QStringLiteral("xl/workbook.xml"));
-    if (book.isEmpty())
-        GTEST_SKIP() << "unzip is not available";
     EXPECT_TRUE(book.contains(QStringLiteral("name=\"第1页\"")));
     EXPECT_FALSE(book.contains(QStringLiteral("第2页")));
 }
