@@ -315,6 +315,8 @@ void TPreparedReport::SaveToFile(const QString& fileName) const
             i.append_attribute("frame") = item.Frame;
             i.append_attribute("frameWidth") = NumText(item.FrameWidth).c_str();
             i.append_attribute("wrap") = item.WordWrap ? 1 : 0;
+            if (item.Number)
+                i.append_attribute("number") = 1;
             if (!item.Text.isEmpty())
                 i.text() = Utf8Std(item.Text).c_str();
         }
@@ -386,6 +388,7 @@ TPreparedReport TPreparedReport::LoadFromFile(const QString& fileName)
             item.Frame = reader.Integer(i, "frame", frNone, frAll);
             item.FrameWidth = float(reader.Number(i, "frameWidth", 0, 100));
             item.WordWrap = reader.Flag(i, "wrap");
+            item.Number = i.attribute("number") && reader.Flag(i, "number");
             item.Text = QString::fromUtf8(i.text().get());
             page.Items.push_back(std::move(item));
         }

@@ -35,6 +35,9 @@ struct TPreparedItem {
     int Frame = frNone;
     float FrameWidth = 0.2f; // millimetres
     bool WordWrap = false;
+    // The text shows one numeric value (a number field, a numeric variable, a sum, a page or
+    // line number); any other text, codes of digits included, is text.
+    bool Number = false;
 };
 
 struct TPreparedPage {

@@ -20,7 +20,7 @@ constexpr double MmPerChar = 1.85;          // one character of a sheet's column
 constexpr double PointsPerMm = 72 / 25.4;
 constexpr double SameEdge = 1.0;             // millimetres within which two edges are one
 
-// A plain decimal number without leading zeros (codes such as 000123 stay texts).
+// A plain decimal number as a number's text shows it.
 bool PlainNumber(const QString& Text, double& Value, int& Decimals)
 {
     static const QRegularExpression Pattern(QStringLiteral("^-?(0|[1-9][0-9]{0,13})(\\.([0-9]{1,6}))?$"));
@@ -86,7 +86,7 @@ public:
                 const int limit = j + 1 < items.size() ? ColumnOf(items[j + 1]->Rect.left()) - 1 : int(FColumns.size()) - 1;
                 while (last < limit && FColumns[size_t(last) + 1] < item.Rect.right() - SameEdge / 2)
                     ++last;
-                WriteCell(Sheet, Row, first, last, item, text);
+                WriteCell(Sheet, Row, first, last, item, text, item.Number && j == i);
                 i = j;
             }
             worksheet_set_row(Sheet, Row, std::max(1.0, height) * PointsPerMm, nullptr);
@@ -142,11 +142,14 @@ private:
         return f;
     }
 
-    void WriteCell(lxw_worksheet* Sheet, lxw_row_t Row, int First, int Last, const TPreparedItem& Item, const QString& Text)
+    // Only a value laid out as a number is written as one: a code of digits (a bill number, a
+    // barcode) stays text with its zeros.
+    void WriteCell(lxw_worksheet* Sheet, lxw_row_t Row, int First, int Last, const TPreparedItem& Item, const QString& Text,
+                   bool Numeric)
     {
         double value = 0;
         int decimals = -1;
-        const bool number = PlainNumber(Text.trimmed(), value, decimals);
+        const bool number = Numeric && PlainNumber(Text.trimmed(), value, decimals);
         lxw_format* f = Format(Item, number ? decimals : -1);
         const QByteArray utf8 = Text.toUtf8();
         // The value goes into the first cell of a merged range afterwards, whatever its type.

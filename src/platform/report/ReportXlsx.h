@@ -34,6 +34,6 @@ private:
 
 // The pages as cells: each line of texts on a page is a row, each text stands in the column of
 // its left edge and spans the free columns up to its right edge, with its frame, alignment and
-// font; plain numbers are numbers. The pages follow one another on one sheet with a page break
+// font; values laid out as numbers are numbers, every other text (codes of digits too) is text. The pages follow one another on one sheet with a page break
 // between them, or each page has a sheet of its own ("第1页", "第2页", ...).
 void ExportPreparedXlsx(const TPreparedReport& Prepared, const QString& FileName, bool SheetPerPage = false);
