@@ -394,10 +394,24 @@ void TGridReport::ExportXlsx(const QString& fileName, const TPreparedReport* Pag
     std::vector<int> fields;
     for (const auto* c : columns)
         fields.push_back(FRows ? FRows->FieldIndex(c->FieldName) : -1);
-    auto formatOf = [&](size_t i) {
-        const QString f = columns[i]->DisplayFormat.isEmpty() && fields[i] >= 0 ? FRows->DisplayFormat(fields[i])
-                                                                                 : columns[i]->DisplayFormat;
-        return numberFormat(f);
+    auto maskOf = [&](size_t i) {
+        return columns[i]->DisplayFormat.isEmpty() && fields[i] >= 0 ? FRows->DisplayFormat(fields[i])
+                                                                      : columns[i]->DisplayFormat;
+    };
+    // A number as the screen shows it: by its mask made a number format, blank where the mask
+    // shows nothing, the mask's text where it has no digits.
+    auto writeNumber = [&](lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, size_t i, double value) {
+        const QString mask = maskOf(i);
+        const QString excel = XlsxNumberFormat(mask);
+        if (!mask.isEmpty() && excel.isEmpty()) {
+            const QString shown = ReportFormatFloat(value, mask);
+            if (shown.isEmpty())
+                worksheet_write_blank(sheet, row, col, textFormat);
+            else
+                worksheet_write_string(sheet, row, col, shown.toUtf8().constData(), textFormat);
+            return;
+        }
+        worksheet_write_number(sheet, row, col, value, numberFormat(excel));
     };
 
     // The title and the condition, on the first sheet.
@@ -452,7 +466,7 @@ void TGridReport::ExportXlsx(const QString& fileName, const TPreparedReport* Pag
                 if (fields[i] < 0) {
                     worksheet_write_blank(sheet, row, col, textFormat);
                 } else if (const auto v = FRows->Number(r, fields[i])) {
-                    worksheet_write_number(sheet, row, col, *v, formatOf(i));
+                    writeNumber(sheet, row, col, i, *v);
                 } else {
                     worksheet_write_string(sheet, row, col, FRows->DisplayText(r, fields[i]).toUtf8().constData(), textFormat);
                 }
@@ -474,7 +488,7 @@ void TGridReport::ExportXlsx(const QString& fileName, const TPreparedReport* Pag
                 double sum = 0;
                 for (int r = 0, n = FRows->RecordCount(); r < n; ++r)
                     sum += FRows->Number(r, fields[i]).value_or(0);
-                worksheet_write_number(sheet, row, col, sum, formatOf(i));
+                writeNumber(sheet, row, col, i, sum);
             } else {
                 worksheet_write_string(sheet, row, col, FooterText(c, fields[i]).toUtf8().constData(), textFormat);
             }

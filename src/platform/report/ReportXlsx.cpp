@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <xlsxwriter.h>
 
@@ -31,6 +32,88 @@ bool PlainNumber(const QString& Text, double& Value, int& Decimals)
     Value = Text.toDouble(&ok);
     Decimals = int(m.captured(3).size());
     return ok;
+}
+
+// The sections of a mask split at ";" outside quotes.
+QStringList MaskSections(const QString& Mask)
+{
+    QStringList sections{QString()};
+    QChar quote;
+    for (const QChar c : Mask) {
+        if (!quote.isNull())
+            quote = c == quote ? QChar() : quote;
+        else if (c == u'"' || c == u'\'')
+            quote = c;
+        else if (c == u';') {
+            sections << QString();
+            continue;
+        }
+        sections.last() += c;
+    }
+    return sections;
+}
+
+// One section: the literal texts around the number picture quoted, the picture as the screens
+// read it (a point without decimal places after it shows none).
+QString SectionFormat(const QString& Section, bool& HasPicture)
+{
+    // Each character, and whether it stands outside quotes.
+    std::vector<std::pair<QChar, bool>> chars;
+    QChar quote;
+    for (const QChar c : Section) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                chars.emplace_back(c, false);
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else {
+            chars.emplace_back(c, true);
+        }
+    }
+    const auto placeholder = [&](size_t i) { return chars[i].second && (chars[i].first == u'0' || chars[i].first == u'#'); };
+    const auto point = [&](size_t i) { return chars[i].second && chars[i].first == u'.'; };
+    int first = -1, last = -1;
+    for (size_t i = 0; i < chars.size(); ++i)
+        if (placeholder(i)) {
+            if (first < 0)
+                first = int(i);
+            last = int(i);
+        }
+    const auto literal = [&](int from, int to) {
+        QString text;
+        for (int i = from; i < to; ++i)
+            text += chars[size_t(i)].first;
+        return text.isEmpty() ? text : QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String("\\\"")) + QLatin1Char('"');
+    };
+    HasPicture = first >= 0;
+    if (first < 0)
+        return literal(0, int(chars.size()));
+    bool hasPoint = false;
+    for (int i = first; i <= last; ++i)
+        hasPoint = hasPoint || point(size_t(i));
+    if (!hasPoint && first > 0 && point(size_t(first - 1)))
+        --first;
+    else if (!hasPoint && last + 1 < int(chars.size()) && point(size_t(last + 1)))
+        ++last;
+    QString whole, fraction;
+    bool inFraction = false;
+    for (int i = first; i <= last; ++i) {
+        const auto [c, plain] = chars[size_t(i)];
+        if (!plain)
+            continue;
+        if (c == u'.')
+            inFraction = true;
+        else if (c == u'0' || c == u'#')
+            (inFraction ? fraction : whole) += c;
+        else if (c == u',' && !inFraction)
+            whole += c;
+    }
+    if (!whole.contains(u'0') && !whole.contains(u'#'))
+        whole = QStringLiteral("#");
+    return literal(0, first) + whole + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction)
+        + literal(last + 1, int(chars.size()));
 }
 
 class TPageWriter {
@@ -165,6 +248,26 @@ private:
 };
 
 } // namespace
+
+QString XlsxNumberFormat(const QString& Mask)
+{
+    if (Mask.isEmpty())
+        return {};
+    QStringList sections = MaskSections(Mask);
+    bool anyPicture = false;
+    for (QString& section : sections) {
+        bool picture = false;
+        section = SectionFormat(section, picture);
+        anyPicture = anyPicture || picture;
+    }
+    if (!anyPicture)
+        return {};
+    // An empty section shows the value by the first, as on the screens.
+    for (QString& section : sections)
+        if (section.isEmpty())
+            section = sections.first();
+    return sections.join(QLatin1Char(';'));
+}
 
 void TXlsxBook::TCloser::operator()(lxw_workbook* Book) const
 {

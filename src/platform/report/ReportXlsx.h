@@ -32,6 +32,12 @@ private:
     QString FFileName;
 };
 
+// A display mask of the screens ("0.00", "#,##0.00", "0.", "0.##%", sections, quoted literals) as
+// a workbook's number format that shows the value as the screen does: every character that is
+// not a digit placeholder, a point or a thousands comma is a literal there ("%" does not scale).
+// A mask without placeholders gives "" (the cell shows the mask's text, not a number).
+QString XlsxNumberFormat(const QString& Mask);
+
 // The pages as cells: each line of texts on a page is a row, each text stands in the column of
 // its left edge and spans the free columns up to its right edge, with its frame, alignment and
 // font; values laid out as numbers are numbers, every other text (codes of digits too) is text. The pages follow one another on one sheet with a page break

@@ -3,6 +3,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/GridReport.h"
+#include "platform/report/ReportXlsx.h"
 #include "platform/widgets/DBGridEh.h"
 
 #include <QDir>
@@ -241,6 +242,49 @@ TEST_F(GridFixture, XlsxExport)
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>1.5</v>")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<mergeCell ref=\"D3:E3\"/>"))); // "订货" over both columns
     EXPECT_THROW(Report.ExportXlsx(dir.filePath(QStringLiteral("no/such/r.xlsx"))), EReportError);
+}
+
+TEST(GridReportXlsx, ScreenMasksBecomeNumberFormatsThatShowTheSame)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"0.00", "0.00"},           {"#,##0.00", "#,##0.00"},      {"0.", "0"},        {"0.000", "0.000"},
+        {"0.##%", "0.##\"%\""},     {"#.##%", "#.##\"%\""},        {"0件", "0\"件\""},  {"'共'0'件'", "\"共\"0\"件\""},
+        {"0.0;(0.0)", "0.0;\"(\"0.0\")\""}, {"0.00;-0.00;'零'", "0.00;\"-\"0.00;\"零\""}, {"''", ""}, {"", ""},
+    };
+    for (const auto& [mask, excel] : cases)
+        EXPECT_EQ(XlsxNumberFormat(QString::fromUtf8(mask)), QString::fromUtf8(excel)) << mask;
+}
+
+TEST_F(GridFixture, XlsxShowsPercentsAsTheScreenAndBlankColumnsBlank)
+{
+    // A rate stored as 13 under the screen's "0.##%" and a summary's placeholder under "''".
+    Rows.AddField(QStringLiteral("f_sl"), true, QStringLiteral("0.##%"));
+    Rows.AddField(QStringLiteral("f_lsdj"), true, QStringLiteral("''"));
+    for (const char* field : {"f_sl", "f_lsdj"}) {
+        TGridReportColumn c;
+        c.FieldName = QString::fromLatin1(field);
+        c.Title = c.FieldName;
+        c.Footer = TGridFooterKind::Sum;
+        Report.Columns.push_back(c);
+    }
+    Rows.AppendRow({QStringLiteral("000000000001"), QStringLiteral("a"), 1.0, 1.0, QString(), 13.0, 0.0});
+    Rows.AppendRow({QStringLiteral("000000000002"), QStringLiteral("b"), 1.0, 1.0, QString(), 63.333333, 0.0});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.xlsx"));
+    Report.ExportXlsx(file);
+    if (UnzipMissing())
+        GTEST_SKIP() << "unzip is not installed";
+    const QString sheet = ZipPart(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QString styles = ZipPart(file, QStringLiteral("xl/styles.xml"));
+    // The rate is the figure with a literal "%": a spreadsheet shows 13%, not 1300%.
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"F5\" s=\"\\d+\"><v>13</v>")))) << sheet.toStdString();
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.##&quot;%&quot;\""))) << styles.toStdString();
+    EXPECT_FALSE(styles.contains(QStringLiteral("formatCode=\"0.##%\"")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>63.333333</v>")));
+    // The column the screen leaves blank is blank on every row and in the footer.
+    for (const char* cell : {"G5", "G6", "G7"})
+        EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"%1\" s=\"\\d+\"/>").arg(QLatin1String(cell)))))
+            << cell << "\n" << sheet.toStdString();
 }
 
 TEST_F(GridFixture, XlsxSheetPerPrintedPage)
