@@ -62,12 +62,15 @@ int TPreparedReport::FontIndex(const TReportFont& font)
 
 QStringList TPreparedReport::PageLines(int page) const
 {
+    // A framed cell is a field even when empty, so that each value stays under its column.
     std::map<long, std::vector<const TPreparedItem*>> rows;
     for (const TPreparedItem& item : Pages.at(page).Items)
-        if (!item.Text.trimmed().isEmpty())
+        if (item.Frame != frNone || !item.Text.trimmed().isEmpty())
             rows[std::lround(item.Rect.top() * 10)].push_back(&item);
     QStringList lines;
     for (auto& [top, items] : rows) {
+        if (std::all_of(items.begin(), items.end(), [](const TPreparedItem* i) { return i->Text.trimmed().isEmpty(); }))
+            continue;
         std::stable_sort(items.begin(), items.end(),
                          [](const TPreparedItem* a, const TPreparedItem* b) { return a->Rect.left() < b->Rect.left(); });
         QStringList texts;

@@ -95,7 +95,7 @@ TEST_F(GridFixture, HeaderOnFirstPageFooterOnEveryPage)
         }
     }
     const QStringList last = p.PageLines(2);
-    EXPECT_EQ(last.at(last.size() - 4), QStringLiteral("共3张 | 2525.000 | 6312.50"));
+    EXPECT_EQ(last.at(last.size() - 4), QStringLiteral(" | 共3张 |  | 2525.000 | 6312.50"));
     EXPECT_FALSE(p.ToText().contains(QStringLiteral("隐藏")));
 }
 
@@ -108,7 +108,7 @@ TEST_F(GridFixture, TotalsOnlyAndEmptyCondition)
     const TPreparedReport p = Report.Prepare();
     ASSERT_EQ(p.PageCount(), 1);
     EXPECT_EQ(p.PageLines(0), (QStringList{QStringLiteral("直配订单明细查询"), QStringLiteral("No | 单据号 | 商品名称 | 订货"),
-                                           QStringLiteral("数量 | 金额"), QStringLiteral("共3张 | 2525.000 | 6312.50"),
+                                           QStringLiteral("数量 | 金额"), QStringLiteral(" | 共3张 |  | 2525.000 | 6312.50"),
                                            QStringLiteral("打印日期:20240105  打印时间:10:20:30"), QStringLiteral("操 作 员:张三"),
                                            QStringLiteral("页    数:第1页/共1页")}));
 }
@@ -198,6 +198,21 @@ TEST_F(GridFixture, OrientationAndPagesAcrossKeepTheColumnsReadable)
     }
     EXPECT_EQ(titles.size(), 12);
     EXPECT_TRUE(p.PageLines(p.PageCount() - 1).join(QLatin1Char('\n')).contains(QStringLiteral("\n40 | ")));
+}
+
+TEST_F(GridFixture, TextExportKeepsOneFieldPerColumn)
+{
+    // Empty cells keep their place: every value stands under its own title.
+    Rows.AppendRow({QStringLiteral("000000000001"), QString(), QVariant(), 2.0, {}});
+    Rows.AppendRow({QString(), QStringLiteral("瓶"), 3.0, QVariant(), {}});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.txt"));
+    Report.ExportText(file);
+    const QStringList lines = ReadUtf8(file).split(QLatin1Char('\n'));
+    const int title = int(lines.indexOf(QStringLiteral("No | 单据号 | 商品名称 | 订货")));
+    ASSERT_GE(title, 0) << ReadUtf8(file).toStdString();
+    EXPECT_EQ(lines.mid(title + 1, 4), (QStringList{QStringLiteral("数量 | 金额"), QStringLiteral("1 | 000000000001 |  |  | 2.00"),
+                                                    QStringLiteral("2 |  | 瓶 | 3.000 | "), QStringLiteral(" | 共3张 |  | 3.000 | 2.00")}));
 }
 
 TEST_F(GridFixture, CsvExport)
@@ -405,5 +420,5 @@ TEST(GridReport, TakesTheDataGridsColumnsAndRows)
     EXPECT_EQ(report.Columns[1].Alignment & Qt::AlignRight, Qt::AlignRight);
     const QStringList lines = report.Prepare().PageLines(0);
     EXPECT_TRUE(lines.contains(QStringLiteral("1 | 000000000001 | 1,000.00")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("共2张 | 1,234.50")));
+    EXPECT_TRUE(lines.contains(QStringLiteral(" | 共2张 | 1,234.50")));
 }
