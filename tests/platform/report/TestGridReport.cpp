@@ -3,17 +3,20 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/GridReport.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/report/ReportXlsx.h"
 #include "platform/widgets/DBGridEh.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "support/DialogAnswerer.h"
 #include "support/QtPrinters.h"
 #include "support/ZipPart.h"
 
@@ -300,6 +303,41 @@ TEST_F(GridFixture, XlsxShowsPercentsAsTheScreenAndBlankColumnsBlank)
     for (const char* cell : {"G5", "G6", "G7"})
         EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"%1\" s=\"\\d+\"/>").arg(QLatin1String(cell)))))
             << cell << "\n" << sheet.toStdString();
+}
+
+TEST_F(GridFixture, XlsxOfMoreColumnsThanASheetHoldsIsRefused)
+{
+    Fill(1);
+    Report.Columns.resize(16385, Report.Columns[1]); // one hidden, and "No"
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.xlsx"));
+    try {
+        Report.ExportXlsx(file);
+        ADD_FAILURE() << "exported";
+    } catch (const EReportError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("报表有16385列，Excel工作表最多16384列"))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(GridFixture, SavedAsExcelTheUserLearnsWhereTheFileIs)
+{
+    // Here no program can show a workbook: the window says where it was saved.
+    Fill(2);
+    Report.OpenXlsxAfterExport = true;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.xlsx"));
+    QString notice;
+    TDialogAnswerer answerer;
+    answerer.Do([&](QWidget* preview) {
+        static_cast<TReportPreview*>(preview)->ExportTo(file);
+        if (auto* box = preview->findChild<QMessageBox*>(QStringLiteral("FileNotice")))
+            notice = box->text();
+        preview->close();
+    });
+    Report.Preview();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(file))) << notice.toStdString();
 }
 
 TEST_F(GridFixture, XlsxSheetPerPrintedPage)

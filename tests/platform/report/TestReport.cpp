@@ -527,6 +527,42 @@ TEST(PreparedReportXlsx, CodesOfDigitsStayTextsWithoutLeadingZeros)
     EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"D1\"[^>]*><v>1</v>"))));
 }
 
+TEST(PreparedReportXlsx, WhatDoesNotFitIsToldOrTheExportRefused)
+{
+    QTemporaryDir dir;
+    // A text longer than a cell holds is cut at the limit, and the preview says so.
+    TPagedReport paged(2, TableBands);
+    paged.Rows.AppendRow({QString(40000, QLatin1Char('x')), 1.0, 1.0});
+    TReportPreview preview(paged.Report);
+    const QString file = dir.filePath(QStringLiteral("long.xlsx"));
+    {
+        TDialogAnswerer answerer;
+        answerer.PressButton(QStringLiteral("btnOK"));
+        preview.ExportTo(file);
+        EXPECT_EQ(answerer.Caption(), QStringLiteral("警告"));
+        EXPECT_TRUE(answerer.Text().contains(QStringLiteral("1个单元格的文字超过32767个字符"))) << answerer.Text().toStdString();
+    }
+    if (!UnzipMissing()) {
+        const QString strings = ZipPart(file, QStringLiteral("xl/sharedStrings.xml"));
+        EXPECT_TRUE(strings.contains(QString(32767, QLatin1Char('x')) + QLatin1Char('<')));
+    }
+
+    // Wider than a sheet: refused, and no file is left behind.
+    TPreparedReport wide;
+    wide.Fonts.push_back(TReportFont());
+    wide.Pages.resize(1);
+    for (int i = 0; i < 20000; ++i)
+        wide.Pages[0].Items.push_back(TPreparedItem{QRectF(i * 2.0, 0, 2, 5), QStringLiteral("c")});
+    const QString wideFile = dir.filePath(QStringLiteral("wide.xlsx"));
+    try {
+        ExportPreparedXlsx(wide, wideFile);
+        ADD_FAILURE() << "exported";
+    } catch (const EReportError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("20000列"))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(wideFile));
+}
+
 TEST(ReportPreview, FindShowsEachMatchInTurnAndGoesRound)
 {
     TPagedReport paged(45);
@@ -621,8 +657,14 @@ TEST(ReportPreview, TheCallersFormatsExportOnlyItsOwnReport)
     TPagedReport paged(45);
     TReportPreview preview(paged.Report);
     QStringList calledFor;
-    preview.AddExportFormat(QStringLiteral("CSV 文件 (*.csv)"), [&](const QString& f) { calledFor << f; });
-    preview.AddExportFormat(QStringLiteral("Excel 文件 (*.xlsx)"), [&](const QString& f) { calledFor << f; });
+    preview.AddExportFormat(QStringLiteral("CSV 文件 (*.csv)"), [&](const QString& f) {
+        calledFor << f;
+        return QString();
+    });
+    preview.AddExportFormat(QStringLiteral("Excel 文件 (*.xlsx)"), [&](const QString& f) {
+        calledFor << f;
+        return QString();
+    });
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("saved.qrp"));
     preview.ExportTo(dir.filePath(QStringLiteral("a.csv")));
