@@ -625,6 +625,7 @@ private:
                 const QString format = FormatOf(*m);
                 if (number && !format.isEmpty() && c.Segments.front().Kind != TSegment::Literal)
                     item.Text = ReportFormatFloat(*number, format);
+                item.Number = number.has_value();
             } else {
                 for (const TSegment& seg : c.Segments) {
                     std::optional<double> ignored;

@@ -62,12 +62,15 @@ int TPreparedReport::FontIndex(const TReportFont& font)
 
 QStringList TPreparedReport::PageLines(int page) const
 {
+    // A framed cell is a field even when empty, so that each value stays under its column.
     std::map<long, std::vector<const TPreparedItem*>> rows;
     for (const TPreparedItem& item : Pages.at(page).Items)
-        if (!item.Text.trimmed().isEmpty())
+        if (item.Frame != frNone || !item.Text.trimmed().isEmpty())
             rows[std::lround(item.Rect.top() * 10)].push_back(&item);
     QStringList lines;
     for (auto& [top, items] : rows) {
+        if (std::all_of(items.begin(), items.end(), [](const TPreparedItem* i) { return i->Text.trimmed().isEmpty(); }))
+            continue;
         std::stable_sort(items.begin(), items.end(),
                          [](const TPreparedItem* a, const TPreparedItem* b) { return a->Rect.left() < b->Rect.left(); });
         QStringList texts;
@@ -315,6 +318,8 @@ void TPreparedReport::SaveToFile(const QString& fileName) const
             i.append_attribute("frame") = item.Frame;
             i.append_attribute("frameWidth") = NumText(item.FrameWidth).c_str();
             i.append_attribute("wrap") = item.WordWrap ? 1 : 0;
+            if (item.Number)
+                i.append_attribute("number") = 1;
             if (!item.Text.isEmpty())
                 i.text() = Utf8Std(item.Text).c_str();
         }
@@ -386,6 +391,7 @@ TPreparedReport TPreparedReport::LoadFromFile(const QString& fileName)
             item.Frame = reader.Integer(i, "frame", frNone, frAll);
             item.FrameWidth = float(reader.Number(i, "frameWidth", 0, 100));
             item.WordWrap = reader.Flag(i, "wrap");
+            item.Number = i.attribute("number") && reader.Flag(i, "number");
             item.Text = QString::fromUtf8(i.text().get());
             page.Items.push_back(std::move(item));
         }

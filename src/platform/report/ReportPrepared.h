@@ -35,6 +35,9 @@ struct TPreparedItem {
     int Frame = frNone;
     float FrameWidth = 0.2f; // millimetres
     bool WordWrap = false;
+    // The text shows one numeric value (a number field, a numeric variable, a sum, a page or
+    // line number); any other text, codes of digits included, is text.
+    bool Number = false;
 };
 
 struct TPreparedPage {
@@ -56,7 +59,8 @@ public:
     int PageCount() const { return int(Pages.size()); }
     int FontIndex(const TReportFont& font);
 
-    // One line per row of objects (top to bottom), objects of a row left to right joined by " | ".
+    // One line per row of objects holding text (top to bottom), objects of a row left to right
+    // joined by " | "; a framed cell is one field even when empty.
     QStringList PageLines(int page) const;
     // Every page, each headed "=== 第n页 ===".
     QString ToText() const;

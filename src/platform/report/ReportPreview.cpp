@@ -54,15 +54,18 @@ QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfF
     const QString fileName = QDir(pdfFolder).filePath(
         QStringLiteral("%1_%2.pdf").arg(SafeFileStem(prepared.Title), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
     prepared.ExportPdf(fileName);
-    // Owned by the window, not the screen: a screen that closes after printing would take the
-    // notice with it unread.
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("提示"),
-                                QStringLiteral("没有安装打印机，报表已保存为PDF文件：\n%1").arg(QDir::toNativeSeparators(fileName)),
-                                QMessageBox::Ok, parent ? parent->window() : nullptr);
+    ShowFileNotice(parent, QStringLiteral("没有安装打印机，报表已保存为PDF文件：\n%1").arg(QDir::toNativeSeparators(fileName)));
+    return fileName;
+}
+
+void ShowFileNotice(QWidget* parent, const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok,
+                                parent ? parent->window() : nullptr);
+    box->setObjectName(QStringLiteral("FileNotice"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
-    return fileName;
 }
 
 TReportPreview::TReportPreview(TReport& report, QWidget* parent)
@@ -133,13 +136,25 @@ TReportPreview::TReportPreview(TReport& report, QWidget* parent)
     layout->addWidget(FScroll, 1);
     FScroll->viewport()->installEventFilter(this);
 
-    AddFormat(FFormats, ReportFileFilter(), [this](const QString& f) { FPrepared.SaveToFile(f); });
-    AddFormat(FFormats, QStringLiteral("PDF 文件 (*.pdf)"), [this](const QString& f) { FPrepared.ExportPdf(f); });
-    AddFormat(FFormats, QStringLiteral("Excel 文件 (*.xlsx)"), [this](const QString& f) { ExportPreparedXlsx(FPrepared, f); });
+    AddFormat(FFormats, ReportFileFilter(), [this](const QString& f) {
+        FPrepared.SaveToFile(f);
+        return QString();
+    });
+    AddFormat(FFormats, QStringLiteral("PDF 文件 (*.pdf)"), [this](const QString& f) {
+        FPrepared.ExportPdf(f);
+        return QString();
+    });
+    AddFormat(FFormats, QStringLiteral("Excel 文件 (*.xlsx)"), [this](const QString& f) { return ExportPreparedXlsx(FPrepared, f); });
     for (const QString& filter : {QStringLiteral("PNG 图片, 每页一个文件 (*.png)"), QStringLiteral("BMP 图片, 每页一个文件 (*.bmp)"),
                                   QStringLiteral("JPEG 图片, 每页一个文件 (*.jpg *.jpeg)")})
-        AddFormat(FFormats, filter, [this](const QString& f) { FPrepared.ExportImages(f); });
-    AddFormat(FFormats, QStringLiteral("文本文件 (*.txt)"), [this](const QString& f) { FPrepared.ExportText(f); });
+        AddFormat(FFormats, filter, [this](const QString& f) {
+            FPrepared.ExportImages(f);
+            return QString();
+        });
+    AddFormat(FFormats, QStringLiteral("文本文件 (*.txt)"), [this](const QString& f) {
+        FPrepared.ExportText(f);
+        return QString();
+    });
     ZoomWholePage();
 }
 
@@ -148,8 +163,7 @@ QString TReportPreview::ReportFileFilter()
     return QStringLiteral("报表文件 (*.qrp)");
 }
 
-void TReportPreview::AddFormat(std::vector<TExportFormat>& To, const QString& filter,
-                               std::function<void(const QString&)> exporter)
+void TReportPreview::AddFormat(std::vector<TExportFormat>& To, const QString& filter, TExporter exporter)
 {
     static const QRegularExpression suffixPattern(QStringLiteral("\\*\\.(\\w+)"));
     QStringList suffixes;
@@ -163,7 +177,7 @@ void TReportPreview::AddFormat(std::vector<TExportFormat>& To, const QString& fi
     To.push_back({filter, suffixes, std::move(exporter)});
 }
 
-void TReportPreview::AddExportFormat(const QString& filter, std::function<void(const QString&)> exporter)
+void TReportPreview::AddExportFormat(const QString& filter, TExporter exporter)
 {
     AddFormat(FCallerFormats, filter, std::move(exporter));
 }
@@ -311,7 +325,10 @@ void TReportPreview::ExportTo(const QString& fileName)
     const TExportFormat* format = FormatOf(fileName);
     if (!format)
         throw EReportError(QStringLiteral("不支持的导出格式: %1").arg(QFileInfo(fileName).suffix().toLower()));
-    format->Exporter(fileName);
+    const QString dropped = format->Exporter(fileName);
+    if (!dropped.isEmpty())
+        MessageBox(this, QStringLiteral("文件已保存：%1\n但%2。").arg(QDir::toNativeSeparators(fileName), dropped),
+                   QStringLiteral("警告"), MB_OK | MB_ICONWARNING);
 }
 
 void TReportPreview::LoadFrom(const QString& fileName)

@@ -24,9 +24,13 @@ public:
     // The report must outlive the window; page setup lays it out again.
     explicit TReportPreview(TReport& report, QWidget* parent = nullptr);
 
+    // Writes a file; answers what did not fit whole ("" when everything did) or raises
+    // EReportError when nothing could be written.
+    using TExporter = std::function<QString(const QString& fileName)>;
+
     // A further format to save as (e.g. "CSV 文件 (*.csv)"); it replaces the one of the same suffix
     // while the window shows the caller's report, not a report opened from a file.
-    void AddExportFormat(const QString& filter, std::function<void(const QString&)> exporter);
+    void AddExportFormat(const QString& filter, TExporter exporter);
 
     // The file filter of the report's own file of laid-out pages.
     static QString ReportFileFilter();
@@ -42,7 +46,7 @@ public:
     void ZoomPageWidth();
     void PrintReport();
     void PageSetup();
-    // Saves the shown pages in the format of the file name's suffix.
+    // Saves the shown pages in the format of the file name's suffix; says what did not fit.
     void ExportTo(const QString& fileName);
     // Shows the pages of a report file saved before (EReportError on a file that is none).
     void LoadFrom(const QString& fileName);
@@ -70,7 +74,7 @@ private:
     struct TExportFormat {
         QString Filter;
         QStringList Suffixes;
-        std::function<void(const QString&)> Exporter;
+        TExporter Exporter;
     };
 
     TReport& FReport;
@@ -92,8 +96,7 @@ private:
 
     void Repaint();
     void NotFound();
-    static void AddFormat(std::vector<TExportFormat>& To, const QString& filter,
-                          std::function<void(const QString&)> exporter);
+    static void AddFormat(std::vector<TExportFormat>& To, const QString& filter, TExporter exporter);
     std::vector<const TExportFormat*> Formats() const;
     void PagesChanged();
     const std::vector<std::pair<int, int>>& ReadingOrder();
@@ -104,3 +107,7 @@ private:
 // Prints on the default printer without a dialog; with no printer installed it writes a PDF into
 // `pdfFolder`, tells the user where (a notice that does not block) and answers the file name.
 QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfFolder, QWidget* parent);
+
+// A notice about a file written that does not block: owned by parent's window, so that a screen
+// that closes meanwhile does not take it away unread.
+void ShowFileNotice(QWidget* parent, const QString& text);

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QLabel>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -357,7 +358,7 @@ TEST(ReportPreview, ShownItFitsTheWholePageIntoItsArea)
 
 namespace {
 
-// A file's bytes, and one part of a workbook ("" when unzip is missing).
+// A file's bytes.
 QByteArray ReadBytes(const QString& fileName)
 {
     QFile f(fileName);
@@ -410,6 +411,7 @@ TEST(PreparedReportFile, SavedPagesLoadAsTheyWere)
             EXPECT_EQ(a.Items[i].Alignment, b.Items[i].Alignment);
             EXPECT_EQ(a.Items[i].Frame, b.Items[i].Frame);
             EXPECT_EQ(a.Items[i].WordWrap, b.Items[i].WordWrap);
+            EXPECT_EQ(a.Items[i].Number, b.Items[i].Number);
         }
     }
     EXPECT_EQ(after.PageImage(1, 40), before.PageImage(1, 40));
@@ -471,9 +473,9 @@ TEST(PreparedReportXlsx, LinesBecomeRowsAndTextsCells)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("r.xlsx"));
     ExportPreparedXlsx(prepared, file);
+    if (UnzipMissing())
+        GTEST_SKIP() << "unzip is not installed";
     const QString strings = ZipPart(file, QStringLiteral("xl/sharedStrings.xml"));
-    if (strings.isEmpty())
-        GTEST_SKIP() << "unzip is not available";
     const QString sheet = ZipPart(file, QStringLiteral("xl/worksheets/sheet1.xml"));
     // Codes stay texts with their zeros; plain numbers are numbers.
     for (const char* text : {"直配订单 000000000123", "商品编码", "金额", "000001", "000003"})
@@ -490,6 +492,75 @@ TEST(PreparedReportXlsx, LinesBecomeRowsAndTextsCells)
     EXPECT_TRUE(book.contains(QStringLiteral("name=\"第1页\"")));
     EXPECT_TRUE(book.contains(QStringLiteral("name=\"第2页\"")));
     EXPECT_THROW(ExportPreparedXlsx(prepared, dir.filePath(QStringLiteral("no/such/r.xlsx"))), EReportError);
+}
+
+TEST(PreparedReportXlsx, CodesOfDigitsStayTextsWithoutLeadingZeros)
+{
+    // A bill number, a goods code and a barcode of digits alone are texts; figures are numbers.
+    TReportTable rows;
+    rows.AddField(QStringLiteral("f_spbm"));
+    rows.AddField(QStringLiteral("f_dhsl"), true);
+    rows.AppendRow({QStringLiteral("6901234567890"), 24.0});
+    TReport report;
+    report.LoadFromXml(Template(QStringLiteral(
+        "<Band name=\"MasterData\" type=\"MasterData\" dataset=\"Cdsprint\" height=\"5\">"
+        "<Memo left=\"0\" top=\"0\" width=\"30\" height=\"5\">[djh]</Memo>"
+        "<Memo left=\"30\" top=\"0\" width=\"30\" height=\"5\">[Cdsprint.\"f_spbm\"]</Memo>"
+        "<Memo left=\"60\" top=\"0\" width=\"20\" height=\"5\">[Cdsprint.\"f_dhsl\"]</Memo>"
+        "<Memo left=\"80\" top=\"0\" width=\"20\" height=\"5\">[Page#]</Memo></Band>")));
+    report.SetDataSet(QStringLiteral("Cdsprint"), &rows);
+    report.SetVariable(QStringLiteral("djh"), QStringLiteral("100000000123"));
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("r.qrp"));
+    report.Prepare().SaveToFile(saved);
+    const QString file = dir.filePath(QStringLiteral("r.xlsx"));
+    // Exported from a report opened again, as the preview does.
+    ExportPreparedXlsx(TPreparedReport::LoadFromFile(saved), file);
+    if (UnzipMissing())
+        GTEST_SKIP() << "unzip is not installed";
+    const QString strings = ZipPart(file, QStringLiteral("xl/sharedStrings.xml"));
+    const QString sheet = ZipPart(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(strings.contains(QStringLiteral("<t>100000000123</t>"))) << strings.toStdString();
+    EXPECT_TRUE(strings.contains(QStringLiteral("<t>6901234567890</t>"))) << strings.toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"A1\"[^>]* t=\"s\""))));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C1\"[^>]*><v>24</v>")))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"D1\"[^>]*><v>1</v>"))));
+}
+
+TEST(PreparedReportXlsx, WhatDoesNotFitIsToldOrTheExportRefused)
+{
+    QTemporaryDir dir;
+    // A text longer than a cell holds is cut at the limit, and the preview says so.
+    TPagedReport paged(2, TableBands);
+    paged.Rows.AppendRow({QString(40000, QLatin1Char('x')), 1.0, 1.0});
+    TReportPreview preview(paged.Report);
+    const QString file = dir.filePath(QStringLiteral("long.xlsx"));
+    {
+        TDialogAnswerer answerer;
+        answerer.PressButton(QStringLiteral("btnOK"));
+        preview.ExportTo(file);
+        EXPECT_EQ(answerer.Caption(), QStringLiteral("警告"));
+        EXPECT_TRUE(answerer.Text().contains(QStringLiteral("1个单元格的文字超过32767个字符"))) << answerer.Text().toStdString();
+    }
+    if (!UnzipMissing()) {
+        const QString strings = ZipPart(file, QStringLiteral("xl/sharedStrings.xml"));
+        EXPECT_TRUE(strings.contains(QString(32767, QLatin1Char('x')) + QLatin1Char('<')));
+    }
+
+    // Wider than a sheet: refused, and no file is left behind.
+    TPreparedReport wide;
+    wide.Fonts.push_back(TReportFont());
+    wide.Pages.resize(1);
+    for (int i = 0; i < 20000; ++i)
+        wide.Pages[0].Items.push_back(TPreparedItem{QRectF(i * 2.0, 0, 2, 5), QStringLiteral("c")});
+    const QString wideFile = dir.filePath(QStringLiteral("wide.xlsx"));
+    try {
+        ExportPreparedXlsx(wide, wideFile);
+        ADD_FAILURE() << "exported";
+    } catch (const EReportError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("20000列"))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(wideFile));
 }
 
 TEST(ReportPreview, FindShowsEachMatchInTurnAndGoesRound)
@@ -586,8 +657,14 @@ TEST(ReportPreview, TheCallersFormatsExportOnlyItsOwnReport)
     TPagedReport paged(45);
     TReportPreview preview(paged.Report);
     QStringList calledFor;
-    preview.AddExportFormat(QStringLiteral("CSV 文件 (*.csv)"), [&](const QString& f) { calledFor << f; });
-    preview.AddExportFormat(QStringLiteral("Excel 文件 (*.xlsx)"), [&](const QString& f) { calledFor << f; });
+    preview.AddExportFormat(QStringLiteral("CSV 文件 (*.csv)"), [&](const QString& f) {
+        calledFor << f;
+        return QString();
+    });
+    preview.AddExportFormat(QStringLiteral("Excel 文件 (*.xlsx)"), [&](const QString& f) {
+        calledFor << f;
+        return QString();
+    });
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("saved.qrp"));
     preview.ExportTo(dir.filePath(QStringLiteral("a.csv")));
