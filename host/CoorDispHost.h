@@ -29,6 +29,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -45,9 +46,10 @@ inline bool Refuse(QVariant& Data, const QString& message)
 }
 
 // The one error path of the host's members: runs Work and answers its result; any exception
-// it throws becomes the answer false with its message (after Prefix) as the lines of Data. An
-// error that SQLite reported comes in two lines: what failed (Prefix, else a failed read), then
-// why, in the user's words; SQLite's own words go to the log.
+// it throws becomes the answer false with its message (after Prefix) as the lines of Data, in
+// the user's words. An error that SQLite reported comes in two lines: what failed (Prefix, else a
+// failed read), then why; the words of SQLite, of the data layer and of the standard library go
+// to the log instead.
 template <class TWork>
 bool GuardMember(QVariant& Data, TWork&& Work, const QString& Prefix = QString())
 {
@@ -61,8 +63,15 @@ bool GuardMember(QVariant& Data, TWork&& Work, const QString& Prefix = QString()
             return false;
         }
         message = e.Message();
+    } catch (const EOleException& e) {
+        message = e.Message();
+    } catch (const EDatabaseError& e) {
+        LogHostFailure(e.Message());
+        message = QStringLiteral("数据包有误，无法读取。");
+    } catch (const std::bad_alloc&) {
+        message = QStringLiteral("内存不足。");
     } catch (const std::exception& e) {
-        message = QString::fromUtf8(e.what());
+        LogHostFailure(QString::fromUtf8(e.what()));
     } catch (...) {
     }
     if (message.isEmpty())

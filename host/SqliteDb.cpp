@@ -132,10 +132,15 @@ QString SqliteReason(int code, const QString& engineText)
     return QStringLiteral("SQL 语句执行出错。");
 }
 
+void LogHostFailure(const QString& text)
+{
+    std::fprintf(stderr, "quarn-host: %s\n", text.toUtf8().constData());
+}
+
 void LogSqliteFailure(const EHostSqlError& e)
 {
     if (e.IsFromSqlite())
-        std::fprintf(stderr, "quarn-host: SQLite %d: %s\n", e.Code(), e.EngineText().toUtf8().constData());
+        LogHostFailure(QStringLiteral("SQLite %1: %2").arg(e.Code()).arg(e.EngineText()));
 }
 
 // The built-in round() prints the value with n decimals and reads the text back: the same,

@@ -44,7 +44,8 @@ private:
 // Why SQLite failed, in Chinese, from its result code and, for a statement it could not run,
 // its words (the table, column or place they name).
 QString SqliteReason(int code, const QString& engineText);
-// SQLite's own words of a failure, on standard error: the host's log.
+// A failure's own words (SQLite's, the data layer's), on standard error: the host's log.
+void LogHostFailure(const QString& text);
 void LogSqliteFailure(const EHostSqlError& e);
 
 class TSqliteStmt;
