@@ -5,10 +5,16 @@
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/RopWin.h"
+#include "platform/widgets/FileDialogs.h"
+#include "support/DialogAnswerer.h"
 #include "support/KeyboardInput.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QFontInfo>
 #include <QAbstractItemView>
@@ -522,4 +528,43 @@ TEST(ListView, RowsLeaveRoomForTheirGlyphs)
     QAbstractItemView* view = combo->view();
     EXPECT_GE(view->visualRect(view->model()->index(1, 0)).height(), Wanted);
     combo->hidePopup();
+}
+
+// A file dialog starts in the folder a file was last chosen in, kept in the settings file, and
+// in the user's documents folder when there is none or it is gone.
+TEST(FileDialogs, StartInTheLastFolderUsedOrInTheDocuments)
+{
+    const QString Ini = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Vornaskpos.ini"));
+    QFile::remove(Ini);
+    QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (Documents.isEmpty() || !QFileInfo(Documents).isDir())
+        Documents = QDir::homePath();
+    const auto StartFolder = [] {
+        TDialogAnswerer Answerer;
+        QString Folder;
+        Answerer.Do([&Folder](QWidget* Dialog) {
+            auto* Files = qobject_cast<QFileDialog*>(Dialog);
+            ASSERT_NE(Files, nullptr);
+            Folder = Files->directory().absolutePath();
+            Files->reject();
+        });
+        EXPECT_TRUE(AskOpenFileName(nullptr, QStringLiteral("打开"), QStringLiteral("文本文件 (*.txt)")).isEmpty());
+        return Folder;
+    };
+    EXPECT_EQ(StartFolder(), QDir(Documents).absolutePath());
+
+    auto Chosen = std::make_unique<QTemporaryDir>();
+    const QString File = QDir(Chosen->path()).filePath(QStringLiteral("lines.txt"));
+    {
+        TDialogAnswerer Answerer;
+        Answerer.ChooseFile(File);
+        QString Selected;
+        EXPECT_EQ(AskSaveFileName(nullptr, QStringLiteral("保存"), QStringLiteral("lines.txt"),
+                                  QStringLiteral("文本文件 (*.txt)"), &Selected),
+                  File);
+    }
+    EXPECT_EQ(StartFolder(), QDir(Chosen->path()).absolutePath());
+    Chosen.reset();
+    EXPECT_EQ(StartFolder(), QDir(Documents).absolutePath());
+    QFile::remove(Ini);
 }
