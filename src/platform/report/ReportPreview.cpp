@@ -2,12 +2,12 @@
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportXlsx.h"
+#include "platform/widgets/FileDialogs.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/EventGuard.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -346,8 +346,8 @@ void TReportPreview::LoadFrom(const QString& fileName)
 QString TReportPreview::AskSaveName(const QStringList& Filters)
 {
     QString selected = Filters.value(0);
-    QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("保存"), SafeFileStem(FPrepared.Title),
-                                                    Filters.join(QLatin1String(";;")), &selected);
+    QString fileName = AskSaveFileName(this, QStringLiteral("保存"), SafeFileStem(FPrepared.Title),
+                                       Filters.join(QLatin1String(";;")), &selected);
     if (!fileName.isEmpty() && !FormatOf(fileName))
         for (const TExportFormat* f : Formats())
             if (f->Filter == selected)
@@ -357,7 +357,7 @@ QString TReportPreview::AskSaveName(const QStringList& Filters)
 
 void TReportPreview::OpenReport()
 {
-    const QString fileName = QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(), ReportFileFilter());
+    const QString fileName = AskOpenFileName(this, QStringLiteral("打开"), ReportFileFilter());
     if (!fileName.isEmpty())
         LoadFrom(fileName);
 }
