@@ -368,7 +368,7 @@ void TFrmOrderFrame::StartupSteps()
                                              HostIntf.get(), sgdInput, winId());
     FZHSClass->SetGridColumns();
     StartupDates();
-    PriceRight = SysInfo.Jjkz ? HostIntf->CheckUserRight(OperatorCode, QStringLiteral("9001")) : true;
+    PriceRight = Quarn->MaySeePurchasePrices(SysInfo, OperatorCode);
     edtzdr->SetText(SysInfo.Zymc);
     sgdInput->LoadColumnLayout(QuarnIniName, IniSection(), QString());
     ApplyPriceRight();
@@ -396,7 +396,7 @@ void TFrmOrderFrame::StartupSteps()
 void TFrmOrderFrame::ApplyPriceRight()
 {
     for (int c = 0; c < sgdInput->ColCount(); ++c) {
-        if (OrderColumn(GridColumn(Grid(), c)).Group != TColumnGroup::Price)
+        if (!RevealsPurchasePrice(OrderColumn(GridColumn(Grid(), c)).Group))
             continue;
         TGridColumnItemEx* item = sgdInput->Column(c);
         item->SetTag(0);

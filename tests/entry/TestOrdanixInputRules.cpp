@@ -1,5 +1,7 @@
 #include "EntryTestFixture.h"
 
+#include "support/ColumnChooserAnswer.h"
+
 #include "core/UnitFZHSClass.h"
 #include "model/UnitLineCalc.h"
 #include "model/UnitQuarnSql.h"
@@ -313,10 +315,26 @@ TEST_F(TEntryScreenTest, WithoutThePriceRightThePriceColumnsAreHidden)
     SqlHost->Db().Run("delete from tbhost_right");
     OpenScreen();
     EXPECT_FALSE(Screen->PriceRight);
-    for (int c : {Dhdj, Dhje, Dhhsdj, Dhhsje}) {
-        EXPECT_FALSE(ColumnVisible(Screen->sgdInput->Columns()[c]));
-        EXPECT_EQ(Screen->sgdInput->Columns()[c]->Tag(), 1);
+    const auto CheckHidden = [this] {
+        // The margin with them: beside the retail price it gives the price away.
+        for (int c : {Dhdj, Dhje, Dhhsdj, Dhhsje, Mlv}) {
+            EXPECT_FALSE(ColumnVisible(Screen->sgdInput->Columns()[c])) << c;
+            EXPECT_EQ(Screen->sgdInput->Columns()[c]->Tag(), 1) << c;
+        }
+    };
+    CheckHidden();
+    {
+        // 全选 in the chooser brings none of them back.
+        QStringList Offered;
+        TDialogAnswerer Answerer;
+        Answerer.Do(TickAllColumns(Offered));
+        Key(Qt::Key_F3);
+        ASSERT_EQ(Answerer.Answered(), 1);
+        EXPECT_TRUE(Offered.contains("周转率"));
+        for (const char* Caption : {"无税进价", "无税金额", "含税进价", "含税金额", "毛利率"})
+            EXPECT_FALSE(Offered.contains(QString::fromUtf8(Caption))) << Caption;
     }
+    CheckHidden();
     PickDepartmentAndSupplier();
     EnterCell(Spbm, "100100001");
     EXPECT_EQ(Screen->edtwszhjj_->Text(), "*.****");
