@@ -1,6 +1,7 @@
 #include "EntryTestFixture.h"
 
 #include "support/ColumnChooserAnswer.h"
+#include "support/PdfText.h"
 
 #include "core/UnitFZHSClass.h"
 #include "model/UnitLineCalc.h"
@@ -13,6 +14,14 @@
 using namespace ordercol;
 
 namespace {
+
+// Closes the screen as its host does, which writes its settings.
+void CloseScreen(TFrmOrdanixInput& Screen)
+{
+    Screen.setAttribute(Qt::WA_DeleteOnClose);
+    Screen.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 struct TRefusalCase {
     const char* Goods;
@@ -369,6 +378,20 @@ protected:
         EnterOneLine();
         Key(Qt::Key_Down);
     }
+    // The text of the order printed last (the newest PDF); empty without the pdftotext tool.
+    QString PrintedText() const
+    {
+        const QFileInfoList Pdfs = QDir(PdfDir.path()).entryInfoList({"*.pdf"}, QDir::Files, QDir::Time);
+        return Pdfs.isEmpty() ? QString() : PdfText(Pdfs.first().filePath());
+    }
+    // Ctrl+S, answering Yes to the print offer.
+    void SaveAndPrint()
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnYes"));
+        Key(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(Answerer.Text(), "是否打印该单据？");
+    }
     QTemporaryDir PdfDir;
     TComPtr<TInterceptHost> PrintingHost;
     QList<QList<double>> Printed; // per printed line: gift, price, price with tax, amount, with tax, tax
@@ -453,6 +476,27 @@ TEST_F(TEntryPrintTest, ThePrintShowsTheTaxTheSaveSent)
     ASSERT_EQ(printed.size(), 1);
     EXPECT_DOUBLE_EQ(printed[0][5],
                      SqlHost->Db().Scalar("select f_dhsj from tbspddcb where f_djh='202601000001'").toDouble());
+}
+
+TEST_F(TEntryPrintTest, TheSavedOrderPrintsItsPurchasePricesOnlyWithTheRight)
+{
+    SqlHost->Db().Run("insert into tbSysMsg values('jjkz','1')");
+    for (const bool Right : {true, false}) {
+        SCOPED_TRACE(Right);
+        if (!Right)
+            SqlHost->Db().Run("delete from tbhost_right");
+        OpenScreen();
+        EnterOneLine();
+        SaveAndPrint();
+        const QString Text = PrintedText();
+        if (Text.isEmpty())
+            GTEST_SKIP() << "pdftotext is not installed";
+        EXPECT_TRUE(Text.contains("100100001")) << Text.toStdString();
+        // 5 at 1.20: 6.00 and 0.78 tax, 6.78 with tax, 1.36 a unit with tax; and the totals.
+        for (const char* Figure : {"1.2000", "6.00", "0.78", "6.78", "1.36"})
+            EXPECT_EQ(Text.contains(QString::fromUtf8(Figure)), Right) << Figure << "\n" << Text.toStdString();
+        CloseScreen(*Screen);
+    }
 }
 
 TEST_F(TEntryScreenTest, TheSupplierPickedFirstAsksForTheDepartmentOnce)
