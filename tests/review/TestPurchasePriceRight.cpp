@@ -1,12 +1,20 @@
 // Purchase prices under price control (jjkz): operator 0001 holds right 9001, 0002 does not. What
-// each sees of the prices and the amounts at them in the order viewer and the order display,
-// their column choosers, prints and exports.
+// each sees of the prices and the amounts at them on the list screens and in the order viewer,
+// their column choosers, conditions, prints and exports, and what their layouts keep.
 #include "ReviewTestSide.h"
 
+#include "grids/AdvDBEh.h"
 #include "host/HostSchema.h"
+#include "grids/UnitQuerySet.h"
+#include "platform/data/ADODataSet.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/widgets/FlatControls.h"
+#include "platform/win/IniFiles.h"
+#include "review/ListScreenTools.h"
 #include "review/OrderViewerLink.h"
+#include "review/UnitOrdanixBillSearch.h"
 #include "review/UnitOrdanixSearch.h"
+#include "review/UnitOrdanixSomeAffirm.h"
 #include "support/ColumnChooserAnswer.h"
 #include "support/PdfText.h"
 #include "support/ZipPart.h"
@@ -54,9 +62,95 @@ protected:
     void TearDown() override { RemoveScreenIni(); }
     bool Right() const { return GetParam(); }
     QString Operator() const { return Right() ? QStringLiteral("0001") : QStringLiteral("0002"); }
+
+    // A list screen as the operator uses it: a search, 全选 in the chooser, the filter dialog's
+    // fields, the preview saved as CSV, then closed. Nothing of a purchase price shows without
+    // the right; the layout stored then leaves the price columns as they were.
+    template <class TScreen>
+    void WalkListScreen(const std::function<void(TScreen&)>& BeforeSearch = {})
+    {
+        TReviewSide Side;
+        Side.Run(QStringLiteral("insert into tbSysMsg(f_csmc,f_csz) values('jjkz','1')"));
+        TScreen* Screen = Side.Open<TScreen>(Operator());
+        ASSERT_NE(Screen, nullptr);
+        Flush();
+        EXPECT_EQ(Screen->PriceRight, Right());
+        if (BeforeSearch)
+            BeforeSearch(*Screen);
+        {
+            TDialogAnswerer Answerer;
+            Answerer.Do(FillConditions({}));
+            PressKey(Screen->dgdView, Qt::Key_F2);
+            ASSERT_TRUE(Answerer.Done());
+        }
+        ASSERT_GT(Screen->cdspass->RecordCount(), 0);
+        QStringList Offered;
+        {
+            TDialogAnswerer Answerer;
+            Answerer.Do(TickAllColumns(Offered));
+            PressKey(Screen->dgdView, Qt::Key_F3);
+            ASSERT_EQ(Answerer.Answered(), 1);
+        }
+        EXPECT_EQ(AnyPriceIn(Offered.join(QLatin1Char(' '))), Right()) << Offered.join(' ').toStdString();
+        int PriceColumns = 0;
+        for (const QString& Name : ListPurchasePriceFields)
+            if (const TColumnEh* Column = Screen->dgdView->Columns().FindColumnByName(Name)) {
+                ++PriceColumns;
+                EXPECT_EQ(Column->Visible(), Right()) << Name.toStdString();
+            }
+        EXPECT_GE(PriceColumns, 3);
+
+        QStringList FilterFields;
+        {
+            TDialogAnswerer Answerer;
+            Answerer.Do([&FilterFields](QWidget* Dialog) {
+                auto* Form = qobject_cast<TFrmQuerySet*>(Dialog);
+                ASSERT_NE(Form, nullptr);
+                for (int i = 0; i < Form->cbxField->count(); ++i)
+                    FilterFields << Form->cbxField->itemText(i);
+                Form->btnExit->click();
+            });
+            Click(Screen->ButFilter);
+            ASSERT_EQ(Answerer.Answered(), 1);
+        }
+        EXPECT_TRUE(FilterFields.contains(QStringLiteral("单据号")));
+        EXPECT_EQ(AnyPriceIn(FilterFields.join(QLatin1Char(' '))), Right());
+
+        const QString Csv = Side.Dir.filePath(QStringLiteral("result.csv"));
+        {
+            TDialogAnswerer Answerer;
+            Answerer.Do(ExportPreview({Csv}));
+            PressKey(Screen->dgdView, Qt::Key_V, Qt::ControlModifier);
+            ASSERT_EQ(Answerer.Answered(), 1);
+        }
+        const QString Exported = FileText(Csv);
+        EXPECT_TRUE(Exported.contains(QStringLiteral("单据号")));
+        EXPECT_EQ(AnyPriceIn(Exported), Right()) << Exported.toStdString();
+
+        Click(Screen->btnExit);
+        Flush();
+        const QString Ini = FileText(ScreenIniPath());
+        EXPECT_TRUE(Ini.contains(QStringLiteral("f_djh=")));
+        EXPECT_EQ(Ini.contains(QStringLiteral("f_dhje=")), Right()) << Ini.toStdString();
+    }
 };
 
 } // namespace
+
+TEST_P(PurchasePriceRightTest, TheOrderLineQueryInDetailAndSummary)
+{
+    WalkListScreen<TFrmOrdanixBillSearch>();
+    // A summary's amounts, shown by default.
+    WalkListScreen<TFrmOrdanixBillSearch>([](TFrmOrdanixBillSearch& Screen) {
+        PressKey(Screen.CBselect, Qt::Key_Down);
+        ASSERT_EQ(UnitOrdanixBillSearch::CurrentView, 1);
+    });
+}
+
+TEST_P(PurchasePriceRightTest, TheBatchScreen)
+{
+    WalkListScreen<TFrmOrdanixSomeAffirm>();
+}
 
 TEST_P(PurchasePriceRightTest, TheOrderViewerAndTheOrderDisplay)
 {
