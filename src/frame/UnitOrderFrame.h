@@ -154,6 +154,7 @@ private:
     void BuildColumns();
     void StartupSteps();
     void ApplyPriceRight();
+    void ShowNeededColumns();
     void LoadTemplates();
 
     TOrderScreenKind FKind;

@@ -499,6 +499,46 @@ TEST_F(TEntryPrintTest, TheSavedOrderPrintsItsPurchasePricesOnlyWithTheRight)
     }
 }
 
+TEST_F(TEntryScreenTest, ALayoutShowsWhatTheOperatorAndTheOptionsDecide)
+{
+    const auto Stored = [](const char* Key) { return ReadIni(EntryIni, "HeadOrdanixInput", Key, "none", ""); };
+    SqlHost->Db().Run("insert into tbSysMsg values('jjkz','1')");
+    // 0001 hid the amount with tax; a layout saved under sub-codes and batches off hid theirs.
+    for (const char* Key : {"含税金额", "子码编码", "批号", "生产日期"})
+        WriteIni(EntryIni, "HeadOrdanixInput", Key, "0,0", "");
+
+    // A session without the right, sub-codes and batches off: it stores none of those columns.
+    SqlHost->Db().Run("delete from tbhost_right");
+    OpenScreen();
+    CloseScreen(*Screen);
+    EXPECT_EQ(Stored("商品编码"), "1,67");
+    for (const char* Key : {"无税进价", "无税金额", "含税进价", "毛利率"})
+        EXPECT_EQ(Stored(Key), "none") << Key;
+    for (const char* Key : {"含税金额", "子码编码", "批号"})
+        EXPECT_EQ(Stored(Key), "0,0") << Key;
+
+    // With the right and both options on: the prices as 0001 left them, the columns a line needs
+    // shown and not offered to be hidden.
+    SqlHost->Db().Run("insert into tbhost_right values('0001','9001')");
+    SqlHost->Db().Run("insert into tbSysMsg values('zmqy','1'),('ypphqy','1')");
+    OpenScreen();
+    const TAdvColumnGridEx& g = *Screen->sgdInput;
+    EXPECT_TRUE(ColumnVisible(g.Columns()[Dhdj]));
+    EXPECT_FALSE(ColumnVisible(g.Columns()[Dhhsje]));
+    EXPECT_EQ(g.Columns()[Dhhsje]->Tag(), 0);
+    for (int c : {Zmbm, Spph, Scrq}) {
+        EXPECT_TRUE(ColumnVisible(g.Columns()[c])) << c;
+        EXPECT_GT(g.Columns()[c]->Width(), 0) << c;
+        EXPECT_EQ(g.Columns()[c]->Tag(), 1) << c;
+    }
+    PickDepartmentAndSupplier();
+    EnterCell(Spbm, "100100004");
+    EXPECT_EQ(g.Col(), Zmbm);
+    CloseScreen(*Screen);
+    EXPECT_EQ(Stored("子码编码"), "0,0");
+    EXPECT_EQ(Stored("含税金额"), "0,0");
+}
+
 TEST_F(TEntryScreenTest, TheSupplierPickedFirstAsksForTheDepartmentOnce)
 {
     OpenScreen();
