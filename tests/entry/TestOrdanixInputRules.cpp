@@ -499,6 +499,25 @@ TEST_F(TEntryPrintTest, TheSavedOrderPrintsItsPurchasePricesOnlyWithTheRight)
     }
 }
 
+TEST_F(TEntryPrintTest, ASubCodeLinePickedByItsBarcodePrintsTheUnitItIsStoredIn)
+{
+    SqlHost->Db().Run("insert into tbSysMsg values('zmqy','1')");
+    OpenScreen();
+    PickDepartmentAndSupplier();
+    EnterCell(Sptm, "6900000000901");
+    ASSERT_EQ(Screen->Lines.Count(), 1);
+    EXPECT_EQ(Screen->Lines.Items(0)->Zmbm, "M");
+    EXPECT_EQ(Screen->Lines.Items(0)->Jldw, "件");
+    EnterCell(Loose, "2");
+    Key(Qt::Key_Down);
+    SaveAndPrint();
+    EXPECT_EQ(SqlHost->Db().Scalar("select f_jldw from tbspddcb where f_djh='202601000001'").toString(), "件");
+    const QString Text = PrintedText();
+    if (Text.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(Text.contains("件")) << Text.toStdString();
+}
+
 TEST_F(TEntryScreenTest, ALayoutShowsWhatTheOperatorAndTheOptionsDecide)
 {
     const auto Stored = [](const char* Key) { return ReadIni(EntryIni, "HeadOrdanixInput", Key, "none", ""); };
