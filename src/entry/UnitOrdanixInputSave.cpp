@@ -295,7 +295,9 @@ bool TFrmOrdanixInput::OfferPrint(const TBillPrintRules& Rules)
     // The order is saved whatever happens here; the user is told when it did not print.
     try {
         TOrderPrint print(HostIntf.get(), *Quarn, this);
-        print.PrintBill(true, Lines, OrderHead(), Rules, SysInfo, ChkTemplate->Text(), *CdsTemplate);
+        TBillPrintRules ruled = Rules;
+        ruled.PurchasePrices = !PricesHidden();
+        print.PrintBill(true, Lines, OrderHead(), ruled, SysInfo, ChkTemplate->Text(), *CdsTemplate);
     } catch (...) {
         if (self)
             MessageBox(this, QStringLiteral("订单已保存，但打印失败：") + DescribeException(std::current_exception()),

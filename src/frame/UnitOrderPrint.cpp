@@ -103,6 +103,8 @@ bool TOrderPrint::FillPrintData(const TIndentRecords& Lines, const TBillHead& He
                 fields[f]->SetAsString(known.value());
                 continue;
             }
+            if (!Rules.PurchasePrices && RevealsPurchasePrice(column.Group))
+                continue; // blank: no figure, no total
             const QVariant value = PrintFieldValue(column, line, Head);
             if (column.Print.Type == ftString)
                 fields[f]->SetAsString(value.toString());

@@ -26,6 +26,9 @@ struct TBillPrintRules {
     bool OnlyQuantityLines = false;  // lines whose |quantity| is not above 0.005 are left out
     bool SupplierContact = true;     // shdwlxr, shdwdh and shdwcz are set
     bool ConfirmerName = false;      // qrrmc is set
+    // The purchase prices, the amounts and the tax print; false leaves them blank (the screen's
+    // operator may not see purchase prices, TFrmOrderFrame::PricesHidden).
+    bool PurchasePrices = true;
 
     static TBillPrintRules Entry();   // "待确认", lines with a quantity only
     static TBillPrintRules Change();  // "待确认"

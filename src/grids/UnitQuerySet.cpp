@@ -231,7 +231,7 @@ void TFrmQuerySet::FormShow()
 {
     QStringList names;
     for (const TQueryField& f : QueryFields())
-        if (!ShowVisibleOnly || f.Visible)
+        if ((!ShowVisibleOnly || f.Visible) && !WithheldFields.contains(f.FieldName, Qt::CaseInsensitive))
             names << f.DisplayName;
     cbxField->SetItems(names);
     cbxField->SetItemIndex(-1);

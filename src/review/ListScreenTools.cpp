@@ -155,6 +155,10 @@ TFlatDateTimePicker* MakeDatePicker(QWidget* Parent, const QString& Name, int Le
 const QStringList ListQuantityFields = {QStringLiteral("f_dhsl"), QStringLiteral("f_dhltsl"),
                                         QStringLiteral("f_lxsl"), QStringLiteral("f_lxltsl")};
 
+const QStringList ListPurchasePriceFields = {QStringLiteral("f_dhdj"), QStringLiteral("f_hsdj"),
+                                             QStringLiteral("f_dhje"), QStringLiteral("f_hsje"),
+                                             QStringLiteral("f_dhsj")};
+
 TColor ListRowColor(int RecNo)
 {
     return RecNo % 2 ? TColor(0xFFC4C4) : TColor(0xFFDDDD);

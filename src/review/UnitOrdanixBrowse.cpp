@@ -444,6 +444,7 @@ void TFrmOrdanixBrowse::PrintBill(bool Direct)
     TBillHead P = FBrowse->Head();
     P.Qrrmc = P.Qrrmc.trimmed();
     P.Zbdhbz = edtdhbz->Text();
-    FLastPrint = FPrint->PrintBill(Direct, Lines, P, PrintRules(), SysInfo, ChkTemplate->Text(),
-                                   *CdsTemplate);
+    TBillPrintRules Rules = PrintRules();
+    Rules.PurchasePrices = !PricesHidden();
+    FLastPrint = FPrint->PrintBill(Direct, Lines, P, Rules, SysInfo, ChkTemplate->Text(), *CdsTemplate);
 }

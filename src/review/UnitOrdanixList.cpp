@@ -109,6 +109,11 @@ bool TFrmOrdanixList::StartList(const TsysmsgItems& Items)
 
     for (const QString& Name : ListQuantityFields)
         cdspass->FieldByName(Name)->SetDisplayFormat(FInfo.Sljd);
+    // As the single-order screens do: without the right under price control, the purchase prices
+    // and the amounts at them neither show nor print, nor can be chosen or searched for.
+    PriceRight = FQuarn->MaySeePurchasePrices(FInfo, OperatorCode);
+    if (!PriceRight)
+        dgdView->WithholdColumns(ListPurchasePriceFields);
     dgdView->LoadColumnLayout(QuarnIniName, LayoutSection(), QString());
     return true;
 }

@@ -73,6 +73,8 @@ public:
     TRopWin* RopHelp = nullptr;
 
     TsysmsgInfo& Sysmsg() { return FInfo; }
+    // The operator may see purchase prices (TQuarnClass::MaySeePurchasePrices), decided at start-up.
+    bool PriceRight = true;
 
     void FormClose(QObject* Sender, TCloseAction& Action) override;
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);

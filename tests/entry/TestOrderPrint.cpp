@@ -215,6 +215,33 @@ TEST_P(OrderPrintTest, WhatDiffersBetweenTheScreens)
     EXPECT_TRUE(PdfFiles().isEmpty());
 }
 
+TEST_P(OrderPrintTest, WithoutThePriceRightPricesAmountsAndTaxPrintBlankTotalsIncluded)
+{
+    AddLines(2);
+    Lines.Items(0)->Dhje = 3.09;
+    Lines.Items(0)->Dhsj = 0.4;
+    // Each price and amount, and each total of them.
+    const QStringList Figures = {QStringLiteral("1.2346"), QStringLiteral("1234.57"), QStringLiteral("2469.14"),
+                                 QStringLiteral("3.09"), QStringLiteral("0.40")};
+    for (const bool Shown : {true, false}) {
+        SCOPED_TRACE(Shown);
+        TBillPrintRules Rules = TBillPrintRules::Viewer(QStringLiteral("确认"));
+        Rules.PurchasePrices = Shown;
+        TDialogAnswerer answerer;
+        answerer.Do([](QWidget* Preview) { Preview->close(); });
+        ASSERT_EQ(Run(false, Rules, QStringLiteral("直配订单")).Status, TBillPrintStatus::Previewed);
+        for (const char* Field : {"f_dhdj", "f_dhhsdj", "f_dhje", "f_dhhsje", "f_dhsj"})
+            for (int r = 0; r < Print->cdsPrint.RecordCount(); ++r)
+                EXPECT_EQ(Print->cdsPrint.CellValue(r, Print->cdsPrint.FieldByName(QLatin1String(Field))->Index()).isNull(),
+                          !Shown) << Field;
+        const QString text = Text();
+        for (const QString& Figure : Figures)
+            EXPECT_EQ(text.contains(Figure), Shown) << Figure.toStdString() << "\n" << text.toStdString();
+        // The rest of the line prints as ever.
+        EXPECT_TRUE(text.contains(QStringLiteral("1 | G1 | 瓶 | 1 | 2.500"))) << text.toStdString();
+    }
+}
+
 TEST_P(OrderPrintTest, TemplateChoice)
 {
     AddLines(2);

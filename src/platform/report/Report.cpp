@@ -453,7 +453,7 @@ private:
     const TReport& R;
     TPreparedReport Out;
     std::map<const TReportMemo*, TCompiledMemo> Compiled;
-    std::map<std::pair<const TReportDataSource*, int>, double> TotalSums;
+    std::map<std::pair<const TReportDataSource*, int>, std::optional<double>> TotalSums;
     std::vector<std::pair<int, int>> NeedTotal;
     const TReportDataSource* Master = nullptr;
     double Y = 0;
@@ -524,22 +524,37 @@ private:
         return {TSegment::Variable, lower, nullptr, -1};
     }
 
-    double SumOf(const TReportDataSource* s, int field)
+    // The sum of a field over the page's rows (in a page footer) or all rows; none when there
+    // were rows and every value was blank, so that a column left blank has a blank total too.
+    std::optional<double> SumOf(const TReportDataSource* s, int field)
     {
         double sum = 0;
+        bool rows = false, values = false;
+        const auto add = [&](int r) {
+            rows = true;
+            if (const std::optional<double> v = s->Number(r, field)) {
+                values = true;
+                sum += *v;
+            }
+        };
+        const auto result = [&]() -> std::optional<double> {
+            if (rows && !values)
+                return std::nullopt;
+            return sum;
+        };
         if (InPageFooter && s == Master) {
             for (int r = PageFirstRow; r < PageFirstRow + LinesOnPage; ++r)
-                sum += s->Number(r, field).value_or(0);
-            return sum;
+                add(r);
+            return result();
         }
         const auto key = std::make_pair(s, field);
         const auto it = TotalSums.find(key);
         if (it != TotalSums.end())
             return it->second;
         for (int r = 0, n = s->RecordCount(); r < n; ++r)
-            sum += s->Number(r, field).value_or(0);
-        TotalSums.emplace(key, sum);
-        return sum;
+            add(r);
+        TotalSums.emplace(key, result());
+        return result();
     }
 
     // The text of one segment; `number` receives the value when it is numeric.
@@ -576,7 +591,10 @@ private:
         case TSegment::Sum: {
             if (!seg.Source || seg.FieldNo < 0)
                 return {};
-            const double sum = SumOf(seg.Source, seg.FieldNo);
+            const std::optional<double> total = SumOf(seg.Source, seg.FieldNo);
+            if (!total)
+                return {};
+            const double sum = *total;
             number = sum;
             const QString format = seg.Source->DisplayFormat(seg.FieldNo);
             return format.isEmpty() ? QString::number(sum, 'g', 15) : ReportFormatFloat(sum, format);
