@@ -1,6 +1,8 @@
 #include "platform/report/ReportPrepared.h"
 
 #include "platform/report/ReportError.h"
+#include "platform/win/TextCodec.h"
+#include "platform/win/UserFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,6 +232,8 @@ namespace {
 
 const char* const FileRoot = "QuarnPreparedReport";
 constexpr int FileVersion = 1;
+// Far more than the pages of any order or result grid take.
+constexpr qint64 MaxFileBytes = 256LL * 1024 * 1024;
 
 std::string Utf8Std(const QString& s)
 {
@@ -260,7 +264,7 @@ public:
         const double v = QString::fromUtf8(a.value()).toDouble(&ok);
         if (!ok || !std::isfinite(v) || v < low || v > high)
             Damaged(QStringLiteral("<%1> 的属性 %2 无效: \"%3\"")
-                        .arg(QString::fromUtf8(node.name()), QString::fromUtf8(name), QString::fromUtf8(a.value())));
+                        .arg(QString::fromUtf8(node.name()), QString::fromUtf8(name), EchoText(QString::fromUtf8(a.value()))));
         return v;
     }
 
@@ -337,26 +341,34 @@ void TPreparedReport::SaveToFile(const QString& fileName) const
 
 TPreparedReport TPreparedReport::LoadFromFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EReportError(QStringLiteral("无法打开文件 %1").arg(QDir::toNativeSeparators(fileName)));
-    const QByteArray bytes = file.readAll();
+    const QString shownName = QDir::toNativeSeparators(fileName);
+    QByteArray bytes;
+    switch (ReadUserFile(fileName, MaxFileBytes, bytes)) {
+    case TUserFileRead::Ok:
+        break;
+    case TUserFileRead::CannotOpen:
+        throw EReportError(QStringLiteral("无法打开文件 %1").arg(shownName));
+    case TUserFileRead::NotRegular:
+        throw EReportError(QStringLiteral("%1 不是普通文件，不能打开").arg(shownName));
+    case TUserFileRead::TooLarge:
+        throw EReportError(QStringLiteral("报表文件 %1 大于%2MB，不能打开").arg(shownName).arg(MaxFileBytes / (1024 * 1024)));
+    }
     const TPreparedReader reader(fileName);
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(
         bytes.constData(), size_t(bytes.size()), (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol,
         pugi::encoding_utf8);
     const pugi::xml_node root = doc.child(FileRoot);
-    if (!parsed || !root) {
-        // A file of ours cut short still names its root near the start.
-        if (bytes.left(200).contains(FileRoot))
-            reader.Damaged(QString::fromUtf8(parsed.description()));
-        throw EReportError(QStringLiteral("%1 不是报表文件").arg(QDir::toNativeSeparators(fileName)));
-    }
+    // A file of ours cut short still names its root near the start; any other file, and a whole
+    // one that only mentions the word, is not ours.
+    if (!parsed && bytes.left(200).contains(FileRoot))
+        reader.Damaged(QStringLiteral("%1（第%2字节）").arg(QString::fromUtf8(parsed.description())).arg(parsed.offset));
+    if (!parsed || !root)
+        throw EReportError(QStringLiteral("%1 不是报表文件").arg(shownName));
     const int version = root.attribute("version").as_int(0);
     if (version != FileVersion)
         throw EReportError(QStringLiteral("报表文件 %1 的版本 \"%2\" 不受支持")
-                               .arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(root.attribute("version").value())));
+                               .arg(shownName, EchoText(QString::fromUtf8(root.attribute("version").value()))));
 
     constexpr double MaxMm = 10000;
     TPreparedReport r;

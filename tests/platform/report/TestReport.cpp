@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 
 #include "support/QtPrinters.h"
 #include "support/ZipPart.h"
@@ -444,6 +446,9 @@ TEST(PreparedReportFile, RefusesForeignAndDamagedFilesWithTheReason)
         {"alignment unknown", changed("align=\"", "align=\"65536"), "已损坏"},
         {"no pages", changed("<Page ", "<Pag "), "已损坏"},
         {"later version", changed("QuarnPreparedReport version=\"1\"", "QuarnPreparedReport version=\"9\""), "不受支持"},
+        {"another file naming the root word", QByteArray("<notes>QuarnPreparedReport</notes>"), "不是报表文件"},
+        {"an attribute of a megabyte", changed("width=\"100\"", ("width=\"" + QByteArray(1 << 20, '9') + "x\"").constData()),
+         "已损坏"},
     };
     TReportPreview preview(paged.Report);
     const QString shown = preview.Prepared().ToText();
@@ -457,6 +462,9 @@ TEST(PreparedReportFile, RefusesForeignAndDamagedFilesWithTheReason)
         } catch (const EReportError& e) {
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Reason))) << e.Message().toStdString();
             EXPECT_TRUE(e.Message().contains(QStringLiteral("bad.qrp"))) << e.Message().toStdString();
+            // A value echoed from the file is cut; the library's "No error" is never the reason.
+            EXPECT_LT(e.Message().size(), 200) << e.Message().left(300).toStdString();
+            EXPECT_FALSE(e.Message().contains(QStringLiteral("No error")));
         }
         // The preview keeps what it shows.
         EXPECT_THROW(preview.LoadFrom(file), EReportError);
@@ -464,6 +472,25 @@ TEST(PreparedReportFile, RefusesForeignAndDamagedFilesWithTheReason)
         EXPECT_FALSE(preview.ShowsLoadedFile());
     }
     EXPECT_THROW(TPreparedReport::LoadFromFile(dir.filePath(QStringLiteral("none.qrp"))), EReportError);
+}
+
+TEST(PreparedReportFile, ReadsOnlyRegularFiles)
+{
+    // A device, a link to one or a pipe no one writes is refused at once, never read without end.
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.qrp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = dir.filePath(QStringLiteral("zero.qrp"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));
+    for (const QString& file : {QStringLiteral("/dev/zero"), link, fifo}) {
+        SCOPED_TRACE(file.toStdString());
+        try {
+            TPreparedReport::LoadFromFile(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const EReportError& e) {
+            EXPECT_EQ(e.Message(), QDir::toNativeSeparators(file) + QStringLiteral(" 不是普通文件，不能打开"));
+        }
+    }
 }
 
 TEST(PreparedReportXlsx, LinesBecomeRowsAndTextsCells)
