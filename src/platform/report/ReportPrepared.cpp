@@ -150,7 +150,20 @@ void TPreparedReport::RenderPage(QPainter& painter, int page, double dpi) const
 QImage TPreparedReport::PageImage(int page, double dpi) const
 {
     const double k = dpi / MmPerInch;
-    QImage image(QSize(int(std::ceil(PageWidth * k)), int(std::ceil(PageHeight * k))), QImage::Format_RGB32);
+    // A page too large for an image is refused before the memory is asked for: the machine
+    // might grant it and then run out.
+    constexpr double MaxImageBytes = 1024.0 * 1024 * 1024;
+    const double width = std::ceil(PageWidth * k), height = std::ceil(PageHeight * k);
+    if (width * height * 4 > MaxImageBytes)
+        throw EReportError(QStringLiteral("第%1页有%2×%3毫米，在%4 dpi下做成图片要%5MB内存，页面太大，不能生成图片")
+                               .arg(page + 1)
+                               .arg(PageWidth, 0, 'f', 0)
+                               .arg(PageHeight, 0, 'f', 0)
+                               .arg(dpi, 0, 'f', 0)
+                               .arg(width * height * 4 / (1024 * 1024), 0, 'f', 0));
+    QImage image(QSize(int(width), int(height)), QImage::Format_RGB32);
+    if (image.isNull())
+        throw EReportError(QStringLiteral("第%1页做成图片所需的内存不够，不能生成图片").arg(page + 1));
     image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
     image.fill(Qt::white);
@@ -289,6 +302,18 @@ private:
 
 void TPreparedReport::SaveToFile(const QString& fileName) const
 {
+    // The file's texts end at a NUL: a text holding one would be saved cut short without a word.
+    const auto refuseNul = [&fileName](const QString& text) {
+        if (text.contains(QChar(0)))
+            throw EReportError(QStringLiteral("报表中的文字“%1”含有空字符(U+0000)，不能保存为报表文件 %2")
+                                   .arg(EchoText(text), QDir::toNativeSeparators(fileName)));
+    };
+    refuseNul(Title);
+    for (const TReportFont& f : Fonts)
+        refuseNul(f.Family);
+    for (const TPreparedPage& page : Pages)
+        for (const TPreparedItem& item : page.Items)
+            refuseNul(item.Text);
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";

@@ -76,6 +76,8 @@ public:
     void ExportText(const QString& fileName) const;
 
     // The report's own file of laid-out pages, from which it shows and prints again as it was.
+    // A text holding U+0000, which the file cannot keep, is refused (EReportError), the file
+    // left as it was.
     void SaveToFile(const QString& fileName) const;
     // Raises EReportError, with the reason, on a file that is not such a file or is damaged.
     static TPreparedReport LoadFromFile(const QString& fileName);

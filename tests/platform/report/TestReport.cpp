@@ -419,6 +419,46 @@ TEST(PreparedReportFile, SavedPagesLoadAsTheyWere)
     EXPECT_EQ(after.PageImage(1, 40), before.PageImage(1, 40));
 }
 
+TEST(PreparedReportFile, ControlCharactersAreKeptAndANulRefusedWithTheReason)
+{
+    TPreparedReport pages = TablePages(1, QStringLiteral("a\x01b\x1f\tc"), 5);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.qrp"));
+    pages.SaveToFile(file);
+    EXPECT_EQ(TPreparedReport::LoadFromFile(file).ToText(), pages.ToText());
+    const QByteArray saved = ReadBytes(file);
+
+    // A NUL in the title, a font name or a text: refused, the file saved before kept.
+    const QString nul = QStringLiteral("前") + QChar(0) + QStringLiteral("后");
+    for (int where = 0; where < 3; ++where) {
+        SCOPED_TRACE(where);
+        TPreparedReport bad = pages;
+        (where == 0 ? bad.Title : where == 1 ? bad.Fonts[0].Family : bad.Pages[0].Items[0].Text) = nul;
+        try {
+            bad.SaveToFile(file);
+            ADD_FAILURE() << "saved";
+        } catch (const EReportError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("报表中的文字“前 后”含有空字符(U+0000)"))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(ReadBytes(file), saved);
+    }
+}
+
+TEST(PreparedReportImages, APageTooLargeForAnImageSaysSo)
+{
+    TPreparedReport pages = TablePages(1, QStringLiteral("1"), 5);
+    pages.PageWidth = pages.PageHeight = 10000; // a metre square: 59055 pixels a side at 150 dpi
+    QTemporaryDir dir;
+    try {
+        pages.ExportImages(dir.filePath(QStringLiteral("r.png")));
+        ADD_FAILURE() << "exported";
+    } catch (const EReportError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("第1页有10000×10000毫米，在150 dpi下做成图片要"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("页面太大，不能生成图片")));
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("r_1.png"))));
+}
+
 TEST(PreparedReportFile, RefusesForeignAndDamagedFilesWithTheReason)
 {
     TPagedReport paged(5);
