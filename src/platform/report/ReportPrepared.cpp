@@ -220,14 +220,20 @@ QStringList TPreparedReport::ExportImages(const QString& fileName, double dpi) c
                                                                               : nullptr;
     if (!format)
         throw EReportError(QStringLiteral("不支持的图片格式: %1").arg(suffix));
-    const QString base = fileName.left(fileName.size() - suffix.size() - 1);
+    const QStringList files = ImageFileNames(fileName);
+    for (int p = 0; p < PageCount(); ++p)
+        if (!PageImage(p, dpi).save(files[p], format))
+            throw EReportError(QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(files[p])));
+    return files;
+}
+
+QStringList TPreparedReport::ImageFileNames(const QString& fileName) const
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    const QString base = fileName.left(fileName.size() - suffix.size() - (suffix.isEmpty() ? 0 : 1));
     QStringList files;
-    for (int p = 0; p < PageCount(); ++p) {
-        const QString name = QStringLiteral("%1_%2.%3").arg(base, QString::number(p + 1), info.suffix());
-        if (!PageImage(p, dpi).save(name, format))
-            throw EReportError(QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(name)));
-        files << name;
-    }
+    for (int p = 0; p < PageCount(); ++p)
+        files << QStringLiteral("%1_%2.%3").arg(base, QString::number(p + 1), suffix);
     return files;
 }
 

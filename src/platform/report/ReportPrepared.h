@@ -73,6 +73,8 @@ public:
     // Writes one image per page in the format the file name's suffix names (png, bmp, jpg or
     // jpeg), numbered: r.bmp gives r_1.bmp, r_2.bmp, ...; answers the file names.
     QStringList ExportImages(const QString& fileName, double dpi = 150) const;
+    // The files ExportImages writes for that name.
+    QStringList ImageFileNames(const QString& fileName) const;
     void ExportText(const QString& fileName) const;
 
     // The report's own file of laid-out pages, from which it shows and prints again as it was.

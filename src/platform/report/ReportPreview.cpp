@@ -147,10 +147,13 @@ TReportPreview::TReportPreview(TReport& report, QWidget* parent)
     AddFormat(FFormats, QStringLiteral("Excel 文件 (*.xlsx)"), [this](const QString& f) { return ExportPreparedXlsx(FPrepared, f); });
     for (const QString& filter : {QStringLiteral("PNG 图片, 每页一个文件 (*.png)"), QStringLiteral("BMP 图片, 每页一个文件 (*.bmp)"),
                                   QStringLiteral("JPEG 图片, 每页一个文件 (*.jpg *.jpeg)")})
-        AddFormat(FFormats, filter, [this](const QString& f) {
-            FPrepared.ExportImages(f);
-            return QString();
-        });
+        AddFormat(
+            FFormats, filter,
+            [this](const QString& f) {
+                FPrepared.ExportImages(f);
+                return QString();
+            },
+            true);
     AddFormat(FFormats, QStringLiteral("文本文件 (*.txt)"), [this](const QString& f) {
         FPrepared.ExportText(f);
         return QString();
@@ -163,7 +166,7 @@ QString TReportPreview::ReportFileFilter()
     return QStringLiteral("报表文件 (*.qrp)");
 }
 
-void TReportPreview::AddFormat(std::vector<TExportFormat>& To, const QString& filter, TExporter exporter)
+void TReportPreview::AddFormat(std::vector<TExportFormat>& To, const QString& filter, TExporter exporter, bool filePerPage)
 {
     static const QRegularExpression suffixPattern(QStringLiteral("\\*\\.(\\w+)"));
     QStringList suffixes;
@@ -171,10 +174,10 @@ void TReportPreview::AddFormat(std::vector<TExportFormat>& To, const QString& fi
         suffixes << it.next().captured(1).toLower();
     for (TExportFormat& f : To)
         if (!suffixes.isEmpty() && f.Suffixes.value(0) == suffixes.value(0)) {
-            f = {filter, suffixes, std::move(exporter)};
+            f = {filter, suffixes, std::move(exporter), filePerPage};
             return;
         }
-    To.push_back({filter, suffixes, std::move(exporter)});
+    To.push_back({filter, suffixes, std::move(exporter), filePerPage});
 }
 
 void TReportPreview::AddExportFormat(const QString& filter, TExporter exporter)
@@ -348,11 +351,40 @@ QString TReportPreview::AskSaveName(const QStringList& Filters)
     QString selected = Filters.value(0);
     QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("保存"), SafeFileStem(FPrepared.Title),
                                                     Filters.join(QLatin1String(";;")), &selected);
-    if (!fileName.isEmpty() && !FormatOf(fileName))
-        for (const TExportFormat* f : Formats())
-            if (f->Filter == selected)
-                fileName += QLatin1Char('.') + f->Suffixes.value(0);
+    if (fileName.isEmpty() || FormatOf(fileName))
+        return fileName;
+    // A format of the caller's data is not offered for a report opened from a file.
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    for (const TExportFormat& f : FCallerFormats)
+        if (f.Suffixes.contains(suffix)) {
+            MessageBox(this, QStringLiteral("打开的报表不能保存为%1，请选择其他格式。").arg(f.Filter), QStringLiteral("提示"),
+                       MB_OK | MB_ICONINFORMATION);
+            return {};
+        }
+    for (const TExportFormat* f : Formats())
+        if (f->Filter == selected)
+            fileName += QLatin1Char('.') + f->Suffixes.value(0);
     return fileName;
+}
+
+bool TReportPreview::MayReplacePageFiles(const QString& fileName)
+{
+    const TExportFormat* format = FormatOf(fileName);
+    if (!format || !format->FilePerPage)
+        return true;
+    QStringList there;
+    for (const QString& page : FPrepared.ImageFileNames(fileName))
+        if (QFileInfo::exists(page))
+            there << QDir::toNativeSeparators(page);
+    if (there.isEmpty())
+        return true;
+    constexpr int Listed = 5;
+    QString list = there.mid(0, Listed).join(QLatin1Char('\n'));
+    if (there.size() > Listed)
+        list += QStringLiteral("\n…等%1个文件").arg(there.size());
+    return MessageBox(this, QStringLiteral("以下文件已经存在：\n%1\n要替换它们吗？").arg(list), QStringLiteral("提问"),
+                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+        == IDYES;
 }
 
 void TReportPreview::OpenReport()
@@ -368,7 +400,7 @@ void TReportPreview::SaveReport()
     for (const TExportFormat* f : Formats())
         filters << f->Filter;
     const QString fileName = AskSaveName(filters);
-    if (!fileName.isEmpty())
+    if (!fileName.isEmpty() && MayReplacePageFiles(fileName))
         ExportTo(fileName);
 }
 

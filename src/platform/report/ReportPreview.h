@@ -75,6 +75,7 @@ private:
         QString Filter;
         QStringList Suffixes;
         TExporter Exporter;
+        bool FilePerPage = false; // one file for each page (the images)
     };
 
     TReport& FReport;
@@ -96,11 +97,13 @@ private:
 
     void Repaint();
     void NotFound();
-    static void AddFormat(std::vector<TExportFormat>& To, const QString& filter, TExporter exporter);
+    static void AddFormat(std::vector<TExportFormat>& To, const QString& filter, TExporter exporter, bool filePerPage = false);
     std::vector<const TExportFormat*> Formats() const;
     void PagesChanged();
     const std::vector<std::pair<int, int>>& ReadingOrder();
     QString AskSaveName(const QStringList& Filters);
+    // For an image of each page: when a page's file is there already, whether to replace it.
+    bool MayReplacePageFiles(const QString& fileName);
     const TExportFormat* FormatOf(const QString& fileName) const;
 };
 

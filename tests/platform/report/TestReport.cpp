@@ -719,6 +719,60 @@ TEST(ReportPreview, SavesOpensAndSavesAsExcelThroughItsButtons)
     EXPECT_FALSE(second.findChild<QToolButton*>(QStringLiteral("btnPageSetup"))->isEnabled());
 }
 
+TEST(ReportPreview, ImagesOfEachPageAskBeforeReplacingAnyPageFile)
+{
+    TPagedReport paged(45);
+    paged.Report.FindBand(TReportBandKind::MasterData)->LinesPerPage = 20;
+    TReportPreview preview(paged.Report);
+    ASSERT_EQ(preview.PageCount(), 3);
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath(QStringLiteral("r_2.png")), "earlier");
+    auto* save = preview.findChild<QToolButton*>(QStringLiteral("btnSave"));
+    {
+        // No keeps every file as it was.
+        TDialogAnswerer answerer;
+        answerer.ChooseFile(dir.filePath(QStringLiteral("r.png"))).PressButton(QStringLiteral("btnNo"));
+        save->click();
+        ASSERT_EQ(answerer.Answered(), 2);
+        EXPECT_EQ(answerer.Seen()[1].Caption, QStringLiteral("提问"));
+        EXPECT_TRUE(answerer.Seen()[1].Text.contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("r_2.png")))));
+        EXPECT_EQ(ReadBytes(dir.filePath(QStringLiteral("r_2.png"))), QByteArray("earlier"));
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("r_1.png"))));
+    }
+    {
+        TDialogAnswerer answerer;
+        answerer.ChooseFile(dir.filePath(QStringLiteral("r.png"))).PressButton(QStringLiteral("btnYes"));
+        save->click();
+        EXPECT_TRUE(ReadBytes(dir.filePath(QStringLiteral("r_2.png"))).startsWith("\x89PNG"));
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("r_3.png"))));
+    }
+    {
+        // Where none is there, nothing is asked.
+        TDialogAnswerer answerer;
+        answerer.ChooseFile(dir.filePath(QStringLiteral("s.png")));
+        save->click();
+        EXPECT_EQ(answerer.Answered(), 1);
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("s_3.png"))));
+    }
+}
+
+TEST(ReportPreview, AnOpenedReportSaysWhichFormatItDoesNotOffer)
+{
+    TPagedReport paged(5);
+    TReportPreview preview(paged.Report);
+    preview.AddExportFormat(QStringLiteral("CSV 文件 (*.csv)"), [](const QString&) { return QString(); });
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.qrp"));
+    preview.ExportTo(saved);
+    preview.LoadFrom(saved);
+    TDialogAnswerer answerer;
+    answerer.ChooseFile(dir.filePath(QStringLiteral("r.csv"))).PressButton(QStringLiteral("btnOK"));
+    preview.findChild<QToolButton*>(QStringLiteral("btnSave"))->click();
+    ASSERT_EQ(answerer.Answered(), 2);
+    EXPECT_EQ(answerer.Seen()[1].Text, QStringLiteral("打开的报表不能保存为CSV 文件 (*.csv)，请选择其他格式。"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("saved.qrp")});
+}
+
 TEST(ReportPreview, TheCallersFormatsExportOnlyItsOwnReport)
 {
     TPagedReport paged(45);
