@@ -26,8 +26,11 @@ struct TBillPrintRules {
     bool OnlyQuantityLines = false;  // lines whose |quantity| is not above 0.005 are left out
     bool SupplierContact = true;     // shdwlxr, shdwdh and shdwcz are set
     bool ConfirmerName = false;      // qrrmc is set
+    // The order was just saved without an ordering department, which the host filled in: the
+    // print shows the one stored.
+    bool StoredOrderingDept = false;
 
-    static TBillPrintRules Entry();   // "待确认", lines with a quantity only
+    static TBillPrintRules Entry();   // "待确认", lines with a quantity only, the stored ordering department
     static TBillPrintRules Change();  // "待确认"
     static TBillPrintRules Confirm(); // no flag, no supplier contact
     static TBillPrintRules Over();    // no flag
@@ -80,6 +83,9 @@ private:
     // The report text of the template of that name; false when there is none.
     static bool FindTemplate(const TDataSet& Templates, const QString& Name, QString& Text);
     QString FirstRowText(const char* Field) const;
+    // The ordering department the host stored with the bill; Head is left as it is when the
+    // bill cannot be read.
+    void ReadStoredOrderingDept(TBillHead& Head, const QString& Period);
 
     QString FQtyMask;
     ICoorDispPtr FHost;

@@ -681,7 +681,7 @@ void TReport::ShowPreview(QWidget* parent)
 
 QString TReport::PrintDirect(QWidget* parent)
 {
-    return PrintPreparedDirect(Prepare(), PdfFolder, parent);
+    return PrintPreparedDirect(Prepare(), PdfFolder, parent, PdfName);
 }
 
 void TReport::ExportPdf(const QString& fileName) const

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,8 +87,10 @@ public:
     int PagesAcross = 1;
     QMarginsF Margins{10, 10, 10, 10}; // millimetres
     QString Title;
-    // Where direct printing puts its PDF when no printer is installed.
+    // Where direct printing puts its PDF when no printer is installed, and the name it gets
+    // (PrintPreparedDirect); Clear keeps both.
     QString PdfFolder;
+    std::function<QString()> PdfName;
 
     // Both raise EReportError on a malformed template and leave the report empty then.
     void LoadFromHex(const QString& stored);

@@ -41,7 +41,22 @@ QString SafeFileStem(const QString& title)
 
 } // namespace
 
-QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfFolder, QWidget* parent)
+QString ReportPdfName(const QString& title, const QString& key, const QString& hostDateTime)
+{
+    QString moment = hostDateTime.left(8);
+    const QString time = QString(hostDateTime.mid(8)).remove(QLatin1Char(':'));
+    if (!time.isEmpty())
+        moment += QLatin1Char('_') + time;
+    QStringList parts{title.trimmed()};
+    if (!key.trimmed().isEmpty())
+        parts << key.trimmed();
+    if (!moment.isEmpty())
+        parts << moment;
+    return SafeFileStem(parts.join(QLatin1Char('_')));
+}
+
+QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfFolder, QWidget* parent,
+                            const std::function<QString()>& pdfName)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (!info.isNull()) {
@@ -51,8 +66,13 @@ QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfF
     }
     if (!QDir().mkpath(pdfFolder))
         throw EReportError(QStringLiteral("没有安装打印机，且无法创建文件夹 %1").arg(QDir::toNativeSeparators(pdfFolder)));
-    const QString fileName = QDir(pdfFolder).filePath(
-        QStringLiteral("%1_%2.pdf").arg(SafeFileStem(prepared.Title), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
+    const QString stem = pdfName ? SafeFileStem(pdfName())
+                                 : ReportPdfName(prepared.Title, QString(),
+                                                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhh:mm:ss")));
+    // Two prints within a second, or of another workstation, keep their own files.
+    QString fileName = QDir(pdfFolder).filePath(stem + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(fileName); ++n)
+        fileName = QDir(pdfFolder).filePath(QStringLiteral("%1_%2.pdf").arg(stem).arg(n));
     prepared.ExportPdf(fileName);
     ShowFileNotice(parent, QStringLiteral("没有安装打印机，报表已保存为PDF文件：\n%1").arg(QDir::toNativeSeparators(fileName)));
     return fileName;
@@ -285,7 +305,7 @@ void TReportPreview::Repaint()
 
 void TReportPreview::PrintReport()
 {
-    PrintPreparedDirect(FPrepared, FReport.PdfFolder, this);
+    PrintPreparedDirect(FPrepared, FReport.PdfFolder, this, FReport.PdfName);
 }
 
 void TReportPreview::PageSetup()

@@ -109,7 +109,15 @@ private:
 
 // Prints on the default printer without a dialog; with no printer installed it writes a PDF into
 // `pdfFolder`, tells the user where (a notice that does not block) and answers the file name.
-QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfFolder, QWidget* parent);
+// `pdfName` names that file (without folder and suffix; asked only when a PDF is written, a
+// number added when the name is taken); none gives the title and the machine's time.
+QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfFolder, QWidget* parent,
+                            const std::function<QString()>& pdfName = {});
+
+// The name of a report's PDF: its title, a key that tells it from others of that title (a bill
+// number; may be empty) and the moment the host's clock gives ("yyyyMMddhh:mm:ss"), as
+// "title_key_yyyyMMdd_hhmmss" made fit for a file name.
+QString ReportPdfName(const QString& title, const QString& key, const QString& hostDateTime);
 
 // A notice about a file written that does not block: owned by parent's window, so that a screen
 // that closes meanwhile does not take it away unread.
