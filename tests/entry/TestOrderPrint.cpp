@@ -318,3 +318,19 @@ TEST_P(OrderPrintTest, APrintThatCannotBeWrittenSaysSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, OrderPrintTest, ::testing::Values("SQLSERVER", "DB2"));
+
+// The templates name the fields they print one by one: a column added to the print row prints
+// nothing until each template places it, which this says.
+TEST(OrderTemplates, EachTemplatePrintsEveryFieldOfThePrintRow)
+{
+    const QDir Dir(QStringLiteral(QUARN_SOURCE_DIR "/host/templates"));
+    const QStringList Files = Dir.entryList({QStringLiteral("*.xml")}, QDir::Files);
+    ASSERT_FALSE(Files.isEmpty());
+    for (const QString& File : Files) {
+        const QString Text = QString::fromUtf8(TemplateFile(File.toUtf8().constData()));
+        for (const TOrderCol Id : ordertable::PrintRow) {
+            const QString Field = QStringLiteral("Cdsprint.\"%1\"").arg(QLatin1String(OrderColumn(Id).Print.Name));
+            EXPECT_TRUE(Text.contains(Field, Qt::CaseInsensitive)) << File.toStdString() << " does not print " << Field.toStdString();
+        }
+    }
+}

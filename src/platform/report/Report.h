@@ -66,6 +66,9 @@ public:
     double Height; // millimetres
     QString DataSet; // the bound source of a MasterData band
     int LinesPerPage = 0; // 0: as many rows as the page holds
+    // Grows, row by row, as far as its wrapped texts need (the memos that reach its bottom grow
+    // with it), so that a long text is printed whole.
+    bool Stretch = false;
     std::vector<std::unique_ptr<TReportMemo>> Memos;
 
     TReportMemo& AddMemo(const QString& name, const QRectF& rect, const QString& text);

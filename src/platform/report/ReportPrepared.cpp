@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QSaveFile>
 #include <QFileInfo>
 #include <QImage>
@@ -51,6 +52,23 @@ QFont TReportFont::ToQFont() const
     font.setItalic(Italic);
     font.setUnderline(Underline);
     return font;
+}
+
+double WrappedTextHeight(const QString& text, const TReportFont& font, double widthMm)
+{
+    if (text.isEmpty())
+        return 0;
+    // Measured as a PDF is painted; a narrower line than the cell's leaves room for the glyph
+    // widths of coarser resolutions (screen, images), which break lines a little earlier.
+    constexpr double Dpi = 600;
+    constexpr double Slack = 0.9;
+    const double k = Dpi / MmPerInch;
+    QFont f = font.ToQFont();
+    f.setPixelSize(std::max(1, int(std::lround(font.Size * Dpi / 72.0))));
+    const QFontMetricsF metrics(f);
+    const double width = std::max(1.0, (widthMm - 2 * TextPadding) * k * Slack);
+    const QRectF need = metrics.boundingRect(QRectF(0, 0, width, 0), Qt::TextWordWrap, text);
+    return need.height() / k + TextPadding;
 }
 
 int TPreparedReport::FontIndex(const TReportFont& font)

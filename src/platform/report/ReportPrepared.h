@@ -24,6 +24,10 @@ struct TReportFont {
     QFont ToQFont() const;
 };
 
+// The height in millimetres a text takes wrapped within a cell of that width, as the pages are
+// painted, with room to spare for painting at any resolution.
+double WrappedTextHeight(const QString& text, const TReportFont& font, double widthMm);
+
 // Frame sides of a text object.
 enum TReportFrame { frNone = 0, frLeft = 1, frTop = 2, frRight = 4, frBottom = 8, frAll = 15 };
 

@@ -282,6 +282,41 @@ TEST(Report, BindsClientDataSetWithDisplayFormats)
     EXPECT_EQ(r.Prepare().PageLines(0), (QStringList{QStringLiteral("可乐 1.00"), QStringLiteral("可乐 2.26"), QStringLiteral("3.26")}));
 }
 
+TEST(Report, AStretchingBandGrowsForItsWrappedTextAndBreaksThePageByIt)
+{
+    // Twenty rows of 5 mm fill a page of 100 mm; one long text makes its row higher and moves
+    // the last rows to a second page.
+    TReportTable rows;
+    rows.AddField(QStringLiteral("f_spbm"));
+    for (int i = 1; i <= 20; ++i)
+        rows.AppendRow({i == 6 ? QString(120, QChar(0x5907)) : QStringLiteral("短")});
+    TReport report;
+    report.LoadFromXml(Template(QStringLiteral(
+        "<Band name=\"MasterData\" type=\"MasterData\" dataset=\"Cdsprint\" height=\"5\" stretch=\"1\">"
+        "<Memo left=\"0\" top=\"0\" width=\"10\" height=\"5\" frame=\"all\">[Line#]</Memo>"
+        "<Memo left=\"10\" top=\"0\" width=\"40\" height=\"5\" frame=\"all\" wrap=\"1\">[Cdsprint.\"f_spbm\"]</Memo></Band>")));
+    report.SetDataSet(QStringLiteral("Cdsprint"), &rows);
+    // The flag survives the template's own form.
+    TReport again;
+    again.LoadFromXml(report.SaveToXml());
+    EXPECT_TRUE(again.FindBand(TReportBandKind::MasterData)->Stretch);
+
+    const TPreparedReport p = report.Prepare();
+    ASSERT_EQ(p.PageCount(), 2);
+    const auto& items = p.Pages[0].Items;
+    const TPreparedItem& number = items[10];
+    const TPreparedItem& text = items[11];
+    ASSERT_EQ(number.Text, QStringLiteral("6"));
+    EXPECT_GT(text.Rect.height(), 10.0);
+    EXPECT_EQ(number.Rect.height(), text.Rect.height());
+    EXPECT_GE(text.Rect.height() + 1e-6, WrappedTextHeight(text.Text, p.Fonts.at(size_t(text.Font)), 40));
+    EXPECT_NEAR(items[12].Rect.top(), text.Rect.bottom(), 1e-6);
+    for (const TPreparedItem& item : items)
+        EXPECT_LE(item.Rect.bottom(), 100 + 1e-6);
+    EXPECT_EQ(p.Pages[0].RowCount + p.Pages[1].RowCount, 20);
+    EXPECT_EQ(items[0].Rect.height(), 5);
+}
+
 TEST(Report, PdfAndDirectPrintWithoutPrinter)
 {
     QTemporaryDir dir;
