@@ -6,6 +6,7 @@
 #include "platform/win/TextCodec.h"
 #include "model/UnitSet.h"
 #include "support/DialogAnswerer.h"
+#include "support/SpecialFiles.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -289,11 +290,8 @@ TEST(ReadImportFile, RefusesFilesTooLargeForAnOrder)
 TEST(ReadImportFile, ReadsOnlyRegularFiles)
 {
     QTemporaryDir Dir;
-    const QString Fifo = Dir.filePath(QStringLiteral("fifo.txt"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
-    const QString Link = Dir.filePath(QStringLiteral("zero.txt"));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Link));
-    for (const QString& Path : {QStringLiteral("/dev/zero"), Link, Fifo, Dir.path()}) {
+    const QStringList Paths = SpecialFiles(Dir, QStringLiteral(".txt")) << Dir.path();
+    for (const QString& Path : Paths) {
         SCOPED_TRACE(Path.toStdString());
         QStringList Texts;
         QString Error;

@@ -21,8 +21,8 @@ QByteArray TemplateFile(const char* name)
     return f.readAll();
 }
 
-// The print rows as the order screens fill them.
-TReportTable PrintRows(int count)
+// The print rows as the order screens fill them; NotedRow gets Note as its line note.
+TReportTable PrintRows(int count, int NotedRow = -1, const QString& Note = {})
 {
     TReportTable t;
     for (const char* f : {"f_spbm", "f_sphh", "f_spmc", "f_sptm", "f_spcd", "f_ggxh", "f_jldw", "f_bzjldw", "f_spph", "f_scrq",
@@ -46,6 +46,8 @@ TReportTable PrintRows(int count)
         row[sl + 5] = 13.0;   // f_dhsj
         row[sl + 6] = 13.0;   // f_sl
         row[sl + 7] = 24.0;   // f_dwbl
+        if (i - 1 == NotedRow)
+            row[12] = Note;   // f_dhbz
         t.AppendRow(std::move(row));
     }
     return t;
@@ -208,7 +210,7 @@ const TPreparedItem* ItemWith(const TPreparedReport& p, const QString& text)
 
 TEST(OrderTemplate, QuantityAndPricesStandBesideTheBaseUnitTheyCount)
 {
-    // 30 bottles at 1.36 in cases of 24: the line reads 瓶 | 30 | 1.36, the case stands apart.
+    // Bottles in cases of 24: the line reads 瓶 | 2.50 | 13.95, the case and its ratio apart.
     for (const char* name : {"zpdd.xml", "zpdd_detail.xml"}) {
         SCOPED_TRACE(name);
         TReport r;
@@ -245,20 +247,8 @@ TEST(OrderTemplate, ALongNoteIsPrintedWholeAndTheLineGrowsToHoldIt)
         SCOPED_TRACE(name);
         TReport r;
         ASSERT_NO_THROW(r.LoadFromHex(ReportTextToHex(TemplateFile(name))));
-        TReportTable rows = PrintRows(3);
-        const int dhbz = rows.FieldIndex(QStringLiteral("f_dhbz"));
-        TReportTable noted;
-        for (const TReportTable::TField& f : rows.Fields())
-            noted.AddField(f.Name, f.Numeric, f.DisplayFormat);
-        for (int row = 0; row < rows.RecordCount(); ++row) {
-            std::vector<QVariant> values;
-            for (int f = 0; f < int(rows.Fields().size()); ++f)
-                values.push_back(rows.Value(row, f));
-            if (row == 1)
-                values[size_t(dhbz)] = note;
-            noted.AppendRow(values);
-        }
-        r.SetDataSet(QStringLiteral("cdsPrint"), &noted);
+        TReportTable rows = PrintRows(3, 1, note);
+        r.SetDataSet(QStringLiteral("cdsPrint"), &rows);
         const TPreparedReport p = r.Prepare();
         const TPreparedItem* cell = nullptr;
         for (const TPreparedItem& item : p.Pages.at(0).Items)

@@ -25,10 +25,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 
 #include "support/QtPrinters.h"
+#include "support/SpecialFiles.h"
 #include "support/ZipPart.h"
 
 namespace {
@@ -553,11 +553,7 @@ TEST(PreparedReportFile, ReadsOnlyRegularFiles)
 {
     // A device, a link to one or a pipe no one writes is refused at once, never read without end.
     QTemporaryDir dir;
-    const QString fifo = dir.filePath(QStringLiteral("fifo.qrp"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString link = dir.filePath(QStringLiteral("zero.qrp"));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));
-    for (const QString& file : {QStringLiteral("/dev/zero"), link, fifo}) {
+    for (const QString& file : SpecialFiles(dir, QStringLiteral(".qrp"))) {
         SCOPED_TRACE(file.toStdString());
         try {
             TPreparedReport::LoadFromFile(file);
