@@ -4,7 +4,8 @@
 // TOrderPrint and call PrintBill with their lines, their head and what differs on their screen
 // (TBillPrintRules). The print dataset cdsPrint is rebuilt from the lines, the chosen template is
 // loaded into the report Rrt, the report variables are set, and the order is printed at once or
-// previewed. Without a printer, direct printing writes a PDF (see TReport::PdfFolder).
+// previewed. Without a printer, direct printing writes a PDF (see TReport::PdfFolder) named after
+// the template, the bill number and the host's clock.
 
 #include "model/BillHead.h"
 #include "model/OrderColumns.h"
