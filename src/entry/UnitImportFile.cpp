@@ -13,6 +13,7 @@
 #include "model/VornaskMIS_TLB.h"
 #include "shell/global.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -333,6 +334,12 @@ TImportLogPanel::TImportLogPanel(QWidget* Parent) : TFlatPanel(Parent)
     FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
     FlatButton1->setGeometry((width() - 80) / 2, height() - 34, 80, 26);
     FlatButton1->OnClick = [this] { FlatButton1Click(FlatButton1); };
+    // While it shows, the keyboard stays in it: the screen filling its grid, or a click behind
+    // the panel, does not take it away.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) {
+        if (isVisible() && Now && Now->window() == window() && !isAncestorOf(Now))
+            listInfo->setFocus();
+    });
     hide();
 }
 
@@ -343,10 +350,15 @@ void TImportLogPanel::ShowIn(QWidget* PanelMain)
             setParent(PanelMain);
         move((PanelMain->width() - width()) / 2, (PanelMain->height() - height()) / 2);
     }
+    if (!isVisible()) {
+        QWidget* focus = window()->focusWidget();
+        FReturnFocus = focus && !isAncestorOf(focus) ? focus : nullptr;
+    }
     show();
     raise();
     listInfo->clear();
     Pbarrecord->setValue(0);
+    listInfo->setFocus();
 }
 
 void TImportLogPanel::Add(const QString& Text)
@@ -370,4 +382,22 @@ QStringList TImportLogPanel::Lines() const
 void TImportLogPanel::FlatButton1Click(QObject* /*Sender*/)
 {
     hide();
+    if (FReturnFocus)
+        FReturnFocus->setFocus();
+}
+
+void TImportLogPanel::PanelKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    QWidget* focus = window()->focusWidget();
+    const bool inside = focus && isAncestorOf(focus);
+    if ((Key == vk::Return || Key == vk::Escape) && !(Shift & (Qt::ControlModifier | Qt::AltModifier))) {
+        Key = 0;
+        FlatButton1->Click();
+    } else if (Key == vk::Tab && !(Shift & (Qt::ControlModifier | Qt::AltModifier))) {
+        Key = 0;
+        (focus == listInfo ? static_cast<QWidget*>(FlatButton1) : listInfo)->setFocus(Qt::TabFocusReason);
+    } else if (!inside) {
+        // The order behind the panel is not worked on meanwhile.
+        Key = 0;
+    }
 }

@@ -88,7 +88,8 @@ private:
 };
 
 // The log panel pnlInfo: title "批录入数据加载", the log listInfo, the gauge Pbarrecord (how many
-// of the file's lines are done), and "确  定", which hides the panel. Hidden until ShowIn.
+// of the file's lines are done), and "确  定", which hides the panel. Hidden until ShowIn; while
+// it shows it has the keyboard.
 class TImportLogPanel : public TFlatPanel {
     Q_OBJECT
 public:
@@ -108,4 +109,12 @@ public:
     void ShowProgress(int Done, int Total);
 
     void FlatButton1Click(QObject* Sender);
+    // The keys while the panel shows (the screen hands it every key first): Enter and Esc
+    // close it, Tab moves between the log and "确  定", and no key reaches the screen behind.
+    // The keyboard stays in the panel while it shows.
+    void PanelKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+
+private:
+    // Where the keyboard was before the panel took it; it goes back there when the panel hides.
+    QPointer<QWidget> FReturnFocus;
 };

@@ -119,7 +119,7 @@ bool OpenHostRecordset(QWidget* Screen, const QString& Sql, TADODataSet& DataSet
 
 // The hot keys of the list screens, Windows key codes with Ctrl in Shift: each clicks its button.
 struct TListScreenKeys {
-    TToolButton *Print, *Preview, *Exit, *Search, *Choose, *Show, *Hand;
+    TToolButton *Print, *Preview, *Exit, *Search, *Choose, *Show, *Hand, *Filter;
 };
 void ListScreenKeyDown(int Key, Qt::KeyboardModifiers Shift, const TListScreenKeys& Keys);
 

@@ -85,6 +85,8 @@ public:
     void btnHandClick();
     void btnExitClick();
     void dgdViewDblClick();
+    // F7: the grid sorted by its current column, as by a click on its title (Add: Ctrl+click).
+    void SortByCurrentColumn(bool Add);
 
     // "订货日期:" and the last searched range; empty before the first search.
     QString ConditionText() const;

@@ -156,13 +156,13 @@ void AddInputButtons(TFlatDialogForm* Form, const QSize& Units, bool Named)
     }
 }
 
-// Focuses the first flat edit of the form with the caret after its text and nothing selected.
+// Focuses the first flat edit of the form with the caret after its text. The value it offers is
+// selected, so that what the user types replaces it rather than adding to it.
 void InputFormShow(QDialog* Form)
 {
     if (auto* Edit = Form->findChild<TFlatEdit*>()) {
         Edit->setFocus();
-        Edit->deselect();
-        Edit->setCursorPosition(static_cast<int>(Edit->text().size()));
+        Edit->selectAll();
     }
 }
 

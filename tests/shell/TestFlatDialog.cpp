@@ -3,6 +3,7 @@
 #include "shell/FlatDialog.h"
 #include "shell/global.h"
 #include "support/DialogAnswerer.h"
+#include "support/KeyboardInput.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -226,24 +227,23 @@ TEST_F(FlatDialogTest, UnreadableColoursGiveTheDefaultsAndTheBoxStillShows)
     EXPECT_EQ(Answerer.Answered(), 3);
 }
 
-TEST_F(FlatDialogTest, InputQueryDefaultShowsTheDefaultWithTheCaretAfterIt)
+TEST_F(FlatDialogTest, InputQueryDefaultOffersTheDefaultSelectedWithTheCaretAfterIt)
 {
     TDialogAnswerer Answerer;
     QString Shown;
     int Caret = -1;
-    bool Selected = true;
+    QString Selected;
     QSize Client;
     QSize Units;
     Answerer.Do([&](QWidget* Dialog) {
         auto* Edit = Dialog->findChild<TFlatEdit*>();
         Shown = Edit->text();
         Caret = Edit->cursorPosition();
-        Selected = Edit->hasSelectedText();
+        Selected = Edit->selectedText();
         EXPECT_EQ(Dialog->focusWidget(), Edit);
         Client = Dialog->size();
         Units = GetAveCharSize(QFontMetrics(Dialog->font()));
-        QKeyEvent Esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(Edit, &Esc);
+        KeyTo(Dialog, Qt::Key_Escape);
     });
     QString Value = QStringLiteral("before");
     EXPECT_FALSE(FlatInputQueryDefault(QStringLiteral("输入"), QStringLiteral("单号"),
@@ -251,9 +251,23 @@ TEST_F(FlatDialogTest, InputQueryDefaultShowsTheDefaultWithTheCaretAfterIt)
     EXPECT_EQ(Value, QStringLiteral("000000000123"));
     EXPECT_EQ(Shown, QStringLiteral("000000000123"));
     EXPECT_EQ(Caret, 12);
-    EXPECT_FALSE(Selected);
+    EXPECT_EQ(Selected, QStringLiteral("000000000123"));
     EXPECT_EQ(Client, QSize(MulDiv(180, Units.width(), 4), MulDiv(63, Units.height(), 8)));
     EXPECT_EQ(Answerer.Caption(), QStringLiteral("输入"));
+}
+
+TEST_F(FlatDialogTest, InputQueryDefaultIsReplacedByWhatIsTyped)
+{
+    TDialogAnswerer Answerer;
+    Answerer.Do([](QWidget* Dialog) {
+        for (const QChar C : QStringLiteral("456"))
+            KeyTo(Dialog, Qt::Key_0 + C.digitValue(), Qt::NoModifier, QString(C));
+        KeyTo(Dialog, Qt::Key_Return);
+    });
+    QString Value;
+    EXPECT_TRUE(FlatInputQueryDefault(QStringLiteral("输入"), QStringLiteral("请输入直配订单号:"),
+                                      QStringLiteral("000000000123"), Value));
+    EXPECT_EQ(Value, QStringLiteral("456"));
 }
 
 TEST_F(FlatDialogTest, InputQueryTakesTheEditedTextOnEnterOrOK)

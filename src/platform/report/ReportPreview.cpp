@@ -2,12 +2,12 @@
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportXlsx.h"
+#include "platform/widgets/FileDialogs.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/EventGuard.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -369,8 +369,8 @@ void TReportPreview::LoadFrom(const QString& fileName)
 QString TReportPreview::AskSaveName(const QStringList& Filters)
 {
     QString selected = Filters.value(0);
-    QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("保存"), SafeFileStem(FPrepared.Title),
-                                                    Filters.join(QLatin1String(";;")), &selected);
+    QString fileName = AskSaveFileName(this, QStringLiteral("保存"), SafeFileStem(FPrepared.Title),
+                                       Filters.join(QLatin1String(";;")), &selected);
     if (fileName.isEmpty() || FormatOf(fileName))
         return fileName;
     // A format of the caller's data is not offered for a report opened from a file.
@@ -409,7 +409,7 @@ bool TReportPreview::MayReplacePageFiles(const QString& fileName)
 
 void TReportPreview::OpenReport()
 {
-    const QString fileName = QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(), ReportFileFilter());
+    const QString fileName = AskOpenFileName(this, QStringLiteral("打开"), ReportFileFilter());
     if (!fileName.isEmpty())
         LoadFrom(fileName);
 }
