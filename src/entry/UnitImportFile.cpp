@@ -6,6 +6,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/TextCodec.h"
+#include "platform/win/UserFile.h"
 #include "model/GoodsAdmission.h"
 #include "model/OrderColumns.h"
 #include "model/UnitSet.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
@@ -77,6 +77,22 @@ bool IsTextLine(const QByteArray& Bytes, bool Utf8)
     return Utf8 ? IsValidUtf8(Bytes) : IsValidGbk(Bytes);
 }
 
+// The lines of a file as DecodeImportText splits them: CR LF, LF or CR ends one; a last line
+// without an end counts too.
+qint64 ImportLineCount(const QByteArray& Bytes)
+{
+    qint64 Count = 0;
+    const qsizetype Size = Bytes.size();
+    const char* Data = Bytes.constData();
+    for (qsizetype i = 0; i < Size; ++i) {
+        if (Data[i] == '\n' || (Data[i] == '\r' && (i + 1 == Size || Data[i + 1] != '\n')))
+            ++Count;
+    }
+    if (Size > 0 && Data[Size - 1] != '\n' && Data[Size - 1] != '\r')
+        ++Count;
+    return Count;
+}
+
 } // namespace
 
 TImportHeadCheck CheckImportHead(const QString& RecvDeptCode, const QString& SupplierCode)
@@ -116,27 +132,28 @@ bool DecodeImportText(const QByteArray& Bytes, QStringList& Lines, QString& Erro
 bool ReadImportFile(const QString& FileName, QStringList& Texts, QString& Error)
 {
     Texts.clear();
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly)) {
+    QByteArray Bytes;
+    switch (ReadUserFile(FileName, MaxImportBytes, Bytes)) {
+    case TUserFileRead::Ok:
+        break;
+    case TUserFileRead::CannotOpen:
         Error = QStringLiteral("文件") + FileName + QStringLiteral("不能打开，不能导入");
         return false;
-    }
-    if (File.size() > MaxImportBytes) {
+    case TUserFileRead::NotRegular:
+        Error = QStringLiteral("文件") + FileName + QStringLiteral("不是普通文件，不能导入");
+        return false;
+    case TUserFileRead::TooLarge:
         Error = QStringLiteral("文件大于%1MB，不能导入").arg(MaxImportBytes / (1024 * 1024));
         return false;
     }
-    if (!DecodeImportText(File.readAll(), Texts, Error))
-        return false;
-    int Goods = 0;
-    for (const QString& Text : std::as_const(Texts))
-        if (!Text.section(QLatin1Char(','), 0, 0).trimmed().isEmpty())
-            ++Goods;
-    if (Goods > MaxImportLines) {
-        Texts.clear();
-        Error = QStringLiteral("文件有%1行商品，一张单据最多%2行，不能导入").arg(Goods).arg(MaxImportLines);
+    // Counted before the lines are split: a file of line breaks alone is refused as cheaply as
+    // any other.
+    const qint64 Count = ImportLineCount(Bytes);
+    if (Count > MaxImportLines) {
+        Error = QStringLiteral("文件有%1行，一张单据最多%2行，不能导入").arg(Count).arg(MaxImportLines);
         return false;
     }
-    return true;
+    return DecodeImportText(Bytes, Texts, Error);
 }
 
 TImportFile::TImportFile(const TOrderInputContext& Context) : FContext(Context) {}

@@ -34,8 +34,8 @@ struct TImportHeadCheck {
 };
 TImportHeadCheck CheckImportHead(const QString& RecvDeptCode, const QString& SupplierCode);
 
-// The largest import: a file of more goods lines than an order on the screen is made for, or of
-// more bytes than such lines take, is refused before anything changes.
+// The largest import: a file of more lines (of any kind) than an order on the screen is made
+// for, or of more bytes than such lines take, is refused before anything changes.
 inline constexpr int MaxImportLines = 100000;
 inline constexpr qint64 MaxImportBytes = 64LL * 1024 * 1024;
 
@@ -45,8 +45,8 @@ inline constexpr qint64 MaxImportBytes = 64LL * 1024 * 1024;
 bool DecodeImportText(const QByteArray& Bytes, QStringList& Lines, QString& Error);
 
 // The text lines of FileName, read and checked before the order is touched: false, with Error
-// as the log line to show, when the file cannot be opened, is larger than MaxImportBytes, is not
-// text (DecodeImportText) or holds more than MaxImportLines lines with a goods code.
+// as the log line to show, when the file cannot be opened, is not a regular file, is larger than
+// MaxImportBytes, holds more than MaxImportLines lines or is not text (DecodeImportText).
 bool ReadImportFile(const QString& FileName, QStringList& Texts, QString& Error);
 
 class TImportFile {

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/ScreenPosition.h"
+#include "platform/win/MessageBox.h"
 #include "shell/UnitColorOption.h"
 #include "shell/global.h"
 
@@ -237,8 +238,11 @@ std::unique_ptr<TMessageForm> CreateFlatMessageDialog(const QString& Msg, TMsgDl
 
     const QScreen* Screen = QGuiApplication::primaryScreen();
     const int HalfScreen = Screen ? Screen->geometry().width() / 2 : 512;
+    // However long the message, the box is laid out on one screen.
+    const int TextHeight = (Screen ? Screen->availableGeometry().height() : 600) * 2 / 3;
+    const QString Shown = ScreenfulText(Msg, Metrics, HalfScreen, TextHeight);
     const QRect TextRect = Metrics.boundingRect(QRect(0, 0, HalfScreen, 0),
-                                                Qt::TextWordWrap | Qt::TextExpandTabs, Msg);
+                                                Qt::TextWordWrap | Qt::TextExpandTabs, Shown);
 
     struct TTypeInfo {
         const char* Caption;
@@ -277,7 +281,7 @@ std::unique_ptr<TMessageForm> CreateFlatMessageDialog(const QString& Msg, TMsgDl
         Image->setGeometry(HorzMargin, VertMargin, 32, 32);
         TextLeft += 32 + HorzSpacing;
     }
-    auto* Message = new QLabel(Msg, Form.get());
+    auto* Message = new QLabel(Shown, Form.get());
     Message->setObjectName(QStringLiteral("Message"));
     Message->setWordWrap(true);
     Message->setGeometry(TextLeft, VertMargin, TextRect.width(), TextRect.height());

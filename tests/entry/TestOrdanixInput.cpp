@@ -246,7 +246,7 @@ TEST_F(TEntryScreenTest, ImportAsksBeforeReplacingTheLines)
         EXPECT_EQ(Screen->Lines.Count(), loaded);
         EXPECT_EQ(Screen->findChild<TImportLogPanel*>()->Lines(),
                   QStringList({QStringLiteral("正在加载数据........."),
-                               QStringLiteral("文件有100001行商品，一张单据最多100000行，不能导入"), QString(),
+                               QStringLiteral("文件有100001行，一张单据最多100000行，不能导入"), QString(),
                                QStringLiteral("加载完毕......")}));
     }
     Enter(); // the log closes

@@ -1,4 +1,5 @@
 #include "platform/widgets/FlatControls.h"
+#include "platform/win/MessageBox.h"
 #include "shell/FlatDialog.h"
 #include "shell/global.h"
 #include "support/DialogAnswerer.h"
@@ -129,6 +130,42 @@ TEST_F(FlatDialogTest, InformationBoxLayout)
     EXPECT_LE(std::abs(ButtonRect.center().x() - Geometry.width() / 2), 1);
     const QPoint ScreenCentre = QGuiApplication::primaryScreen()->geometry().center();
     EXPECT_LE((Frame.center() - ScreenCentre).manhattanLength(), 4); // the platform may offset by its frame
+}
+
+TEST_F(FlatDialogTest, BoxesOfAnyMessageFitTheScreen)
+{
+    // Ten million characters, one line or many: both boxes lay out a screenful, marked as cut;
+    // a short message stays whole.
+    const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString OneLine = QStringLiteral("报表文件已损坏：") + QString(10'000'000, QLatin1Char('9'));
+    QString ManyLines;
+    for (int i = 0; i < 200'000; ++i)
+        ManyLines += QStringLiteral("第%1行\n").arg(i);
+    for (const QString& Text : {OneLine, ManyLines}) {
+        TDialogAnswerer Answerer;
+        QSize Flat;
+        QString FlatText;
+        Answerer.Do([&](QWidget* Dialog) {
+            Flat = Dialog->size();
+            FlatText = Dialog->findChild<QLabel*>(QStringLiteral("Message"))->text();
+            static_cast<QDialog*>(Dialog)->done(1);
+        });
+        QSize Box;
+        Answerer.Do([&](QWidget* Dialog) {
+            Box = Dialog->sizeHint();
+            static_cast<QDialog*>(Dialog)->done(1);
+        });
+        FlatMessageDlg(Text, mtError, {mbOK}, 0);
+        MessageBox(nullptr, Text, QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+        ASSERT_EQ(Answerer.Answered(), 2);
+        EXPECT_LE(Flat.height(), Screen.height());
+        EXPECT_LE(Box.height(), Screen.height());
+        EXPECT_TRUE(FlatText.endsWith(QChar(0x2026)));
+        EXPECT_TRUE(Answerer.Seen()[1].Text.endsWith(QChar(0x2026)));
+        EXPECT_TRUE(Text.startsWith(Answerer.Seen()[1].Text.chopped(1)));
+    }
+    const QString Short = QStringLiteral("第一行\n第二行");
+    EXPECT_EQ(ScreenfulText(Short, QFontMetrics(QGuiApplication::font()), 400, 400), Short);
 }
 
 TEST_F(FlatDialogTest, MessageBoxTakesBackColorAlwaysAndLineColorOnlyFromAnInputBox)

@@ -115,6 +115,11 @@ TReport& TGridReport::BuildReport()
 {
     TReport& r = FReport;
     r.Clear();
+    // The PDF of a print without a printer carries the host's moment the footer shows.
+    r.PdfName = [this] {
+        return ReportPdfName(FReport.Variable(QStringLiteral("Title")).toString(), QString(),
+                             FReport.Variable(QStringLiteral("Date")).toString() + FReport.Variable(QStringLiteral("Time")).toString());
+    };
     r.PageWidth = 210;
     r.PageHeight = 297;
     r.Margins = QMarginsF(PageMargin, PageMargin, PageMargin, PageMargin);
@@ -271,7 +276,8 @@ void TGridReport::Preview(QWidget* parent)
 
 QString TGridReport::Print(QWidget* parent)
 {
-    return PrintPreparedDirect(Prepare(), FReport.PdfFolder, parent);
+    const TPreparedReport prepared = Prepare();
+    return PrintPreparedDirect(prepared, FReport.PdfFolder, parent, FReport.PdfName);
 }
 
 void TGridReport::ExportPdf(const QString& fileName)

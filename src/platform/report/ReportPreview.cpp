@@ -41,7 +41,22 @@ QString SafeFileStem(const QString& title)
 
 } // namespace
 
-QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfFolder, QWidget* parent)
+QString ReportPdfName(const QString& title, const QString& key, const QString& hostDateTime)
+{
+    QString moment = hostDateTime.left(8);
+    const QString time = QString(hostDateTime.mid(8)).remove(QLatin1Char(':'));
+    if (!time.isEmpty())
+        moment += QLatin1Char('_') + time;
+    QStringList parts{title.trimmed()};
+    if (!key.trimmed().isEmpty())
+        parts << key.trimmed();
+    if (!moment.isEmpty())
+        parts << moment;
+    return SafeFileStem(parts.join(QLatin1Char('_')));
+}
+
+QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfFolder, QWidget* parent,
+                            const std::function<QString()>& pdfName)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (!info.isNull()) {
@@ -51,8 +66,13 @@ QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfF
     }
     if (!QDir().mkpath(pdfFolder))
         throw EReportError(QStringLiteral("没有安装打印机，且无法创建文件夹 %1").arg(QDir::toNativeSeparators(pdfFolder)));
-    const QString fileName = QDir(pdfFolder).filePath(
-        QStringLiteral("%1_%2.pdf").arg(SafeFileStem(prepared.Title), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
+    const QString stem = pdfName ? SafeFileStem(pdfName())
+                                 : ReportPdfName(prepared.Title, QString(),
+                                                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhh:mm:ss")));
+    // Two prints within a second, or of another workstation, keep their own files.
+    QString fileName = QDir(pdfFolder).filePath(stem + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(fileName); ++n)
+        fileName = QDir(pdfFolder).filePath(QStringLiteral("%1_%2.pdf").arg(stem).arg(n));
     prepared.ExportPdf(fileName);
     ShowFileNotice(parent, QStringLiteral("没有安装打印机，报表已保存为PDF文件：\n%1").arg(QDir::toNativeSeparators(fileName)));
     return fileName;
@@ -147,10 +167,13 @@ TReportPreview::TReportPreview(TReport& report, QWidget* parent)
     AddFormat(FFormats, QStringLiteral("Excel 文件 (*.xlsx)"), [this](const QString& f) { return ExportPreparedXlsx(FPrepared, f); });
     for (const QString& filter : {QStringLiteral("PNG 图片, 每页一个文件 (*.png)"), QStringLiteral("BMP 图片, 每页一个文件 (*.bmp)"),
                                   QStringLiteral("JPEG 图片, 每页一个文件 (*.jpg *.jpeg)")})
-        AddFormat(FFormats, filter, [this](const QString& f) {
-            FPrepared.ExportImages(f);
-            return QString();
-        });
+        AddFormat(
+            FFormats, filter,
+            [this](const QString& f) {
+                FPrepared.ExportImages(f);
+                return QString();
+            },
+            true);
     AddFormat(FFormats, QStringLiteral("文本文件 (*.txt)"), [this](const QString& f) {
         FPrepared.ExportText(f);
         return QString();
@@ -163,7 +186,7 @@ QString TReportPreview::ReportFileFilter()
     return QStringLiteral("报表文件 (*.qrp)");
 }
 
-void TReportPreview::AddFormat(std::vector<TExportFormat>& To, const QString& filter, TExporter exporter)
+void TReportPreview::AddFormat(std::vector<TExportFormat>& To, const QString& filter, TExporter exporter, bool filePerPage)
 {
     static const QRegularExpression suffixPattern(QStringLiteral("\\*\\.(\\w+)"));
     QStringList suffixes;
@@ -171,10 +194,10 @@ void TReportPreview::AddFormat(std::vector<TExportFormat>& To, const QString& fi
         suffixes << it.next().captured(1).toLower();
     for (TExportFormat& f : To)
         if (!suffixes.isEmpty() && f.Suffixes.value(0) == suffixes.value(0)) {
-            f = {filter, suffixes, std::move(exporter)};
+            f = {filter, suffixes, std::move(exporter), filePerPage};
             return;
         }
-    To.push_back({filter, suffixes, std::move(exporter)});
+    To.push_back({filter, suffixes, std::move(exporter), filePerPage});
 }
 
 void TReportPreview::AddExportFormat(const QString& filter, TExporter exporter)
@@ -282,7 +305,7 @@ void TReportPreview::Repaint()
 
 void TReportPreview::PrintReport()
 {
-    PrintPreparedDirect(FPrepared, FReport.PdfFolder, this);
+    PrintPreparedDirect(FPrepared, FReport.PdfFolder, this, FReport.PdfName);
 }
 
 void TReportPreview::PageSetup()
@@ -348,11 +371,40 @@ QString TReportPreview::AskSaveName(const QStringList& Filters)
     QString selected = Filters.value(0);
     QString fileName = AskSaveFileName(this, QStringLiteral("保存"), SafeFileStem(FPrepared.Title),
                                        Filters.join(QLatin1String(";;")), &selected);
-    if (!fileName.isEmpty() && !FormatOf(fileName))
-        for (const TExportFormat* f : Formats())
-            if (f->Filter == selected)
-                fileName += QLatin1Char('.') + f->Suffixes.value(0);
+    if (fileName.isEmpty() || FormatOf(fileName))
+        return fileName;
+    // A format of the caller's data is not offered for a report opened from a file.
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    for (const TExportFormat& f : FCallerFormats)
+        if (f.Suffixes.contains(suffix)) {
+            MessageBox(this, QStringLiteral("打开的报表不能保存为%1，请选择其他格式。").arg(f.Filter), QStringLiteral("提示"),
+                       MB_OK | MB_ICONINFORMATION);
+            return {};
+        }
+    for (const TExportFormat* f : Formats())
+        if (f->Filter == selected)
+            fileName += QLatin1Char('.') + f->Suffixes.value(0);
     return fileName;
+}
+
+bool TReportPreview::MayReplacePageFiles(const QString& fileName)
+{
+    const TExportFormat* format = FormatOf(fileName);
+    if (!format || !format->FilePerPage)
+        return true;
+    QStringList there;
+    for (const QString& page : FPrepared.ImageFileNames(fileName))
+        if (QFileInfo::exists(page))
+            there << QDir::toNativeSeparators(page);
+    if (there.isEmpty())
+        return true;
+    constexpr int Listed = 5;
+    QString list = there.mid(0, Listed).join(QLatin1Char('\n'));
+    if (there.size() > Listed)
+        list += QStringLiteral("\n…等%1个文件").arg(there.size());
+    return MessageBox(this, QStringLiteral("以下文件已经存在：\n%1\n要替换它们吗？").arg(list), QStringLiteral("提问"),
+                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+        == IDYES;
 }
 
 void TReportPreview::OpenReport()
@@ -368,7 +420,7 @@ void TReportPreview::SaveReport()
     for (const TExportFormat* f : Formats())
         filters << f->Filter;
     const QString fileName = AskSaveName(filters);
-    if (!fileName.isEmpty())
+    if (!fileName.isEmpty() && MayReplacePageFiles(fileName))
         ExportTo(fileName);
 }
 

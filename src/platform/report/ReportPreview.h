@@ -75,6 +75,7 @@ private:
         QString Filter;
         QStringList Suffixes;
         TExporter Exporter;
+        bool FilePerPage = false; // one file for each page (the images)
     };
 
     TReport& FReport;
@@ -96,17 +97,27 @@ private:
 
     void Repaint();
     void NotFound();
-    static void AddFormat(std::vector<TExportFormat>& To, const QString& filter, TExporter exporter);
+    static void AddFormat(std::vector<TExportFormat>& To, const QString& filter, TExporter exporter, bool filePerPage = false);
     std::vector<const TExportFormat*> Formats() const;
     void PagesChanged();
     const std::vector<std::pair<int, int>>& ReadingOrder();
     QString AskSaveName(const QStringList& Filters);
+    // For an image of each page: when a page's file is there already, whether to replace it.
+    bool MayReplacePageFiles(const QString& fileName);
     const TExportFormat* FormatOf(const QString& fileName) const;
 };
 
 // Prints on the default printer without a dialog; with no printer installed it writes a PDF into
 // `pdfFolder`, tells the user where (a notice that does not block) and answers the file name.
-QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfFolder, QWidget* parent);
+// `pdfName` names that file (without folder and suffix; asked only when a PDF is written, a
+// number added when the name is taken); none gives the title and the machine's time.
+QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfFolder, QWidget* parent,
+                            const std::function<QString()>& pdfName = {});
+
+// The name of a report's PDF: its title, a key that tells it from others of that title (a bill
+// number; may be empty) and the moment the host's clock gives ("yyyyMMddhh:mm:ss"), as
+// "title_key_yyyyMMdd_hhmmss" made fit for a file name.
+QString ReportPdfName(const QString& title, const QString& key, const QString& hostDateTime);
 
 // A notice about a file written that does not block: owned by parent's window, so that a screen
 // that closes meanwhile does not take it away unread.

@@ -7,10 +7,12 @@
 #include "platform/report/ReportXlsx.h"
 #include "platform/widgets/DBGridEh.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QMessageBox>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -390,6 +392,19 @@ TEST_F(GridFixture, XlsxSheetsFollowThePagesAPreviewShows)
     const QString book = ZipPart(file, QStringLiteral("xl/workbook.xml"));
     EXPECT_TRUE(book.contains(QStringLiteral("name=\"第1页\"")));
     EXPECT_FALSE(book.contains(QStringLiteral("第2页")));
+}
+
+TEST_F(GridFixture, APrintWithoutPrinterIsNamedByTheTitleAndTheHostsMoment)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a printer is installed";
+    Fill(2);
+    QTemporaryDir dir;
+    Report.PdfFolder() = dir.path();
+    EXPECT_EQ(Report.Print(), QDir(dir.path()).filePath(QStringLiteral("直配订单明细查询_20240105_102030.pdf")));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("FileNotice"))
+            w->close();
 }
 
 TEST_F(GridFixture, PdfImageAndTextExports)
