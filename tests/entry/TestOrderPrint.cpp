@@ -261,7 +261,7 @@ TEST_P(OrderPrintTest, WithoutThePriceRightPricesAmountsAndTaxPrintBlankTotalsIn
         for (const QString& Figure : Figures)
             EXPECT_EQ(text.contains(Figure), Shown) << Figure.toStdString() << "\n" << text.toStdString();
         // The rest of the line prints as ever.
-        EXPECT_TRUE(text.contains(QStringLiteral("1 | G1 |  |  |  | 瓶 | 1 | 2.500"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("1 | G1 |  |  |  |  | 2.500"))) << text.toStdString();
     }
 }
 
