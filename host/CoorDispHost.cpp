@@ -452,6 +452,7 @@ bool TCoorDispHost::OpenRecordset(const QString& Sql, QVariant& Data)
         }
         if (FCancelled)
             return Refuse(Data, QStringLiteral("查询已取消"));
+        NoteSeen(rs->Store(), FLastReadStamp);
         Data = RecordsetToVariant(rs);
         return true;
     }, kStatementError);
@@ -498,6 +499,9 @@ TRecordStore TCoorDispHost::ReadRecordset(const QString& sql)
     FLastReadParts = 1;
     if (std::optional<TRecordStore> parts = ReadInParts(sql))
         return std::move(*parts);
+    // The stamp and the rows of one moment.
+    const TReadTransaction snapshot(*FDb);
+    FLastReadStamp = LatestStamp();
     return SelectStore(sql);
 }
 
@@ -639,6 +643,8 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
     } catch (const EHostSqlError&) {
         return std::nullopt;
     }
+    // Nothing is committed while the hold lasts: the stamp of the moment the parts read.
+    FLastReadStamp = LatestStamp();
 
     struct TPart {
         TRecordStore Store;

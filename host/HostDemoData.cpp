@@ -154,7 +154,7 @@ void FillDemoData(TSqliteDb& db, const TDemoOptions& options)
     TWriteTransaction tx(db);
     for (const auto& [k, v] : QList<QPair<const char*, QString>>{
              {"qyny", "202501"}, {"dwlx", "00"}, {"sljd", "2"}, {"dddyhs", "20"}, {"dqny", period},
-             {"lxckkc", "1"}, {"dybm", "01"}})
+             {"lxckkc", "1"}, {"dybm", "01"}, {"jjkz", "1"}})
         Insert(db, "tbSysMsg", {QLatin1String(k), v});
 
     // Departments: level-1 codes of two digits, level-2 of four.

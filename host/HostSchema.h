@@ -9,7 +9,9 @@ namespace quarnhost {
 
 class TSqliteDb;
 
-// Creates every table that is missing (the monthly stock table only for the period given).
+// Creates every table that is missing (the monthly stock table only for the period given), after
+// adding to the tables there every column of theirs that is missing, with its default, in one
+// transaction (nothing is written when none is missing).
 void CreateSchema(TSqliteDb& db);
 // The monthly stock table of a period yyyymm; throws EHostSqlError unless it is six digits.
 QString StockTableName(const QString& period);

@@ -176,7 +176,8 @@ int main(int argc, char** argv)
         }
         const auto HostObject = quarnhost::TCoorDispHost::Create(Options);
         if (HostObject->Db().IsReadOnly())
-            Warn(QStringLiteral("数据库 %1 只能读取：订单不能保存、修改或删除。").arg(Options.DatabasePath));
+            Warn(QStringLiteral("数据库 %1 只能读取（数据库文件或它所在的文件夹不允许写入）：订单不能保存、修改或删除。")
+                     .arg(Options.DatabasePath));
         QVariant Staff = Options.OperatorCode;
         if (!HostObject->GetStaffRecord(1, Staff))
             Warn(QStringLiteral("职员编码 %1 不在数据库中，各屏幕将不能取得操作员的姓名。")

@@ -45,6 +45,9 @@ public:
 
     // System parameters: fills the requested items of Info; on false ErrMsg holds the reason.
     bool LoadSystemInfo(TsysmsgInfo& Info, const TsysmsgItems& Items, QString& ErrMsg);
+    // Whether the operator may see purchase prices, the amounts at them and what gives them away:
+    // always without price control (Info.Jjkz, item 16), else only with the host's right 9001.
+    bool MaySeePurchasePrices(const TsysmsgInfo& Info, const QString& StaffCode);
 
     // Whether every operation of Ops passes the goods' business state in DeptCode. KeyKind 0 the
     // goods, 1 batch Key1, 2 colour Key1 and size Key2. On false ErrMsg says why.

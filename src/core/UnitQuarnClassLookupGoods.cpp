@@ -58,7 +58,9 @@ void FillGoodsRecord(const TDataSet& D, TRecord& R, bool WithSubCode)
         g.Dwbl = d("f_dwbl");
         g.Xsdj_ = d("f_xsdj_");
     } else {
-        g.Jldw_.clear();
+        // A barcode row of its own (a sub-code's) keeps its unit: the line takes it, and the host
+        // stores the order line in it.
+        g.Jldw_ = g.Xh != 0 ? s("f_jldw_") : QString();
         g.Dwbl = 1.0;
         g.Xsdj_ = 0;
     }

@@ -6,6 +6,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/TextCodec.h"
+#include "platform/win/UserFile.h"
 #include "model/GoodsAdmission.h"
 #include "model/OrderColumns.h"
 #include "model/UnitLineCalc.h"
@@ -13,8 +14,8 @@
 #include "model/VornaskMIS_TLB.h"
 #include "shell/global.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
@@ -46,6 +47,22 @@ bool IsTextLine(const QByteArray& Bytes, bool Utf8)
     if (Bytes.contains('\0'))
         return false;
     return Utf8 ? IsValidUtf8(Bytes) : IsValidGbk(Bytes);
+}
+
+// The lines of a file as DecodeImportText splits them: CR LF, LF or CR ends one; a last line
+// without an end counts too.
+qint64 ImportLineCount(const QByteArray& Bytes)
+{
+    qint64 Count = 0;
+    const qsizetype Size = Bytes.size();
+    const char* Data = Bytes.constData();
+    for (qsizetype i = 0; i < Size; ++i) {
+        if (Data[i] == '\n' || (Data[i] == '\r' && (i + 1 == Size || Data[i + 1] != '\n')))
+            ++Count;
+    }
+    if (Size > 0 && Data[Size - 1] != '\n' && Data[Size - 1] != '\r')
+        ++Count;
+    return Count;
 }
 
 } // namespace
@@ -87,27 +104,28 @@ bool DecodeImportText(const QByteArray& Bytes, QStringList& Lines, QString& Erro
 bool ReadImportFile(const QString& FileName, QStringList& Texts, QString& Error)
 {
     Texts.clear();
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly)) {
+    QByteArray Bytes;
+    switch (ReadUserFile(FileName, MaxImportBytes, Bytes)) {
+    case TUserFileRead::Ok:
+        break;
+    case TUserFileRead::CannotOpen:
         Error = QStringLiteral("文件") + FileName + QStringLiteral("不能打开，不能导入");
         return false;
-    }
-    if (File.size() > MaxImportBytes) {
+    case TUserFileRead::NotRegular:
+        Error = QStringLiteral("文件") + FileName + QStringLiteral("不是普通文件，不能导入");
+        return false;
+    case TUserFileRead::TooLarge:
         Error = QStringLiteral("文件大于%1MB，不能导入").arg(MaxImportBytes / (1024 * 1024));
         return false;
     }
-    if (!DecodeImportText(File.readAll(), Texts, Error))
-        return false;
-    int Goods = 0;
-    for (const QString& Text : std::as_const(Texts))
-        if (!Text.section(QLatin1Char(','), 0, 0).trimmed().isEmpty())
-            ++Goods;
-    if (Goods > MaxImportLines) {
-        Texts.clear();
-        Error = QStringLiteral("文件有%1行商品，一张单据最多%2行，不能导入").arg(Goods).arg(MaxImportLines);
+    // Counted before the lines are split: a file of line breaks alone is refused as cheaply as
+    // any other.
+    const qint64 Count = ImportLineCount(Bytes);
+    if (Count > MaxImportLines) {
+        Error = QStringLiteral("文件有%1行，一张单据最多%2行，不能导入").arg(Count).arg(MaxImportLines);
         return false;
     }
-    return true;
+    return DecodeImportText(Bytes, Texts, Error);
 }
 
 TImportFile::TImportFile(const TOrderInputContext& Context) : FContext(Context) {}
@@ -285,6 +303,12 @@ TImportLogPanel::TImportLogPanel(QWidget* Parent) : TFlatPanel(Parent)
     FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
     FlatButton1->setGeometry((width() - 80) / 2, height() - 34, 80, 26);
     FlatButton1->OnClick = [this] { FlatButton1Click(FlatButton1); };
+    // While it shows, the keyboard stays in it: the screen filling its grid, or a click behind
+    // the panel, does not take it away.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) {
+        if (isVisible() && Now && Now->window() == window() && !isAncestorOf(Now))
+            listInfo->setFocus();
+    });
     hide();
 }
 
@@ -295,10 +319,15 @@ void TImportLogPanel::ShowIn(QWidget* PanelMain)
             setParent(PanelMain);
         move((PanelMain->width() - width()) / 2, (PanelMain->height() - height()) / 2);
     }
+    if (!isVisible()) {
+        QWidget* focus = window()->focusWidget();
+        FReturnFocus = focus && !isAncestorOf(focus) ? focus : nullptr;
+    }
     show();
     raise();
     listInfo->clear();
     Pbarrecord->setValue(0);
+    listInfo->setFocus();
 }
 
 void TImportLogPanel::Add(const QString& Text)
@@ -322,4 +351,22 @@ QStringList TImportLogPanel::Lines() const
 void TImportLogPanel::FlatButton1Click(QObject* /*Sender*/)
 {
     hide();
+    if (FReturnFocus)
+        FReturnFocus->setFocus();
+}
+
+void TImportLogPanel::PanelKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    QWidget* focus = window()->focusWidget();
+    const bool inside = focus && isAncestorOf(focus);
+    if ((Key == vk::Return || Key == vk::Escape) && !(Shift & (Qt::ControlModifier | Qt::AltModifier))) {
+        Key = 0;
+        FlatButton1->Click();
+    } else if (Key == vk::Tab && !(Shift & (Qt::ControlModifier | Qt::AltModifier))) {
+        Key = 0;
+        (focus == listInfo ? static_cast<QWidget*>(FlatButton1) : listInfo)->setFocus(Qt::TabFocusReason);
+    } else if (!inside) {
+        // The order behind the panel is not worked on meanwhile.
+        Key = 0;
+    }
 }

@@ -59,12 +59,16 @@ public:
 
     void FormShow();
     void FormClose();
+    // Gives the keyboard back to the order screen; the pop-up stays open and follows its line.
+    void ReturnKeyboard();
 
 protected:
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
-    // Esc closes the pop-up, handing the keyboard back to the order screen.
+    // Esc closes the pop-up, handing the keyboard back to the order screen; F5 (the key that
+    // opened it) and Ctrl+Tab hand the keyboard back and leave it open.
     void keyPressEvent(QKeyEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void SetPanelHeight(int Height);

@@ -89,6 +89,9 @@ public:
     void btnExitClick();
     void btndhbzselectClick();
     void btnSelectClick();
+    // The valid-until date against the order date: an earlier one goes back to the order date,
+    // with a word, and takes the focus; an equal one takes the focus once.
+    void CheckValidDate();
 
     void sgdInputKeyDown(int& Key, TShiftState Shift);
     void sgdInputKeyPress(QChar& Key);
@@ -237,8 +240,14 @@ protected:
     bool FOrderEdited = false;
 
 private:
+    // The keys of the note's date-and-time panel while it shows; false when the key is not its.
+    bool NotePanelKeyDown(int& Key, TShiftState Shift);
+
     int FPickCol = 0;
     QPointer<TImportLogPanel> FLogPanel;
+    // A valid-until date equal to the order date has taken the focus once (or had it): it stays
+    // as the user left it, so that the rule cannot hold the focus for ever.
+    bool FEqualValidDateSeen = false;
 };
 
 // A number typed in a grid cell; 0 when empty; raises std::invalid_argument when not a number.

@@ -7,6 +7,7 @@
 #include "entry/UnitImportFile.h"
 #include "frame/UnitOrderPrint.h"
 #include "model/OrderColumns.h"
+#include "platform/widgets/FileDialogs.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
 #include "platform/data/StrToInt.h"
@@ -15,7 +16,6 @@
 #include "shell/global.h"
 
 #include <QElapsedTimer>
-#include <QFileDialog>
 
 #include <cmath>
 
@@ -121,8 +121,7 @@ void TFrmOrdanixInput::btnLoadInClick()
         (head.Focus == TImportHeadFocus::RecvDept ? edtrhbmbm : edtchbmbm)->setFocus();
         return;
     }
-    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                      QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
+    const QString file = AskOpenFileName(this, QString(), QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
     if (file.isEmpty())
         return;
     // The file is read before the order is touched: a refused one leaves the lines as they are.
@@ -296,7 +295,9 @@ bool TFrmOrdanixInput::OfferPrint(const TBillPrintRules& Rules)
     // The order is saved whatever happens here; the user is told when it did not print.
     try {
         TOrderPrint print(HostIntf.get(), *Quarn, this);
-        print.PrintBill(true, Lines, OrderHead(), Rules, SysInfo, ChkTemplate->Text(), *CdsTemplate);
+        TBillPrintRules ruled = Rules;
+        ruled.PurchasePrices = !PricesHidden();
+        print.PrintBill(true, Lines, OrderHead(), ruled, SysInfo, ChkTemplate->Text(), *CdsTemplate);
     } catch (...) {
         if (self)
             MessageBox(this, QStringLiteral("订单已保存，但打印失败：") + DescribeException(std::current_exception()),

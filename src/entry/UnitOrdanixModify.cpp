@@ -241,7 +241,8 @@ void TFrmOrdanixModify::btnhandClick()
     QStringList keys;
     for (const char* k : {"插  行: Ctrl+I", "删  行: Ctrl+D", "保  存: Ctrl+S", "删  除: Ctrl+X", "选  项: F3",
                           "首  张: F9", "前一张: F10", "下一张: F11", "末  张: F12", "单  号: F2",
-                          "赠  品: F4", "进销存: F5", "设  置: F6", "助  手: F1", "退  出: ESC"})
+                          "赠  品: F4", "进销存: F5", "设  置: F6", "助  手: F1", "打印模板: Ctrl+T",
+                          "多 包 装: Ctrl+M", "日期日历: Alt+↓ 或 F4", "备注日期时间: Alt+↓", "退  出: ESC"})
         keys << QString::fromUtf8(k);
     ShowHelpNote(false, keys);
 }

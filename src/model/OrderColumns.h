@@ -123,7 +123,15 @@ enum class TColumnGroup {
     SubCode, // sub-code and its name: shown with sub-code accounting on
     Colour,  // never shown
     Price,   // purchase prices and amounts: hidden while the operator may not see them
+    Margin,  // the gross margin, which beside the retail price gives the purchase price away:
+             // hidden with the prices
 };
+
+// Shown, printed and exported only to an operator who may see purchase prices.
+constexpr bool RevealsPurchasePrice(TColumnGroup Group)
+{
+    return Group == TColumnGroup::Price || Group == TColumnGroup::Margin;
+}
 
 // How a packet's value reads into the line.
 enum class TFieldRead {
@@ -318,8 +326,8 @@ inline constexpr TOrderColumn Rows[] = {
     {.Id = C::Dhhsje, .Number = &R::Dhhsje, .Caption = "含税金额", .Width = 90, .Align = A::Right,
      .Cell = X::GrossAmount, .Group = G::Price, .Sum = true, .LoadName = "f_dhhsje", .Load = F::Number,
      .Save = {"f_dhhsje", ftFloat, 0}, .Print = {"f_dhhsje", ftFloat, 0}, .PrintValue = P::Money},
-    {.Id = C::Dhsj, .Number = &R::Dhsj, .LoadName = "f_dhsj", .Load = F::Number, .Save = {"f_dhsj", ftFloat, 0},
-     .SaveValue = S::Tax, .Print = {"f_dhsj", ftFloat, 0}, .PrintValue = P::Money},
+    {.Id = C::Dhsj, .Number = &R::Dhsj, .Group = G::Price, .LoadName = "f_dhsj", .Load = F::Number,
+     .Save = {"f_dhsj", ftFloat, 0}, .SaveValue = S::Tax, .Print = {"f_dhsj", ftFloat, 0}, .PrintValue = P::Money},
     {.Id = C::Sl, .Number = &R::Sl, .LoadName = "f_sl", .Load = F::Rate, .GoodsName = "f_sl",
      .GoodsRead = F::Rate, .Imported = true, .Save = {"f_sl", ftFloat, 0},
      .SaveValue = S::RatePercent, .Print = {"f_sl", ftFloat, 0}, .PrintValue = P::RatePercent},
@@ -347,7 +355,7 @@ inline constexpr TOrderColumn Rows[] = {
      .Cell = X::Stock, .LoadName = "f_kcsl", .Load = F::Number, .LoadWhen = W::ChangeScreen,
      .GoodsName = "f_kcl", .GoodsRead = F::Number, .Save = {"f_kcsl", ftFloat, 0}},
     {.Id = C::Mlv, .Number = &R::Mlv, .Caption = "毛利率", .Width = 88, .Align = A::Right, .ReadOnly = true,
-     .Cell = X::Rate, .LoadName = "f_mlv", .Load = F::Percent, .LoadWhen = W::ChangeScreen,
+     .Cell = X::Rate, .Group = G::Margin, .LoadName = "f_mlv", .Load = F::Percent, .LoadWhen = W::ChangeScreen,
      .GoodsName = "f_mll", .GoodsRead = F::Percent, .Save = {"f_mlv", ftFloat, 0}},
     {.Id = C::Jcl, .Number = &R::Jcl, .Caption = "交叉率", .Align = A::Right, .ReadOnly = true,
      .Cell = X::Rate, .LoadName = "f_jcl", .Load = F::Percent, .LoadWhen = W::ChangeScreen,

@@ -1,5 +1,8 @@
 #include "EntryTestFixture.h"
 
+#include "support/ColumnChooserAnswer.h"
+#include "support/PdfText.h"
+
 #include "core/UnitFZHSClass.h"
 #include "model/UnitLineCalc.h"
 #include "model/UnitQuarnSql.h"
@@ -11,6 +14,14 @@
 using namespace ordercol;
 
 namespace {
+
+// Closes the screen as its host does, which writes its settings.
+void CloseScreen(TFrmOrdanixInput& Screen)
+{
+    Screen.setAttribute(Qt::WA_DeleteOnClose);
+    Screen.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 struct TRefusalCase {
     const char* Goods;
@@ -313,10 +324,26 @@ TEST_F(TEntryScreenTest, WithoutThePriceRightThePriceColumnsAreHidden)
     SqlHost->Db().Run("delete from tbhost_right");
     OpenScreen();
     EXPECT_FALSE(Screen->PriceRight);
-    for (int c : {Dhdj, Dhje, Dhhsdj, Dhhsje}) {
-        EXPECT_FALSE(ColumnVisible(Screen->sgdInput->Columns()[c]));
-        EXPECT_EQ(Screen->sgdInput->Columns()[c]->Tag(), 1);
+    const auto CheckHidden = [this] {
+        // The margin with them: beside the retail price it gives the price away.
+        for (int c : {Dhdj, Dhje, Dhhsdj, Dhhsje, Mlv}) {
+            EXPECT_FALSE(ColumnVisible(Screen->sgdInput->Columns()[c])) << c;
+            EXPECT_EQ(Screen->sgdInput->Columns()[c]->Tag(), 1) << c;
+        }
+    };
+    CheckHidden();
+    {
+        // 全选 in the chooser brings none of them back.
+        QStringList Offered;
+        TDialogAnswerer Answerer;
+        Answerer.Do(TickAllColumns(Offered));
+        Key(Qt::Key_F3);
+        ASSERT_EQ(Answerer.Answered(), 1);
+        EXPECT_TRUE(Offered.contains("周转率"));
+        for (const char* Caption : {"无税进价", "无税金额", "含税进价", "含税金额", "毛利率"})
+            EXPECT_FALSE(Offered.contains(QString::fromUtf8(Caption))) << Caption;
     }
+    CheckHidden();
     PickDepartmentAndSupplier();
     EnterCell(Spbm, "100100001");
     EXPECT_EQ(Screen->edtwszhjj_->Text(), "*.****");
@@ -350,6 +377,20 @@ protected:
         OpenScreen(PrintingHost.get());
         EnterOneLine();
         Key(Qt::Key_Down);
+    }
+    // The text of the order printed last (the newest PDF); empty without the pdftotext tool.
+    QString PrintedText() const
+    {
+        const QFileInfoList Pdfs = QDir(PdfDir.path()).entryInfoList({"*.pdf"}, QDir::Files, QDir::Time);
+        return Pdfs.isEmpty() ? QString() : PdfText(Pdfs.first().filePath());
+    }
+    // Ctrl+S, answering Yes to the print offer.
+    void SaveAndPrint()
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnYes"));
+        Key(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(Answerer.Text(), "是否打印该单据？");
     }
     QTemporaryDir PdfDir;
     TComPtr<TInterceptHost> PrintingHost;
@@ -435,6 +476,86 @@ TEST_F(TEntryPrintTest, ThePrintShowsTheTaxTheSaveSent)
     ASSERT_EQ(printed.size(), 1);
     EXPECT_DOUBLE_EQ(printed[0][5],
                      SqlHost->Db().Scalar("select f_dhsj from tbspddcb where f_djh='202601000001'").toDouble());
+}
+
+TEST_F(TEntryPrintTest, TheSavedOrderPrintsItsPurchasePricesOnlyWithTheRight)
+{
+    SqlHost->Db().Run("insert into tbSysMsg values('jjkz','1')");
+    for (const bool Right : {true, false}) {
+        SCOPED_TRACE(Right);
+        if (!Right)
+            SqlHost->Db().Run("delete from tbhost_right");
+        OpenScreen();
+        EnterOneLine();
+        SaveAndPrint();
+        const QString Text = PrintedText();
+        if (Text.isEmpty())
+            GTEST_SKIP() << "pdftotext is not installed";
+        EXPECT_TRUE(Text.contains("100100001")) << Text.toStdString();
+        // 5 at 1.20: 6.00 and 0.78 tax, 6.78 with tax, 1.36 a unit with tax; and the totals.
+        for (const char* Figure : {"1.2000", "6.00", "0.78", "6.78", "1.36"})
+            EXPECT_EQ(Text.contains(QString::fromUtf8(Figure)), Right) << Figure << "\n" << Text.toStdString();
+        CloseScreen(*Screen);
+    }
+}
+
+TEST_F(TEntryPrintTest, ASubCodeLinePickedByItsBarcodePrintsTheUnitItIsStoredIn)
+{
+    SqlHost->Db().Run("insert into tbSysMsg values('zmqy','1')");
+    OpenScreen();
+    PickDepartmentAndSupplier();
+    EnterCell(Sptm, "6900000000901");
+    ASSERT_EQ(Screen->Lines.Count(), 1);
+    EXPECT_EQ(Screen->Lines.Items(0)->Zmbm, "M");
+    EXPECT_EQ(Screen->Lines.Items(0)->Jldw, "件");
+    EnterCell(Loose, "2");
+    Key(Qt::Key_Down);
+    SaveAndPrint();
+    EXPECT_EQ(SqlHost->Db().Scalar("select f_jldw from tbspddcb where f_djh='202601000001'").toString(), "件");
+    const QString Text = PrintedText();
+    if (Text.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(Text.contains("件")) << Text.toStdString();
+}
+
+TEST_F(TEntryScreenTest, ALayoutShowsWhatTheOperatorAndTheOptionsDecide)
+{
+    const auto Stored = [](const char* Key) { return ReadIni(EntryIni, "HeadOrdanixInput", Key, "none", ""); };
+    SqlHost->Db().Run("insert into tbSysMsg values('jjkz','1')");
+    // 0001 hid the amount with tax; a layout saved under sub-codes and batches off hid theirs.
+    for (const char* Key : {"含税金额", "子码编码", "批号", "生产日期"})
+        WriteIni(EntryIni, "HeadOrdanixInput", Key, "0,0", "");
+
+    // A session without the right, sub-codes and batches off: it stores none of those columns.
+    SqlHost->Db().Run("delete from tbhost_right");
+    OpenScreen();
+    CloseScreen(*Screen);
+    EXPECT_EQ(Stored("商品编码"), "1,67");
+    for (const char* Key : {"无税进价", "无税金额", "含税进价", "毛利率"})
+        EXPECT_EQ(Stored(Key), "none") << Key;
+    for (const char* Key : {"含税金额", "子码编码", "批号"})
+        EXPECT_EQ(Stored(Key), "0,0") << Key;
+
+    // With the right and both options on: the prices as 0001 left them, the columns a line needs
+    // shown and not offered to be hidden.
+    SqlHost->Db().Run("insert into tbhost_right values('0001','9001')");
+    SqlHost->Db().Run("insert into tbSysMsg values('zmqy','1'),('ypphqy','1')");
+    OpenScreen();
+    const TAdvColumnGridEx& g = *Screen->sgdInput;
+    EXPECT_TRUE(ColumnVisible(g.Columns()[Dhdj]));
+    EXPECT_FALSE(ColumnVisible(g.Columns()[Dhhsje]));
+    EXPECT_EQ(g.Columns()[Dhhsje]->Tag(), 0);
+    for (int c : {Zmbm, Spph, Scrq}) {
+        EXPECT_TRUE(ColumnVisible(g.Columns()[c])) << c;
+        EXPECT_GT(g.Columns()[c]->Width(), 0) << c;
+        EXPECT_EQ(g.Columns()[c]->Tag(), 1) << c;
+    }
+    PickDepartmentAndSupplier();
+    EnterCell(Spbm, "100100004");
+    EXPECT_EQ(g.Col(), Zmbm);
+    CloseScreen(*Screen);
+    EXPECT_EQ(Stored("子码编码"), "0,0");
+    EXPECT_EQ(Stored("含税金额"), "0,0");
 }
 
 TEST_F(TEntryScreenTest, TheSupplierPickedFirstAsksForTheDepartmentOnce)

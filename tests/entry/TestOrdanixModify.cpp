@@ -582,7 +582,7 @@ TEST_F(TModifyScreenTest, TheHelpNoteListsTheTemplatesItemsWithoutBatchAndSubCod
     OpenModify();
     Modify->btnhand->Click();
     const QStringList lines = Modify->RopHelp->Lines();
-    ASSERT_EQ(lines.size(), 60);
+    ASSERT_EQ(lines.size(), 64);
     EXPECT_EQ(lines[0], "可输出项(报表名称为直配订单)：");
     EXPECT_EQ(lines[20], "[shdwcz] 送货单位传真");
     EXPECT_EQ(lines[26], "[Cdsprint.\"f_Spcd\"] 商品产地");
@@ -591,5 +591,6 @@ TEST_F(TModifyScreenTest, TheHelpNoteListsTheTemplatesItemsWithoutBatchAndSubCod
                                           "删  行: Ctrl+D", "保  存: Ctrl+S", "删  除: Ctrl+X", "选  项: F3",
                                           "首  张: F9", "前一张: F10", "下一张: F11", "末  张: F12", "单  号: F2",
                                           "赠  品: F4", "进销存: F5", "设  置: F6", "助  手: F1",
-                                          "退  出: ESC"}));
+                                          "打印模板: Ctrl+T", "多 包 装: Ctrl+M", "日期日历: Alt+↓ 或 F4",
+                                          "备注日期时间: Alt+↓", "退  出: ESC"}));
 }

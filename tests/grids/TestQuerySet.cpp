@@ -5,6 +5,7 @@
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/ListView.h"
 #include "support/DialogAnswerer.h"
+#include "support/KeyboardInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -303,6 +304,56 @@ TEST_F(QuerySetTest, MenuModifiesConditionsAndRelations)
 
     dlg->BuildWhere();
     EXPECT_EQ(dlg->memSQL->toPlainText(), "( zb.f_djh = '1' ) OR ( cb.f_sl > 7 )");
+}
+
+// The list reached by Tab and walked with the arrows: the row the cursor is on is the row the
+// menu acts on, and the menu offers only what fits that row.
+TEST_F(QuerySetTest, TheArrowsSelectTheRowTheMenuActsOn)
+{
+    const TLogicRows three = {TLogicRow::Condition("单据号", "等于", "1"), TLogicRow::Link("并且"),
+                              TLogicRow::Condition("数量", "大于", "5")};
+    Open(false, &three);
+    QApplication::setActiveWindow(dlg.get());
+    dlg->editValue->setFocus();
+    KeyTo(dlg.get(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dlg->lvwLogic);
+
+    struct TStep {
+        int Key;
+        int Row;
+        bool Relation;
+    };
+    // Reached by Tab, the list's first row is the current one, and the selected one; Up on it
+    // leaves it so.
+    for (const TStep& step : {TStep{0, 0, false}, TStep{Qt::Key_Up, 0, false}, TStep{Qt::Key_Down, 1, true},
+                              TStep{Qt::Key_Down, 2, false}, TStep{Qt::Key_Up, 1, true}}) {
+        if (step.Key)
+            KeyTo(dlg.get(), step.Key);
+        ASSERT_NE(dlg->lvwLogic->Selected(), nullptr) << step.Row;
+        EXPECT_EQ(dlg->lvwLogic->Selected()->Index(), step.Row);
+        dlg->pmnuSetFieldPopup();
+        EXPECT_EQ(dlg->mnuModifyLogic->menuAction()->isEnabled(), step.Relation) << step.Row;
+        EXPECT_EQ(dlg->mnuModifyField->isEnabled(), !step.Relation) << step.Row;
+    }
+
+    // On the relation row: deleting takes it and the condition after it.
+    TDialogAnswerer answerer;
+    answerer.PressButton("是(Y)");
+    dlg->mnuDelField->trigger();
+    ASSERT_EQ(dlg->lvwLogic->Count(), 1);
+    EXPECT_EQ(dlg->Rows()[0].Caption, "单据号");
+}
+
+// Without a row the relation cannot be changed; the field entry says why it cannot either.
+TEST_F(QuerySetTest, WithoutARowOnlyTheFieldEntryIsOffered)
+{
+    const TLogicRows one = {TLogicRow::Condition("单据号", "等于", "1")};
+    Open(false, &one);
+    dlg->lvwLogic->clearSelection();
+    dlg->lvwLogic->setCurrentItem(nullptr);
+    dlg->pmnuSetFieldPopup();
+    EXPECT_FALSE(dlg->mnuModifyLogic->menuAction()->isEnabled());
+    EXPECT_TRUE(dlg->mnuModifyField->isEnabled());
 }
 
 TEST_F(QuerySetTest, FilterModeWritesNotLikeInPlaceWithoutAliases)

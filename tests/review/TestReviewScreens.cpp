@@ -472,6 +472,36 @@ TEST_F(TReviewScreenTest, DetailPanelLabelsEveryEditWholly)
     }
 }
 
+// At 1280 pixels a supplier name of twelve characters shows whole on the three browsing screens,
+// the third column of the head moved along; the modal display keeps its narrow head.
+TEST_F(TReviewScreenTest, TheSupplierNameShowsWholeOnAWideScreen)
+{
+    const QString Name = QStringLiteral("悦动饮料（浙江）有限公司");
+    const std::function<TFrmOrdanixBrowse*()> Screens[] = {
+        [this] { return Open<TFrmOrdanixSearch>(); },
+        [this] { return Open<TFrmOrdanixAffirm>(); },
+        [this] { return Open<TFrmOrdanixOver>(); },
+    };
+    for (const auto& OpenScreen : Screens) {
+        TFrmOrdanixBrowse* S = OpenScreen();
+        ASSERT_TRUE(S && !S->StartFailed);
+        SCOPED_TRACE(S->windowTitle().toStdString());
+        S->PanelMain->resize(1270, 700);
+        QCoreApplication::processEvents();
+        S->edtchbmmc->SetText(Name);
+        EXPECT_LE(S->edtchbmmc->fontMetrics().horizontalAdvance(Name), S->edtchbmmc->width() - 8);
+        EXPECT_LT(S->edtchbmmc->geometry().right(), S->edtdhbz->x() - 40);
+        EXPECT_LT(S->pnlLeft->geometry().right(), S->pnlRight->x());
+        // Narrow again: the head as the modal display has it.
+        S->PanelMain->resize(744, 470);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(S->pnlLeft->width(), 540);
+        EXPECT_EQ(S->edtdhbz->x(), 448);
+        S->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(TReviewScreenTest, AnExceptionAtStartUpReachesTheHostUnlessTheScreenHasAMessageOfItsOwn)
 {
     // A colour of the scheme that is no number raises while the screens start.

@@ -837,6 +837,15 @@ void TDBGridEh::keyPressEvent(QKeyEvent* event)
         if (key != 0 && (!OnKeyDown(key, event->modifiers()) || key == 0))
             return;
     }
+    // Tab and Shift+Tab move between the cells; Ctrl+Tab and Ctrl+Shift+Tab leave the grid, as
+    // in the other widgets that keep Tab for themselves.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && (event->modifiers() & Qt::ControlModifier)) {
+        const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(forward);
+        event->accept();
+        return;
+    }
     const QModelIndex cur = currentIndex();
     if (event->key() == Qt::Key_Space && cur.isValid() && cur.column() < fColumns.Count() &&
         fColumns[cur.column()]->Checkboxes()) {

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -44,6 +45,18 @@ bool DispatchKeyHandlers(QKeyEvent* event, const TKeyEvent& onKeyDown, const TKe
             return true;
     }
     return false;
+}
+
+// ---- TRoomyItemDelegate ----
+
+QSize TRoomyItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QFontMetrics metrics(index.data(Qt::FontRole).isValid()
+                                   ? index.data(Qt::FontRole).value<QFont>()
+                                   : option.font);
+    size.setHeight(std::max(size.height(), metrics.lineSpacing() + 2 * RowMargin));
+    return size;
 }
 
 // ---- TFlatButton ----
@@ -88,11 +101,18 @@ void TFlatButton::paintEvent(QPaintEvent*)
     else if (underMouse() && isEnabled())
         face = fColorFocused;
     p.fillRect(rect(), ColorToQColor(face));
-    p.setPen(ColorToQColor(hasFocus() ? fColorHighLight : fColorBorder));
-    if (hasFocus())
-        p.drawRect(rect().adjusted(1, 1, -2, -2));
     p.setPen(ColorToQColor(fColorBorder));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (hasFocus()) {
+        // The button the keyboard is on, plain to see on any face: a frame in the highlight
+        // colour and a dotted one around the caption.
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        QPen dots(palette().color(QPalette::ButtonText));
+        dots.setStyle(Qt::DotLine);
+        p.setPen(dots);
+        p.drawRect(rect().adjusted(4, 4, -5, -5));
+    }
     p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : palette().color(QPalette::PlaceholderText));
     p.setFont(font());
     style()->drawItemText(&p, rect(), Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text());
@@ -218,7 +238,7 @@ TFlatComboBox::TFlatComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
     // Items drawn as a list's, in the list's colours (the menu-like drawing ignores them).
-    view()->setItemDelegate(new QStyledItemDelegate(view()));
+    view()->setItemDelegate(new TRoomyItemDelegate(view()));
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (OnChange)
             OnChange();
@@ -376,6 +396,7 @@ void TFlatGroupBox::paintEvent(QPaintEvent*)
 
 TFlatDateTimePicker::TFlatDateTimePicker(QWidget* parent) : QDateTimeEdit(QDate::currentDate(), parent)
 {
+    setDateRange(QDate(FirstYear, 1, 1), QDate(LastYear, 12, 31));
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
@@ -393,11 +414,49 @@ void TFlatDateTimePicker::SetKind(TDateTimeKind k)
 
 void TFlatDateTimePicker::SetColor(TColor c) { fColor = c; SetBackground(this, c); }
 
+void TFlatDateTimePicker::ShowCalendar()
+{
+    if (!calendarPopup() || !isEnabled() || isReadOnly())
+        return;
+    // The edit opens its calendar on a press on its arrow, and on nothing else.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    const QPointF at = arrow.center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+}
+
+bool TFlatDateTimePicker::IsCalendarKey(const QWidget* Focus, int Key, Qt::KeyboardModifiers Shift)
+{
+    const auto* picker = qobject_cast<const TFlatDateTimePicker*>(Focus);
+    if (!picker || !picker->calendarPopup())
+        return false;
+    Shift &= ~Qt::KeypadModifier;
+    return (Key == vk::F4 && Shift == Qt::NoModifier) || (Key == vk::Down && Shift == Qt::AltModifier);
+}
+
 void TFlatDateTimePicker::keyPressEvent(QKeyEvent* event)
 {
     if (DispatchKeyHandlers(event, OnKeyDown, {}))
         return;
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (IsCalendarKey(this, QtKeyToVK(event->key()), mods)) {
+        DropTyped();
+        ShowCalendar();
+        return;
+    }
+    // Stepping is Up and Down alone, on the highlighted part: with Alt or Ctrl they would change
+    // a part the user did not mean.
+    const bool step = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down
+        || event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    if (step && (mods & (Qt::AltModifier | Qt::ControlModifier))) {
+        event->accept();
+        return;
+    }
     const QString text = event->text();
     if (mods == Qt::NoModifier && text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9')) {
         TypeDigit(text.at(0).unicode() - '0');
@@ -422,6 +481,8 @@ void TFlatDateTimePicker::focusOutEvent(QFocusEvent* event)
 {
     DropTyped();
     QDateTimeEdit::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason && OnExit)
+        OnExit();
 }
 
 void TFlatDateTimePicker::mousePressEvent(QMouseEvent* event)
@@ -444,11 +505,29 @@ void TFlatDateTimePicker::TypeDigit(int Digit)
     const Section section = currentSection();
     const QDate d = date();
     const QTime t = time();
+    if (section == YearSection) {
+        // Taken once all four digits are there, and only within the picker's years: a code
+        // typed into the wrong field must not turn into a date centuries away.
+        FTyped += QChar(u'0' + Digit);
+        if (FTyped.size() < 4) {
+            SelectSection(currentSectionIndex());
+            ShowTypedYear();
+            return;
+        }
+        const int year = FTyped.toInt();
+        DropTyped();
+        if (year < minimumDate().year() || year > maximumDate().year()) {
+            SelectSection(currentSectionIndex());
+            return;
+        }
+        setDate(QDate(year, d.month(), std::min(d.day(), QDate(year, d.month(), 1).daysInMonth())));
+        SelectSection(currentSectionIndex() + 1);
+        return;
+    }
     int digits = 2;
     int low = 0;
     int high = 59;
     switch (section) {
-    case YearSection: digits = 4; low = 1; high = 9999; break;
     case MonthSection: low = 1; high = 12; break;
     case DaySection: low = 1; high = d.daysInMonth(); break;
     case HourSection: high = 23; break;
@@ -464,10 +543,8 @@ void TFlatDateTimePicker::TypeDigit(int Digit)
         value = Digit;
     }
     const bool complete = FTyped.size() >= digits || value * 10 > high;
-    // A year is taken once all its digits are there; the other parts as they are typed.
-    if (value >= low && (section != YearSection || complete)) {
+    if (value >= low) {
         switch (section) {
-        case YearSection: setDate(QDate(value, d.month(), std::min(d.day(), QDate(value, d.month(), 1).daysInMonth()))); break;
         case MonthSection: setDate(QDate(d.year(), value, std::min(d.day(), QDate(d.year(), value, 1).daysInMonth()))); break;
         case DaySection: setDate(QDate(d.year(), d.month(), value)); break;
         case HourSection: setTime(QTime(value, t.minute(), t.second())); break;
@@ -480,8 +557,6 @@ void TFlatDateTimePicker::TypeDigit(int Digit)
         SelectSection(currentSectionIndex() + 1);
     } else {
         SelectSection(currentSectionIndex());
-        if (section == YearSection)
-            ShowTypedYear();
     }
 }
 

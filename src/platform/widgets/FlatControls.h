@@ -14,11 +14,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 // Key handlers shared by the editable controls: OnKeyDown first (may consume), then OnKeyPress.
 // Returns true when the key was consumed or swallowed, or a handler raised.
 bool DispatchKeyHandlers(QKeyEvent* event, const TKeyEvent& onKeyDown, const TKeyPressEvent& onKeyPress);
+
+// The rows of lists and drop-downs with room for their glyphs: the font's line spacing and a
+// margin above and below, never less than the style's own row.
+class TRoomyItemDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int RowMargin = 3;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
 
 class TFlatButton : public QPushButton {
     Q_OBJECT
@@ -275,12 +286,25 @@ public:
     TColor Color() const { return fColor; }
     void SetColor(TColor c);
 
+    // Opens the calendar under the picker, as a click on its arrow does (a date picker only).
+    void ShowCalendar();
+    // The keys that open the calendar (Alt+Down, F4) in a date picker: a screen leaves them to
+    // the picker that has the focus.
+    static bool IsCalendarKey(const QWidget* Focus, int Key, Qt::KeyboardModifiers Shift);
+
+    // The years a date takes: a year typed outside them is not taken.
+    static constexpr int FirstYear = 1900;
+    static constexpr int LastYear = 2099;
+
     TKeyEvent OnKeyDown{this};
     TNotifyEvent OnChange{this};
+    // The picker loses the focus (not to its own calendar).
+    TNotifyEvent OnExit{this};
 
 protected:
     // As a standard date edit: the part with the caret is highlighted, typed digits set it (and
-    // move on once it is complete), Left and Right move between the parts.
+    // move on once it is complete), Left and Right move between the parts, Up and Down step the
+    // highlighted part, Alt+Down and F4 open the calendar. No other key changes the value.
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

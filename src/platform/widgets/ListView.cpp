@@ -50,12 +50,16 @@ TListView::TListView(QWidget* parent) : QTreeWidget(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAllColumnsShowFocus(false);
     setColumnCount(1);
+    setItemDelegate(new TRoomyItemDelegate(this));
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (fColumnClick && OnColumnClick)
             OnColumnClick(column);
     });
+    // With one row at a time, the row the cursor is on is the row selected: a key that finds no
+    // row to move to (Up on the first) leaves it selected all the same.
+    connect(this, &QTreeWidget::currentItemChanged, this, [this] { SelectCurrentRow(); });
     SetViewStyle(vsIcon);
 }
 
@@ -248,9 +252,17 @@ void TListView::mouseReleaseEvent(QMouseEvent* event)
         OnClick();
 }
 
+void TListView::SelectCurrentRow()
+{
+    QTreeWidgetItem* current = currentItem();
+    if (fRowSelect && selectionMode() == QAbstractItemView::SingleSelection && current && !current->isSelected())
+        current->setSelected(true);
+}
+
 void TListView::focusInEvent(QFocusEvent* event)
 {
     QTreeWidget::focusInEvent(event);
+    SelectCurrentRow();
     if (OnEnter)
         OnEnter();
 }

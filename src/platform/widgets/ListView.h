@@ -102,6 +102,7 @@ protected:
 
 private:
     void PrepareItem(TListItem* item) const;
+    void SelectCurrentRow();
     TViewStyle fViewStyle = vsIcon;
     int fColumnCount = 0;
     bool fCheckboxes = false;
