@@ -169,7 +169,7 @@ TEST_F(TEntryScreenTest, InsertAndDeleteKeepOneEntryRowWithoutOldCells)
 
 TEST_F(TEntryScreenTest, SavePacketCarriesTheFieldsInOrderAndStaysRepeatable)
 {
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    auto host = MakeCom<TScriptedHost>(SqlHost.get());
     OpenScreen(host.get());
     PickDepartmentAndSupplier();
     EnterCell(Spbm, "100100001");
@@ -181,18 +181,19 @@ TEST_F(TEntryScreenTest, SavePacketCarriesTheFieldsInOrderAndStaysRepeatable)
     EnterCell(Loose, "2");
 
     // The host refuses the first save; the second sends the same lines.
-    host->UpdateAnswers[ufSaveNewBill] = {{false, QStringList{QStringLiteral("数据库忙")}}};
+    host->OnUpdate(ufSaveNewBill, THostAnswer::Fail({QStringLiteral("数据库忙")}).Once());
     TDialogAnswerer Answerer;
     Answerer.PressButton(QStringLiteral("btnOK"));
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Answerer.Text(), "数据库忙");
     EXPECT_EQ(Screen->Lines.Count(), 2);
     Key(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(host->Updates.size(), 2);
-    EXPECT_EQ(host->Updates[1].Params.toString(), "2\t0");
-    EXPECT_EQ(host->Updates[0].Data, host->Updates[1].Data);
+    const QList<THostCall> saves = host->CallsOf(QStringLiteral("RunUpdateFunction"));
+    ASSERT_EQ(saves.size(), 2);
+    EXPECT_EQ(saves[1].ParamsIn.toString(), "2\t0");
+    EXPECT_EQ(saves[0].DataIn, saves[1].DataIn);
 
-    const TPacketData sent = DecodeDataPacket(host->Updates[1].Data.toByteArray());
+    const TPacketData sent = DecodeDataPacket(saves[1].DataIn.toByteArray());
     QStringList names;
     for (const TFieldDef& f : sent.Fields)
         names << f.Name;
@@ -218,8 +219,8 @@ TEST_F(TEntryScreenTest, SavePacketCarriesTheFieldsInOrderAndStaysRepeatable)
     EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
 
     QHash<int, QString> params;
-    for (const auto& call : host->Queries)
-        params.insert(call.FuncNo, call.Params.toString());
+    for (const THostCall& call : host->CallsOf(QStringLiteral("RunQueryFunction")))
+        params.insert(call.FuncNo, call.ParamsIn.toString());
     EXPECT_EQ(params.value(qfNewBillNo), "202601\t01\t2");
     EXPECT_EQ(params.value(qfCheckSupplierGoods), "202601\t100100001\t01\t0201");
     EXPECT_EQ(params.value(qfLastPurchasePrice), "202601\t100100001\t01\t0201");
@@ -242,7 +243,7 @@ TEST_F(TEntryScreenTest, StockAndRatesShowWhenTheOptionsAskForThem)
 
 TEST_F(TEntryScreenTest, SaveRefusesAnOrderWithoutQuantitiesAndADateBeforeTheOrder)
 {
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    auto host = MakeCom<TScriptedHost>(SqlHost.get());
     OpenScreen(host.get());
     PickDepartmentAndSupplier();
     EnterCell(Spbm, "100100001");
@@ -264,19 +265,19 @@ TEST_F(TEntryScreenTest, SaveRefusesAnOrderWithoutQuantitiesAndADateBeforeTheOrd
         EXPECT_EQ(Answerer.Text(), "订单有效日期不能早于订单日期!");
     }
     EXPECT_EQ(Screen->pickddyxrq->Date(), QDate(2026, 1, 15));
-    EXPECT_TRUE(host->Updates.isEmpty());
+    EXPECT_TRUE(host->CallsOf(QStringLiteral("RunUpdateFunction")).isEmpty());
 }
 
 TEST_F(TEntryScreenTest, AFailedLastPriceRestoresTheLinePickedAgain)
 {
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    auto host = MakeCom<TScriptedHost>(SqlHost.get());
     OpenScreen(host.get());
     PickDepartmentAndSupplier();
     EnterCell(Spbm, "100100001");
     EnterCell(Loose, "5");
     Screen->sgdInput->MoveCurrent(Spbm, 1);
 
-    host->QueryAnswers[qfLastPurchasePrice] = {{false, QStringList{QStringLiteral("价格表锁定")}}};
+    host->OnQuery(qfLastPurchasePrice, THostAnswer::Fail({QStringLiteral("价格表锁定")}).Once());
     TDialogAnswerer Answerer;
     Answerer.PressButton(QStringLiteral("btnOK"));
     Screen->sgdInput->SetCells(Spbm, 1, QStringLiteral("100100002"));
@@ -288,7 +289,7 @@ TEST_F(TEntryScreenTest, AFailedLastPriceRestoresTheLinePickedAgain)
     EXPECT_EQ(Cell(Spbm, 1), "100100001");
 
     // A line the failed pick appended goes again; the row stays for entry.
-    host->QueryAnswers[qfLastPurchasePrice] = {{false, QStringList{QStringLiteral("价格表锁定")}}};
+    host->OnQuery(qfLastPurchasePrice, THostAnswer::Fail({QStringLiteral("价格表锁定")}).Once());
     Key(Qt::Key_Down);
     TDialogAnswerer Second;
     Second.PressButton(QStringLiteral("btnOK"));
@@ -372,7 +373,7 @@ protected:
     // entered and left.
     void OpenRecordingPrints()
     {
-        PrintingHost = MakeCom<TInterceptHost>(SqlHost.get());
+        PrintingHost = MakeCom<TScriptedHost>(SqlHost.get());
         RecordPrintedFigures(*PrintingHost, Printed);
         OpenScreen(PrintingHost.get());
         EnterOneLine();
@@ -393,7 +394,7 @@ protected:
         ASSERT_EQ(Answerer.Text(), "是否打印该单据？");
     }
     QTemporaryDir PdfDir;
-    TComPtr<TInterceptHost> PrintingHost;
+    TComPtr<TScriptedHost> PrintingHost;
     QList<QList<double>> Printed; // per printed line: gift, price, price with tax, amount, with tax, tax
 };
 
@@ -430,8 +431,8 @@ TEST_F(TEntryPrintTest, ABlankTemplateNameIsToldAndTheNextBillStillStarts)
 
 TEST_F(TEntryPrintTest, APrintFailureIsToldAndTheOrderStaysSaved)
 {
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
-    host->RaiseOnContact = true;
+    auto host = MakeCom<TScriptedHost>(SqlHost.get());
+    host->On(QStringLiteral("GetPartnerContact"), THostAnswer::Raise(QStringLiteral("打印机脱机")));
     OpenScreen(host.get());
     EnterOneLine();
     TDialogAnswerer Answerer;

@@ -435,20 +435,21 @@ TEST_F(TModifyScreenTest, AnOrderSavedElsewhereSinceLoadingIsNotOverwritten)
 
 TEST_F(TModifyScreenTest, SavePacketKeepsLongSubCodesAndSendsUnassignedParams)
 {
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    auto host = MakeCom<TScriptedHost>(SqlHost.get());
     OpenModify(host.get());
     Modify->Lines.Items(1)->Zmbm = QStringLiteral("XLARGE");
-    host->UpdateAnswers[ufSaveBill] = {{false, QStringList{QStringLiteral("数据库忙")}}};
+    host->OnUpdate(ufSaveBill, THostAnswer::Fail({QStringLiteral("数据库忙")}).Once());
     TDialogAnswerer Answerer;
     Answerer.PressButton(QStringLiteral("btnOK"));
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Answerer.Text(), "数据库忙");
     EXPECT_TRUE(Modify->isVisible());
-    ASSERT_EQ(host->Updates.size(), 1);
-    const auto& call = host->Updates.first();
+    const QList<THostCall> saves = host->CallsOf(QStringLiteral("RunUpdateFunction"));
+    ASSERT_EQ(saves.size(), 1);
+    const THostCall& call = saves.first();
     EXPECT_EQ(call.FuncNo, ufSaveBill);
-    EXPECT_FALSE(call.Params.isValid());
-    const TPacketData packet = DecodeDataPacket(call.Data.toByteArray());
+    EXPECT_FALSE(call.ParamsIn.isValid());
+    const TPacketData packet = DecodeDataPacket(call.DataIn.toByteArray());
     ASSERT_EQ(packet.Fields.size(), 60);
     const auto at = [&](const char* Name) {
         for (int i = 0; i < packet.Fields.size(); ++i)
@@ -471,20 +472,21 @@ TEST_F(TModifyScreenTest, SavePacketKeepsLongSubCodesAndSendsUnassignedParams)
 
 TEST_F(TModifyScreenTest, ASaveTheHostRefusedSendsTheSameLinesAgain)
 {
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    auto host = MakeCom<TScriptedHost>(SqlHost.get());
     OpenModify(host.get());
     // A gift line keeps its price as the price it was ordered at, however often it is sent.
     Modify->Lines.Items(1)->Zpbz = true;
-    host->UpdateAnswers[ufSaveBill] = {{false, QStringList{QStringLiteral("数据库忙")}}};
+    host->OnUpdate(ufSaveBill, THostAnswer::Fail({QStringLiteral("数据库忙")}).Once());
     TDialogAnswerer Answerer;
     Answerer.PressButton(QStringLiteral("btnOK"));
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Answerer.Text(), "数据库忙");
     Key(Qt::Key_S, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    ASSERT_EQ(host->Updates.size(), 2);
-    EXPECT_EQ(host->Updates[0].Data, host->Updates[1].Data);
-    const TPacketData sent = DecodeDataPacket(host->Updates[1].Data.toByteArray());
+    const QList<THostCall> saves = host->CallsOf(QStringLiteral("RunUpdateFunction"));
+    ASSERT_EQ(saves.size(), 2);
+    EXPECT_EQ(saves[0].DataIn, saves[1].DataIn);
+    const TPacketData sent = DecodeDataPacket(saves[1].DataIn.toByteArray());
     const auto value = [&](int Row, const char* Name) {
         return PacketValue(sent, Row, QString::fromLatin1(Name)).toDouble();
     };
@@ -523,7 +525,7 @@ TEST_F(TModifyScreenTest, AGiftLineIsPrintedWithoutPricesAsItWasSaved)
     quarnhost::ImportReportTemplates(SqlHost->Db(), QStringLiteral(QUARN_SOURCE_DIR "/host/templates"),
                                      QStringLiteral("直配订单"));
     Exec(QStringLiteral("update tbspddcb set f_zpbz='1' where f_djh='%1' and f_dnxh=1").arg(FixtureBill(7)));
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    auto host = MakeCom<TScriptedHost>(SqlHost.get());
     QList<QList<double>> printed;
     RecordPrintedFigures(*host, printed);
     QTemporaryDir Prints;
@@ -559,8 +561,8 @@ TEST_F(TModifyScreenTest, APrintFailureAfterSavingIsTold)
 {
     quarnhost::ImportReportTemplates(SqlHost->Db(), QStringLiteral(QUARN_SOURCE_DIR "/host/templates"),
                                      QStringLiteral("直配订单"));
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
-    host->RaiseOnContact = true;
+    auto host = MakeCom<TScriptedHost>(SqlHost.get());
+    host->On(QStringLiteral("GetPartnerContact"), THostAnswer::Raise(QStringLiteral("打印机脱机")));
     OpenModify(host.get());
     ASSERT_GE(Modify->ChkTemplate->ItemIndex(), 0);
     EnterCell(Packs, "3");

@@ -3,7 +3,7 @@
 #include "platform/win/WinMessages.h"
 #include "model/HostProtocol.h"
 #include "support/DialogAnswerer.h"
-#include "support/IdleHost.h"
+#include "support/ScriptedHost.h"
 #include "support/KeyboardInput.h"
 #include "support/fixture/HostFixture.h"
 
@@ -33,6 +33,14 @@ struct TClosedCounter {
         QObject::connect(Window.CloseNotice(), &THostCloseNotice::ScreenClosed, [this] { ++Count; });
     }
 };
+
+// A host that refuses every call: the screens' start-up fails.
+TComPtr<TScriptedHost> RefusingHost()
+{
+    auto Host = MakeCom<TScriptedHost>();
+    Host->RefuseUnscripted = true;
+    return Host;
+}
 
 void FlushDeletes()
 {
@@ -130,7 +138,7 @@ TEST(HostMainWindow, OpensEachScreenOfThePluginInItsPanel)
 
 TEST(HostMainWindow, OpeningAnotherScreenClosesTheOneOpen)
 {
-    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    THostMainWindow Window(RefusingHost().get(), QStringLiteral("0001"));
     TClosedCounter Closed(Window);
     QString Error;
     ASSERT_TRUE(Window.LoadPlugin(QStringLiteral(QUARN_BINARY_DIR "/bin/libquarn.so"), Error));
@@ -161,7 +169,7 @@ TEST(HostMainWindow, ShowsTheQueryStartInItsStatusBarByTheHostsClock)
 
 TEST(HostMainWindow, ALibraryThatIsMissingLeavesTheButtonsDisabled)
 {
-    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    THostMainWindow Window(RefusingHost().get(), QStringLiteral("0001"));
     QString Error;
     EXPECT_FALSE(Window.LoadPlugin(QStringLiteral(QUARN_BINARY_DIR "/bin/no-such-plugin.so"), Error));
     EXPECT_FALSE(Error.isEmpty());
@@ -175,7 +183,7 @@ TEST(HostMainWindow, ALibraryThatIsMissingLeavesTheButtonsDisabled)
 
 TEST(HostMainWindow, FileExitClosesTheWindowWithoutATitleBar)
 {
-    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    THostMainWindow Window(RefusingHost().get(), QStringLiteral("0001"));
     Window.show();
     auto* Exit = Window.findChild<QAction*>(QStringLiteral("actExit"));
     ASSERT_NE(Exit, nullptr);
@@ -222,7 +230,7 @@ TEST(HostMainWindow, KeysReachTheScreenAgainWhenABoxCloses)
 // box follows the first at once (the import's file dialog, then its question).
 TEST(HostMainWindow, ABoxGivesTheKeyboardBackToTheWindowItCameFrom)
 {
-    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    THostMainWindow Window(RefusingHost().get(), QStringLiteral("0001"));
     auto* Edit = new QLineEdit(Window.Panel());
     Window.show();
     QWidget Tool(&Window, Qt::Tool);

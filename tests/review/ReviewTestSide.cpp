@@ -15,50 +15,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include <utility>
-
 #include <gtest/gtest.h>
 
 using namespace quarnhost;
-
-bool TRecordingHost::OpenRecordset(const QString& Sql, QVariant& Data)
-{
-    Statements << Sql;
-    if (DuringRecordset)
-        DuringRecordset();
-    if (FailNextRecordset) {
-        FailNextRecordset = false;
-        Data = QStringList{QStringLiteral("查询失败"), QStringLiteral("第二行")};
-        return false;
-    }
-    if (!ReplaceNextRecordset.isEmpty())
-        return TCoorDispHost::OpenRecordset(std::exchange(ReplaceNextRecordset, QString()), Data);
-    return TCoorDispHost::OpenRecordset(Sql, Data);
-}
-
-bool TRecordingHost::RunQueryFunction(int FuncNo, QVariant& Data, QVariant& Params)
-{
-    QueryFuncs << FuncNo;
-    return TCoorDispHost::RunQueryFunction(FuncNo, Data, Params);
-}
-
-bool TRecordingHost::RunUpdateFunction(int FuncNo, QVariant& Data, QVariant& Params)
-{
-    Updates.append({FuncNo, Params.toString()});
-    if (RaiseAtUpdate == Updates.size() - 1)
-        throw EOleException(QStringLiteral("主机调用失败"));
-    return TCoorDispHost::RunUpdateFunction(FuncNo, Data, Params);
-}
-
-bool TRecordingHost::GetCurrentDateTime(QVariant& Value)
-{
-    ++DateTimeCalls;
-    if (!DateTimeOverride.isEmpty()) {
-        Value = DateTimeOverride;
-        return true;
-    }
-    return TCoorDispHost::GetCurrentDateTime(Value);
-}
 
 bool THostWindow::event(QEvent* Event)
 {
@@ -78,7 +37,8 @@ TReviewSide::TReviewSide(const QString& DatabaseKind)
     Options.Clock = FixtureClock();
     Options.DatabaseKind = DatabaseKind;
     CreateHostFixture(Options.DatabasePath);
-    Host = MakeCom<TRecordingHost>(Options);
+    SqlHost = TCoorDispHost::Create(Options);
+    Host = MakeCom<TScriptedHost>(SqlHost.get());
     Window = std::make_unique<THostWindow>();
     Window->resize(960, 640);
     Panel = new QWidget(Window.get());
@@ -101,12 +61,12 @@ TReviewSide::~TReviewSide()
 
 void TReviewSide::Run(const QString& Sql, const QVariantList& Args)
 {
-    Host->Db().Run(Sql, Args);
+    SqlHost->Db().Run(Sql, Args);
 }
 
 QString TReviewSide::Scalar(const QString& Sql, const QVariantList& Args)
 {
-    return Host->Db().Scalar(Sql, Args).toString();
+    return SqlHost->Db().Scalar(Sql, Args).toString();
 }
 
 QString ScreenIniPath()

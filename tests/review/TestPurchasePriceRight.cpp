@@ -156,7 +156,7 @@ TEST_P(PurchasePriceRightTest, TheOrderViewerAndTheOrderDisplay)
 {
     TReviewSide Side;
     Side.Run(QStringLiteral("insert into tbSysMsg(f_csmc,f_csz) values('jjkz','1')"));
-    quarnhost::ImportReportTemplates(Side.Host->Db(), QStringLiteral(QUARN_SOURCE_DIR "/host/templates"),
+    quarnhost::ImportReportTemplates(Side.SqlHost->Db(), QStringLiteral(QUARN_SOURCE_DIR "/host/templates"),
                                      QStringLiteral("直配订单"));
     const QString Prints = Side.Dir.filePath(QStringLiteral("prints"));
     WriteIni(QStringLiteral("Vornaskpos.ini"), QStringLiteral("Report"), QStringLiteral("PdfFolder"), Prints,

@@ -1,9 +1,9 @@
-#include "ShellTestHost.h"
-
 #include "platform/win/EventGuard.h"
 #include "shell/QuarnEntry.h"
 #include "shell/UnitBaseForm.h"
 #include "support/DialogAnswerer.h"
+#include "support/ScriptedHost.h"
+#include "platform/win/WinMessages.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -30,12 +30,54 @@ void FlushDeletes()
     QCoreApplication::processEvents();
 }
 
+// A control that counts the window messages of one number it receives.
+class TMessageCounter : public QWidget {
+public:
+    TMessageCounter(unsigned Msg, QWidget* Parent = nullptr) : QWidget(Parent), FMsg(Msg) {}
+    int Count = 0;
+
+protected:
+    bool event(QEvent* Event) override
+    {
+        TMessage Message;
+        if (ReadWindowMessage(Event, Message) && Message.Msg == FMsg) {
+            ++Count;
+            return true;
+        }
+        return QWidget::event(Event);
+    }
+
+private:
+    unsigned FMsg;
+};
+
+// A host that answers what a screen asks at start-up: period, dates, the operator's name and a
+// head office's system parameters.
+TComPtr<TScriptedHost> StartUpHost()
+{
+    auto Host = MakeCom<TScriptedHost>();
+    Host->YearMonth = QStringLiteral("202601");
+    Host->Date = QStringLiteral("20260115");
+    Host->DateTime = QStringLiteral("2026011510:20:30");
+    Host->On(QStringLiteral("GetStaffRecord"),
+             THostAnswer::Packet({{QStringLiteral("f_zymc"), ftString, 20}}, {{QStringLiteral("管理员")}}));
+    QList<QVariantList> Rows;
+    for (const char* Pair : {"dwlx=00", "qyny=202501", "dqny=202601", "sljd=2"}) {
+        const QStringList KeyValue = QString::fromLatin1(Pair).split(QLatin1Char('='));
+        Rows.append({KeyValue[0], KeyValue[1]});
+    }
+    Host->On(QStringLiteral("GetSystemParameters"),
+             THostAnswer::Packet({{QStringLiteral("f_Csmc"), ftString, 20}, {QStringLiteral("f_csz"), ftString, 60}},
+                                 Rows));
+    return Host;
+}
+
 // What a host holds: its window, a panel of 700 by 500 and the control told about closing.
 struct THostSide {
     std::unique_ptr<QWidget> Window = std::make_unique<QWidget>();
     QWidget* Panel = new QWidget(Window.get());
     TMessageCounter* Control = new TMessageCounter(WM_FORMCLOSED, Window.get());
-    TComPtr<TShellTestHost> Host = MakeCom<TShellTestHost>();
+    TComPtr<TScriptedHost> Host = StartUpHost();
 
     THostSide()
     {

@@ -1,7 +1,7 @@
 // The host object's counted references, and the host context that the entry points keep.
 #include "shell/QuarnEntry.h"
 #include "shell/UnitBaseForm.h"
-#include "support/IdleHost.h"
+#include "support/ScriptedHost.h"
 
 #include <QWidget>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-struct TCountingHost : TIdleHost {
+struct TCountingHost : TScriptedHost {
     static inline int Alive = 0;
     TCountingHost() { ++Alive; }
     ~TCountingHost() override { --Alive; }
