@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QHash>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 #include "entry/UnitImportFile.h"
 #include "entry/UnitJxcListShow.h"
 #include "grids/AdvDBEh.h"
-#include "support/KeyboardInput.h"
+#include "tools/KeyboardInput.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>

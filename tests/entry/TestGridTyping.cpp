@@ -3,6 +3,7 @@
 #include "EntryTestFixture.h"
 
 #include "entry/UnitImportFile.h"
+#include "tools/KeyboardInput.h"
 
 #include <QInputMethodEvent>
 
@@ -102,10 +103,8 @@ TEST_F(TEntryScreenTest, AGoodsCodeTypedAfterABoxKeepsEveryDigit)
     QLineEdit* Editor = g.InplaceEditor();
     ASSERT_TRUE(Editor);
     ASSERT_FALSE(Editor->hasFocus());
-    const auto press = [Editor](int Key, const QString& Text) {
-        QKeyEvent Event(QEvent::KeyPress, Key, Qt::NoModifier, Text);
-        QApplication::sendEvent(Editor, &Event);
-    };
+    // The keys to the editor itself, though it has no focus: so the window system delivers them.
+    const auto press = [Editor](int Key, const QString& Text) { DeliverKey(Editor, Key, Qt::NoModifier, Text); };
     press(Qt::Key_F4, QString());
     for (QChar c : QStringLiteral("100100002"))
         press(Qt::Key_0 + c.digitValue(), QString(c));

@@ -5,13 +5,12 @@
 #include "platform/win/IniFiles.h"
 #include "shell/global.h"
 #include "support/DialogAnswerer.h"
-#include "support/KeyboardInput.h"
+#include "tools/KeyboardInput.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -153,8 +152,7 @@ TEST_F(OrderSetTest, CancelEscAndCloseBoxWriteNothing)
             if (how == 0) {
                 dlg.BtnCancel->click();
             } else if (how == 1) {
-                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(&dlg, &esc);
+                KeyTo(&dlg, Qt::Key_Escape);
             } else {
                 dlg.close();
             }

@@ -5,13 +5,12 @@
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/ListView.h"
 #include "support/DialogAnswerer.h"
-#include "support/KeyboardInput.h"
+#include "tools/KeyboardInput.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QScreen>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -95,12 +94,6 @@ protected:
     }
 
     void Select(int row) { dlg->lvwLogic->SetSelected(dlg->lvwLogic->Item(row)); }
-
-    void PressKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, mods);
-        QApplication::sendEvent(target, &press);
-    }
 
     std::unique_ptr<TClientDataSet> ds = MakeDataSet();
     std::unique_ptr<TFrmQuerySet> dlg;
@@ -217,11 +210,11 @@ TEST_F(QuerySetTest, EnterInValueAddsAndUpSelects)
 {
     Open();
     Pick("单据号", "左等于", "0001");
-    PressKey(dlg->editValue, Qt::Key_Return);
+    KeyTo(dlg->editValue, Qt::Key_Return);
     ASSERT_EQ(dlg->lvwLogic->Count(), 1);
     EXPECT_EQ(dlg->lvwLogic->Item(0)->SubItems(), QStringList({"左等于", "0001", ""}));
     EXPECT_EQ(dlg->lvwLogic->Item(0)->ImageIndex(), 28);
-    PressKey(dlg->editValue, Qt::Key_Up);
+    KeyTo(dlg->editValue, Qt::Key_Up);
     EXPECT_EQ(dlg->editValue->selectedText(), "0001");
     // A new field clears the value.
     dlg->cbxField->setCurrentIndex(dlg->cbxField->findText("数量"));
@@ -384,12 +377,12 @@ TEST_F(QuerySetTest, AltF2ShowsTextAndEscCloses)
         shown = box->findChild<QLineEdit*>()->text();
         box->close();
     });
-    PressKey(dlg.get(), Qt::Key_F2, Qt::AltModifier);
+    KeyTo(dlg.get(), Qt::Key_F2, Qt::AltModifier);
     EXPECT_EQ(answerer.Caption(), "测试信息");
     EXPECT_EQ(shown, "( zb.f_djh = '1' )");
     EXPECT_TRUE(dlg->isVisible());
 
-    PressKey(dlg.get(), Qt::Key_Escape);
+    KeyTo(dlg.get(), Qt::Key_Escape);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), 2);
 }

@@ -4,7 +4,7 @@
 #include "model/HostProtocol.h"
 #include "support/DialogAnswerer.h"
 #include "support/ScriptedHost.h"
-#include "support/KeyboardInput.h"
+#include "tools/KeyboardInput.h"
 #include "support/fixture/HostFixture.h"
 
 #include <QAbstractButton>

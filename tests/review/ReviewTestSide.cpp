@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -83,14 +82,6 @@ void Flush()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-}
-
-void PressKey(QWidget* Target, int Key, Qt::KeyboardModifiers Modifiers)
-{
-    QKeyEvent Press(QEvent::KeyPress, Key, Modifiers);
-    QApplication::sendEvent(Target, &Press);
-    QKeyEvent Release(QEvent::KeyRelease, Key, Modifiers);
-    QApplication::sendEvent(Target, &Release);
 }
 
 void ClickAt(QWidget* Target, const QPoint& Pos, Qt::KeyboardModifiers Modifiers)

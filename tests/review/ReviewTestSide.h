@@ -11,6 +11,7 @@
 
 #include "shell/QuarnEntry.h"
 #include "shell/UnitBaseForm.h"
+#include "tools/KeyboardInput.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
@@ -62,8 +63,7 @@ QString ScreenIniPath();
 // Lets the posted events run (deferred deletes included).
 void Flush();
 
-// User input.
-void PressKey(QWidget* Target, int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
+// User input (keys: KeyTo).
 void ClickAt(QWidget* Target, const QPoint& Pos, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
 void Click(QWidget* Target);
 void DoubleClickAt(QWidget* Target, const QPoint& Pos);

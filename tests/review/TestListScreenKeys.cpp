@@ -10,7 +10,7 @@
 #include "platform/data/ADODataSet.h"
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/RopWin.h"
-#include "support/KeyboardInput.h"
+#include "tools/KeyboardInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,21 +23,12 @@
 
 namespace {
 
-// A key pressed as the window system delivers it: to the focus widget of the host's window, or
-// to the window itself when nothing has the focus.
-void PressAtFocus(TReviewSide& Side, int Key)
-{
-    QApplication::setActiveWindow(Side.Window.get());
-    QWidget* Focus = Side.Window->focusWidget();
-    PressKey(Focus ? Focus : Side.Window.get(), Key);
-}
-
 // The screen's condition dialog, cancelled; false when F2 opened none.
 bool F2OpensTheConditionDialog(TReviewSide& Side)
 {
     TDialogAnswerer Answerer;
     Answerer.Do(FillConditions({}, false));
-    PressAtFocus(Side, Qt::Key_F2);
+    KeyTo(Side.Window.get(), Qt::Key_F2);
     return Answerer.Answered() == 1 && Answerer.Seen()[0].ClassName == "TFrmQuerySet";
 }
 
@@ -81,6 +72,8 @@ TEST(ListScreenKeys, EachKeyIsTakenOnceWhereverItArrives)
     TReviewSide Side;
     auto* Screen = Side.Open<TFrmOrdanixBillSearch>();
     Flush();
+    // One event object sent straight to each receiver, not as the keyboard sends a key: the screen
+    // must tell a new key from the last one even where both share an address.
     QKeyEvent F4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
     bool Shown = false;
     // Not in a date, where F4 opens the calendar.
@@ -99,12 +92,12 @@ TEST(ListScreenKeys, EachKeyIsTakenOnceWhereverItArrives)
     {
         TDialogAnswerer Answerer;
         Answerer.Do(FillConditions({}));
-        PressKey(Screen->dgdView, Qt::Key_F2);
+        KeyTo(Screen->dgdView, Qt::Key_F2);
         ASSERT_TRUE(Answerer.Done());
     }
     ASSERT_GE(Screen->dgdView->model()->rowCount(), 3);
     Screen->dgdView->setCurrentIndex(Screen->dgdView->model()->index(0, 0));
-    PressKey(Screen->dgdView, Qt::Key_Down);
+    KeyTo(Screen->dgdView, Qt::Key_Down);
     EXPECT_EQ(Screen->dgdView->currentIndex().row(), 1);
     RemoveScreenIni();
 }

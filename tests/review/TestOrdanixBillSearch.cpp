@@ -61,7 +61,7 @@ protected:
     {
         TDialogAnswerer Answerer;
         Answerer.Do(FillConditions(Conditions, Accept));
-        PressKey(Screen.dgdView, Qt::Key_F2);
+        KeyTo(Screen.dgdView, Qt::Key_F2);
         EXPECT_TRUE(Answerer.Done());
     }
 
@@ -80,9 +80,9 @@ protected:
     static void ChooseView(TFrmOrdanixBillSearch& Screen, int View)
     {
         while (Screen.CBselect->currentIndex() < View)
-            PressKey(Screen.CBselect, Qt::Key_Down);
+            KeyTo(Screen.CBselect, Qt::Key_Down);
         while (Screen.CBselect->currentIndex() > View)
-            PressKey(Screen.CBselect, Qt::Key_Up);
+            KeyTo(Screen.CBselect, Qt::Key_Up);
     }
 };
 
@@ -119,7 +119,7 @@ TEST_F(BillSearchTest, NothingIsSentWithoutStateOrWithTheRangeReversedOrTheDialo
     {
         TDialogAnswerer Answerer;
         Answerer.PressButton("btnOK");
-        PressKey(Screen->dgdView, Qt::Key_F2);
+        KeyTo(Screen->dgdView, Qt::Key_F2);
         EXPECT_EQ(Answerer.Caption(), "警告");
         EXPECT_EQ(Answerer.Text(), "没有选择直配订单状态!");
     }
@@ -171,7 +171,7 @@ TEST_F(BillSearchTest, SearchShowsTheLinesTheirFooterAndTheConditions)
     Click(Screen->btnShow);
     EXPECT_TRUE(Screen->MemoCondition->isVisible());
     EXPECT_TRUE(Screen->btnShow->Down());
-    PressKey(Screen->dgdView, Qt::Key_F4);
+    KeyTo(Screen->dgdView, Qt::Key_F4);
     EXPECT_FALSE(Screen->MemoCondition->isVisible());
     EXPECT_FALSE(Screen->btnShow->Down());
 }
@@ -196,7 +196,7 @@ TEST_F(BillSearchTest, AHostRefusalLeavesTheRowsAndTheWaitWindowShowsWhileTheHos
                   THostAnswer::Fail({QStringLiteral("查询失败"), QStringLiteral("第二行")}).Once());
     TDialogAnswerer Answerer;
     Answerer.Do(FillConditions({{"单据号", "等于", "202601000005"}})).PressButton("btnOK");
-    PressKey(Screen->dgdView, Qt::Key_F2);
+    KeyTo(Screen->dgdView, Qt::Key_F2);
     ASSERT_EQ(Answerer.Answered(), 2);
     EXPECT_EQ(Answerer.Seen()[1].Caption, "错误");
     EXPECT_EQ(Answerer.Seen()[1].Text, "查询失败\r\n第二行");
@@ -230,19 +230,19 @@ TEST_F(BillSearchTest, EscStopsALongSearchAndTheScreenKeepsItsRows)
             PaintsBefore = Side.Window->Paints;
             Side.Window->update();
             // A user's keys and clicks meanwhile.
-            PressKey(Screen->dgdView, Qt::Key_F2);
-            PressKey(Screen->dgdView, Qt::Key_F3);
+            KeyTo(Screen->dgdView, Qt::Key_F2);
+            KeyTo(Screen->dgdView, Qt::Key_F3);
             Click(Screen->btnExit);
         } else if (Turns == 20) {
             LastFrame = FrmHint->Animate1->Frame();
             PaintsAfter = Side.Window->Paints;
-            PressKey(FrmHint, Qt::Key_Escape);
+            KeyTo(FrmHint, Qt::Key_Escape);
         }
     });
     During.start();
     TDialogAnswerer Answerer;
     Answerer.Do(FillConditions({})).PressButton("btnOK");
-    PressKey(Screen->dgdView, Qt::Key_F2);
+    KeyTo(Screen->dgdView, Qt::Key_F2);
     During.stop();
     ASSERT_EQ(Answerer.Answered(), 2);
     EXPECT_EQ(Answerer.Seen()[1].Text, "查询已取消");
@@ -497,7 +497,7 @@ TEST_F(BillSearchTest, PrintsAndPreviewsWithTheHostsTimeOfPrinting)
         // Nothing to print before a search.
         TDialogAnswerer Answerer(300);
         Answerer.PressButton("btnOK");
-        PressKey(Screen->dgdView, Qt::Key_P, Qt::ControlModifier);
+        KeyTo(Screen->dgdView, Qt::Key_P, Qt::ControlModifier);
         EXPECT_EQ(Answerer.Answered(), 0);
     }
     Search(*Screen);
@@ -507,14 +507,14 @@ TEST_F(BillSearchTest, PrintsAndPreviewsWithTheHostsTimeOfPrinting)
     {
         TDialogAnswerer Answerer;
         Answerer.PressButton("btnCancel");
-        PressKey(Screen->dgdView, Qt::Key_P, Qt::ControlModifier);
+        KeyTo(Screen->dgdView, Qt::Key_P, Qt::ControlModifier);
         EXPECT_EQ(Answerer.Text(), "请准备好打印机，进行打印!");
     }
     EXPECT_TRUE(QDir(Prints.path()).entryList(QDir::Files).isEmpty());
     {
         TDialogAnswerer Answerer;
         Answerer.PressButton("btnOK");
-        PressKey(Screen->dgdView, Qt::Key_P, Qt::ControlModifier);
+        KeyTo(Screen->dgdView, Qt::Key_P, Qt::ControlModifier);
     }
     const QStringList Pdfs = QDir(Prints.path()).entryList({"*.pdf"}, QDir::Files);
     ASSERT_EQ(Pdfs.size(), 1);
@@ -536,7 +536,7 @@ TEST_F(BillSearchTest, PrintsAndPreviewsWithTheHostsTimeOfPrinting)
             Preview->close();
         });
         const qsizetype Calls = Side.Host->CallsOf(QStringLiteral("GetCurrentDateTime")).size();
-        PressKey(Screen->dgdView, Qt::Key_V, Qt::ControlModifier);
+        KeyTo(Screen->dgdView, Qt::Key_V, Qt::ControlModifier);
         EXPECT_TRUE(Answerer.Done());
         EXPECT_EQ(Side.Host->CallsOf(QStringLiteral("GetCurrentDateTime")).size(), Calls + 1);
     }
@@ -575,7 +575,7 @@ TEST_F(BillSearchTest, ClosingKeepsTheLayoutOfTheViewOnShowAndTheNextOpeningStar
     QPointer<TFrmOrdanixBillSearch> Screen = Open(Side);
     ChooseView(*Screen, 4);
     Screen->dgdView->Columns().FindColumnByName("f_bdmc")->SetWidth(150);
-    PressKey(Screen->dgdView, Qt::Key_Escape);
+    KeyTo(Screen->dgdView, Qt::Key_Escape);
     Flush();
     EXPECT_TRUE(Screen.isNull());
     const TIniFile Ini(ScreenIniPath());
@@ -594,7 +594,7 @@ TEST_F(BillSearchTest, AnotherDatabaseKindIsRefusedWithoutSendingAStatement)
     TFrmOrdanixBillSearch* Screen = Open(Side);
     TDialogAnswerer Answerer;
     Answerer.PressButton("btnOK");
-    PressKey(Screen->dgdView, Qt::Key_F2);
+    KeyTo(Screen->dgdView, Qt::Key_F2);
     EXPECT_EQ(Answerer.Caption(), "错误");
     EXPECT_EQ(Answerer.Text(), "不支持的数据库类型！");
     EXPECT_TRUE(Side.Host->SqlOf(QStringLiteral("OpenRecordset")).isEmpty());
@@ -640,7 +640,7 @@ TEST_F(BillSearchTest, F3ChoosesColumnsAndTheAssistantListsTheKeys)
             })
             .PressButton("btnOK")
             .PressButton("btncancel");
-        PressKey(Screen->dgdView, Qt::Key_F3);
+        KeyTo(Screen->dgdView, Qt::Key_F3);
         ASSERT_EQ(Answerer.Answered(), 3);
         EXPECT_EQ(Answerer.Seen()[0].Caption, "选择项目");
         EXPECT_EQ(Answerer.Seen()[1].Text, "所选列数必须大于固定列数!");

@@ -64,7 +64,7 @@ protected:
     {
         TDialogAnswerer Answerer;
         Answerer.Do(FillConditions({}));
-        PressKey(Screen.dgdView, Qt::Key_F2);
+        KeyTo(Screen.dgdView, Qt::Key_F2);
         EXPECT_TRUE(Answerer.Done());
     }
 
@@ -193,12 +193,12 @@ TEST_F(SomeAffirmTest, OnlyTheTickCanBeEdited)
             << Grid.Columns()[c]->FieldName().toStdString();
     // Typing into a bill number cell changes nothing.
     ClickCell(Grid, 0, Column(*Screen, "f_djh"));
-    PressKey(&Grid, Qt::Key_9);
+    KeyTo(&Grid, Qt::Key_9);
     EXPECT_EQ(ColumnTexts(Grid, "f_djh"), QStringList({"202601000001"}));
     // The tick answers the mouse and the space bar.
     ClickCell(Grid, 0, Column(*Screen, "f_cz"));
     EXPECT_EQ(ColumnTexts(Grid, "f_cz"), QStringList({"1"}));
-    PressKey(&Grid, Qt::Key_Space);
+    KeyTo(&Grid, Qt::Key_Space);
     EXPECT_EQ(ColumnTexts(Grid, "f_cz"), QStringList({"0"}));
 }
 

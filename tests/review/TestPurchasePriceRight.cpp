@@ -80,7 +80,7 @@ protected:
         {
             TDialogAnswerer Answerer;
             Answerer.Do(FillConditions({}));
-            PressKey(Screen->dgdView, Qt::Key_F2);
+            KeyTo(Screen->dgdView, Qt::Key_F2);
             ASSERT_TRUE(Answerer.Done());
         }
         ASSERT_GT(Screen->cdspass->RecordCount(), 0);
@@ -88,7 +88,7 @@ protected:
         {
             TDialogAnswerer Answerer;
             Answerer.Do(TickAllColumns(Offered));
-            PressKey(Screen->dgdView, Qt::Key_F3);
+            KeyTo(Screen->dgdView, Qt::Key_F3);
             ASSERT_EQ(Answerer.Answered(), 1);
         }
         EXPECT_EQ(AnyPriceIn(Offered.join(QLatin1Char(' '))), Right()) << Offered.join(' ').toStdString();
@@ -120,7 +120,7 @@ protected:
         {
             TDialogAnswerer Answerer;
             Answerer.Do(ExportPreview({Csv}));
-            PressKey(Screen->dgdView, Qt::Key_V, Qt::ControlModifier);
+            KeyTo(Screen->dgdView, Qt::Key_V, Qt::ControlModifier);
             ASSERT_EQ(Answerer.Answered(), 1);
         }
         const QString Exported = FileText(Csv);
@@ -142,7 +142,7 @@ TEST_P(PurchasePriceRightTest, TheOrderLineQueryInDetailAndSummary)
     WalkListScreen<TFrmOrdanixBillSearch>();
     // A summary's amounts, shown by default.
     WalkListScreen<TFrmOrdanixBillSearch>([](TFrmOrdanixBillSearch& Screen) {
-        PressKey(Screen.CBselect, Qt::Key_Down);
+        KeyTo(Screen.CBselect, Qt::Key_Down);
         ASSERT_EQ(UnitOrdanixBillSearch::CurrentView, 1);
     });
 }
@@ -183,7 +183,7 @@ TEST_P(PurchasePriceRightTest, TheOrderViewerAndTheOrderDisplay)
     {
         TDialogAnswerer Answerer;
         Answerer.Do(TickAllColumns(Offered));
-        PressKey(Viewer->sgdInput, Qt::Key_F3);
+        KeyTo(Viewer->sgdInput, Qt::Key_F3);
         ASSERT_EQ(Answerer.Answered(), 1);
     }
     EXPECT_EQ(AnyPriceIn(Offered.join(QLatin1Char(' '))), Right());
@@ -192,7 +192,7 @@ TEST_P(PurchasePriceRightTest, TheOrderViewerAndTheOrderDisplay)
     QApplication::setActiveWindow(Side.Window.get());
     Viewer->sgdInput->setFocus();
     Flush();
-    PressKey(Viewer->sgdInput, Qt::Key_P, Qt::ControlModifier);
+    KeyTo(Viewer->sgdInput, Qt::Key_P, Qt::ControlModifier);
     ASSERT_EQ(Viewer->LastPrint().Status, TBillPrintStatus::Printed);
     const QString Pdf = Viewer->LastPrint().PdfFile.isEmpty() ? QString() : PdfText(Viewer->LastPrint().PdfFile);
     if (!Pdf.isEmpty()) {
@@ -214,7 +214,7 @@ TEST_P(PurchasePriceRightTest, TheOrderViewerAndTheOrderDisplay)
             QApplication::setActiveWindow(Display);
             Flush();
             QWidget* Focus = QApplication::focusWidget();
-            PressKey(Focus && Display->isAncestorOf(Focus) ? Focus : Display, Qt::Key_V, Qt::ControlModifier);
+            KeyTo(Focus && Display->isAncestorOf(Focus) ? Focus : Display, Qt::Key_V, Qt::ControlModifier);
             EXPECT_EQ(Preview.Answered(), 1);
             Display->close();
         });

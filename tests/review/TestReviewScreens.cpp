@@ -363,10 +363,8 @@ TEST_F(TReviewScreenTest, ANoteStillOpenWhenSuspendingGoesWithThatBillOnly)
     // F7, the note typed, then F6 straight away: no Enter in between.
     Key(Qt::Key_F7);
     ASSERT_EQ(QApplication::focusWidget(), S->edtzzbz);
-    for (QChar C : QStringLiteral("缺货")) {
-        QKeyEvent Press(QEvent::KeyPress, C.unicode(), Qt::NoModifier, QString(C));
-        QApplication::sendEvent(S->edtzzbz, &Press);
-    }
+    for (QChar C : QStringLiteral("缺货"))
+        Key(C.unicode(), Qt::NoModifier, QString(C));
     ASSERT_EQ(S->edtzzbz->Text(), "缺货");
     {
         TDialogAnswerer Answerer;

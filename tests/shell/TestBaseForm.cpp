@@ -1,9 +1,10 @@
 #include "platform/win/EventGuard.h"
+#include "platform/win/WinMessages.h"
 #include "shell/QuarnEntry.h"
 #include "shell/UnitBaseForm.h"
 #include "support/DialogAnswerer.h"
 #include "support/ScriptedHost.h"
-#include "platform/win/WinMessages.h"
+#include "tools/KeyboardInput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -260,8 +261,7 @@ TEST_F(BaseFormTest, AnExceptionInAHandlerShowsAnErrorBoxAndGoesNoFurther)
     // The screen's own event handlers run through the guard too.
     TDialogAnswerer HotKey;
     HotKey.PressButton(QStringLiteral("btnOK"));
-    QKeyEvent F3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
-    QApplication::sendEvent(Form, &F3);
+    KeyTo(Form, Qt::Key_F3);
     EXPECT_EQ(HotKey.Caption(), QStringLiteral("错误"));
     EXPECT_EQ(HotKey.Text(), QStringLiteral("查询失败"));
     ASSERT_TRUE(Form);

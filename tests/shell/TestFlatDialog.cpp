@@ -3,11 +3,10 @@
 #include "shell/FlatDialog.h"
 #include "shell/global.h"
 #include "support/DialogAnswerer.h"
-#include "support/KeyboardInput.h"
+#include "tools/KeyboardInput.h"
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 
@@ -278,8 +277,8 @@ TEST_F(FlatDialogTest, InputQueryTakesTheEditedTextOnEnterOrOK)
             auto* Edit = Dialog->findChild<TFlatEdit*>();
             Edit->setText(QStringLiteral("000000000456"));
             if (QString::fromLatin1(Close) == QStringLiteral("enter")) {
-                QKeyEvent Enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                QCoreApplication::sendEvent(Edit, &Enter);
+                Edit->setFocus();
+                KeyTo(Dialog, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
             } else {
                 Dialog->findChild<TFlatButton*>(QString::fromLatin1(Close))->click();
             }

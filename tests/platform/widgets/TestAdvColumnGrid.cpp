@@ -1,9 +1,9 @@
 // The column string grid: footer sums, the selection and edit decisions, Enter and arrow options.
 #include "platform/widgets/AdvColumnGrid.h"
+#include "tools/KeyboardInput.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPointer>
@@ -34,12 +34,8 @@ protected:
         QApplication::processEvents();
     }
 
-    void Key(int qtKey, const QString& text = {})
-    {
-        QWidget* target = grid->InplaceEditor() ? static_cast<QWidget*>(grid->InplaceEditor()) : grid.get();
-        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
-        QApplication::sendEvent(target, &press);
-    }
+    // A key to the grid, its open editor taking it.
+    void Key(int qtKey, const QString& text = {}) { KeyTo(grid.get(), qtKey, Qt::NoModifier, text); }
 
     void Type(const QString& text)
     {
@@ -419,11 +415,10 @@ TEST_F(GridFixture, ASumThatDoesNotFitShowsWholeInTheFootersToolTip)
     EXPECT_FALSE(QToolTip::isVisible());
 }
 
-TEST_F(GridFixture, SyntheticKeySentToTheGridMovesTheCursor)
+TEST_F(GridFixture, RightArrowMovesTheCursor)
 {
     grid->SetCol(0);
-    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-    QApplication::sendEvent(grid.get(), &right);
+    Key(Qt::Key_Right);
     EXPECT_EQ(grid->Col(), 1);
 }
 
@@ -443,8 +438,7 @@ TEST(AdvColumnGridHooks, KeyDownOverrideRunsAfterTheGridMoved)
     SkippingGrid grid;
     grid.SetColCount(3);
     grid.SetRowCount(3);
-    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-    QApplication::sendEvent(&grid, &right);
+    DeliverKey(&grid, Qt::Key_Right);
     EXPECT_EQ(grid.seenCol, 1);
 }
 
@@ -514,8 +508,7 @@ void TypeIntoGrid(QWidget* window, TAdvColumnGrid* grid)
     QApplication::processEvents();
     grid->setFocus();
     grid->SetCol(1);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
-    QApplication::sendEvent(grid, &press);
+    KeyTo(window, Qt::Key_5, Qt::NoModifier, "5");
     ASSERT_TRUE(grid->EditorMode());
     ASSERT_EQ(QApplication::focusWidget(), grid->InplaceEditor());
 }

@@ -2,7 +2,7 @@
 #include "platform/widgets/DBGridEh.h"
 
 #include "platform/data/ClientDataSet.h"
-#include "support/KeyboardInput.h"
+#include "tools/KeyboardInput.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -7,7 +7,7 @@
 #include "platform/widgets/RopWin.h"
 #include "platform/widgets/FileDialogs.h"
 #include "support/DialogAnswerer.h"
-#include "support/KeyboardInput.h"
+#include "tools/KeyboardInput.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -18,19 +18,12 @@
 #include <QDialog>
 #include <QFontInfo>
 #include <QAbstractItemView>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
-
-void SendKey(QWidget* w, int qtKey, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-}
 
 TEST(Colors, WindowsValuesAreBlueGreenRed)
 {
@@ -174,9 +167,9 @@ TEST(FlatControls, EditKeyHandlersConsumeAndSwallow)
             key = QChar();
     };
     for (const char* ch : {"1", "x", "2", "3", "4", "5"})
-        SendKey(&edit, Qt::Key_A, ch);
+        DeliverKey(&edit, Qt::Key_A, Qt::NoModifier, ch);
     EXPECT_EQ(edit.Text(), "1234");
-    SendKey(&edit, Qt::Key_Return, "\r");
+    DeliverKey(&edit, Qt::Key_Return, Qt::NoModifier, "\r");
     EXPECT_EQ(enters, 1);
     edit.SetSelStart(2);
     EXPECT_EQ(edit.SelStart(), 2);
@@ -258,7 +251,7 @@ TEST(ListView, KeyHandlerSeesEnterAndMultiSelectionCounts)
         if (key == vk::Return)
             ++picked;
     };
-    SendKey(&list, Qt::Key_Return, "\r");
+    DeliverKey(&list, Qt::Key_Return, Qt::NoModifier, "\r");
     EXPECT_EQ(picked, 1);
 }
 
