@@ -152,7 +152,7 @@ TEST_F(TEntryScreenTest, ACellThatIsNotANumberIsToldOnceAndRetypedInPlace)
 }
 
 // An imported line of quantity 0 is refused as the row is left; the quantity typed then replaces
-// the refused 0.00.
+// the refused 0.00, whether or not the editor still shows it selected.
 TEST_F(TEntryScreenTest, AQuantityRefusedOnLeavingTheRowIsRetypedInPlace)
 {
     OpenScreen();
@@ -180,6 +180,10 @@ TEST_F(TEntryScreenTest, AQuantityRefusedOnLeavingTheRowIsRetypedInPlace)
     }
     ASSERT_EQ(g.Row(), 1);
     ASSERT_EQ(g.Col(), Loose);
+    // The window system may take the editor's selection away while the window is not active again
+    // after the box (the offscreen platform never does): the refused text is typed over all the same.
+    ASSERT_TRUE(g.InplaceEditor());
+    g.InplaceEditor()->deselect();
     Type(QStringLiteral("3"));
     EXPECT_EQ(Cell(Loose, 1), "3");
     Key(Qt::Key_Down);
