@@ -821,19 +821,20 @@ bool TCoorDispHost::GetDepartmentCodeStructure(QVariant& Value)
 {
     // One digit per level: the code length of that level, read from the department tree.
     return Serve(Value, [&] {
+        // The one column: each level's code length, level by level.
         const TPacketData p = SelectBound(
-            QStringLiteral("select f_jb,min(length(f_bmbm)) from tbbmda group by f_jb order by f_jb"), {});
+            QStringLiteral("select min(length(f_bmbm)) from tbbmda group by f_jb order by f_jb"), {});
         QString s;
         int prev = 0;
         for (const QVariantList& r : p.Rows) {
-            const int len = r.at(1).toInt();
+            const int len = r.value(0).toInt();
             s += QString::number(std::clamp(len - prev, 0, 9));
             prev = len;
         }
         if (s.isEmpty())
             return Refuse(Value, QStringLiteral("没有部门档案"));
         // The first digit is the whole level-1 length.
-        s[0] = QChar('0' + std::clamp(p.Rows.first().at(1).toInt(), 0, 9));
+        s[0] = QChar('0' + std::clamp(p.Rows.first().value(0).toInt(), 0, 9));
         Value = s;
         return true;
     });

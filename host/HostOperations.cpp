@@ -332,13 +332,14 @@ bool TCoorDispHost::HandleJxcList(const QStringList& p, QVariant& Data, QVariant
         {ratio, goods, dept, Field(p, 4), Field(p, 5)});
     double opening = 0, moved = 0;
     if (!rows.Rows.isEmpty()) {
-        const QVariantList& first = rows.Rows.first();
+        const auto day = [&rows](int Row, const char* Name) {
+            return Cell(rows, Row, QLatin1String(Name)).toDouble();
+        };
         // The first day's closing stock less its purchases and gains, plus its sales and
         // transfers out.
-        opening = first.at(6).toDouble() - first.at(1).toDouble() + first.at(2).toDouble()
-            + first.at(3).toDouble() - first.at(5).toDouble();
-        for (const QVariantList& r : rows.Rows)
-            moved += r.at(2).toDouble() + r.at(3).toDouble();
+        opening = day(0, "f_kc") - day(0, "f_jh") + day(0, "f_xs") + day(0, "f_db") - day(0, "f_sy");
+        for (int r = 0; r < rows.Rows.size(); ++r)
+            moved += day(r, "f_xs") + day(r, "f_db");
     } else {
         // No day in the range: the stock it opens with is the last one before it.
         opening = FDb->Scalar(QStringLiteral(

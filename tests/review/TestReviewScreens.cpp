@@ -14,6 +14,8 @@
 
 namespace {
 
+using C = TOrderCol;
+
 const QString FirstText = QStringLiteral("已是首张直配订单!");
 const QString LastText = QStringLiteral("已是末张直配订单!");
 
@@ -43,12 +45,12 @@ TEST_F(TReviewScreenTest, ViewerShowsTheLastBillOfItsStateAndNavigatesToBothEnds
     const TAdvColumnGridEx& G = *S->sgdInput;
     EXPECT_EQ(G.ColCount(), 23);
     EXPECT_EQ(G.RowCount(), 32);
-    EXPECT_EQ(G.Cells(11, 1), "3.00"); // 72 in packs of 24
-    EXPECT_EQ(G.Cells(13, 1), "0.00");
-    EXPECT_EQ(G.Cells(18, 1), "30.00"); // fulfilled
-    EXPECT_EQ(G.Cells(11, 2), "0.00");
-    EXPECT_EQ(G.Cells(13, 2), "-5.00");
-    EXPECT_EQ(G.Cells(19, 2), "0001"); // return reason
+    EXPECT_EQ(G.Cells(S->Col(C::Packs), 1), "3.00"); // 72 in packs of 24
+    EXPECT_EQ(G.Cells(S->Col(C::Loose), 1), "0.00");
+    EXPECT_EQ(G.Cells(S->Col(C::Lxsl), 1), "30.00"); // fulfilled
+    EXPECT_EQ(G.Cells(S->Col(C::Packs), 2), "0.00");
+    EXPECT_EQ(G.Cells(S->Col(C::Loose), 2), "-5.00");
+    EXPECT_EQ(G.Cells(S->Col(C::Thyybm), 2), "0001"); // return reason
     EXPECT_EQ(S->edthjsl_->Text(), "72.00");
     EXPECT_EQ(S->edtwszhjj_->Text(), "1.2000");
     EXPECT_FALSE(S->btnzzbz->isVisible());
@@ -58,9 +60,9 @@ TEST_F(TReviewScreenTest, ViewerShowsTheLastBillOfItsStateAndNavigatesToBothEnds
     EXPECT_EQ(S->edtdjh->Text(), FixtureBill(2));
     EXPECT_EQ(G.Colors(0, 2), GiftColor);
     EXPECT_EQ(G.Colors(0, 1), S->RowColor);
-    EXPECT_EQ(G.Cells(14, 2), "0.0000");
-    EXPECT_EQ(G.Cells(17, 2), "0.00");
-    EXPECT_EQ(G.Cells(15, 1), "28.80");
+    EXPECT_EQ(G.Cells(S->Col(C::Dhdj), 2), "0.0000");
+    EXPECT_EQ(G.Cells(S->Col(C::Dhhsje), 2), "0.00");
+    EXPECT_EQ(G.Cells(S->Col(C::Dhje), 1), "28.80");
 
     struct TEnd {
         int Key;
@@ -258,7 +260,7 @@ TEST_F(TReviewScreenTest, ConfirmUnderTheOwnBillControlThenShowsTheNextPendingBi
         EXPECT_EQ(Row(FixtureBill(1), "f_ddzt"), "1");
         EXPECT_EQ(S->edtdjh->Text(), "");
         EXPECT_EQ(S->Lines.Count(), 0);
-        EXPECT_EQ(S->sgdInput->Cells(0, 1), "");
+        EXPECT_EQ(S->sgdInput->Cells(S->Col(C::Spbm), 1), "");
         EXPECT_TRUE(S->isVisible());
     }
     S->btnOk->click(); // nothing to confirm: no box
