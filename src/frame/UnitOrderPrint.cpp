@@ -12,7 +12,6 @@
 #include "model/UnitSet.h"
 #include "shell/global.h"
 
-#include <QDateTime>
 #include <QHash>
 
 #include <cmath>
@@ -257,7 +256,7 @@ TBillPrintResult TOrderPrint::PrintBill(bool Direct, const TIndentRecords& Lines
     Rrt.PdfName = [this, title = Rrt.Title, bill = FirstRowText("f_djh")] {
         QVariant now;
         if (!FHost->GetCurrentDateTime(now))
-            now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhh:mm:ss"));
+            now = MachineClockText();
         return ReportPdfName(title, bill, now.toString());
     };
     if (Direct) {

@@ -289,14 +289,14 @@ TEST(QuarnLibrary, ExportsTheSevenEntryPointsAndEmbedsAScreen)
         ASSERT_NE(Open, nullptr);
         const int Before = Side.Control->Count;
         // The screens in place start up on the host, which refuses them here: one box each.
-        const bool Entry_ = QByteArrayList{"GetQuarnFormInput", "GetQuarnFormModify", "GetQuarnFormAffirm",
-                                           "GetQuarnFormOver", "GetQuarnFormSearch"}
-                                .contains(QByteArray(Entry.ExportName));
+        const bool SingleOrder = QByteArrayList{"GetQuarnFormInput", "GetQuarnFormModify", "GetQuarnFormAffirm",
+                                                "GetQuarnFormOver", "GetQuarnFormSearch"}
+                                     .contains(QByteArray(Entry.ExportName));
         TDialogAnswerer Answerer;
-        if (Entry_)
+        if (SingleOrder)
             Answerer.PressButton(QStringLiteral("btnOK"));
         Open(Side.Handle(), Side.Control, QStringLiteral("0001"), Side.Panel, Side.Host.get());
-        if (Entry_) {
+        if (SingleOrder) {
             EXPECT_EQ(Answerer.Caption(), QStringLiteral("错误"));
         }
 

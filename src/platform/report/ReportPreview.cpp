@@ -41,6 +41,11 @@ QString SafeFileStem(const QString& title)
 
 } // namespace
 
+QString MachineClockText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhh:mm:ss"));
+}
+
 QString ReportPdfName(const QString& title, const QString& key, const QString& hostDateTime)
 {
     QString moment = hostDateTime.left(8);
@@ -67,8 +72,7 @@ QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfF
     if (!QDir().mkpath(pdfFolder))
         throw EReportError(QStringLiteral("没有安装打印机，且无法创建文件夹 %1").arg(QDir::toNativeSeparators(pdfFolder)));
     const QString stem = pdfName ? SafeFileStem(pdfName())
-                                 : ReportPdfName(prepared.Title, QString(),
-                                                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhh:mm:ss")));
+                                 : ReportPdfName(prepared.Title, QString(), MachineClockText());
     // Two prints within a second, or of another workstation, keep their own files.
     QString fileName = QDir(pdfFolder).filePath(stem + QStringLiteral(".pdf"));
     for (int n = 2; QFileInfo::exists(fileName); ++n)

@@ -118,6 +118,9 @@ QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfF
 // number; may be empty) and the moment the host's clock gives ("yyyyMMddhh:mm:ss"), as
 // "title_key_yyyyMMdd_hhmmss" made fit for a file name.
 QString ReportPdfName(const QString& title, const QString& key, const QString& hostDateTime);
+// The machine's moment in the text the host's clock gives ("yyyyMMddhh:mm:ss"), for a print
+// without the host's.
+QString MachineClockText();
 
 // A notice about a file written that does not block: owned by parent's window, so that a screen
 // that closes meanwhile does not take it away unread.
