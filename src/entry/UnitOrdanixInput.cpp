@@ -486,6 +486,8 @@ void TFrmOrdanixInput::NewBill()
     GotoNextEditableCell(*sgdInput, Spbm);
     SetFooterSums();
     btnpresent->SetDown(false);
+    if (lblLoadInNote)
+        lblLoadInNote->hide();
     if (!AskNewBillNo())
         return;
     ClearDetailPanel();
