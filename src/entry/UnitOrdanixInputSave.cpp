@@ -5,6 +5,7 @@
 #include "core/UnitLineCalcGrid.h"
 #include "entry/UnitGoodsLoadIn.h"
 #include "entry/UnitImportFile.h"
+#include "entry/UnitJxcListShow.h"
 #include "frame/UnitOrderPrint.h"
 #include "model/OrderColumns.h"
 #include "platform/widgets/FileDialogs.h"
@@ -180,6 +181,9 @@ void TFrmOrdanixInput::btnLoadInClick()
         ClearLines();
     if (!FLogPanel)
         FLogPanel = new TImportLogPanel(PanelMain);
+    // The stock pop-up, on top and centred as the log is, stands aside while the log shows.
+    if (FrmJxcListshow && JxcShowing)
+        FrmJxcListshow->GiveWayTo(FLogPanel);
     FLogPanel->ShowIn(PanelMain);
     TImportFile import(InputContext());
     import.OnLog = [this](const QString& Text) { FLogPanel->Add(Text); };

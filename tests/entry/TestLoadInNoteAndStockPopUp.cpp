@@ -107,3 +107,41 @@ TEST_F(TLoadInNoteAndStockPopUp, TheLoadInSaysItsFiguresAreTheGroups)
         CloseScreen();
     }
 }
+
+// The stock pop-up, on top and centred as the import's log is, steps out of the way while the
+// log shows, whether it was open before the import or opened by its button meanwhile, and comes
+// back when the log closes, leaving the keyboard on the order grid.
+TEST_F(TLoadInNoteAndStockPopUp, TheStockPopUpLeavesTheImportLogReadable)
+{
+    OpenScreen();
+    LoadIn();
+    Press(Qt::Key_F5);
+    const QPointer<TFrmJxcListshow> Pop = FrmJxcListshow;
+    ASSERT_TRUE(Pop && Pop->isVisible());
+    Press(Pop, Qt::Key_F5); // the keys back to the grid, the pop-up open
+
+    TImportLogPanel* Log = Import();
+    ASSERT_NE(Log, nullptr);
+    ASSERT_TRUE(Pop);
+    EXPECT_FALSE(Pop->isVisible());
+    EXPECT_EQ(Focus(), Log->listInfo);
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(Log->isVisible());
+    ASSERT_TRUE(Pop);
+    EXPECT_TRUE(Pop->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), Panel.get());
+    EXPECT_EQ(QApplication::focusWidget(), Screen->sgdInput);
+    // It shows the line the cursor is on, the first imported one.
+    EXPECT_TRUE(Pop->windowTitle().startsWith(QStringLiteral("100100002"))) << Pop->windowTitle().toStdString();
+
+    // Opened by its button while the log shows: it waits for the log to close.
+    Press(Pop, Qt::Key_Escape);
+    ASSERT_TRUE(!FrmJxcListshow || !JxcShowing);
+    Log = Import();
+    Screen->BtnJxc->click();
+    ASSERT_FALSE(FrmJxcListshow.isNull());
+    EXPECT_FALSE(FrmJxcListshow->isVisible());
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(FrmJxcListshow->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), Panel.get());
+}
