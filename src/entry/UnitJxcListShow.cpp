@@ -279,6 +279,13 @@ void TFrmJxcListshow::ReturnKeyboard()
         Screen->window()->activateWindow();
 }
 
+void TFrmJxcListshow::TakeKeyboard()
+{
+    raise();
+    activateWindow();
+    dgdView->setFocus();
+}
+
 void TFrmJxcListshow::GiveWayTo(QWidget* Cover)
 {
     if (FCover == Cover)

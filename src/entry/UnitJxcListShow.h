@@ -61,6 +61,9 @@ public:
     void FormClose();
     // Gives the keyboard back to the order screen; the pop-up stays open and follows its line.
     void ReturnKeyboard();
+    // Takes the keyboard from the order screen (F5 there while the pop-up is open), so that its
+    // days can be moved through by keys.
+    void TakeKeyboard();
     // While Cover (the import's log) shows, the pop-up hides so that Cover can be read, and a
     // request to show it waits; when Cover is hidden again the pop-up comes back where it was,
     // leaving the keyboard where it is.

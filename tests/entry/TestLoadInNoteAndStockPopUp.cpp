@@ -145,3 +145,34 @@ TEST_F(TLoadInNoteAndStockPopUp, TheStockPopUpLeavesTheImportLogReadable)
     EXPECT_TRUE(FrmJxcListshow->isVisible());
     EXPECT_EQ(QApplication::activeWindow(), Panel.get());
 }
+
+// F5 on the order grid while the pop-up is open hands it the keys, so that its days can be moved
+// through; F5 there hands them back. Nothing new is opened.
+TEST_F(TLoadInNoteAndStockPopUp, FFiveOnTheGridReachesTheOpenPopUp)
+{
+    for (int Day = 7; Day <= 14; ++Day)
+        SqlHost->Db().Run(QStringLiteral("insert into tbhost_dailyjxc(f_bmbm,f_spbm,f_rq,f_jh,f_xs,f_db,f_xd,"
+                                         "f_sy,f_kc) values('0201','100100001',?,24,12,0,12,0,?)"),
+                          {QStringLiteral("202601%1").arg(Day, 2, 10, QLatin1Char('0')), 100.0 + Day});
+    OpenScreen();
+    LoadIn();
+    Press(Qt::Key_F5);
+    const QPointer<TFrmJxcListshow> Pop = FrmJxcListshow;
+    ASSERT_TRUE(Pop && Pop->isVisible());
+    ASSERT_EQ(Pop->cdsList->RecordCount(), 8);
+    Press(Pop, Qt::Key_F5);
+    ASSERT_EQ(QApplication::activeWindow(), Panel.get());
+
+    Press(Qt::Key_F5);
+    EXPECT_EQ(FrmJxcListshow.data(), Pop.data());
+    EXPECT_EQ(QApplication::activeWindow(), Pop.data());
+    EXPECT_EQ(QApplication::focusWidget(), Pop->dgdView);
+    const int Day = Pop->cdsList->RecNo();
+    Press(Pop, Qt::Key_Down);
+    EXPECT_EQ(Pop->cdsList->RecNo(), Day + 1);
+    EXPECT_EQ(Screen->sgdInput->Row(), 1);
+
+    Press(Pop, Qt::Key_F5);
+    EXPECT_EQ(QApplication::activeWindow(), Panel.get());
+    EXPECT_TRUE(Pop->isVisible());
+}
