@@ -100,6 +100,10 @@ create table if not exists tbhost_right(f_zybm text, f_qxbm text, primary key(f_
 create table if not exists tbhost_scope(f_zybm text, f_bmbm text, f_spbm text,
   primary key(f_zybm, f_bmbm, f_spbm));
 create table if not exists tbhost_report(f_bbmc text, f_reportname text, f_reportinfo text);
+-- The shipped templates the host seeded, by file: the name and the digest of the file's bytes it
+-- stored last, so that a later version can tell a template nobody changed since.
+create table if not exists tbhost_reportseed(f_bbmc text, f_file text, f_reportname text,
+  f_digest text, primary key(f_bbmc, f_file));
 -- Bumped by every save of an order, from one sequence: a changed order can be told from the
 -- one a workstation loaded, also after the order was deleted and its number used again.
 create table if not exists tbhost_billstamp(f_ddlx text, f_djh text, f_stamp integer,
@@ -167,8 +171,6 @@ QStringList MissingColumns(TSqliteDb& db, TSqliteDb& schema)
 // complete one is not written to.
 void AddMissingColumns(TSqliteDb& db)
 {
-    if (db.IsReadOnly())
-        return;
     TSqliteDb schema(QStringLiteral(":memory:"));
     schema.Exec(QString::fromUtf8(kSchema));
     CreateStockTable(schema, kStockTableForm);
@@ -185,6 +187,9 @@ void AddMissingColumns(TSqliteDb& db)
 
 void CreateSchema(TSqliteDb& db)
 {
+    // A database opened for reading is read as it stands: a table it lacks cannot be made.
+    if (db.IsReadOnly())
+        return;
     // The columns first: the schema's indexes may name them.
     AddMissingColumns(db);
     db.Exec(QString::fromUtf8(kSchema));

@@ -310,6 +310,12 @@ void TFrmOrdanixInput::FormKeyDown(int& Key, TShiftState Shift)
     // F4 in the valid-until date opens its calendar.
     if (TFlatDateTimePicker::IsCalendarKey(window()->focusWidget(), Key, Shift))
         return;
+    // F5 with the stock pop-up open: the keys go to it, to move through its days.
+    if (Shift == Qt::NoModifier && Key == vk::F5 && FrmJxcListshow && JxcShowing && FrmJxcListshow->isVisible()) {
+        Key = 0;
+        FrmJxcListshow->TakeKeyboard();
+        return;
+    }
     // The tool bar's other buttons on function keys (the change screen has no load-in or import).
     if (Shift == Qt::NoModifier) {
         QAbstractButton* b = Key == vk::F4 ? static_cast<QAbstractButton*>(btnpresent)
@@ -486,6 +492,8 @@ void TFrmOrdanixInput::NewBill()
     GotoNextEditableCell(*sgdInput, Spbm);
     SetFooterSums();
     btnpresent->SetDown(false);
+    if (lblLoadInNote)
+        lblLoadInNote->hide();
     if (!AskNewBillNo())
         return;
     ClearDetailPanel();

@@ -54,6 +54,8 @@ public:
     TFlatCheckBox* Cbpack = nullptr;
     TFlatButton* btnhand = nullptr;
     TRopWin* RopHelp = nullptr;
+    // Beside the receiving department after a load-in: its figures are the level-1 group's.
+    TLabel* lblLoadInNote = nullptr;
 
     // --- records
     TDepartmentInfo Department;
@@ -177,6 +179,8 @@ protected:
     bool JxcWithAux(const TIndentRecord& Line) const;
     TOrderInputContext InputContext() const;
     void FillGridFromLines();
+    // Says, after a load-in, that its stock, rates and quantities are the level-1 group's.
+    void ShowLoadInNote();
     bool AskNewBillNo();
     bool MultiPack() const;
     int QuantityCol(const TIndentRecord& Line) const;

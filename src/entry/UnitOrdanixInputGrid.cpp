@@ -9,6 +9,7 @@
 #include "model/OrderRowCheck.h"
 #include "entry/UnitGoodsLoadIn.h"
 #include "model/UnitQuarnSql.h"
+#include "entry/UnitImportFile.h"
 #include "entry/UnitJxcListShow.h"
 #include "platform/data/DataPacket.h"
 #include "platform/widgets/ListView.h"
@@ -797,6 +798,8 @@ void TFrmOrdanixInput::BtnJxcClick()
         kind = 1;
     }
     FrmJxcListshow = new TFrmJxcListshow(this, OptionMode, QtyMask(), kind);
+    if (FLogPanel)
+        FrmJxcListshow->GiveWayTo(FLogPanel);
     FrmJxcListshow->show();
     ShowJxcData(r);
 }

@@ -298,8 +298,9 @@ TEST(HostStorage, DISABLED_ReaderInAReadOnlyFolder)
 }
 
 // A database in a folder the user may not write (so no shared-memory index can be made beside
-// it), the file itself writable or not: it opens for reading, saves are refused in the screens'
-// words, and nothing is written. A log not yet merged keeps it closed, with the reason.
+// it), the file itself writable or not, one made before a table of the schema: it opens for
+// reading, saves are refused in the screens' words, and nothing is written. A log not yet merged
+// keeps it closed, with the reason.
 TEST(HostStorage, ADatabaseInAFolderThatCannotBeWrittenOpensForReading)
 {
     QTemporaryDir dir;
@@ -308,6 +309,8 @@ TEST(HostStorage, ADatabaseInAFolderThatCannotBeWrittenOpensForReading)
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = folder + "/shared.db";
     CreateHostFixture(path);
+    // Made before the host kept its record of the templates it seeded.
+    TSqliteDb(path).Exec("drop table tbhost_reportseed");
     ASSERT_EQ(TSqliteDb(path).Scalar("pragma journal_mode").toString(), "wal");
     ASSERT_FALSE(QFile::exists(path + "-shm"));
     const QByteArray before = Digest(path);

@@ -239,7 +239,7 @@ protected:
 
 } // namespace
 
-TEST_F(BaseFormTest, AnExceptionInAHandlerShowsAnErrorBoxAndGoesNoFurther)
+TEST_F(BaseFormTest, AnExceptionInAHandlerShowsAnErrorBoxAndACloseStillHappens)
 {
     THostSide Side;
     OpenQuarnScreen(Side.Handle(), Side.Control, QStringLiteral("0001"), Side.Panel, Side.Host.get(),
@@ -247,18 +247,7 @@ TEST_F(BaseFormTest, AnExceptionInAHandlerShowsAnErrorBoxAndGoesNoFurther)
     QPointer<TFrmBase> Form = Side.Screen();
     ASSERT_TRUE(Form);
 
-    TDialogAnswerer Answerer;
-    Answerer.PressButton(QStringLiteral("btnOK"));
-    Form->close();
-    FlushDeletes();
-    EXPECT_EQ(Answerer.Caption(), QStringLiteral("错误"));
-    EXPECT_EQ(Answerer.Text(), QStringLiteral("写入设置失败"));
-    // The close did not happen: no notice, the screen is still there.
-    EXPECT_EQ(Side.Control->Count, 0);
-    ASSERT_TRUE(Form);
-    EXPECT_TRUE(Form->isVisible());
-
-    // The screen's own event handlers run through the guard too.
+    // The screen's own event handlers run through the guard.
     TDialogAnswerer HotKey;
     HotKey.PressButton(QStringLiteral("btnOK"));
     KeyTo(Form, Qt::Key_F3);
@@ -271,6 +260,17 @@ TEST_F(BaseFormTest, AnExceptionInAHandlerShowsAnErrorBoxAndGoesNoFurther)
     EXPECT_FALSE(GuardEvent(Form, [] { throw 42; }));
     EXPECT_EQ(Unknown.Text(), QStringLiteral("未知错误！"));
     EXPECT_TRUE(GuardEvent(Form, [] {}));
+
+    // A close handler that fails is told once, and the screen still closes: one notice, freed.
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnOK"));
+    Form->close();
+    FlushDeletes();
+    EXPECT_EQ(Answerer.Caption(), QStringLiteral("错误"));
+    EXPECT_EQ(Answerer.Text(), QStringLiteral("写入设置失败"));
+    EXPECT_EQ(Answerer.Seen().size(), 1u);
+    EXPECT_EQ(Side.Control->Count, 1);
+    EXPECT_TRUE(Form.isNull());
 }
 
 TEST(QuarnLibrary, ExportsTheSevenEntryPointsAndEmbedsAScreen)
