@@ -7,7 +7,7 @@
 #include "entry/UnitJxcListShow.h"
 #include "grids/AdvDBEh.h"
 #include "platform/data/ClientDataSet.h"
-#include "support/KeyboardInput.h"
+#include "tools/KeyboardInput.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
