@@ -80,8 +80,7 @@ struct TSetup {
 void LoadIn(benchmark::State& state)
 {
     TSetup s;
-    const TLoadInOptions options{QStringLiteral("22"), QStringLiteral("0"), QStringLiteral("0"),
-                                 QStringLiteral("0"), false};
+    const TLoadInOptions options{QStringLiteral("22"), false, false, false, false};
     for (auto _ : state) {
         TIndentRecords lines;
         TGoodsLoadIn(s.Context).LoadGoods(options, lines);

@@ -534,6 +534,7 @@ bool TCoorDispHost::OpenRecordset(const QString& Sql, QVariant& Data)
         }
         if (FCancelled)
             return Refuse(Data, QStringLiteral("查询已取消"));
+        NoteSeen(rs->Store(), FLastReadStamp);
         Data = RecordsetToVariant(rs);
         return true;
     }, kStatementError);
@@ -580,6 +581,9 @@ TRecordStore TCoorDispHost::ReadRecordset(const QString& sql)
     FLastReadParts = 1;
     if (std::optional<TRecordStore> parts = ReadInParts(sql))
         return std::move(*parts);
+    // The stamp and the rows of one moment.
+    const TReadTransaction snapshot(*FDb);
+    FLastReadStamp = LatestStamp();
     QVariantList values;
     TPrepared& p = Kept(sql, values);
     // Reset after the read whatever happens, so that the kept statement holds no lock.
@@ -792,6 +796,8 @@ std::optional<TRecordStore> TCoorDispHost::ReadInParts(const QString& sql)
     } catch (const EHostSqlError&) {
         return std::nullopt;
     }
+    // Nothing is committed while the hold lasts: the stamp of the moment the parts read.
+    FLastReadStamp = LatestStamp();
 
     std::vector<TStoredRows> results(static_cast<std::size_t>(ranges));
     std::vector<std::exception_ptr> errors(static_cast<std::size_t>(count));
@@ -961,19 +967,20 @@ bool TCoorDispHost::GetDepartmentCodeStructure(QVariant& Value)
 {
     // One digit per level: the code length of that level, read from the department tree.
     return Serve(Value, [&] {
+        // The one column: each level's code length, level by level.
         const TPacketData p = SelectBound(
-            QStringLiteral("select f_jb,min(length(f_bmbm)) from tbbmda group by f_jb order by f_jb"), {});
+            QStringLiteral("select min(length(f_bmbm)) from tbbmda group by f_jb order by f_jb"), {});
         QString s;
         int prev = 0;
         for (const QVariantList& r : p.Rows) {
-            const int len = r.at(1).toInt();
+            const int len = r.value(0).toInt();
             s += QString::number(std::clamp(len - prev, 0, 9));
             prev = len;
         }
         if (s.isEmpty())
             return Refuse(Value, QStringLiteral("没有部门档案"));
         // The first digit is the whole level-1 length.
-        s[0] = QChar('0' + std::clamp(p.Rows.first().at(1).toInt(), 0, 9));
+        s[0] = QChar('0' + std::clamp(p.Rows.first().value(0).toInt(), 0, 9));
         Value = s;
         return true;
     });

@@ -29,6 +29,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -45,9 +46,10 @@ inline bool Refuse(QVariant& Data, const QString& message)
 }
 
 // The one error path of the host's members: runs Work and answers its result; any exception
-// it throws becomes the answer false with its message (after Prefix) as the lines of Data. An
-// error that SQLite reported comes in two lines: what failed (Prefix, else a failed read), then
-// SQLite's own text.
+// it throws becomes the answer false with its message (after Prefix) as the lines of Data, in
+// the user's words. An error that SQLite reported comes in two lines: what failed (Prefix, else a
+// failed read), then why; the words of SQLite, of the data layer and of the standard library go
+// to the log instead.
 template <class TWork>
 bool GuardMember(QVariant& Data, TWork&& Work, const QString& Prefix = QString())
 {
@@ -56,12 +58,20 @@ bool GuardMember(QVariant& Data, TWork&& Work, const QString& Prefix = QString()
         return Work();
     } catch (const EHostSqlError& e) {
         if (e.IsFromSqlite()) {
+            LogSqliteFailure(e);
             Data = e.Lines(Prefix.isEmpty() ? QStringLiteral("读取数据失败。") : Prefix);
             return false;
         }
         message = e.Message();
+    } catch (const EOleException& e) {
+        message = e.Message();
+    } catch (const EDatabaseError& e) {
+        LogHostFailure(e.Message());
+        message = QStringLiteral("数据包有误，无法读取。");
+    } catch (const std::bad_alloc&) {
+        message = QStringLiteral("内存不足。");
     } catch (const std::exception& e) {
-        message = QString::fromUtf8(e.what());
+        LogHostFailure(QString::fromUtf8(e.what()));
     } catch (...) {
     }
     if (message.isEmpty())
@@ -151,6 +161,12 @@ private:
     bool HandleCheckSupplierGoods(const QStringList& p, QVariant& Data);
     bool HandleLastPurchasePrice(const QStringList& p, QVariant& Data);
     bool HandleSaveBill(bool isNew, QVariant& Data);
+    // The save's steps: the packet checked against the master data, the head written, the lines
+    // written; each false with Data saying why.
+    struct TBillSave;
+    bool CheckBillSave(TBillSave& save, QVariant& Data);
+    bool WriteBillHead(TBillSave& save, QVariant& Data);
+    bool WriteBillLines(const TBillSave& save, QVariant& Data);
     bool HandleDeleteBill(const QStringList& p, QVariant& Data);
     bool HandleChangeState(int FuncNo, const QStringList& p, QVariant& Data);
     bool HandleLoadGoods(const QStringList& p, QVariant& Data);
@@ -162,6 +178,12 @@ public:
 
 private:
     TStockRates StockRates(const QString& period, const QString& dept, const QString& goods);
+    // The largest save stamp of the database as the current read transaction sees it.
+    qint64 LatestStamp();
+    // The orders of a recordset this workstation now has before it, each as of Stamp.
+    void NoteSeen(const TRecordStore& rows, qint64 stamp);
+    // True when this workstation showed the order and it was saved elsewhere since.
+    bool SavedSinceSeen(const QString& bill);
     QString NextBillNo(const QString& period);
     QString HeadOfficeDept();
 
@@ -172,6 +194,8 @@ private:
     // A recordset is being read on another thread (the database is its meanwhile).
     bool FBusy = false;
     int FLastReadParts = 0;
+    // The stamp (LatestStamp) the latest recordset was read as of.
+    qint64 FLastReadStamp = 0;
     std::atomic<bool> FCancelled{false};
     std::mutex FReadingMutex;
     std::vector<sqlite3*> FReading;
@@ -190,9 +214,11 @@ private:
     // first, each with that statement: the next text of one of them needs no parameterizing.
     struct TShaped;
     std::vector<TShaped> FShapes;
-    // Per bill number, the order's save stamp (tbhost_billstamp) when this host last loaded it:
-    // a change is not saved over a save made elsewhere since.
-    QHash<QString, qint64> FLoadedStamps;
+    // Per bill number, the save stamp (tbhost_billstamp) the order had, at most, when this
+    // workstation last showed it: loaded (qfLoadBill) or listed in a recordset. Stamps only grow,
+    // so a larger one now is a save made elsewhere since, which neither a change nor a state
+    // change may go over unseen.
+    QHash<QString, qint64> FSeenStamps;
 };
 
 } // namespace quarnhost

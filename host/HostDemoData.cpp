@@ -6,6 +6,7 @@
 
 #include "host/SqliteDb.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -235,12 +236,30 @@ void FillGeneratedMonth(TSqliteDb& db, const TDemoOptions& options, const QStrin
     }
 }
 
-} // namespace
+const QString kOrderReports = QStringLiteral("直配订单");
 
-int ImportReportTemplates(TSqliteDb& db, const QString& dir, const QString& group)
+// A template file as the host stores it.
+struct TTemplateFile {
+    QString File;   // the file's name: what a template is known by from version to version
+    QString Name;   // f_reportname: the file's title attribute, else its base name
+    QString Info;   // f_reportinfo: the bytes as hexadecimal digits, two per byte, closed by "#"
+    QString Digest; // SHA-256 of the bytes, in hexadecimal
+};
+
+QString StoredForm(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex().toUpper()) + QLatin1Char('#');
+}
+
+QString Sha256(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QList<TTemplateFile> ReadTemplateFiles(const QString& dir)
 {
     static const QRegularExpression title(QStringLiteral("<Report[^>]*\\stitle=\"([^\"]*)\""));
-    int n = 0;
+    QList<TTemplateFile> out;
     const QDir folder(dir);
     for (const QFileInfo& fi : folder.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
         QFile f(fi.absoluteFilePath());
@@ -248,12 +267,130 @@ int ImportReportTemplates(TSqliteDb& db, const QString& dir, const QString& grou
             continue;
         const QByteArray bytes = f.readAll();
         const auto m = title.match(QString::fromUtf8(bytes));
-        const QString name = m.hasMatch() ? m.captured(1) : fi.completeBaseName();
-        db.Run(QStringLiteral("insert into tbhost_report(f_bbmc,f_reportname,f_reportinfo) values(?,?,?)"),
-               {group, name, QString::fromLatin1(bytes.toHex().toUpper()) + QLatin1Char('#')});
-        ++n;
+        out.append({fi.fileName(), m.hasMatch() ? m.captured(1) : fi.completeBaseName(), StoredForm(bytes),
+                    Sha256(bytes)});
     }
-    return n;
+    return out;
+}
+
+int StoreTemplates(TSqliteDb& db, const QList<TTemplateFile>& files, const QString& group)
+{
+    for (const TTemplateFile& t : files)
+        db.Run(QStringLiteral("insert into tbhost_report(f_bbmc,f_reportname,f_reportinfo) values(?,?,?)"),
+               {group, t.Name, t.Info});
+    return int(files.size());
+}
+
+void RecordSeeded(TSqliteDb& db, const TTemplateFile& t)
+{
+    db.Run(QStringLiteral("insert or replace into tbhost_reportseed(f_bbmc,f_file,f_reportname,f_digest) "
+                          "values(?,?,?,?)"),
+           {kOrderReports, t.File, t.Name, t.Digest});
+}
+
+// A template as the host seeded it: the file, the name and the digest of the bytes.
+struct TSeeded {
+    QString File, Name, Digest;
+};
+
+// The templates shipped before the host recorded what it seeded (the versions in the history of
+// host/templates: `git show <commit>:host/templates/<file> | sha256sum`). Every seeding since is
+// recorded, so this list does not grow.
+const QList<TSeeded>& EarlierShippedTemplates()
+{
+    static const QList<TSeeded> list = {
+        {QStringLiteral("zpdd.xml"), kOrderReports,
+         QStringLiteral("6a57abd73a53a68bccd5edfa05579d008d8789cf7e77238a0d44387f82ccbed6")},
+        {QStringLiteral("zpdd.xml"), kOrderReports,
+         QStringLiteral("4a16d9176b4f0cfb5d0ba03f1af10da9238d4a690a2145a175112730a82cd035")},
+        {QStringLiteral("zpdd.xml"), kOrderReports,
+         QStringLiteral("e0659c3f5a0cfc5398f7d7391c9eb62daab07256ed06b9afd46067bd05429599")},
+        {QStringLiteral("zpdd.xml"), kOrderReports,
+         QStringLiteral("b3a44db9c0ead50ee46d344d0c4cf3dd2c5624005a5ef1e8314c930d7c02ebb2")},
+        // The landscape layout was first titled like the portrait one.
+        {QStringLiteral("zpdd_detail.xml"), kOrderReports,
+         QStringLiteral("f4d556fe5494f8dce9d3790a5b035921e696ad40301ccb8e6eea56732bdf6f7c")},
+        {QStringLiteral("zpdd_detail.xml"), QStringLiteral("直配订单(横向明细)"),
+         QStringLiteral("6323d757980c8c4a0fcd0d6d48595e539d56430ac84c1a5fee0d4f7abc310be4")},
+        {QStringLiteral("zpdd_detail.xml"), QStringLiteral("直配订单(横向明细)"),
+         QStringLiteral("59d6aa98123c1d9f53390a06640d8707ab017e94d9121c9d58bee39a0d563aa9")},
+    };
+    return list;
+}
+
+QList<TSeeded> SeededTemplates(TSqliteDb& db)
+{
+    QList<TSeeded> out = EarlierShippedTemplates();
+    TSqliteStmt st(db, QStringLiteral("select f_file,f_reportname,f_digest from tbhost_reportseed where f_bbmc=?"));
+    st.Bind(1, kOrderReports);
+    while (st.Step())
+        out.append({st.Text(0), st.Text(1), st.Text(2)});
+    return out;
+}
+
+// The digest of the bytes a stored template holds; empty when its text is not in the host's form.
+QString StoredDigest(const QString& info)
+{
+    if (!info.endsWith(QLatin1Char('#')))
+        return QString();
+    const QByteArray bytes = QByteArray::fromHex(info.chopped(1).toLatin1());
+    return StoredForm(bytes) == info ? Sha256(bytes) : QString();
+}
+
+struct TOutdated {
+    qint64 Row; // rowid in tbhost_report
+    TTemplateFile Shipped;
+};
+
+// The stored templates that are as the host seeded them and differ from the file shipped now.
+QList<TOutdated> OutdatedTemplates(TSqliteDb& db, const QList<TTemplateFile>& shipped)
+{
+    const QList<TSeeded> seeded = SeededTemplates(db);
+    QList<TOutdated> out;
+    TSqliteStmt st(db, QStringLiteral("select rowid,f_reportname,f_reportinfo from tbhost_report where f_bbmc=? "
+                                      "order by rowid"));
+    st.Bind(1, kOrderReports);
+    while (st.Step()) {
+        const QString name = st.Text(1);
+        const QString info = st.Text(2);
+        const QString digest = StoredDigest(info);
+        const auto as = std::find_if(seeded.begin(), seeded.end(), [&](const TSeeded& s) {
+            return s.Name == name && s.Digest == digest;
+        });
+        if (digest.isEmpty() || as == seeded.end())
+            continue;
+        const auto now = std::find_if(shipped.begin(), shipped.end(),
+                                      [&](const TTemplateFile& t) { return t.File == as->File; });
+        if (now != shipped.end() && (now->Name != name || now->Info != info))
+            out.append({st.Value(0).toLongLong(), *now});
+    }
+    return out;
+}
+
+} // namespace
+
+int ImportReportTemplates(TSqliteDb& db, const QString& dir, const QString& group)
+{
+    return StoreTemplates(db, ReadTemplateFiles(dir), group);
+}
+
+int UpdateSeededTemplates(TSqliteDb& db, const QString& shippedDir)
+{
+    if (db.IsReadOnly() || shippedDir.isEmpty())
+        return 0;
+    const QList<TTemplateFile> shipped = ReadTemplateFiles(shippedDir);
+    if (OutdatedTemplates(db, shipped).isEmpty())
+        return 0;
+    TWriteTransaction tx(db);
+    // Found again under the write lock: another workstation may have brought them up meanwhile.
+    const QList<TOutdated> outdated = OutdatedTemplates(db, shipped);
+    for (const TOutdated& o : outdated) {
+        db.Run(QStringLiteral("update tbhost_report set f_reportname=?,f_reportinfo=? where rowid=?"),
+               {o.Shipped.Name, o.Shipped.Info, o.Row});
+        RecordSeeded(db, o.Shipped);
+    }
+    tx.Commit();
+    return int(outdated.size());
 }
 
 void FillDemoData(TSqliteDb& db, const TDemoOptions& options)
@@ -269,7 +406,7 @@ void FillDemoData(TSqliteDb& db, const TDemoOptions& options)
     TWriteTransaction tx(db);
     for (const auto& [k, v] : QList<QPair<const char*, QString>>{
              {"qyny", "202501"}, {"dwlx", "00"}, {"sljd", "2"}, {"dddyhs", "20"}, {"dqny", period},
-             {"lxckkc", "1"}, {"dybm", "01"}})
+             {"lxckkc", "1"}, {"dybm", "01"}, {"jjkz", "1"}})
         Insert(db, "tbSysMsg", {QLatin1String(k), v});
 
     // Departments: level-1 codes of two digits, level-2 of four.
@@ -492,8 +629,13 @@ void FillDemoData(TSqliteDb& db, const TDemoOptions& options)
     Insert(db, "tbhost_right", {"0001", "9001"});
     // The beverage buyer: stores' beverages only.
     Insert(db, "tbhost_scope", {"0002", "02", "1001"});
-    if (!options.TemplateDir.isEmpty())
-        ImportReportTemplates(db, options.TemplateDir, QStringLiteral("直配订单"));
+    if (!options.TemplateDir.isEmpty()) {
+        const QList<TTemplateFile> templates = ReadTemplateFiles(options.TemplateDir);
+        StoreTemplates(db, templates, kOrderReports);
+        if (options.ShippedTemplates)
+            for (const TTemplateFile& t : templates)
+                RecordSeeded(db, t);
+    }
 
     // Orders of this month and the last, in every state. Quantities are in base units.
     const QString d0 = options.Today;

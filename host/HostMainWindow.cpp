@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTime>
 #include <QToolBar>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -170,8 +169,10 @@ bool THostMainWindow::event(QEvent* Event)
 {
     TMessage Message;
     if (ReadWindowMessage(Event, Message) && Message.Msg == WM_QUERYSTART) {
-        statusBar()->showMessage(QStringLiteral("查询开始 %1")
-                                     .arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))));
+        // The host's clock, as the screens and their reports show it ('yyyymmddhh:mm:ss').
+        QVariant Now;
+        const QString Time = FHost && FHost->GetCurrentDateTime(Now) ? Now.toString().mid(8, 8) : QString();
+        statusBar()->showMessage(QStringLiteral("查询开始 %1").arg(Time));
         return true;
     }
     return QMainWindow::event(Event);

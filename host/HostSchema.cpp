@@ -4,6 +4,7 @@
 #include "platform/win/TextCodec.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace quarnhost {
 
@@ -106,6 +107,10 @@ create table if not exists tbhost_right(f_zybm text, f_qxbm text, primary key(f_
 create table if not exists tbhost_scope(f_zybm text, f_bmbm text, f_spbm text,
   primary key(f_zybm, f_bmbm, f_spbm));
 create table if not exists tbhost_report(f_bbmc text, f_reportname text, f_reportinfo text);
+-- The shipped templates the host seeded, by file: the name and the digest of the file's bytes it
+-- stored last, so that a later version can tell a template nobody changed since.
+create table if not exists tbhost_reportseed(f_bbmc text, f_file text, f_reportname text,
+  f_digest text, primary key(f_bbmc, f_file));
 -- Bumped by every save of an order, from one sequence: a changed order can be told from the
 -- one a workstation loaded, also after the order was deleted and its number used again.
 create table if not exists tbhost_billstamp(f_ddlx text, f_djh text, f_stamp integer,
@@ -117,9 +122,85 @@ create table if not exists tbhost_dailyjxc(f_bmbm text, f_spbm text, f_rq text, 
   f_kc real default 0, primary key(f_bmbm, f_spbm, f_rq));
 )SQL";
 
+const QString kStockTableForm = QStringLiteral("000000");
+
+struct TColumnDef {
+    QString Name;
+    QString Type;
+    QVariant Default; // the default's expression text; invalid: none
+    bool Key = false;
+};
+
+QList<TColumnDef> ColumnsOf(TSqliteDb& db, const QString& table)
+{
+    QList<TColumnDef> out;
+    TSqliteStmt st(db, QStringLiteral("select name,type,dflt_value,pk from pragma_table_info(?)"));
+    st.Bind(1, table);
+    while (st.Step())
+        out.append({st.Text(0), st.Text(1), st.Value(2), st.Value(3).toInt() > 0});
+    return out;
+}
+
+// The statements that give the database's tables the columns of the schema they lack (a monthly
+// stock table those of its form), each with its default.
+QStringList MissingColumns(TSqliteDb& db, TSqliteDb& schema)
+{
+    static const QRegularExpression stockTable(QRegularExpression::anchoredPattern(QStringLiteral("tb[0-9]{6}_ckslyhj")),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    {
+        TSqliteStmt st(db, QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite%'"));
+        while (st.Step())
+            tables << st.Text(0);
+    }
+    QStringList alters;
+    for (const QString& table : tables) {
+        const QString form = stockTable.match(table).hasMatch() ? StockTableName(kStockTableForm) : table;
+        if (!schema.TableExists(form))
+            continue;
+        QSet<QString> has;
+        for (const TColumnDef& c : ColumnsOf(db, table))
+            has.insert(c.Name.toLower());
+        for (const TColumnDef& c : ColumnsOf(schema, form)) {
+            if (has.contains(c.Name.toLower()))
+                continue;
+            if (c.Key)
+                throw EHostSqlError(QStringLiteral("数据库表 %1 缺少关键字段 %2，不能自动补上。").arg(table, c.Name));
+            alters << QStringLiteral("alter table \"%1\" add column %2 %3%4")
+                          .arg(table, c.Name, c.Type,
+                               c.Default.isValid() ? QStringLiteral(" default ") + c.Default.toString() : QString());
+        }
+    }
+    return alters;
+}
+
+// A database made before a column was added gets it, with its default, in one transaction; a
+// complete one is not written to.
+void AddMissingColumns(TSqliteDb& db)
+{
+    TSqliteDb schema(QStringLiteral(":memory:"));
+    schema.Exec(QString::fromUtf8(kSchema));
+    CreateStockTable(schema, kStockTableForm);
+    if (MissingColumns(db, schema).isEmpty())
+        return;
+    TWriteTransaction tx(db);
+    // Counted again under the write lock: another workstation may have added them meanwhile.
+    for (const QString& alter : MissingColumns(db, schema))
+        db.Exec(alter);
+    tx.Commit();
+}
+
 } // namespace
 
-void CreateSchema(TSqliteDb& db) { db.Exec(QString::fromUtf8(kSchema)); }
+void CreateSchema(TSqliteDb& db)
+{
+    // A database opened for reading is read as it stands: a table it lacks cannot be made.
+    if (db.IsReadOnly())
+        return;
+    // The columns first: the schema's indexes may name them.
+    AddMissingColumns(db);
+    db.Exec(QString::fromUtf8(kSchema));
+}
 
 QString StockTableName(const QString& period)
 {

@@ -45,12 +45,23 @@ bool THostWindowFocus::eventFilter(QObject* Watched, QEvent* Event)
         } else if (Type == QEvent::Show && TakesKeyboard(Window)) {
             std::erase_if(FShown, [Window](const QPointer<QWidget>& W) { return !W || W == Window; });
             FShown.emplace_back(Window);
+            // A box shown right after another one closed returns where that one would have.
+            if (Window->isModal()) {
+                QWidget* Back = FOwner && FOwner != Window && FOwner->isVisible() ? FOwner.data() : FBack.data();
+                if (Back)
+                    FReturns.emplace_back(Window, Back);
+            }
             // A box shown by a key press gets the keys that follow it; a window shown beside a
             // modal box does not take them from it.
             if (Window->isModal() || !QApplication::activeModalWidget())
                 Activate(Window);
         } else if (Type == QEvent::Hide) {
             std::erase_if(FShown, [Window](const QPointer<QWidget>& W) { return !W || W == Window; });
+            for (auto It = FReturns.begin(); It != FReturns.end();) {
+                if (It->first == Window)
+                    FBack = It->second;
+                It = !It->first || It->first == Window ? FReturns.erase(It) : It + 1;
+            }
             // After Qt has finished hiding it, the next window takes the keyboard.
             if ((Window == FOwner || Window == QApplication::activeWindow()) && !FPending) {
                 FPending = true;
@@ -71,6 +82,8 @@ QWidget* THostWindowFocus::NextWindow() const
 {
     if (QWidget* Modal = QApplication::activeModalWidget(); Modal && Modal->isVisible())
         return Modal;
+    if (FBack && FBack->isVisible())
+        return FBack.data();
     for (auto It = FShown.rbegin(); It != FShown.rend(); ++It)
         if (*It && (*It)->isVisible())
             return It->data();
@@ -80,6 +93,9 @@ QWidget* THostWindowFocus::NextWindow() const
 void THostWindowFocus::ActivateNext()
 {
     FPending = false;
-    if (QWidget* Next = NextWindow())
+    QWidget* Next = NextWindow();
+    if (Next == FBack)
+        FBack = nullptr;
+    if (Next)
         Activate(Next);
 }

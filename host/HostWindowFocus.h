@@ -24,8 +24,9 @@ private:
     // or press (a wait window has none).
     static bool TakesKeyboard(const QWidget* Window);
     void Activate(QWidget* Window);
-    // The window that should have the keyboard now: an open modal box first, then the window shown
-    // last that is still visible, then the main window.
+    // The window that should have the keyboard now: an open modal box first, then the window a
+    // box just closed came from, then the window shown last that is still visible, then the main
+    // window.
     QWidget* NextWindow() const;
     void ActivateNext();
 
@@ -36,4 +37,8 @@ private:
     // its active window may still be the one before.
     QPointer<QWidget> FOwner;
     bool FPending = false;
+    // A modal box and the window that had the keyboard when it showed, which gets it back when
+    // the box closes (not a window shown later beside it, such as a tool window left open).
+    std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> FReturns;
+    QPointer<QWidget> FBack;
 };

@@ -1,5 +1,6 @@
 #include "host/ResultTypes.h"
 
+#include "host/SqlTokens.h"
 #include "host/SqliteDb.h"
 
 #include <QSet>
@@ -19,62 +20,64 @@ struct TTok {
 
 using TToks = std::vector<TTok>;
 
-bool IsWordChar(QChar c)
+// The statement's significant tokens, from the host's one tokenizer (SqlTokens): blanks and
+// comments dropped, literals and quoted names without their quotes, a number whole ("1.5e+3",
+// ".5"), "||" as one. A text it cannot read (an unclosed quote or comment, which SQLite would not
+// have prepared either) gives no tokens, and the values type the columns.
+TToks SignificantTokens(const QString& s)
 {
-    return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$';
-}
-
-// Significant tokens only: blanks and comments are dropped. Unbalanced quotes end the text.
-TToks Tokenize(const QString& s)
-{
+    std::vector<TToken> toks;
+    try {
+        toks = Tokenize(s);
+    } catch (const EHostSqlError&) {
+        return {};
+    }
     TToks out;
-    const int n = s.size();
-    int i = 0;
-    while (i < n) {
-        const QChar c = s.at(i);
-        const int start = i;
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == u'-' && i + 1 < n && s.at(i + 1) == u'-') {
-            while (i < n && s.at(i) != u'\n')
-                ++i;
-        } else if (c == u'/' && i + 1 < n && s.at(i + 1) == u'*') {
-            const int end = s.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
-            const QChar close = c == u'[' ? QChar(u']') : c;
-            for (++i; i < n; ++i) {
-                if (s.at(i) != close)
-                    continue;
-                if (close != u']' && i + 1 < n && s.at(i + 1) == close) {
+    const auto startsWithDigit = [](const TToken& t) { return t.Kind == TTokKind::Word && t.Text.at(0).isDigit(); };
+    for (std::size_t i = 0; i < toks.size(); ++i) {
+        const TToken& t = toks[i];
+        const TToken* next = i + 1 < toks.size() ? &toks[i + 1] : nullptr;
+        switch (t.Kind) {
+        case TTokKind::Space:
+        case TTokKind::Comment:
+            break;
+        case TTokKind::String:
+        case TTokKind::Quoted:
+            out.push_back({t.Kind == TTokKind::String ? TKind::Str : TKind::Quoted, t.Text.mid(1, t.Text.size() - 2)});
+            break;
+        case TTokKind::Word:
+        case TTokKind::Punct: {
+            const bool fraction = IsPunct(t, '.') && next && startsWithDigit(*next)
+                && !(i > 0 && (toks[i - 1].Kind == TTokKind::Word || toks[i - 1].Kind == TTokKind::Quoted));
+            if (!startsWithDigit(t) && !fraction) {
+                if (IsPunct(t, '|') && next && IsPunct(*next, '|')) {
+                    out.push_back({TKind::Punct, QStringLiteral("||")});
                     ++i;
-                    continue;
+                } else {
+                    out.push_back({t.Kind == TTokKind::Word ? TKind::Word : TKind::Punct, t.Text});
                 }
                 break;
             }
-            i = std::min(i + 1, n);
-            out.push_back({c == u'\'' ? TKind::Str : TKind::Quoted, s.mid(start + 1, i - start - 2)});
-        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s.at(i + 1).isDigit())) {
-            while (i < n && (s.at(i).isDigit() || s.at(i) == u'.'))
-                ++i;
-            if (i < n && (s.at(i) == u'e' || s.at(i) == u'E')) {
-                ++i;
-                if (i < n && (s.at(i) == u'+' || s.at(i) == u'-'))
-                    ++i;
-                while (i < n && s.at(i).isDigit())
-                    ++i;
+            // A number: digits, a fraction, an exponent with its sign.
+            QString number = t.Text;
+            const auto take = [&] { number += toks[++i].Text; };
+            if (!fraction && i + 2 < toks.size() && IsPunct(toks[i + 1], '.') && startsWithDigit(toks[i + 2])
+                && !number.endsWith(u'e', Qt::CaseInsensitive)) {
+                take();
+                take();
+            } else if (fraction) {
+                take();
+            } else if (i + 1 < toks.size() && IsPunct(toks[i + 1], '.')) {
+                take(); // "1." before a blank or a parenthesis
             }
-            out.push_back({TKind::Num, s.mid(start, i - start)});
-        } else if (IsWordChar(c)) {
-            while (i < n && IsWordChar(s.at(i)))
-                ++i;
-            out.push_back({TKind::Word, s.mid(start, i - start)});
-        } else if (c == u'|' && i + 1 < n && s.at(i + 1) == u'|') {
-            i += 2;
-            out.push_back({TKind::Punct, QStringLiteral("||")});
-        } else {
-            ++i;
-            out.push_back({TKind::Punct, QString(c)});
+            if (number.endsWith(u'e', Qt::CaseInsensitive) && i + 2 < toks.size()
+                && (IsPunct(toks[i + 1], '+') || IsPunct(toks[i + 1], '-')) && startsWithDigit(toks[i + 2])) {
+                take();
+                take();
+            }
+            out.push_back({TKind::Num, number});
+            break;
+        }
         }
     }
     return out;
@@ -530,7 +533,7 @@ std::vector<std::optional<TFieldType>> TResultTyper::Types(const QString& sql, c
     SchemaVersion();
     auto cached = FTextTypes.constFind(sql);
     if (cached == FTextTypes.cend()) {
-        const TToks toks = Tokenize(sql);
+        const TToks toks = SignificantTokens(sql);
         size_t i = 0;
         while (i < toks.size() && !IsWord(toks[i], "select"))
             ++i;

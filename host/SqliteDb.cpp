@@ -1,14 +1,24 @@
 #include "host/SqliteDb.h"
 
+#include "platform/win/TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <iterator>
+#include <optional>
+#include <limits>
 #include <utility>
 
 #include <unistd.h>
@@ -57,6 +67,81 @@ double DecimalToDouble(std::uint64_t k, int n)
 }
 
 } // namespace
+
+EHostSqlError EHostSqlError::FromSqlite(int code, const QString& engineText)
+{
+    EHostSqlError e(SqliteReason(code, engineText));
+    e.FFromSqlite = true;
+    e.FCode = code;
+    e.FEngineText = engineText;
+    return e;
+}
+
+QString SqliteReason(int code, const QString& engineText)
+{
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+        return QStringLiteral("数据库只能读取，不能写入：数据库文件或它所在的文件夹不允许写入。");
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘已满，数据没有写入。请腾出磁盘空间后再试。");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("数据库正被别的工作站写入，一时轮不到。请稍候再试。");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("数据不符合数据库的约束（例如编码重复），没有写入。");
+    case SQLITE_IOERR:
+        return QStringLiteral("读写数据库文件时出错（磁盘或文件系统的故障）。");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("数据库文件已损坏，或者不是数据库文件。");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("打不开数据库文件：文件或文件夹不存在，或者没有访问的权限。");
+    case SQLITE_NOMEM:
+        return QStringLiteral("内存不足。");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("操作已中断。");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("没有执行此操作的权限。");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("数据太大，超出了数据库的限度。");
+    default:
+        break;
+    }
+    // A statement that could not run: what it names, in the user's words.
+    struct TPattern {
+        const char* Engine;
+        const char* Reason;
+    };
+    static const TPattern patterns[] = {
+        {"^no such table: (.+)$", "数据表 %1 不存在。"},
+        {"^no such column: (.+)$", "字段 %1 不存在。"},
+        {"^no such function: (.+)$", "函数 %1 不存在。"},
+        {"^ambiguous column name: (.+)$", "字段名 %1 不明确（几个表都有这个字段）。"},
+        {"^near \"(.*)\": syntax error$", "SQL 语句在“%1”附近有语法错误。"},
+        {"^unrecognized token: (.*)$", "SQL 语句中有不能识别的符号 %1。"},
+        {"^integer overflow$", "整数之和超出了整数的范围。"},
+        {"^incomplete input$", "SQL 语句不完整。"},
+    };
+    for (const TPattern& p : patterns) {
+        const QRegularExpression re(QString::fromLatin1(p.Engine));
+        const QRegularExpressionMatch m = re.match(engineText);
+        if (m.hasMatch())
+            return QString::fromUtf8(p.Reason).arg(m.lastCapturedIndex() > 0 ? EchoText(m.captured(1)) : QString());
+    }
+    return QStringLiteral("SQL 语句执行出错。");
+}
+
+void LogHostFailure(const QString& text)
+{
+    std::fprintf(stderr, "quarn-host: %s\n", text.toUtf8().constData());
+}
+
+void LogSqliteFailure(const EHostSqlError& e)
+{
+    if (e.IsFromSqlite())
+        LogHostFailure(QStringLiteral("SQLite %1: %2").arg(e.Code()).arg(e.EngineText()));
+}
 
 // The built-in round() prints the value with n decimals and reads the text back: the same,
 // straight in numbers. The printing adds half a unit of the last place and a tiny fraction of
@@ -131,136 +216,195 @@ QString Utf8(const char* s) { return QString::fromUtf8(s ? s : ""); }
 
 // sum(), total() and avg() as SQLite gives them (an integer sum of integers, an error when it
 // overflows, a real once any value is not an integer, null or 0.0 or the mean over no rows),
-// but adding exactly: the partial sums are kept without rounding and the result is the exact
-// sum rounded once. So a sum does not hang on the order its rows come in, and the same rows give
-// the same figure by any plan.
+// but adding exactly: every value goes into one fixed-point number wide enough for any sum of
+// doubles and integers, and the result is that sum rounded once. So a sum does not hang on the
+// order its rows come in, not even where a plain sum would overflow on the way (1.7e308 twice
+// and -1.7e308 give 1.7e308 in every order), and the same rows give the same figure by any plan.
 struct TExactSum {
-    // Non-overlapping parts of the exact sum, smallest first. Figures of a business need a few;
-    // values spread over the whole range of doubles can need more than there is room for, and
-    // then the two smallest are added with rounding.
-    double Partials[48];
-    int Count;
-    sqlite3_int64 Rows;
-    sqlite3_int64 Integer;
-    bool Approx;   // a value was no integer: the result is a real
-    bool Overflow; // the integer sum overflowed
-    double Special; // infinities and NaNs, added plainly
-    bool HasSpecial;
+    // Bit 0 of the number is 2^-1074, the smallest part of a double; limbs of 32 bits each held
+    // in 64, so that carries may wait. Room above the largest double for 2^63 more rows.
+    static constexpr int kLimbBits = 32;
+    static constexpr std::int64_t kLimbBase = std::int64_t(1) << kLimbBits;
+    static constexpr int kLowest = 1074;
+    static constexpr int kLimbs = (kLowest + 1024 + 64) / kLimbBits + 1;
+    // Carries are settled before a limb could hold more than 2^62.
+    static constexpr int kAddsBeforeCarry = 1 << 29;
 
-    void Add(double x)
+    // All zero at first (SQLite hands the state out zeroed). Lo..Hi: the limbs in use; every one
+    // below Hi in [0, 2^32) once carried, Hi itself signed: the sum's sign.
+    std::int64_t Limbs[kLimbs];
+    int Lo, Hi;
+    bool Used;
+    int Adds;
+    sqlite3_int64 Rows;
+    // The sum of the integers, exactly, in two halves (SQLite aligns the state to 8 bytes only).
+    std::uint64_t IntegerLow;
+    std::int64_t IntegerHigh;
+    bool Approx;      // a value was no integer: the result is a real
+    // Infinities and NaNs, counted, so that taking one out (a moving window) is exact too.
+    sqlite3_int64 PosInf, NegInf, NaNs;
+
+    // Adds Sign × Mantissa × 2^(Bit - kLowest), Mantissa below 2^53.
+    void AddBits(std::uint64_t mantissa, int bit, int sign)
     {
-        if (!std::isfinite(x)) {
-            Special += x;
-            HasSpecial = true;
-            return;
-        }
-        int i = 0;
-        for (int k = 0; k < Count; ++k) {
-            double y = Partials[k];
-            if (std::fabs(x) < std::fabs(y))
-                std::swap(x, y);
-            const double hi = x + y;
-            const double lo = y - (hi - x);
-            if (lo != 0.0)
-                Partials[i++] = lo;
-            x = hi;
-        }
-        if (!std::isfinite(x)) {
-            // Beyond the largest double on the way: as the plain sum would be.
-            Special += x;
-            HasSpecial = true;
-            Count = i;
-            return;
-        }
-        if (i == int(std::size(Partials))) {
-            Partials[1] += Partials[0];
-            std::copy(Partials + 1, Partials + i, Partials);
-            --i;
-        }
-        Partials[i++] = x;
-        Count = i;
+        const int limb = bit / kLimbBits;
+        const unsigned __int128 shifted = static_cast<unsigned __int128>(mantissa) << (bit % kLimbBits);
+        const int last = std::min(limb + 2, kLimbs - 1);
+        for (int k = limb; k <= last; ++k)
+            Limbs[k] += sign * static_cast<std::int64_t>(static_cast<std::uint64_t>(shifted >> ((k - limb) * kLimbBits)) & 0xffffffffu);
+        Lo = Used ? std::min(Lo, limb) : limb;
+        Hi = Used ? std::max(Hi, last) : last;
+        Used = true;
+        if (++Adds == kAddsBeforeCarry)
+            Carry();
     }
-    // The exact sum rounded to the nearest double, ties to even.
-    double Value() const
+    void Carry()
     {
-        if (HasSpecial)
-            return Special;
-        int n = Count;
-        if (n == 0)
-            return 0.0;
-        double hi = Partials[--n];
-        double lo = 0.0;
-        while (n > 0) {
-            const double x = hi;
-            const double y = Partials[--n];
-            hi = x + y;
-            lo = y - (hi - x);
-            if (lo != 0.0)
+        for (int k = Lo; k < kLimbs - 1; ++k) {
+            // The top limb stays signed unless it grows out of one limb's room.
+            if (k >= Hi && Limbs[k] >= -kLimbBase && Limbs[k] < kLimbBase)
                 break;
+            const std::int64_t carry = Limbs[k] >> kLimbBits; // floor
+            Limbs[k] -= carry * kLimbBase;
+            Limbs[k + 1] += carry;
+            Hi = std::max(Hi, k + 1);
         }
-        // Halfway between two doubles: the parts below decide the direction.
-        if (n > 0 && ((lo < 0 && Partials[n - 1] < 0) || (lo > 0 && Partials[n - 1] > 0))) {
-            const double y = lo * 2;
-            const double x = hi + y;
-            if (y == x - hi)
-                hi = x;
+        Adds = 0;
+    }
+    void AddDouble(double x, int sign)
+    {
+        if (std::isnan(x)) {
+            NaNs += sign;
+            return;
         }
-        return hi;
+        if (std::isinf(x)) {
+            (x > 0 ? PosInf : NegInf) += sign;
+            return;
+        }
+        if (x == 0.0)
+            return;
+        int exponent = 0;
+        const double fraction = std::frexp(std::fabs(x), &exponent); // |x| = fraction × 2^exponent
+        // An integer of at most 53 bits times a power of two not below 2^-1074: exact.
+        const int scale = std::max(exponent - 53, -kLowest);
+        const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, exponent - scale));
+        AddBits(mantissa, scale + kLowest, x < 0 ? -sign : sign);
+    }
+    __int128 Integer() const
+    {
+        return static_cast<__int128>(static_cast<unsigned __int128>(static_cast<std::uint64_t>(IntegerHigh)) << 64 | IntegerLow);
+    }
+    void AddInteger(sqlite3_int64 v, int sign)
+    {
+        const __int128 sum = Integer() + sign * static_cast<__int128>(v);
+        IntegerLow = static_cast<std::uint64_t>(sum);
+        IntegerHigh = static_cast<std::int64_t>(sum >> 64);
+        const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+        const int s = v < 0 ? -sign : sign;
+        AddBits(magnitude & 0xffffffffu, kLowest, s);
+        AddBits(magnitude >> kLimbBits, kLowest + kLimbBits, s);
+    }
+    // The exact sum rounded to the nearest double, ties to even; beyond the largest double an
+    // infinity, as the plain sum would give.
+    double Value()
+    {
+        if (NaNs > 0 || (PosInf > 0 && NegInf > 0))
+            return std::numeric_limits<double>::quiet_NaN();
+        if (PosInf > 0 || NegInf > 0)
+            return PosInf > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+        if (!Used)
+            return 0.0;
+        Carry();
+        // The magnitude, limb by limb (those below Lo are zero).
+        std::int64_t m[kLimbs];
+        const bool negative = Limbs[Hi] < 0;
+        if (negative) {
+            // -N: each limb d below the top becomes 2^32 - 1 - d, the top -d - 1, then plus one.
+            std::int64_t carry = 1;
+            for (int k = Lo; k < Hi; ++k) {
+                const std::int64_t d = (kLimbBase - 1 - Limbs[k]) + carry;
+                m[k] = d & (kLimbBase - 1);
+                carry = d >> kLimbBits;
+            }
+            m[Hi] = -Limbs[Hi] - 1 + carry;
+        } else {
+            std::copy(Limbs + Lo, Limbs + Hi + 1, m + Lo);
+        }
+        int topLimb = Hi;
+        while (topLimb >= Lo && m[topLimb] == 0)
+            --topLimb;
+        if (topLimb < Lo)
+            return 0.0;
+        const int top = topLimb * kLimbBits + 63 - __builtin_clzll(static_cast<std::uint64_t>(m[topLimb]));
+        const auto limb = [&](int k) -> std::uint64_t { return k >= Lo && k <= Hi ? std::uint64_t(m[k]) : 0; };
+        // The 53 bits from the top; then the bit below them, and whether any further one is set.
+        const int low = std::max(top - 52, 0);
+        const int k0 = low / kLimbBits;
+        const unsigned __int128 window = static_cast<unsigned __int128>(limb(k0))
+            | static_cast<unsigned __int128>(limb(k0 + 1)) << kLimbBits
+            | static_cast<unsigned __int128>(limb(k0 + 2)) << (2 * kLimbBits);
+        std::uint64_t mantissa = static_cast<std::uint64_t>(window >> (low % kLimbBits));
+        if (low > 0) {
+            const int r = low - 1;
+            const bool half = (limb(r / kLimbBits) >> (r % kLimbBits)) & 1u;
+            bool sticky = (limb(r / kLimbBits) & ((std::uint64_t(1) << (r % kLimbBits)) - 1)) != 0;
+            for (int k = r / kLimbBits - 1; k >= Lo && !sticky; --k)
+                sticky = m[k] != 0;
+            if (half && (sticky || (mantissa & 1u)))
+                ++mantissa;
+        }
+        const double magnitude = std::ldexp(static_cast<double>(mantissa), low - kLowest);
+        return negative ? -magnitude : magnitude;
     }
 };
 
-void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv, double sign)
+void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv, int sign)
 {
     auto* p = static_cast<TExactSum*>(sqlite3_aggregate_context(ctx, sizeof(TExactSum)));
     const int type = sqlite3_value_numeric_type(argv[0]);
     if (!p || type == SQLITE_NULL)
         return;
-    p->Rows += sign > 0 ? 1 : -1;
+    p->Rows += sign;
     if (type == SQLITE_INTEGER) {
         const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
-        p->Add(sign * double(v));
-        if (!p->Approx && !p->Overflow) {
-            sqlite3_int64 r;
-            if (sign > 0 ? __builtin_add_overflow(p->Integer, v, &r) : __builtin_sub_overflow(p->Integer, v, &r))
-                p->Approx = p->Overflow = true;
-            else
-                p->Integer = r;
-        }
+        p->AddInteger(v, sign);
     } else {
-        p->Add(sign * sqlite3_value_double(argv[0]));
+        p->AddDouble(sqlite3_value_double(argv[0]), sign);
         p->Approx = true;
     }
 }
 
-void SumAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv) { SumStep(ctx, argc, argv, 1); }
+void SumAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv) { SumStep(ctx, argc, argv, +1); }
 void SumRemove(sqlite3_context* ctx, int argc, sqlite3_value** argv) { SumStep(ctx, argc, argv, -1); }
 
-const TExactSum* SumState(sqlite3_context* ctx)
+TExactSum* SumState(sqlite3_context* ctx)
 {
-    return static_cast<const TExactSum*>(sqlite3_aggregate_context(ctx, 0));
+    return static_cast<TExactSum*>(sqlite3_aggregate_context(ctx, 0));
 }
 
 void SumResult(sqlite3_context* ctx)
 {
-    const TExactSum* p = SumState(ctx);
+    TExactSum* p = SumState(ctx);
     if (!p || p->Rows <= 0)
         return sqlite3_result_null(ctx);
-    if (p->Overflow)
-        return sqlite3_result_error(ctx, "integer overflow", -1);
     if (p->Approx)
         return sqlite3_result_double(ctx, p->Value());
-    sqlite3_result_int64(ctx, p->Integer);
+    // Integers: the whole sum decides, not a partial one on the way.
+    const __int128 sum = p->Integer();
+    if (sum > std::numeric_limits<sqlite3_int64>::max() || sum < std::numeric_limits<sqlite3_int64>::min())
+        return sqlite3_result_error(ctx, "integer overflow", -1);
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(sum));
 }
 
 void TotalResult(sqlite3_context* ctx)
 {
-    const TExactSum* p = SumState(ctx);
+    TExactSum* p = SumState(ctx);
     sqlite3_result_double(ctx, p ? p->Value() : 0.0);
 }
 
 void AvgResult(sqlite3_context* ctx)
 {
-    const TExactSum* p = SumState(ctx);
+    TExactSum* p = SumState(ctx);
     if (!p || p->Rows <= 0)
         return sqlite3_result_null(ctx);
     sqlite3_result_double(ctx, p->Value() / double(p->Rows));
@@ -296,18 +440,57 @@ void ConfigureSqlite()
 
 void TSqliteDb::TCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
+namespace {
+
+// How a database file in a folder this user may not write is opened, as a URI; none for any
+// other file. Nothing can be made beside such a file (journal, log, shared-memory index), so it
+// is opened for reading: a file in write-ahead logging without its shared-memory index only as
+// it stands, which is the whole of it while no log waits to be merged; with such a log it is not
+// opened at all, as its latest orders would be missing.
+std::optional<QByteArray> ReadOnlyFolderUri(const QString& path)
+{
+    if (path.isEmpty() || path == QLatin1String(":memory:") || path.startsWith(QLatin1String("file:")))
+        return std::nullopt;
+    const QFileInfo file(path);
+    if (!file.exists() || access(QFile::encodeName(file.absolutePath()).constData(), W_OK | X_OK) == 0)
+        return std::nullopt;
+    QFile f(path);
+    QByteArray header;
+    if (f.open(QIODevice::ReadOnly))
+        header = f.read(100);
+    const bool logged = header.size() == 100 && header.startsWith(QByteArray("SQLite format 3\0", 16))
+        && header.at(18) == 2;
+    const QByteArray uri = "file:" + QUrl::toPercentEncoding(file.absoluteFilePath(), "/");
+    if (!logged || QFile::exists(path + QLatin1String("-shm")))
+        return uri + "?mode=ro";
+    const QFileInfo log(path + QLatin1String("-wal"));
+    if (log.exists() && log.size() > 0)
+        throw EHostSqlError(
+            QStringLiteral("数据库 %1 所在的文件夹不允许写入，而它的日志（%1-wal）还没有并入数据库："
+                           "这样读不到最近保存的订单，所以没有打开。请让可以写入该文件夹的用户打开一次"
+                           "数据库（日志随之并入），或者把数据库连同 -wal 文件复制到可以写入的文件夹再打开。")
+                .arg(path));
+    return uri + "?immutable=1";
+}
+
+} // namespace
+
 TSqliteDb::TSqliteDb(const QString& path, int busyTimeoutMs) : FPath(path)
 {
     ConfigureSqlite();
     // A connection serves the one thread that opened it, so no mutex is taken on every call
     // (each cell read took two).
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    QByteArray name = path.toUtf8();
+    if (std::optional<QByteArray> uri = ReadOnlyFolderUri(path)) {
+        name = *uri;
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    }
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &raw, flags, nullptr);
     FDb.reset(raw);
     if (rc != SQLITE_OK)
-        throw EHostSqlError(QStringLiteral("无法打开数据库 %1。\n%2").arg(path, ErrorText()));
+        throw EHostSqlError(QStringLiteral("无法打开数据库 %1。\n%2").arg(path, SqliteReason(rc, ErrorText())));
     sqlite3_busy_timeout(raw, busyTimeoutMs);
     sqlite3_create_function(raw, "len", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlLen,
                             nullptr, nullptr);
@@ -349,10 +532,11 @@ bool TSqliteDb::IsReadOnly() const { return sqlite3_db_readonly(FDb.get(), "main
 void TSqliteDb::Exec(const QString& sql)
 {
     char* err = nullptr;
-    if (sqlite3_exec(FDb.get(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const int rc = sqlite3_exec(FDb.get(), sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
         const QString msg = Utf8(err);
         sqlite3_free(err);
-        throw EHostSqlError::FromSqlite(msg);
+        throw EHostSqlError::FromSqlite(rc, msg);
     }
 }
 
@@ -399,7 +583,7 @@ TSqliteStmt::TSqliteStmt(TSqliteDb& db, const QString& sql, TKind kind) : FDb(db
         FStmt = nullptr;
         if (rc == SQLITE_AUTH)
             throw EHostSqlError(QStringLiteral("只能执行查询语句"));
-        throw EHostSqlError::FromSqlite(msg);
+        throw EHostSqlError::FromSqlite(rc, msg);
     }
     if (tail)
         FTail = QString::fromUtf8(tail);
@@ -435,32 +619,32 @@ void TSqliteStmt::Bind(int index, const QVariant& value)
         }
     }
     if (rc != SQLITE_OK)
-        throw EHostSqlError::FromSqlite(FDb.ErrorText());
+        throw EHostSqlError::FromSqlite(rc, FDb.ErrorText());
 }
 
 void TSqliteStmt::BindText(int index, const QString& value)
 {
     const QByteArray text = value.toUtf8();
-    if (sqlite3_bind_text(FStmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        throw EHostSqlError::FromSqlite(FDb.ErrorText());
+    if (const int rc = sqlite3_bind_text(FStmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT); rc != SQLITE_OK)
+        throw EHostSqlError::FromSqlite(rc, FDb.ErrorText());
 }
 
 void TSqliteStmt::BindNumber(int index, double value)
 {
-    if (sqlite3_bind_double(FStmt, index, value) != SQLITE_OK)
-        throw EHostSqlError::FromSqlite(FDb.ErrorText());
+    if (const int rc = sqlite3_bind_double(FStmt, index, value); rc != SQLITE_OK)
+        throw EHostSqlError::FromSqlite(rc, FDb.ErrorText());
 }
 
 void TSqliteStmt::BindInteger(int index, qint64 value)
 {
-    if (sqlite3_bind_int64(FStmt, index, value) != SQLITE_OK)
-        throw EHostSqlError::FromSqlite(FDb.ErrorText());
+    if (const int rc = sqlite3_bind_int64(FStmt, index, value); rc != SQLITE_OK)
+        throw EHostSqlError::FromSqlite(rc, FDb.ErrorText());
 }
 
 void TSqliteStmt::BindUtf8(int index, const QByteArray& text)
 {
-    if (sqlite3_bind_text(FStmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        throw EHostSqlError::FromSqlite(FDb.ErrorText());
+    if (const int rc = sqlite3_bind_text(FStmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT); rc != SQLITE_OK)
+        throw EHostSqlError::FromSqlite(rc, FDb.ErrorText());
 }
 
 void TSqliteStmt::BindAll(const QVariantList& args)
@@ -471,6 +655,14 @@ void TSqliteStmt::BindAll(const QVariantList& args)
 
 int TSqliteStmt::ParameterCount() const { return sqlite3_bind_parameter_count(FStmt); }
 
+int TSqliteStmt::ParameterIndex(const QString& name) const
+{
+    const int index = sqlite3_bind_parameter_index(FStmt, name.toUtf8().constData());
+    if (index == 0)
+        throw EHostSqlError(QStringLiteral("语句没有参数 %1").arg(name));
+    return index;
+}
+
 bool TSqliteStmt::Step()
 {
     const int rc = sqlite3_step(FStmt);
@@ -478,7 +670,7 @@ bool TSqliteStmt::Step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw EHostSqlError::FromSqlite(FDb.ErrorText());
+    throw EHostSqlError::FromSqlite(rc, FDb.ErrorText());
 }
 
 void TSqliteStmt::Reset()

@@ -21,16 +21,14 @@ public:
     // A refusal of the host's own, worded for the user.
     explicit EHostSqlError(const QString& message)
         : std::runtime_error(message.toStdString()), FMessage(message) {}
-    // A failure SQLite reported (its own English text): shown as the detail under what failed.
-    static EHostSqlError FromSqlite(const QString& sqliteText)
-    {
-        EHostSqlError e(sqliteText);
-        e.FFromSqlite = true;
-        return e;
-    }
+    // A failure SQLite reported with its result code and its own (English) words: the message is
+    // the reason in the user's words (SqliteReason); SQLite's words are kept for the log.
+    static EHostSqlError FromSqlite(int code, const QString& engineText);
     QString Message() const { return FMessage; }
     bool IsFromSqlite() const { return FFromSqlite; }
-    // The message lines of a failed call: what failed, then SQLite's text; a refusal alone.
+    int Code() const { return FCode; }
+    QString EngineText() const { return FEngineText; }
+    // The message lines of a failed call: what failed, then the reason; a refusal alone.
     QStringList Lines(const QString& whatFailed) const
     {
         return FFromSqlite ? QStringList{whatFailed, FMessage} : QStringList{FMessage};
@@ -39,7 +37,16 @@ public:
 private:
     QString FMessage;
     bool FFromSqlite = false;
+    int FCode = 0;
+    QString FEngineText;
 };
+
+// Why SQLite failed, in Chinese, from its result code and, for a statement it could not run,
+// its words (the table, column or place they name).
+QString SqliteReason(int code, const QString& engineText);
+// A failure's own words (SQLite's, the data layer's), on standard error: the host's log.
+void LogHostFailure(const QString& text);
+void LogSqliteFailure(const EHostSqlError& e);
 
 class TSqliteStmt;
 
@@ -108,6 +115,8 @@ public:
     // Text as the database holds it, byte for byte.
     void BindUtf8(int index, const QByteArray& text);
     int ParameterCount() const;
+    // The index of a named parameter (":name"); throws EHostSqlError when the text has none.
+    int ParameterIndex(const QString& name) const;
     // Steps once: true while a row is available.
     bool Step();
     void Reset();

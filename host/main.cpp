@@ -2,6 +2,7 @@
 // first start, loads libquarn.so from its own folder and offers the plug-in's screens.
 #include "host/CoorDispHost.h"
 #include "host/HostMainWindow.h"
+#include "host/HostSchema.h"
 #include "platform/widgets/Colors.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         Arguments << QString::fromLocal8Bit(argv[i]);
     const QString BinDir = QFileInfo(QFileInfo(Arguments.value(0)).absoluteFilePath()).absolutePath();
+    const QString ShippedTemplates = FindTemplates(BinDir);
 
     QCommandLineParser Parser;
     Parser.setApplicationDescription(QStringLiteral("直配订单各屏幕的宿主程序。"));
@@ -105,7 +107,7 @@ int main(int argc, char** argv)
         QStringLiteral("重新建立演示数据库（只替换 SQLite 数据库或空文件）。"));
     const QCommandLineOption TemplatesOpt(QStringLiteral("templates"),
         QStringLiteral("新建演示数据库时装入的报表模板文件夹。"),
-        QStringLiteral("dir"), FindTemplates(BinDir));
+        QStringLiteral("dir"), ShippedTemplates);
     Parser.addOptions({DatabaseOpt, OperatorOpt, ClockOpt, KindOpt, RecreateOpt, TemplatesOpt});
     if (!Parser.parse(Arguments)) {
         // Qt words its parse errors in English: name the options in our own words.
@@ -167,6 +169,8 @@ int main(int argc, char** argv)
             if (Options.Clock.isValid())
                 Demo.Today = Options.Clock.toString(QStringLiteral("yyyyMMdd"));
             Demo.TemplateDir = Parser.value(TemplatesOpt);
+            Demo.ShippedTemplates = !ShippedTemplates.isEmpty()
+                && QFileInfo(Demo.TemplateDir).canonicalFilePath() == ShippedTemplates;
             if (Demo.TemplateDir.isEmpty())
                 Warn(QStringLiteral("找不到报表模板文件夹（程序旁的 templates 文件夹），演示数据库中没有报表模板。"));
             else if (!QFileInfo(Demo.TemplateDir).isDir())
@@ -175,8 +179,17 @@ int main(int argc, char** argv)
             quarnhost::TCoorDispHost::CreateDemoDatabase(Options.DatabasePath, Demo);
         }
         const auto HostObject = quarnhost::TCoorDispHost::Create(Options);
+        // The templates an earlier version seeded, unchanged since, print as this one's do.
+        try {
+            if (const int Replaced = quarnhost::UpdateSeededTemplates(HostObject->Db(), ShippedTemplates))
+                std::fprintf(stderr, "quarn-host: %s\n",
+                             QStringLiteral("数据库中 %1 个报表模板已换为本版本的模板。").arg(Replaced).toLocal8Bit().constData());
+        } catch (const std::exception& E) {
+            Warn(QStringLiteral("报表模板没有更新为本版本的模板：%1").arg(QString::fromUtf8(E.what())));
+        }
         if (HostObject->Db().IsReadOnly())
-            Warn(QStringLiteral("数据库 %1 只能读取：订单不能保存、修改或删除。").arg(Options.DatabasePath));
+            Warn(QStringLiteral("数据库 %1 只能读取（数据库文件或它所在的文件夹不允许写入）：订单不能保存、修改或删除。")
+                     .arg(Options.DatabasePath));
         QVariant Staff = Options.OperatorCode;
         if (!HostObject->GetStaffRecord(1, Staff))
             Warn(QStringLiteral("职员编码 %1 不在数据库中，各屏幕将不能取得操作员的姓名。")

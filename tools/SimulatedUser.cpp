@@ -1,7 +1,8 @@
 #include "SimulatedUser.h"
 
+#include "KeyboardInput.h"
+
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
@@ -28,13 +29,7 @@ void TSimulatedUser::Key(int QtKey, Qt::KeyboardModifiers Mods, const QString& T
 {
     Activate();
     QWidget* w = QApplication::focusWidget();
-    if (!w)
-        w = FKeyTarget;
-    QKeyEvent press(QEvent::KeyPress, QtKey, Mods, Text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, QtKey, Mods, Text);
-    if (QWidget* again = QApplication::focusWidget())
-        QApplication::sendEvent(again, &release);
+    DeliverKey(w ? w : FKeyTarget, QtKey, Mods, Text);
     QCoreApplication::processEvents();
 }
 

@@ -31,6 +31,10 @@ class TListItem;
 class TListView;
 class QWidget;
 
+// What the goods lookup matches the typed text against (its Mode); a mode above the barcode's is
+// refused with a box.
+enum TGoodsMode : quint8 { gmCode = 0, gmName = 1, gmArticleNo = 2, gmBarcode = 3 };
+
 class TQuarnClass : public TQuarnQueries {
 public:
     // Asks the host for its database kind; a failure is shown once and SQL Server assumed.
@@ -41,6 +45,9 @@ public:
 
     // System parameters: fills the requested items of Info; on false ErrMsg holds the reason.
     bool LoadSystemInfo(TsysmsgInfo& Info, const TsysmsgItems& Items, QString& ErrMsg);
+    // Whether the operator may see purchase prices, the amounts at them and what gives them away:
+    // always without price control (Info.Jjkz, item 16), else only with the host's right 9001.
+    bool MaySeePurchasePrices(const TsysmsgInfo& Info, const QString& StaffCode);
 
     // Whether every operation of Ops passes the goods' business state in DeptCode. KeyKind 0 the
     // goods, 1 batch Key1, 2 colour Key1 and size Key2. On false ErrMsg says why.
@@ -52,6 +59,7 @@ public:
     // --- pop-up lookups. A fresh call (no list open) keeps the arguments and queries; exactly one
     // final row fills Info at once, several rows open the list under Parent. A call while a list
     // is open at a code level (FLevel > 0) is the drill-down and works from the kept values.
+    // Mode: a TGoodsMode.
     void LookupGoods(quint8 Mode, QWidget* Parent, int Left, int Top, int Height, int Width,
                      TColor Color, TGoodsInfo& Info, const QString& Filter, QWidget* SourceControl,
                      QWidget* NextControl, const QString& StockPrefix, bool BaseUnitBarcodeOnly,
@@ -232,6 +240,9 @@ private:
     bool QueryTree(bool CodeMode, const std::function<QString()>& NameSql,
                    const std::function<QString()>& MinSql,
                    const std::function<QString(int)>& LevelSql);
+    // The shallowest level the code statement finds into FLevel; false when the lookup ends (no
+    // match, or a level below 1, told).
+    bool ReadMinLevel(const QString& MinSql);
     // The result step: nothing, a single final row (Fill), or the list (AddItems).
     void FinishLookup(bool SingleTaken, const std::function<void()>& Fill,
                       const std::function<void()>& AddItems);
@@ -249,6 +260,14 @@ private:
                      int Width, TColor Color, TGoodsInfo& Info, const QString& Filter,
                      QWidget* SourceControl, QWidget* NextControl, const QString& StockPrefix,
                      bool BaseUnitBarcodeOnly, quint8 ShowOrigin);
+    // The goods lookup's steps: the period and the stock switch of a fresh call (false: the
+    // lookup ends, told); the list's columns and width by mode; the mode's statements (false:
+    // the lookup ends); a single final row filled at once (false: it is listed); the list.
+    bool ReadGoodsLookupPeriod();
+    std::vector<TListColumn> GoodsListColumns(bool Multi, quint8 ShowOrigin, int& ListWidth) const;
+    bool QueryGoods(bool Multi, bool Fresh, bool BaseUnitBarcodeOnly);
+    bool FillSingleGoods(bool Multi, bool BaseUnitBarcodeOnly);
+    void ListGoods(bool Multi);
     void GoodsPick(TListItem* Item, bool Multi);
     void MultiGoodsPick();
     // A tree kind's pick: re-reads the row; a non-final row drills down, else Fill runs. A row of

@@ -58,7 +58,9 @@ void FillGoodsRecord(const TDataSet& D, TRecord& R, bool WithSubCode)
         g.Dwbl = d("f_dwbl");
         g.Xsdj_ = d("f_xsdj_");
     } else {
-        g.Jldw_.clear();
+        // A barcode row of its own (a sub-code's) keeps its unit: the line takes it, and the host
+        // stores the order line in it.
+        g.Jldw_ = g.Xh != 0 ? s("f_jldw_") : QString();
         g.Dwbl = 1.0;
         g.Xsdj_ = 0;
     }
@@ -134,211 +136,237 @@ void TQuarnClass::GoodsLookup(bool Multi, quint8 Mode, QWidget* Parent, int Left
             FGoodsInfo = &Info;
             // Cleared first, so that no early end leaves the previous pick for the screen to read.
             Info = TGoodsInfo{};
-            if (!TypedTextAccepted())
+            if (!TypedTextAccepted() || !ReadGoodsLookupPeriod())
                 return;
-            RunQuery(LookupPeriodAndStockSql());
-            bool haveYM = false;
-            QString stockFlag = QStringLiteral("0");
-            for (FData->First(); !FData->Eof(); FData->Next()) {
-                const QString name = FData->FieldByName(QStringLiteral("f_Csmc"))->AsString();
-                const QString value = FData->FieldByName(QStringLiteral("f_csz"))->AsString();
-                if (!haveYM && name.compare(QLatin1String("dqny"), Qt::CaseInsensitive) == 0) {
-                    haveYM = true;
-                    FCurYM = value;
-                } else if (name.compare(QLatin1String("lxckkc"), Qt::CaseInsensitive) == 0) {
-                    stockFlag = value;
-                }
-            }
-            if (!haveYM) {
-                ShowBox(QStringLiteral("没有可利用的系统当前年月！"), QStringLiteral("错误"), MB_ICONERROR);
-                return;
-            }
-            FShowStockQty = stockFlag;
             FStockPrefix = StockPrefix;
             FShowOrigin = Multi ? 0 : ShowOrigin;
             FKind = Multi ? QStringLiteral("Multgoods") : QStringLiteral("goods");
             FList->SetMultiSelect(Multi);
-            if ((Mode == 0 || Mode == 2 || Mode == 3) && Filter.isEmpty())
+            if ((Mode == gmCode || Mode == gmArticleNo || Mode == gmBarcode) && Filter.isEmpty())
                 return;
-            if (Mode > 3) {
+            if (Mode > gmBarcode) {
                 ShowBox(QStringLiteral("没有可利用的商品联想方式！"), QStringLiteral("错误"), MB_ICONERROR);
                 return;
             }
-            const bool stock = FShowStockQty == QLatin1String("1");
-            std::vector<TListColumn> cols;
-            int width = 0;
-            const TListColumn code{QStringLiteral("商品编码"), 15};
-            const TListColumn barcode{QStringLiteral("商品条码"), 15};
-            const TListColumn sphh{QStringLiteral("商品货号"), 15};
-            const TListColumn name{QStringLiteral("商品名称"), 25};
-            const TListColumn spec{QStringLiteral("商品规格"), 20};
-            const TListColumn price{QStringLiteral("零售单价"), 10};
-            const TListColumn maker{QStringLiteral("生产厂商"), 20};
-            const TListColumn zmbm{QStringLiteral("子码编码"), 6};
-            const TListColumn zmmc{QStringLiteral("子码名称"), 18};
-            if (!Multi) {
-                int first = 0;
-                if (Mode <= 1) {
-                    cols = {code, name, spec, price, maker};
-                    first = 114;
-                } else if (Mode == 2) {
-                    cols = {code, sphh, name, spec, price, maker};
-                    first = 129;
-                } else {
-                    cols = {code, barcode, name, zmbm, zmmc, spec, price};
-                    first = 125;
-                }
-                if (stock)
-                    cols.push_back({QStringLiteral("库存数量"), 10});
-                if (ShowOrigin != 0)
-                    cols.push_back({QStringLiteral("商品产地"), 10});
-                if (stock && ShowOrigin != 0)
-                    width = first;
-                else if (FShowStockQty != QLatin1String("0") || ShowOrigin != 0)
-                    width = first - 10;
-                else
-                    width = first - 20;
-            } else {
-                if (Mode <= 1) {
-                    cols = {code, barcode, name, spec, price, maker};
-                    width = 109;
-                } else if (Mode == 2) {
-                    cols = {code, barcode, sphh, name, spec, price, maker};
-                    width = 124;
-                } else {
-                    cols = {code, barcode, name, zmbm, zmmc, spec, price};
-                    width = 105;
-                }
-                if (stock) {
-                    cols.push_back({QStringLiteral("库存数量"), 10});
-                    width += 10;
-                }
-            }
-            SetupList(Parent, Color, cols, width, Left, Top, Height, Width);
+            int listWidth = 0;
+            const std::vector<TListColumn> cols = GoodsListColumns(Multi, ShowOrigin, listWidth);
+            SetupList(Parent, Color, cols, listWidth, Left, Top, Height, Width);
             FList->SetMultiSelect(Multi);
         }
         FList->Clear();
-
-        if (fresh) {
-            const auto pick = [&](QString (*f)(TDbKind, const QString&)) { return f(FDbKind, FFilter); };
-            if (FGoodsMode == 1) {
-                RunQuery(pick(Multi ? MultiNameSql : GoodsNameSql));
-            } else if (FGoodsMode == 2) {
-                RunQuery(pick(Multi ? MultiSphhExactSql : GoodsSphhExactSql));
-                if (FData->RecordCount() != 1)
-                    RunQuery(pick(Multi ? MultiSphhPrefixSql : GoodsSphhPrefixSql));
-            } else if (FGoodsMode == 3) {
-                RunQuery(Multi ? MultiBarcodeSql(FDbKind, FFilter) : GoodsBarcodeSql(FDbKind, BaseUnitBarcodeOnly, FFilter));
-            } else {
-                RunQuery(GoodsMinLevelSql(FFilter));
-                FData->First();
-                TField* m = FData->FieldByName(QStringLiteral("m_jb"));
-                if (FData->IsEmpty() || m->IsNull())
-                    return;
-                const int level = m->AsInteger();
-                if (level < 1) {
-                    ShowBox(QStringLiteral("按编码联想时，取最小级别是为0！"), QStringLiteral("错误"), MB_ICONERROR);
-                    return;
-                }
-                FLevel = level;
-            }
-        }
-        if (FLevel > 0) {
-            const bool t = fresh && BaseUnitBarcodeOnly;
-            if (Multi)
-                RunQuery(FGoodsMode == 3 ? MultiBarcodeLevelSql(FLevel, FFilter)
-                                         : MultiCodeLevelSql(FDbKind, FLevel, FFilter));
-            else
-                RunQuery(FGoodsMode == 3 ? GoodsBarcodeLevelSql(FLevel, t, FFilter) : GoodsCodeLevelSql(FLevel, FFilter));
-        }
-
+        if (!QueryGoods(Multi, fresh, BaseUnitBarcodeOnly))
+            return;
         if (FData->IsEmpty()) {
             if (!IsListShown())
                 FLevel = 0;
             return;
         }
-        if (FData->RecordCount() == 1) {
-            FData->First();
-            const QString key = FData->FieldByName(FGoodsMode == 3 ? QStringLiteral("f_sptm") : QStringLiteral("f_Spbm"))->AsString();
-            if (Multi)
-                RunQuery(FGoodsMode == 3 ? MultiFillBarcodeSql(key) : MultiFillSql(FDbKind, key));
-            else
-                RunQuery(FGoodsMode == 3 ? GoodsFillBarcodeSql(fresh && BaseUnitBarcodeOnly, key)
-                                         : GoodsFillSql(FDbKind, key));
-            FData->First();
-            if (!FData->IsEmpty() && FData->FieldByName(QStringLiteral("f_mj"))->AsInteger() == 1) {
-                if (Multi && FMultiGoods)
-                    FillGoodsRecord(*FData, MultiGoodsAdd(*FMultiGoods), true);
-                else if (!Multi)
-                    FillGoodsRecord(*FData, *FGoodsInfo, true);
-                SingleRowDone(true);
-                return;
-            }
-            if (FData->IsEmpty()) {
-                if (!IsListShown())
-                    FLevel = 0;
-                return;
-            }
+        if (FData->RecordCount() == 1 && FillSingleGoods(Multi, fresh && BaseUnitBarcodeOnly))
+            return;
+        if (FData->IsEmpty()) {
+            if (!IsListShown())
+                FLevel = 0;
+            return;
         }
-
-        // The list, by stock from highest to lowest when the stock column shows.
-        const bool stock = FShowStockQty == QLatin1String("1");
-        std::vector<double> stocks;
-        for (FData->First(); !FData->Eof(); FData->Next()) {
-            const auto f = [this](const char* n) { return FData->FieldByName(QString::fromLatin1(n))->AsString(); };
-            const bool final = FData->FieldByName(QStringLiteral("f_mj"))->AsInteger() == 1;
-            const QString spbm = f("f_spbm");
-            const QString price = final ? Money(FData->FieldByName(QStringLiteral("f_xsdj"))->AsFloat()) : QStringLiteral("0.00");
-            QStringList subs;
-            if (!Multi) {
-                if (FGoodsMode <= 1)
-                    subs << f("f_spmc") << f("f_ggxh") << price << f("f_csmc");
-                else if (FGoodsMode == 2)
-                    subs << f("f_sphh") << f("f_spmc") << f("f_ggxh") << price << f("f_csmc");
-                else
-                    subs << f("f_sptm") << f("f_spmc") << f("f_zmbm") << f("f_zmmc") << f("f_ggxh") << price;
-            } else {
-                subs << (final ? f("f_sptm") : QString());
-                if (FGoodsMode == 2)
-                    subs << f("f_sphh");
-                subs << f("f_spmc");
-                if (FGoodsMode == 3)
-                    subs << f("f_zmbm") << f("f_zmmc");
-                subs << f("f_ggxh") << price;
-                if (FGoodsMode != 3)
-                    subs << f("f_csmc");
-            }
-            double qty = 0;
-            if (stock) {
-                const QString text = final ? Money(GetStockQty(FCurYM, FStockPrefix, spbm)) : QStringLiteral("0.00");
-                qty = text.toDouble();
-                subs << text;
-            }
-            if (FShowOrigin != 0)
-                subs << f("f_spcd");
-            int at = FList->Count();
-            if (stock && final) {
-                for (int i = 0; i < static_cast<int>(stocks.size()); ++i)
-                    if (stocks[i] < qty) {
-                        at = i;
-                        break;
-                    }
-            }
-            TListItem* item = at == FList->Count() ? FList->AddItem() : FList->InsertItem(at);
-            stocks.insert(stocks.begin() + at, qty);
-            item->SetCaption(spbm);
-            item->SetSubItems(subs);
-        }
+        ListGoods(Multi);
         ShowList();
     } catch (const std::exception& e) {
         LookupFailed(e);
     }
 }
 
+bool TQuarnClass::ReadGoodsLookupPeriod()
+{
+    RunQuery(LookupPeriodAndStockSql());
+    bool haveYM = false;
+    QString stockFlag = QStringLiteral("0");
+    for (FData->First(); !FData->Eof(); FData->Next()) {
+        const QString name = FData->FieldByName(QStringLiteral("f_Csmc"))->AsString();
+        const QString value = FData->FieldByName(QStringLiteral("f_csz"))->AsString();
+        if (!haveYM && name.compare(QLatin1String("dqny"), Qt::CaseInsensitive) == 0) {
+            haveYM = true;
+            FCurYM = value;
+        } else if (name.compare(QLatin1String("lxckkc"), Qt::CaseInsensitive) == 0) {
+            stockFlag = value;
+        }
+    }
+    if (!haveYM) {
+        ShowBox(QStringLiteral("没有可利用的系统当前年月！"), QStringLiteral("错误"), MB_ICONERROR);
+        return false;
+    }
+    FShowStockQty = stockFlag;
+    return true;
+}
+
+std::vector<TQuarnClass::TListColumn> TQuarnClass::GoodsListColumns(bool Multi, quint8 ShowOrigin,
+                                                                    int& ListWidth) const
+{
+    const bool stock = FShowStockQty == QLatin1String("1");
+    const TListColumn code{QStringLiteral("商品编码"), 15};
+    const TListColumn barcode{QStringLiteral("商品条码"), 15};
+    const TListColumn sphh{QStringLiteral("商品货号"), 15};
+    const TListColumn name{QStringLiteral("商品名称"), 25};
+    const TListColumn spec{QStringLiteral("商品规格"), 20};
+    const TListColumn price{QStringLiteral("零售单价"), 10};
+    const TListColumn maker{QStringLiteral("生产厂商"), 20};
+    const TListColumn zmbm{QStringLiteral("子码编码"), 6};
+    const TListColumn zmmc{QStringLiteral("子码名称"), 18};
+    std::vector<TListColumn> cols;
+    if (Multi) {
+        if (FGoodsMode <= gmName) {
+            cols = {code, barcode, name, spec, price, maker};
+            ListWidth = 109;
+        } else if (FGoodsMode == gmArticleNo) {
+            cols = {code, barcode, sphh, name, spec, price, maker};
+            ListWidth = 124;
+        } else {
+            cols = {code, barcode, name, zmbm, zmmc, spec, price};
+            ListWidth = 105;
+        }
+        if (stock) {
+            cols.push_back({QStringLiteral("库存数量"), 10});
+            ListWidth += 10;
+        }
+        return cols;
+    }
+    int widest = 0;
+    if (FGoodsMode <= gmName) {
+        cols = {code, name, spec, price, maker};
+        widest = 114;
+    } else if (FGoodsMode == gmArticleNo) {
+        cols = {code, sphh, name, spec, price, maker};
+        widest = 129;
+    } else {
+        cols = {code, barcode, name, zmbm, zmmc, spec, price};
+        widest = 125;
+    }
+    if (stock)
+        cols.push_back({QStringLiteral("库存数量"), 10});
+    if (ShowOrigin != 0)
+        cols.push_back({QStringLiteral("商品产地"), 10});
+    // The list is narrower by ten for each of the stock and origin columns it leaves out.
+    if (stock && ShowOrigin != 0)
+        ListWidth = widest;
+    else if (FShowStockQty != QLatin1String("0") || ShowOrigin != 0)
+        ListWidth = widest - 10;
+    else
+        ListWidth = widest - 20;
+    return cols;
+}
+
+bool TQuarnClass::QueryGoods(bool Multi, bool Fresh, bool BaseUnitBarcodeOnly)
+{
+    if (Fresh) {
+        const auto sql = [&](QString (*f)(TDbKind, const QString&)) { return f(FDbKind, FFilter); };
+        switch (FGoodsMode) {
+        case gmName:
+            RunQuery(sql(Multi ? MultiNameSql : GoodsNameSql));
+            break;
+        case gmArticleNo:
+            // The article number exactly, else every article number it begins.
+            RunQuery(sql(Multi ? MultiSphhExactSql : GoodsSphhExactSql));
+            if (FData->RecordCount() != 1)
+                RunQuery(sql(Multi ? MultiSphhPrefixSql : GoodsSphhPrefixSql));
+            break;
+        case gmBarcode:
+            RunQuery(Multi ? MultiBarcodeSql(FDbKind, FFilter) : GoodsBarcodeSql(FDbKind, BaseUnitBarcodeOnly, FFilter));
+            break;
+        default:
+            // The code tree from its shallowest level that matches.
+            if (!ReadMinLevel(GoodsMinLevelSql(FFilter)))
+                return false;
+            break;
+        }
+    }
+    if (FLevel > 0) {
+        const bool baseOnly = Fresh && BaseUnitBarcodeOnly;
+        if (Multi)
+            RunQuery(FGoodsMode == gmBarcode ? MultiBarcodeLevelSql(FLevel, FFilter)
+                                             : MultiCodeLevelSql(FDbKind, FLevel, FFilter));
+        else
+            RunQuery(FGoodsMode == gmBarcode ? GoodsBarcodeLevelSql(FLevel, baseOnly, FFilter)
+                                             : GoodsCodeLevelSql(FLevel, FFilter));
+    }
+    return true;
+}
+
+bool TQuarnClass::FillSingleGoods(bool Multi, bool BaseUnitBarcodeOnly)
+{
+    FData->First();
+    const bool barcode = FGoodsMode == gmBarcode;
+    const QString key = FData->FieldByName(barcode ? QStringLiteral("f_sptm") : QStringLiteral("f_Spbm"))->AsString();
+    if (Multi)
+        RunQuery(barcode ? MultiFillBarcodeSql(key) : MultiFillSql(FDbKind, key));
+    else
+        RunQuery(barcode ? GoodsFillBarcodeSql(BaseUnitBarcodeOnly, key) : GoodsFillSql(FDbKind, key));
+    FData->First();
+    if (FData->IsEmpty() || FData->FieldByName(QStringLiteral("f_mj"))->AsInteger() != 1)
+        return false; // not final: listed
+    if (Multi && FMultiGoods)
+        FillGoodsRecord(*FData, MultiGoodsAdd(*FMultiGoods), true);
+    else if (!Multi)
+        FillGoodsRecord(*FData, *FGoodsInfo, true);
+    SingleRowDone(true);
+    return true;
+}
+
+void TQuarnClass::ListGoods(bool Multi)
+{
+    // By stock from highest to lowest when the stock column shows; rows of equal stock, and
+    // rows that are not final (0.00), keep the answer's order.
+    const bool stock = FShowStockQty == QLatin1String("1");
+    std::vector<double> stocks;
+    for (FData->First(); !FData->Eof(); FData->Next()) {
+        const auto f = [this](const char* n) { return FData->FieldByName(QString::fromLatin1(n))->AsString(); };
+        const bool final = FData->FieldByName(QStringLiteral("f_mj"))->AsInteger() == 1;
+        const QString spbm = f("f_spbm");
+        const QString price = final ? Money(FData->FieldByName(QStringLiteral("f_xsdj"))->AsFloat()) : QStringLiteral("0.00");
+        QStringList subs;
+        if (!Multi) {
+            if (FGoodsMode <= gmName)
+                subs << f("f_spmc") << f("f_ggxh") << price << f("f_csmc");
+            else if (FGoodsMode == gmArticleNo)
+                subs << f("f_sphh") << f("f_spmc") << f("f_ggxh") << price << f("f_csmc");
+            else
+                subs << f("f_sptm") << f("f_spmc") << f("f_zmbm") << f("f_zmmc") << f("f_ggxh") << price;
+        } else {
+            subs << (final ? f("f_sptm") : QString());
+            if (FGoodsMode == gmArticleNo)
+                subs << f("f_sphh");
+            subs << f("f_spmc");
+            if (FGoodsMode == gmBarcode)
+                subs << f("f_zmbm") << f("f_zmmc");
+            subs << f("f_ggxh") << price;
+            if (FGoodsMode != gmBarcode)
+                subs << f("f_csmc");
+        }
+        double qty = 0;
+        if (stock) {
+            const QString text = final ? Money(GetStockQty(FCurYM, FStockPrefix, spbm)) : QStringLiteral("0.00");
+            qty = text.toDouble();
+            subs << text;
+        }
+        if (FShowOrigin != 0)
+            subs << f("f_spcd");
+        int at = FList->Count();
+        if (stock && final) {
+            for (int i = 0; i < static_cast<int>(stocks.size()); ++i)
+                if (stocks[i] < qty) {
+                    at = i;
+                    break;
+                }
+        }
+        TListItem* item = at == FList->Count() ? FList->AddItem() : FList->InsertItem(at);
+        stocks.insert(stocks.begin() + at, qty);
+        item->SetCaption(spbm);
+        item->SetSubItems(subs);
+    }
+}
+
 void TQuarnClass::GoodsPick(TListItem* Item, bool Multi)
 {
     const QString c = Item->Caption();
-    if (FGoodsMode == 3)
+    if (FGoodsMode == gmBarcode)
         RunQuery(GoodsPickBarcodeSql(Item->SubItem(0), c));
     else
         RunQuery(GoodsPickSql(FDbKind, c));
@@ -381,7 +409,7 @@ void TQuarnClass::MultiGoodsPick()
     TMultiGoodsList& list = *FMultiGoods;
     for (TListItem* it : others) {
         const QString c = it->Caption();
-        if (FGoodsMode == 3)
+        if (FGoodsMode == gmBarcode)
             RunQuery(GoodsPickBarcodeSql(it->SubItem(0), c));
         else
             RunQuery(GoodsPickSql(FDbKind, c));

@@ -167,19 +167,26 @@ bool TQuarnClass::QueryTree(bool CodeMode, const std::function<QString()>& NameS
             RunQuery(NameSql());
             return true;
         }
-        RunQuery(MinSql());
-        FData->First();
-        TField* m = FData->FieldByName(QStringLiteral("m_jb"));
-        if (FData->IsEmpty() || m->IsNull())
+        if (!ReadMinLevel(MinSql()))
             return false;
-        const int level = m->AsInteger();
-        if (level < 1) {
-            ShowBox(QStringLiteral("按编码联想时，取最小级别是为0！"), QStringLiteral("错误"), MB_ICONERROR);
-            return false;
-        }
-        FLevel = level;
     }
     RunQuery(LevelSql(FLevel));
+    return true;
+}
+
+bool TQuarnClass::ReadMinLevel(const QString& MinSql)
+{
+    RunQuery(MinSql);
+    FData->First();
+    TField* m = FData->FieldByName(QStringLiteral("m_jb"));
+    if (FData->IsEmpty() || m->IsNull())
+        return false;
+    const int level = m->AsInteger();
+    if (level < 1) {
+        ShowBox(QStringLiteral("按编码联想时，取最小级别是为0！"), QStringLiteral("错误"), MB_ICONERROR);
+        return false;
+    }
+    FLevel = level;
     return true;
 }
 

@@ -343,3 +343,8 @@ bool TQuarnClass::LoadSystemInfo(TsysmsgInfo& Info, const TsysmsgItems& Items, Q
         return fail(QString::fromUtf8(e.what()));
     }
 }
+
+bool TQuarnClass::MaySeePurchasePrices(const TsysmsgInfo& Info, const QString& StaffCode)
+{
+    return !Info.Jjkz || FHost->CheckUserRight(StaffCode, QStringLiteral("9001"));
+}

@@ -14,21 +14,6 @@
 
 namespace {
 
-QString Text(const TDataSet& Row, const char* Name)
-{
-    return Row.FieldByName(QLatin1String(Name))->AsString();
-}
-
-double Number(const TDataSet& Row, const char* Name)
-{
-    return Row.FieldByName(QLatin1String(Name))->AsFloat();
-}
-
-int Integer(const TDataSet& Row, const char* Name)
-{
-    return Row.FieldByName(QLatin1String(Name))->AsInteger();
-}
-
 QString ExceptionText(const std::exception& E)
 {
     if (const auto* Db = dynamic_cast<const EDatabaseError*>(&E))
@@ -50,7 +35,7 @@ TLoadInResult TGoodsLoadIn::LoadGoods(const TLoadInOptions& Options, TIndentReco
     try {
         const THostParams Params = LoadGoodsParams(
             FContext.CurDate, FContext.RecvDept, Options.DeptCodeStructure, FContext.SupplierCode,
-            FContext.StaffCode, Options.FirstGys, Options.CalcKcl, Options.Calcbv);
+            FContext.StaffCode, FlagText(Options.FirstGys), FlagText(Options.CalcKcl), FlagText(Options.Calcbv));
         if (!Params.Ok()) {
             Result.End = TLoadInEnd::Raised;
             Result.Message = Params.Error();
@@ -69,7 +54,7 @@ TLoadInResult TGoodsLoadIn::LoadGoods(const TLoadInOptions& Options, TIndentReco
         TQuarnClass& Quarn = *FContext.Quarn;
         Result.Proposed = CdsMain.RecordCount();
         for (CdsMain.First(); !CdsMain.Eof(); CdsMain.Next()) {
-            const QString Code = Text(CdsMain, "f_Spbm");
+            const QString Code = ProposedText(CdsMain, TOrderCol::Spbm);
             if (OnProgress)
                 OnProgress(QStringLiteral("处理商品") + Code + QStringLiteral("，请稍候..."));
             // Every proposed goods passes the business state, sub-code goods included.
@@ -79,7 +64,7 @@ TLoadInResult TGoodsLoadIn::LoadGoods(const TLoadInOptions& Options, TIndentReco
                 ++Result.Skipped;
                 continue;
             }
-            if (FContext.SubCodeOption && Integer(CdsMain, "f_zmqy") != 0) {
+            if (FContext.SubCodeOption && ProposedNumber(CdsMain, TOrderCol::Zmqy) != 0) {
                 QVariant SubCodes;
                 if (!FContext.Host->OpenQuery(GoodsSubCodesSql(Code), SubCodes)) {
                     ++Result.Skipped;
@@ -105,19 +90,12 @@ TLoadInResult TGoodsLoadIn::LoadGoods(const TLoadInOptions& Options, TIndentReco
 void TGoodsLoadIn::FillLoadedLine(TIndentRecord& Line, const TDataSet& Goods,
                                   const TDataSet* SubCode, bool AllGifts, TQuarnClass& Quarn)
 {
+    // A new line: nothing typed to clear.
     ReadProposedGoods(Line, Goods, false);
-    PriceProposedLine(Line, Line.Dhsl, Number(Goods, "f_dhdj"), Number(Goods, "f_sl"), AllGifts);
-    Line.Dhbz.clear();
-    Line.Thyybm.clear();
-    Line.Yyzjf.clear();
-    Line.Yymc.clear();
+    PriceProposedLine(Line, Line.Dhsl, AllGifts);
     if (SubCode && SubCode->Active() && !SubCode->IsEmpty()) {
-        Line.Zmbm = Text(*SubCode, "f_zmbm");
-        Line.Zmmc = Text(*SubCode, "f_zmmc");
+        ReadSubCode(Line, *SubCode);
         Quarn.GetSubCodeBarcode(Line.Spbm, Line.Zmbm, Line.Sptm);
-    } else {
-        Line.Zmbm.clear();
-        Line.Zmmc.clear();
     }
 }
 
@@ -131,9 +109,8 @@ bool GoodsInBill(const TIndentRecords& Lines, const QString& GoodsCode, bool Gif
     return false;
 }
 
-QStringList LineGridCells(const TIndentRecord& Line, const QString& QtyMask, const QString& CalcKcl,
-                          const QString& Calcbv)
+void ReadSubCode(TIndentRecord& Line, const TDataSet& SubCode)
 {
-    return OrderLineCells(Line, TOrderGrid::Entry,
-                          {QtyMask, CalcKcl == QLatin1String("1"), Calcbv == QLatin1String("1")});
+    Line.Zmbm = SubCode.FieldByName(QStringLiteral("f_zmbm"))->AsString();
+    Line.Zmmc = SubCode.FieldByName(QStringLiteral("f_zmmc"))->AsString();
 }

@@ -5,7 +5,7 @@
 // becomes one order line, or one line per sub-code for a goods kept under sub-code accounting
 // while that option is on. Nothing here touches the screen: the screen empties its lines first
 // (ClearLines), brackets the run with its wait window, and fills its grid from the lines
-// afterwards (LineGridCells).
+// afterwards (OrderLineCells).
 //
 // LoadingIn, the screen's flag: "商品调入" sets it (once the receiving department and the supplier
 // are picked, before the load-in runs, whatever its outcome) and only a successful save clears
@@ -40,9 +40,9 @@ struct TOrderInputContext {
 // The load-in's own request values.
 struct TLoadInOptions {
     QString DeptCodeStructure; // GetDepartmentCodeStructure; its first digit is the level-1 length
-    QString FirstGys;          // INI section headquarterszp
-    QString CalcKcl;
-    QString Calcbv;
+    bool FirstGys = false;     // INI section headquarterszp
+    bool CalcKcl = false;
+    bool Calcbv = false;
     bool AllGifts = false;     // the gift button was pressed: every line a gift at price 0
 };
 
@@ -82,11 +82,5 @@ private:
 
 // True when a line of Lines has the goods code and the gift flag (GoodsInBill).
 bool GoodsInBill(const TIndentRecords& Lines, const QString& GoodsCode, bool Gift);
-
-// The 26 cell texts of the order grid's row for Line after a load-in or an import: codes and
-// names, units, whole packs and loose units by the quantity mask (packs only above ratio 1),
-// prices "0.0000" / "0.00" (both "0" forms unless both prices are set), amounts "0.00", rates
-// "0.##%" with Calcbv "1", stock with CalcKcl "1", reason and note. The screen paints a gift
-// line (Zpbz) with GiftColor.
-QStringList LineGridCells(const TIndentRecord& Line, const QString& QtyMask, const QString& CalcKcl,
-                          const QString& Calcbv);
+// The sub-code and its name from the current row of SubCode (tbzmda) into Line.
+void ReadSubCode(TIndentRecord& Line, const TDataSet& SubCode);

@@ -6,14 +6,16 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/TextCodec.h"
+#include "platform/win/UserFile.h"
 #include "model/GoodsAdmission.h"
 #include "model/OrderColumns.h"
+#include "model/UnitLineCalc.h"
 #include "model/UnitSet.h"
 #include "model/VornaskMIS_TLB.h"
 #include "shell/global.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
@@ -24,35 +26,6 @@
 namespace {
 
 const QString GoodsText = QStringLiteral("商品");
-
-QString Text(const TDataSet& Row, const char* Name)
-{
-    return Row.FieldByName(QLatin1String(Name))->AsString();
-}
-
-double Number(const TDataSet& Row, const char* Name)
-{
-    return Row.FieldByName(QLatin1String(Name))->AsFloat();
-}
-
-// Decimals of a display mask ("0.000" 3, "#,##0.##" 2, "0" none).
-int MaskDecimals(const QString& Mask)
-{
-    const QString first = Mask.section(QLatin1Char(';'), 0, 0);
-    int n = 0;
-    for (int i = first.indexOf(QLatin1Char('.')) + 1; i > 0 && i < first.size()
-         && (first[i] == QLatin1Char('0') || first[i] == QLatin1Char('#'));
-         ++i)
-        ++n;
-    return n;
-}
-
-// A figure the grid shows faithfully with that many decimals: finite, and within the 15
-// significant digits that numbers are shown and stored with.
-bool FitsFigure(double Value, int Decimals)
-{
-    return std::isfinite(Value) && std::fabs(Value) < std::pow(10.0, 15 - Decimals);
-}
 
 // A refused goods as the import's log tells it, after "商品" and the code. A relation that could
 // not be read has been told in a box; the goods is not taken unchecked.
@@ -74,6 +47,22 @@ bool IsTextLine(const QByteArray& Bytes, bool Utf8)
     if (Bytes.contains('\0'))
         return false;
     return Utf8 ? IsValidUtf8(Bytes) : IsValidGbk(Bytes);
+}
+
+// The lines of a file as DecodeImportText splits them: CR LF, LF or CR ends one; a last line
+// without an end counts too.
+qint64 ImportLineCount(const QByteArray& Bytes)
+{
+    qint64 Count = 0;
+    const qsizetype Size = Bytes.size();
+    const char* Data = Bytes.constData();
+    for (qsizetype i = 0; i < Size; ++i) {
+        if (Data[i] == '\n' || (Data[i] == '\r' && (i + 1 == Size || Data[i + 1] != '\n')))
+            ++Count;
+    }
+    if (Size > 0 && Data[Size - 1] != '\n' && Data[Size - 1] != '\r')
+        ++Count;
+    return Count;
 }
 
 } // namespace
@@ -115,27 +104,28 @@ bool DecodeImportText(const QByteArray& Bytes, QStringList& Lines, QString& Erro
 bool ReadImportFile(const QString& FileName, QStringList& Texts, QString& Error)
 {
     Texts.clear();
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly)) {
+    QByteArray Bytes;
+    switch (ReadUserFile(FileName, MaxImportBytes, Bytes)) {
+    case TUserFileRead::Ok:
+        break;
+    case TUserFileRead::CannotOpen:
         Error = QStringLiteral("文件") + FileName + QStringLiteral("不能打开，不能导入");
         return false;
-    }
-    if (File.size() > MaxImportBytes) {
+    case TUserFileRead::NotRegular:
+        Error = QStringLiteral("文件") + FileName + QStringLiteral("不是普通文件，不能导入");
+        return false;
+    case TUserFileRead::TooLarge:
         Error = QStringLiteral("文件大于%1MB，不能导入").arg(MaxImportBytes / (1024 * 1024));
         return false;
     }
-    if (!DecodeImportText(File.readAll(), Texts, Error))
-        return false;
-    int Goods = 0;
-    for (const QString& Text : std::as_const(Texts))
-        if (!Text.section(QLatin1Char(','), 0, 0).trimmed().isEmpty())
-            ++Goods;
-    if (Goods > MaxImportLines) {
-        Texts.clear();
-        Error = QStringLiteral("文件有%1行商品，一张单据最多%2行，不能导入").arg(Goods).arg(MaxImportLines);
+    // Counted before the lines are split: a file of line breaks alone is refused as cheaply as
+    // any other.
+    const qint64 Count = ImportLineCount(Bytes);
+    if (Count > MaxImportLines) {
+        Error = QStringLiteral("文件有%1行，一张单据最多%2行，不能导入").arg(Count).arg(MaxImportLines);
         return false;
     }
-    return true;
+    return DecodeImportText(Bytes, Texts, Error);
 }
 
 TImportFile::TImportFile(const TOrderInputContext& Context) : FContext(Context) {}
@@ -213,7 +203,7 @@ bool TImportFile::ImportLine(const QString& Text, TIndentRecords& Lines)
         Log(Refused + QStringLiteral("的直配数量[") + EchoText(QtyText) + QStringLiteral("]不是数字，不允许录入"));
         return true;
     }
-    if (!FitsFigure(Qty, MaskDecimals(FContext.QtyMask))) {
+    if (!FigureFits(Qty, MaskDecimals(FContext.QtyMask))) {
         Log(Refused + QStringLiteral("的直配数量[") + EchoText(QtyText) + QStringLiteral("]超出范围，不允许录入"));
         return true;
     }
@@ -237,25 +227,23 @@ bool TImportFile::ImportLine(const QString& Text, TIndentRecords& Lines)
     Admission.RecvDept = FContext.RecvDept;
     Admission.SupplierCode = FContext.SupplierCode;
     Admission.StaffCode = FContext.StaffCode;
-    Admission.RetailPrice = Number(CdsMain, "f_lsdj");
+    Admission.RetailPrice = ProposedNumber(CdsMain, TOrderCol::Lsdj);
     const TAdmission Admitted = AdmitGoods(*FContext.Host, Quarn, Admission).Reason;
     if (Admitted != TAdmission::Admitted) {
         Log(Refused + ImportRefusalText(Admitted));
         return true;
     }
-    const double Dhsl = Number(CdsMain, "f_dhsl");
-    if (CdsMain.FieldByName(QStringLiteral("f_xskz"))->AsInteger() == 1
-        && std::fabs(std::trunc(Dhsl) - Dhsl) > 0.005) {
+    const double Dhsl = ProposedNumber(CdsMain, TOrderCol::Dhsl);
+    if (ProposedNumber(CdsMain, TOrderCol::Xskz) == 1 && std::fabs(std::trunc(Dhsl) - Dhsl) > 0.005) {
         Log(Refused + QStringLiteral("为小数控制，合计数量不能为小数，不允许录入!"));
         return true;
     }
-    const double Price = Number(CdsMain, "f_dhdj");
-    const double Amount = Price * Qty;
-    if (!FitsFigure(Amount, 2) || !FitsFigure(Amount * (1 + Number(CdsMain, "f_sl") / 100), 2)) {
+    const double Amount = ProposedNumber(CdsMain, TOrderCol::Dhdj) * Qty;
+    if (!FigureFits(Amount, 2) || !FigureFits(Amount * (1 + ProposedNumber(CdsMain, TOrderCol::Sl) / 100), 2)) {
         Log(Refused + QStringLiteral("的订货金额超出范围，不允许录入"));
         return true;
     }
-    if (FContext.SubCodeOption && CdsMain.FieldByName(QStringLiteral("f_zmqy"))->AsInteger() != 0) {
+    if (FContext.SubCodeOption && ProposedNumber(CdsMain, TOrderCol::Zmqy) != 0) {
         QVariant SubCodes;
         if (!FContext.Host->OpenQuery(GoodsSubCodesSql(Code), SubCodes))
             return true;
@@ -272,7 +260,7 @@ bool TImportFile::ImportLine(const QString& Text, TIndentRecords& Lines)
 bool TImportFile::AddImportLine(TIndentRecords& Lines, const TDataSet& Goods, double Qty,
                                 const TDataSet* SubCode)
 {
-    const QString Code = Text(Goods, "f_spbm");
+    const QString Code = ProposedText(Goods, TOrderCol::Spbm);
     QString ErrMsg;
     const TGoodsOperations Ops = Qty > 0 ? TGoodsOperations{goDirectOrder}
                                          : TGoodsOperations{goDirectReturnOrder};
@@ -284,10 +272,9 @@ bool TImportFile::AddImportLine(TIndentRecords& Lines, const TDataSet& Goods, do
     TIndentRecord& Line = *Lines.Add();
     FInBill.insert(Code);
     ReadProposedGoods(Line, Goods, true);
-    PriceProposedLine(Line, Qty, Number(Goods, "f_dhdj"), Number(Goods, "f_sl"), false);
+    PriceProposedLine(Line, Qty, false);
     if (SubCode) {
-        Line.Zmbm = Text(*SubCode, "f_zmbm");
-        Line.Zmmc = Text(*SubCode, "f_zmmc");
+        ReadSubCode(Line, *SubCode);
         Log(GoodsText + Code + QStringLiteral("子码 ") + Line.Zmbm + QStringLiteral("加载成功!"));
     } else {
         Log(GoodsText + Code + QStringLiteral("加载成功!"));
@@ -316,6 +303,12 @@ TImportLogPanel::TImportLogPanel(QWidget* Parent) : TFlatPanel(Parent)
     FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
     FlatButton1->setGeometry((width() - 80) / 2, height() - 34, 80, 26);
     FlatButton1->OnClick = [this] { FlatButton1Click(FlatButton1); };
+    // While it shows, the keyboard stays in it: the screen filling its grid, or a click behind
+    // the panel, does not take it away.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) {
+        if (isVisible() && Now && Now->window() == window() && !isAncestorOf(Now))
+            listInfo->setFocus();
+    });
     hide();
 }
 
@@ -326,10 +319,15 @@ void TImportLogPanel::ShowIn(QWidget* PanelMain)
             setParent(PanelMain);
         move((PanelMain->width() - width()) / 2, (PanelMain->height() - height()) / 2);
     }
+    if (!isVisible()) {
+        QWidget* focus = window()->focusWidget();
+        FReturnFocus = focus && !isAncestorOf(focus) ? focus : nullptr;
+    }
     show();
     raise();
     listInfo->clear();
     Pbarrecord->setValue(0);
+    listInfo->setFocus();
 }
 
 void TImportLogPanel::Add(const QString& Text)
@@ -353,4 +351,22 @@ QStringList TImportLogPanel::Lines() const
 void TImportLogPanel::FlatButton1Click(QObject* /*Sender*/)
 {
     hide();
+    if (FReturnFocus)
+        FReturnFocus->setFocus();
+}
+
+void TImportLogPanel::PanelKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    QWidget* focus = window()->focusWidget();
+    const bool inside = focus && isAncestorOf(focus);
+    if ((Key == vk::Return || Key == vk::Escape) && !(Shift & (Qt::ControlModifier | Qt::AltModifier))) {
+        Key = 0;
+        FlatButton1->Click();
+    } else if (Key == vk::Tab && !(Shift & (Qt::ControlModifier | Qt::AltModifier))) {
+        Key = 0;
+        (focus == listInfo ? static_cast<QWidget*>(FlatButton1) : listInfo)->setFocus(Qt::TabFocusReason);
+    } else if (!inside) {
+        // The order behind the panel is not worked on meanwhile.
+        Key = 0;
+    }
 }

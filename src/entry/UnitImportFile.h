@@ -6,7 +6,7 @@
 // checks use message boxes. The screen runs: CheckImportHead, its open dialog, ReadImportFile,
 // its question before lines on the order are replaced, ClearLines, the log panel
 // (TImportLogPanel::ShowIn), TImportFile::ImportLines (or LogRefusal for a file refused), then
-// fills its grid from the lines (LineGridCells) and its footer. The import leaves LoadingIn as it
+// fills its grid from the lines (OrderLineCells) and its footer. The import leaves LoadingIn as it
 // is.
 
 #include "entry/UnitGoodsLoadIn.h"
@@ -34,8 +34,8 @@ struct TImportHeadCheck {
 };
 TImportHeadCheck CheckImportHead(const QString& RecvDeptCode, const QString& SupplierCode);
 
-// The largest import: a file of more goods lines than an order on the screen is made for, or of
-// more bytes than such lines take, is refused before anything changes.
+// The largest import: a file of more lines (of any kind) than an order on the screen is made
+// for, or of more bytes than such lines take, is refused before anything changes.
 inline constexpr int MaxImportLines = 100000;
 inline constexpr qint64 MaxImportBytes = 64LL * 1024 * 1024;
 
@@ -45,8 +45,8 @@ inline constexpr qint64 MaxImportBytes = 64LL * 1024 * 1024;
 bool DecodeImportText(const QByteArray& Bytes, QStringList& Lines, QString& Error);
 
 // The text lines of FileName, read and checked before the order is touched: false, with Error
-// as the log line to show, when the file cannot be opened, is larger than MaxImportBytes, is not
-// text (DecodeImportText) or holds more than MaxImportLines lines with a goods code.
+// as the log line to show, when the file cannot be opened, is not a regular file, is larger than
+// MaxImportBytes, holds more than MaxImportLines lines or is not text (DecodeImportText).
 bool ReadImportFile(const QString& FileName, QStringList& Texts, QString& Error);
 
 class TImportFile {
@@ -88,7 +88,8 @@ private:
 };
 
 // The log panel pnlInfo: title "批录入数据加载", the log listInfo, the gauge Pbarrecord (how many
-// of the file's lines are done), and "确  定", which hides the panel. Hidden until ShowIn.
+// of the file's lines are done), and "确  定", which hides the panel. Hidden until ShowIn; while
+// it shows it has the keyboard.
 class TImportLogPanel : public TFlatPanel {
     Q_OBJECT
 public:
@@ -108,4 +109,12 @@ public:
     void ShowProgress(int Done, int Total);
 
     void FlatButton1Click(QObject* Sender);
+    // The keys while the panel shows (the screen hands it every key first): Enter and Esc
+    // close it, Tab moves between the log and "确  定", and no key reaches the screen behind.
+    // The keyboard stays in the panel while it shows.
+    void PanelKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+
+private:
+    // Where the keyboard was before the panel took it; it goes back there when the panel hides.
+    QPointer<QWidget> FReturnFocus;
 };

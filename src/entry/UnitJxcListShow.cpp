@@ -134,6 +134,7 @@ TFrmJxcListshow::TFrmJxcListshow(QWidget* Owner, int AMode, const QString& AQtyF
     dgdView->Columns().FindColumnByName(QStringLiteral("f_kc"))->SetWidth(63);
     dgdView->SetFooterRowCount(1);
     dgdView->SetDataSet(cdsList);
+    dgdView->installEventFilter(this);
     layout->addWidget(dgdView, 1);
 
     setMinimumHeight(120);
@@ -272,13 +273,91 @@ void TFrmJxcListshow::showEvent(QShowEvent* Event)
     GuardEvent(this, [this] { FormShow(); });
 }
 
+void TFrmJxcListshow::ReturnKeyboard()
+{
+    if (QWidget* Screen = parentWidget())
+        Screen->window()->activateWindow();
+}
+
+void TFrmJxcListshow::TakeKeyboard()
+{
+    raise();
+    activateWindow();
+    dgdView->setFocus();
+}
+
+void TFrmJxcListshow::GiveWayTo(QWidget* Cover)
+{
+    if (FCover == Cover)
+        return;
+    if (FCover)
+        FCover->removeEventFilter(this);
+    FCover = Cover;
+    if (!Cover)
+        return;
+    Cover->installEventFilter(this);
+    if (Cover->isVisible() && isVisible()) {
+        FGivingWay = true;
+        QWidget::setVisible(false);
+    }
+}
+
+void TFrmJxcListshow::setVisible(bool Visible)
+{
+    if (Visible && FCover && FCover->isVisible()) {
+        FGivingWay = true;
+        return;
+    }
+    if (!Visible)
+        FGivingWay = false;
+    QWidget::setVisible(Visible);
+}
+
+void TFrmJxcListshow::ComeBack()
+{
+    FGivingWay = false;
+    // The keyboard stays with the screen, where the log handed it back.
+    const bool Before = testAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    QWidget::setVisible(true);
+    setAttribute(Qt::WA_ShowWithoutActivating, Before);
+}
+
 void TFrmJxcListshow::keyPressEvent(QKeyEvent* Event)
 {
     if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
         close();
         return;
     }
+    if (Event->key() == Qt::Key_F5 && Event->modifiers() == Qt::NoModifier) {
+        ReturnKeyboard();
+        return;
+    }
     QWidget::keyPressEvent(Event);
+}
+
+bool TFrmJxcListshow::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == FCover && FCover) {
+        if (Event->type() == QEvent::Show && isVisible()) {
+            FGivingWay = true;
+            QWidget::setVisible(false);
+        } else if (Event->type() == QEvent::Hide && FGivingWay && FCover->isHidden()) {
+            // Hidden itself, not with the screen around it.
+            ComeBack();
+        }
+        return false;
+    }
+    // Ctrl+Tab, which the grid would take to leave itself within the pop-up, leaves the pop-up.
+    if (Watched == dgdView && Event->type() == QEvent::KeyPress) {
+        const auto* Key = static_cast<QKeyEvent*>(Event);
+        if ((Key->key() == Qt::Key_Tab || Key->key() == Qt::Key_Backtab)
+            && (Key->modifiers() & Qt::ControlModifier)) {
+            ReturnKeyboard();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
 }
 
 void TFrmJxcListshow::closeEvent(QCloseEvent* Event)

@@ -59,20 +59,36 @@ public:
 
     void FormShow();
     void FormClose();
+    // Gives the keyboard back to the order screen; the pop-up stays open and follows its line.
+    void ReturnKeyboard();
+    // Takes the keyboard from the order screen (F5 there while the pop-up is open), so that its
+    // days can be moved through by keys.
+    void TakeKeyboard();
+    // While Cover (the import's log) shows, the pop-up hides so that Cover can be read, and a
+    // request to show it waits; when Cover is hidden again the pop-up comes back where it was,
+    // leaving the keyboard where it is.
+    void GiveWayTo(QWidget* Cover);
+    void setVisible(bool Visible) override;
 
 protected:
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
-    // Esc closes the pop-up, handing the keyboard back to the order screen.
+    // Esc closes the pop-up, handing the keyboard back to the order screen; F5 (the key that
+    // opened it) and Ctrl+Tab hand the keyboard back and leave it open.
     void keyPressEvent(QKeyEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void SetPanelHeight(int Height);
     QString RangeText(const QString& CurDate) const;
     void ClearList();
 
+    void ComeBack();
+
     QString FSection;
     QList<QWidget*> FThirdRow;
+    QPointer<QWidget> FCover;
+    bool FGivingWay = false;
 };
 
 // True from the creation of the pop-up until it closes.

@@ -5,6 +5,7 @@
 
 #include "core/UnitFZHSClass.h"
 #include "core/UnitLineCalcGrid.h"
+#include "entry/UnitImportFile.h"
 #include "entry/UnitJxcListShow.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/RopWin.h"
@@ -17,6 +18,9 @@
 using namespace ordercol;
 
 namespace {
+
+// Validity days of a new order when none usable is stored.
+constexpr int DefaultValidDays = 7;
 
 } // namespace
 
@@ -90,9 +94,15 @@ void TFrmOrdanixInput::BuildHead()
     HeadLabel(pnlLeft, QStringLiteral("订单有效日期:"), 200, 2, 90);
     pickddyxrq = new TFlatDateTimePicker(pnlLeft);
     pickddyxrq->setObjectName(QStringLiteral("pickddyxrq"));
-    pickddyxrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    pickddyxrq->setDisplayFormat(ShownDayFormat);
     pickddyxrq->setCalendarPopup(true);
     pickddyxrq->setGeometry(292, 2, 110, 21);
+    pickddyxrq->OnExit = [this] {
+        // Left with the order date in it: the user has seen it there.
+        if (pickddyxrq->Date() == OrderDate())
+            FEqualValidDateSeen = true;
+        CheckValidDate();
+    };
     HeadLabel(pnlLeft, QStringLiteral("备  注:"), 406, 2, 50);
     edtdhbz = HeadEdit(pnlLeft, "edtdhbz", 458, 2, 212);
     // The note goes into every line's f_zbdhbz: no more is typed than the field keeps.
@@ -101,6 +111,14 @@ void TFrmOrdanixInput::BuildHead()
     btndhbzselect->setObjectName(QStringLiteral("btndhbzselect"));
     btndhbzselect->setGeometry(672, 2, 24, 21);
     btndhbzselect->setFocusPolicy(Qt::NoFocus);
+    btndhbzselect->setToolTip(QStringLiteral("选择日期时间 Alt+↓"));
+    // Alt+Down in the empty note opens the date-and-time panel, as the button does.
+    edtdhbz->OnKeyDown = [this](int& Key, TShiftState Shift) {
+        if (Key == vk::Down && Shift == Qt::AltModifier) {
+            Key = 0;
+            btndhbzselectClick();
+        }
+    };
 
     HeadLabel(pnlLeft, QStringLiteral("入货部门编码:"), 0, 27, 84);
     edtrhbmbm = HeadEdit(pnlLeft, "edtrhbmbm", 86, 27, 110);
@@ -141,6 +159,7 @@ void TFrmOrdanixInput::BuildHead()
     Fdtdhbz->SetKind(TFlatDateTimePicker::dtkTime);
     Fdtdhbz->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     Fdtdhbz->setGeometry(44, 198, 90, 21);
+    Fdtdhbz->setFocusPolicy(Qt::StrongFocus);
     btnSelect = new TFlatButton(QStringLiteral("确  定"), Pnldhbzdatetime);
     btnSelect->setObjectName(QStringLiteral("btnSelect"));
     btnSelect->setGeometry(146, 198, 80, 22);
@@ -176,8 +195,11 @@ void TFrmOrdanixInput::StartupDates()
     int days = ReadIni(QuarnIniName, IniSection(), QStringLiteral("YxZq"), QStringLiteral("7"), QString())
                    .trimmed()
                    .toInt(&ok);
-    if (!ok)
-        days = 7;
+    // Only a period that gives a date after the order date, within the picker's years, is one:
+    // anything else (a damaged value, 0, a negative number) would start every bill on a date
+    // the valid-until rule pulls the focus to.
+    if (!ok || days < 1 || OrderDate().addDays(days) > pickddyxrq->maximumDate())
+        days = DefaultValidDays;
     const QDate valid = OrderDate().addDays(days);
     pickddyxrq->SetDate(valid);
     McDhbz->setSelectedDate(valid);
@@ -194,9 +216,8 @@ bool TFrmOrdanixInput::StartupBill()
 
 void TFrmOrdanixInput::StartupAfterTemplates()
 {
-    Cbpack->SetChecked(ReadIni(QuarnIniName, IniSection(), QStringLiteral("MorePack"), QStringLiteral("1"),
-                               QString())
-                       == QLatin1String("1"));
+    Cbpack->SetChecked(FlagOn(ReadIni(QuarnIniName, IniSection(), QStringLiteral("MorePack"), QStringLiteral("1"),
+                                      QString())));
 }
 
 bool TFrmOrdanixInput::AskNewBillNo()
@@ -218,9 +239,12 @@ bool TFrmOrdanixInput::AskNewBillNo()
 
 void TFrmOrdanixInput::ReadOptions()
 {
-    CalcKcl = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("CalcKcl"), QStringLiteral("0"), QString());
-    Calcbv = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("Calcbv"), QStringLiteral("0"), QString());
-    FirstGys = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("FirstGys"), QStringLiteral("0"), QString());
+    const auto option = [](const char* Key) {
+        return FlagOn(ReadIni(QuarnIniName, OptionSection(), QLatin1String(Key), QStringLiteral("0"), QString()));
+    };
+    CalcKcl = option("CalcKcl");
+    Calcbv = option("Calcbv");
+    FirstGys = option("FirstGys");
 }
 
 void TFrmOrdanixInput::FormShow()
@@ -237,8 +261,7 @@ void TFrmOrdanixInput::CloseOrderScreen()
     if (FrmJxcListshow && JxcShowing)
         delete FrmJxcListshow.data();
     FrmJxcListshow = nullptr;
-    WriteIni(QuarnIniName, IniSection(), QStringLiteral("MorePack"),
-             Cbpack->Checked() ? QStringLiteral("1") : QStringLiteral("0"), QString());
+    WriteIni(QuarnIniName, IniSection(), QStringLiteral("MorePack"), FlagText(Cbpack->Checked()), QString());
     WriteIni(QuarnIniName, OptionSection(), QStringLiteral("DateBegin"), QString(), QString());
     WriteIni(QuarnIniName, OptionSection(), QStringLiteral("DateEnd"), QString(), QString());
 }
@@ -247,9 +270,10 @@ void TFrmOrdanixInput::FormClose(QObject* Sender, TCloseAction& Action)
 {
     CloseOrderScreen();
     CloseFrame();
-    // A start-up that failed before the order date was shown has no period to write.
+    // A start-up that failed before the order date was shown has no period to write; nor has a
+    // valid-until date that is not after the order date: the period kept stays.
     const QDate order = OrderDate();
-    if (order.isValid())
+    if (order.isValid() && order.daysTo(pickddyxrq->Date()) > 0)
         WriteIni(QuarnIniName, IniSection(), QStringLiteral("Yxzq"),
                  QString::number(order.daysTo(pickddyxrq->Date())), QString());
     TFrmBase::FormClose(Sender, Action);
@@ -262,14 +286,34 @@ bool TFrmOrdanixInput::HotKeysEnabled() const
 
 void TFrmOrdanixInput::FormKeyDown(int& Key, TShiftState Shift)
 {
-    if (!HotKeysEnabled())
+    // The import's log takes the keys while it shows.
+    if (FLogPanel && FLogPanel->isVisible()) {
+        FLogPanel->PanelKeyDown(Key, Shift);
+        return;
+    }
+    if (!HotKeysEnabled() || NotePanelKeyDown(Key, Shift))
         return;
     if (Shift == Qt::ControlModifier) {
         TFlatButton* b = Key == 'D' ? btnDelete : Key == 'I' ? btnInsert : Key == 'S' ? btnSaveBill : nullptr;
         if (b) {
             Key = 0;
             b->Click();
+        } else if (Key == 'T') {
+            Key = 0;
+            ChkTemplate->showPopup();
+        } else if (Key == 'M') {
+            Key = 0;
+            Cbpack->click();
         }
+        return;
+    }
+    // F4 in the valid-until date opens its calendar.
+    if (TFlatDateTimePicker::IsCalendarKey(window()->focusWidget(), Key, Shift))
+        return;
+    // F5 with the stock pop-up open: the keys go to it, to move through its days.
+    if (Shift == Qt::NoModifier && Key == vk::F5 && FrmJxcListshow && JxcShowing && FrmJxcListshow->isVisible()) {
+        Key = 0;
+        FrmJxcListshow->TakeKeyboard();
         return;
     }
     // The tool bar's other buttons on function keys (the change screen has no load-in or import).
@@ -387,15 +431,38 @@ void TFrmOrdanixInput::HeadKeyPress(QObject* Sender, QChar& Key)
 
 void TFrmOrdanixInput::HeadRefresh()
 {
-    const QDate order = OrderDate();
-    if (order.isValid() && pickddyxrq->Date() <= order) {
-        pickddyxrq->SetDate(order);
-        pickddyxrq->setFocus();
-    }
+    CheckValidDate();
     edtchbmbm->SetText(Supplier.Csbm);
     edtchbmmc->SetText(Supplier.Csmc);
     edtrhbmbm->SetText(Department.Bmbm);
     edtrhbmmc->SetText(Department.Bmmc);
+}
+
+void TFrmOrdanixInput::CheckValidDate()
+{
+    const QDate order = OrderDate();
+    if (!order.isValid())
+        return;
+    const QDate valid = pickddyxrq->Date();
+    if (valid > order) {
+        FEqualValidDateSeen = false;
+        return;
+    }
+    if (valid == order) {
+        // The picker had the focus with this date, or takes it now once: then it stays.
+        if (FEqualValidDateSeen)
+            return;
+        FEqualValidDateSeen = true;
+        if (!pickddyxrq->hasFocus())
+            pickddyxrq->setFocus();
+        return;
+    }
+    // Set before the box: the focus changes it brings find the date mended.
+    FEqualValidDateSeen = true;
+    pickddyxrq->SetDate(order);
+    MessageBox(this, QStringLiteral("订单有效日期不能早于订单日期，已改为订单日期") + ShownDay(DayText(order)) + QStringLiteral("。"),
+               QStringLiteral("提示"), MB_OK | MB_ICONINFORMATION);
+    pickddyxrq->setFocus();
 }
 
 void TFrmOrdanixInput::sgdInputEnter()
@@ -425,6 +492,8 @@ void TFrmOrdanixInput::NewBill()
     GotoNextEditableCell(*sgdInput, Spbm);
     SetFooterSums();
     btnpresent->SetDown(false);
+    if (lblLoadInNote)
+        lblLoadInNote->hide();
     if (!AskNewBillNo())
         return;
     ClearDetailPanel();
@@ -488,6 +557,8 @@ void TFrmOrdanixInput::btnhandClick()
                         QStringLiteral("保  存: Ctrl+S"), QStringLiteral("选  项: F3"),
                         QStringLiteral("赠  品: F4"), QStringLiteral("进销存: F5"), QStringLiteral("设  置: F6"),
                         QStringLiteral("商品调入: F7"), QStringLiteral("导  入: F8"), QStringLiteral("助  手: F1"),
+                        QStringLiteral("打印模板: Ctrl+T"), QStringLiteral("多 包 装: Ctrl+M"),
+                        QStringLiteral("日期日历: Alt+↓ 或 F4"), QStringLiteral("备注日期时间: Alt+↓"),
                         QStringLiteral("退  出: ESC"), QString(),
                         QStringLiteral("导入文本格式(逗号为半角状态)："), QStringLiteral("商品编码,直配数量")});
 }
@@ -508,12 +579,47 @@ void TFrmOrdanixInput::btndhbzselectClick()
     Pnldhbzdatetime->move(edtdhbz->x() + pnlLeft->x(), edtdhbz->y() + edtdhbz->height() + 1);
     Pnldhbzdatetime->setVisible(!Pnldhbzdatetime->isVisible());
     Pnldhbzdatetime->raise();
+    // The keyboard goes with the panel: the arrows move the day, Tab goes on to the time.
+    if (Pnldhbzdatetime->isVisible())
+        McDhbz->setFocus();
+    else
+        edtdhbz->setFocus();
+}
+
+bool TFrmOrdanixInput::NotePanelKeyDown(int& Key, TShiftState Shift)
+{
+    if (!Pnldhbzdatetime->isVisible())
+        return false;
+    QWidget* focus = window()->focusWidget();
+    const QList<QWidget*> stops{McDhbz, Fdtdhbz, btnSelect};
+    int at = -1;
+    for (int i = 0; i < stops.size(); ++i)
+        if (focus && (focus == stops[i] || stops[i]->isAncestorOf(focus)))
+            at = i;
+    if (at < 0)
+        return false;
+    if (Key == vk::Escape && Shift == Qt::NoModifier) {
+        Key = 0;
+        Pnldhbzdatetime->hide();
+        edtdhbz->setFocus();
+    } else if (Key == vk::Return && Shift == Qt::NoModifier) {
+        Key = 0;
+        btnSelectClick();
+    } else if (Key == vk::Tab && !(Shift & (Qt::ControlModifier | Qt::AltModifier))) {
+        // Tab stays in the panel while it shows.
+        const int step = Shift & Qt::ShiftModifier ? -1 : 1;
+        Key = 0;
+        stops[(at + step + stops.size()) % stops.size()]->setFocus(Qt::TabFocusReason);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void TFrmOrdanixInput::btnSelectClick()
 {
     if (edtdhbz->Text().trimmed().isEmpty())
-        edtdhbz->SetText(McDhbz->selectedDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+        edtdhbz->SetText(ShownDayText(McDhbz->selectedDate()) + QLatin1Char(' ')
                          + Fdtdhbz->Time().toString(QStringLiteral("HH:mm:ss")));
     Pnldhbzdatetime->hide();
     edtdhbz->setFocus();

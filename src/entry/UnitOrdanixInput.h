@@ -5,6 +5,7 @@
 #include "entry/UnitOrderSet.h"
 #include "core/UnitQuarnLookupTypes.h"
 #include "model/BillHead.h"
+#include "model/OrderRowCheck.h"
 
 #include "platform/data/DataTypes.h"
 
@@ -16,6 +17,9 @@ class TImportLogPanel;
 struct TBillPrintRules;
 struct TOrderInputContext;
 class TRopWin;
+
+// How a line is kept beyond its goods: under batch-number or sub-code accounting.
+enum class TTrackKind { None, Batch, SubCode };
 
 class TFrmOrdanixInput : public TFrmOrderFrame {
     Q_OBJECT
@@ -50,6 +54,8 @@ public:
     TFlatCheckBox* Cbpack = nullptr;
     TFlatButton* btnhand = nullptr;
     TRopWin* RopHelp = nullptr;
+    // Beside the receiving department after a load-in: its figures are the level-1 group's.
+    TLabel* lblLoadInNote = nullptr;
 
     // --- records
     TDepartmentInfo Department;
@@ -61,10 +67,11 @@ public:
     TReasonInfo Reason;
     bool LoadingIn = false;
     QString BusinessError;
-    // Options of section headquarterszp.
-    QString CalcKcl = QStringLiteral("0");
-    QString Calcbv = QStringLiteral("0");
-    QString FirstGys = QStringLiteral("0");
+    // Options of section headquarterszp: the stock column (CalcKcl), the rate columns (Calcbv),
+    // the load-in by the first supplier (FirstGys).
+    bool CalcKcl = false;
+    bool Calcbv = false;
+    bool FirstGys = false;
 
     // --- grid state
     TIndentRecord* CurLine = nullptr;
@@ -84,6 +91,9 @@ public:
     void btnExitClick();
     void btndhbzselectClick();
     void btnSelectClick();
+    // The valid-until date against the order date: an earlier one goes back to the order date,
+    // with a word, and takes the focus; an equal one takes the focus once.
+    void CheckValidDate();
 
     void sgdInputKeyDown(int& Key, TShiftState Shift);
     void sgdInputKeyPress(QChar& Key);
@@ -93,7 +103,7 @@ public:
     void ResetGoodsCells();
     bool GoodsInBill(const QString& GoodsCode, bool Gift) const;
     void SetGift();
-    QString GetTrackKind(int Index) const;
+    TTrackKind GetTrackKind(int Index) const;
     void ShowStockRates(int Row, bool Extended);
     bool LookupSubcodeBarcode(int Index);
     void BtnJxcClick();
@@ -103,7 +113,7 @@ public:
     void ClearLines();
     void ShowJxcData(int Row);
 
-    virtual bool ValidateRow(int Row);
+    bool ValidateRow(int Row);
     bool CalcRow();
     bool RecalcQuantity(int Row, bool& SignChanged, bool WholeCheck);
     void ShowRowInfo(int Row);
@@ -117,7 +127,7 @@ public:
     // twelve digits, the note trimmed).
     TBillHead OrderHead() const;
     TBillHead SaveHead() const;
-    QDate OrderDate() const { return OrderDateFromText(edtddrq->Text()); }
+    QDate OrderDate() const { return DayOfShownText(edtddrq->Text()); }
 
 protected:
     // The change screen: the frame of its kind, the head and grid events; no tool bar, no start-up.
@@ -141,7 +151,27 @@ protected:
     void WireGrid();
     void HeadPick(TFlatEdit* Edit);
     void FocusGrid();
+    // A goods picked into the current row: the pick, its admission, the line filled.
     void GoodsPick(int Col);
+    // The row's cells still show its line's goods: Enter there picks nothing.
+    bool RowShowsItsGoods(int Row) const;
+    // The lookup by the cell's text; false when nothing was picked (the row put back) or the
+    // screen went meanwhile.
+    bool PickGoods(int Col, int Row);
+    // The picked goods' checks, each refusal told and the row put back.
+    bool AdmitPickedGoods(int Row, bool Gift);
+    // The line a pick fills, and what puts the row back when the pick fails on the way.
+    struct TPickedLine {
+        TIndentRecord* Line = nullptr;
+        bool WasPending = false; // the line inserted by 插行
+        bool Appended = false;   // a new line at the end
+        TIndentRecord Previous;  // the row's own line as it was
+    };
+    TPickedLine TakePickedLine(int Row);
+    void FillPickedLine(TIndentRecord& Line, int Col, int Row);
+    // The last purchase price; false, with the row put back, when the host refused it.
+    bool PricePickedLine(TPickedLine& Picked, int Row);
+    void FinishPick(const TIndentRecord& Line, int Col, int Row, bool Gift);
     void SubCodePick(int Col);
     void PackUnitPick();
     void ReasonPick(int Col);
@@ -149,17 +179,30 @@ protected:
     bool JxcWithAux(const TIndentRecord& Line) const;
     TOrderInputContext InputContext() const;
     void FillGridFromLines();
+    // Says, after a load-in, that its stock, rates and quantities are the level-1 group's.
+    void ShowLoadInNote();
     bool AskNewBillNo();
     bool MultiPack() const;
     int QuantityCol(const TIndentRecord& Line) const;
-    // Quantity of a row from its cells 11 and 13, in base units.
-    double RowQuantity(int Row, const TIndentRecord& Line) const;
-    // The first steps of both screens' row checks: a sub-code goods entered twice is refused (and
-    // its row deleted); the reason and note cells go into the line.
-    bool TakeRowTail(int Row, TIndentRecord& Line);
-    void ShowQuantity(int Row, const TIndentRecord& Line, double Quantity);
-    // Business-state check of a row's goods; a refusal deletes the line.
-    bool CheckRowBusinessState(int Row, TGoodsOperation Op);
+    // The row check's rules and words: the entry screen's; the change screen has its own.
+    virtual TRowCheckRules RowCheckRules() const;
+    virtual QString RowRefusalText(const TRowCheck& Check) const;
+    // Recalculates a row as CalcRow does the current one; Figures receives what its cells show.
+    bool RecalcRow(int Row, TRowFigures& Figures);
+    // A row's figures read from its cells, the one place typed figures are read: a cell that is
+    // not a number, or a figure beyond what its field holds, raises std::invalid_argument.
+    TRowFigures ReadRowQuantity(int Row, const TIndentRecord& Line) const;
+    TRowFigures ReadRowFigures(int Row, const TIndentRecord& Line) const;
+    std::optional<double> ReadFigure(TOrderCol Id, int Row) const;
+    // A figure into its cell as the column table writes it; none empties the cell.
+    void ShowFigure(TOrderCol Id, int Row, std::optional<double> Value);
+    void ShowPriceFigures(int Row, const TRowFigures& Figures);
+    TCellOptions CellOptions() const;
+    // The quantity as whole packs and loose units (packs only with multi-pack entry above ratio
+    // 1); Figures, when given, receives them as the cells show them.
+    void ShowQuantity(int Row, const TIndentRecord& Line, double Quantity, TRowFigures* Figures = nullptr);
+    // The business state of a row's goods for an operation; false with the reason in Error.
+    bool BusinessStateAllows(int Row, TGoodsOperation Op, QString& Error);
     // Deletes a row's line and, unless it is the only row, the row itself.
     void DeleteRowLine(int Row);
     void ClearRowCells(int Row);
@@ -168,8 +211,12 @@ protected:
     QString QtyMask() const;
     static QString OptionSection() { return OrderOptionSection(OptionMode); }
     void Warn(const QString& Text);
-    // A grid cell that should hold a number does not.
+    // A grid cell that should hold a number does not; the cursor stays and what is typed next
+    // replaces the cell's text.
     void BadInput();
+    // A refused row: the box, then the cursor to the next editable cell from StartCol, whose
+    // text what is typed next replaces.
+    void RefuseAt(const QString& Text, int StartCol);
     // Warns and puts the focus where the user mends it.
     void WarnAt(const QString& Text, QWidget* Focus);
     // The head fields a save needs (the department only WithDepartment), each refusal warned at
@@ -192,10 +239,19 @@ protected:
 
     // A move of the cursor by the screen itself: the row left is not validated.
     bool FInternalMove = false;
+    // The user changed the order on the screen: a cell typed in, a line picked, inserted or
+    // deleted, the head's date or note. The change screen asks before such changes are dropped.
+    bool FOrderEdited = false;
 
 private:
+    // The keys of the note's date-and-time panel while it shows; false when the key is not its.
+    bool NotePanelKeyDown(int& Key, TShiftState Shift);
+
     int FPickCol = 0;
     QPointer<TImportLogPanel> FLogPanel;
+    // A valid-until date equal to the order date has taken the focus once (or had it): it stays
+    // as the user left it, so that the rule cannot hold the focus for ever.
+    bool FEqualValidDateSeen = false;
 };
 
 // A number typed in a grid cell; 0 when empty; raises std::invalid_argument when not a number.

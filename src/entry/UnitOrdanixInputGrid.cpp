@@ -6,7 +6,10 @@
 #include "core/UnitFZHSClass.h"
 #include "core/UnitLineCalcGrid.h"
 #include "model/GoodsAdmission.h"
+#include "model/OrderRowCheck.h"
+#include "entry/UnitGoodsLoadIn.h"
 #include "model/UnitQuarnSql.h"
+#include "entry/UnitImportFile.h"
 #include "entry/UnitJxcListShow.h"
 #include "platform/data/DataPacket.h"
 #include "platform/widgets/ListView.h"
@@ -39,11 +42,15 @@ bool IsOneOf(int Col, const int (&Cols)[N])
     return std::find(std::begin(Cols), std::end(Cols), Col) != std::end(Cols);
 }
 
-// The value an edit of the column changed, as the line arithmetic numbers it: 1 price, 2 amount,
-// 3 price with tax, 4 amount with tax; any other column the quantity.
-int EditedField(int Col)
+// The value an edit of the column changed, as the line arithmetic knows it; any column but the
+// four prices and amounts changes the quantity.
+TEditedField EditedFieldOf(int Col)
 {
-    return Col == Dhdj ? 1 : Col == Dhje ? 2 : Col == Dhhsdj ? 3 : Col == Dhhsje ? 4 : 0;
+    return Col == Dhdj ? TEditedField::NetPrice
+        : Col == Dhje ? TEditedField::Amount
+        : Col == Dhhsdj ? TEditedField::GrossPrice
+        : Col == Dhhsje ? TEditedField::GrossAmount
+                        : TEditedField::Quantity;
 }
 
 // A refused goods pick as the grid tells it; a relation that could not be read has been told.
@@ -109,21 +116,18 @@ int TFrmOrdanixInput::QuantityCol(const TIndentRecord& Line) const
     return Line.Dwbl > 1 && MultiPack() ? Packs : Loose;
 }
 
-double TFrmOrdanixInput::RowQuantity(int Row, const TIndentRecord& Line) const
-{
-    const int decimals = std::max(0, int(QtyMask().size()) - 2);
-    const double packs = RoundHalfUp(quint16(decimals), CellNumber(sgdInput->Cells(Packs, Row)));
-    const double loose = RoundHalfUp(quint16(decimals), CellNumber(sgdInput->Cells(Loose, Row)));
-    return PacksToUnits(Line.Dwbl, packs, loose);
-}
-
-void TFrmOrdanixInput::ShowQuantity(int Row, const TIndentRecord& Line, double Quantity)
+void TFrmOrdanixInput::ShowQuantity(int Row, const TIndentRecord& Line, double Quantity, TRowFigures* Figures)
 {
     double packs = 0, units = Quantity;
     if (Line.Dwbl > 1 && MultiPack())
         SplitPacks(packs, units, Line.Dwbl);
-    sgdInput->SetCells(Packs, Row, FormatFloat(QtyMask(), packs));
-    sgdInput->SetCells(Loose, Row, FormatFloat(QtyMask(), units));
+    ShowFigure(TOrderCol::Packs, Row, packs);
+    ShowFigure(TOrderCol::Loose, Row, units);
+    if (Figures) {
+        const quint16 decimals = quint16(CellDecimals(TOrderCol::Loose, QtyMask()));
+        Figures->Packs = RoundHalfUp(decimals, packs);
+        Figures->Loose = RoundHalfUp(decimals, units);
+    }
 }
 
 int TFrmOrdanixInput::ListLeft(int LastCol) const
@@ -149,24 +153,21 @@ void TFrmOrdanixInput::ClearRowCells(int Row)
         sgdInput->SetCells(c, Row, QString());
 }
 
-QString TFrmOrdanixInput::GetTrackKind(int Index) const
+TTrackKind TFrmOrdanixInput::GetTrackKind(int Index) const
 {
     if (!FZHSClass || (!FZHSClass->FZmqy && !FZHSClass->FYpphqy) || Index < 0 || Index >= Lines.Count())
-        return QString();
+        return TTrackKind::None;
     const TIndentRecord* line = Lines.Items(Index);
     if (line->Phhs == 1)
-        return QStringLiteral("phhs");
+        return TTrackKind::Batch;
     if (line->Zmqy == 1)
-        return QStringLiteral("zmqy");
-    return QString();
+        return TTrackKind::SubCode;
+    return TTrackKind::None;
 }
 
 bool TFrmOrdanixInput::GoodsInBill(const QString& GoodsCode, bool Gift) const
 {
-    for (int i = 0; i < Lines.Count(); ++i)
-        if (Lines.Items(i)->Spbm == GoodsCode && Lines.Items(i)->Zpbz == Gift)
-            return true;
-    return false;
+    return ::GoodsInBill(Lines, GoodsCode, Gift);
 }
 
 void TFrmOrdanixInput::SetGift()
@@ -177,9 +178,8 @@ void TFrmOrdanixInput::SetGift()
         return;
     btnpresent->SetDown(true);
     SetRowColor(r, GiftColor);
-    sgdInput->SetCells(Dhdj, r, QStringLiteral("0.0000"));
-    for (int c : {Dhje, Dhhsdj, Dhhsje})
-        sgdInput->SetCells(c, r, QStringLiteral("0.00"));
+    for (const TOrderCol id : {TOrderCol::Dhdj, TOrderCol::Dhje, TOrderCol::Dhhsdj, TOrderCol::Dhhsje})
+        ShowFigure(id, r, 0.0);
     line->Zpbz = true;
 }
 
@@ -255,39 +255,61 @@ void TFrmOrdanixInput::GoodsPick(int Col)
     const QPointer<TFrmOrdanixInput> self(this);
     const int row = g.Row();
     g.Navigation.AdvanceOnEnter = false;
-    if (TIndentRecord* line = PendingInsert ? nullptr : LineOfRow(row)) {
-        if (line->Spbm == g.Cells(Spbm, row).trimmed() && line->Sphh == g.Cells(Sphh, row).trimmed()
-            && line->Sptm == g.Cells(Sptm, row).trimmed() && line->Spmc == g.Cells(Spmc, row).trimmed()) {
-            g.Navigation.AdvanceOnEnter = true;
-            return;
-        }
+    if (RowShowsItsGoods(row)) {
+        g.Navigation.AdvanceOnEnter = true;
+        return;
     }
+    // The gift button as it stood when Enter was pressed.
     const bool gift = btnpresent->Down();
+    if (!PickGoods(Col, row) || !self || !AdmitPickedGoods(row, gift))
+        return;
+    TPickedLine picked = TakePickedLine(row);
+    FillPickedLine(*picked.Line, Col, row);
+    if (!PricePickedLine(picked, row) || !self)
+        return;
+    FinishPick(*picked.Line, Col, row, gift);
+}
+
+bool TFrmOrdanixInput::RowShowsItsGoods(int Row) const
+{
+    const TIndentRecord* line = PendingInsert ? nullptr : LineOfRow(Row);
+    const TAdvColumnGridEx& g = *sgdInput;
+    return line && line->Spbm == g.Cells(Spbm, Row).trimmed() && line->Sphh == g.Cells(Sphh, Row).trimmed()
+        && line->Sptm == g.Cells(Sptm, Row).trimmed() && line->Spmc == g.Cells(Spmc, Row).trimmed();
+}
+
+bool TFrmOrdanixInput::PickGoods(int Col, int Row)
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    const QPointer<TFrmOrdanixInput> self(this);
     // The list searches by code, article number, barcode or name, as the column holds.
-    const quint8 mode = Col == Spbm ? 0 : Col == Sphh ? 2 : Col == Sptm ? 3 : 1;
+    const TGoodsMode mode = Col == Spbm ? gmCode : Col == Sphh ? gmArticleNo : Col == Sptm ? gmBarcode : gmName;
     FPickCol = Col;
     Goods = TGoodsInfo();
     Quarn->LookupGoods(mode, PnlInput, g.Columns()[Spbm]->Width() + g.x(), ListTop(), 0, 0, clWhite,
-                       Goods, g.Cells(Col, row), sgdInput, sgdInput, QString(), false, 0);
+                       Goods, g.Cells(Col, Row), sgdInput, sgdInput, QString(), false, 0);
     TQuarnClass::WaitForPick(Quarn.get());
     if (!self || !Quarn)
-        return;
+        return false;
     if (Goods.Spbm.isEmpty()) {
         ResetGoodsCells();
-        return;
+        return false;
     }
-    const QString code = Goods.Spbm;
+    return true;
+}
+
+bool TFrmOrdanixInput::AdmitPickedGoods(int Row, bool Gift)
+{
     const auto refuse = [this](const QString& Text) {
         if (!Text.isEmpty())
             Warn(Text);
         ResetGoodsCells();
+        return false;
     };
-    if (!FZHSClass->FZmqy && !FZHSClass->FYpphqy && GoodsInBill(code, gift)) {
-        refuse(RowHasLine(row) ? QString() : QStringLiteral("该商品已经记录，不允许录入!"));
-        return;
-    }
+    if (!FZHSClass->FZmqy && !FZHSClass->FYpphqy && GoodsInBill(Goods.Spbm, Gift))
+        return refuse(RowHasLine(Row) ? QString() : QStringLiteral("该商品已经记录，不允许录入!"));
     TGoodsAdmission admission;
-    admission.GoodsCode = code;
+    admission.GoodsCode = Goods.Spbm;
     admission.RecvDept = Department.Bmbm;
     // The rule of the receiving department's first level.
     const int levelLen = DeptCodeStructure.isEmpty() ? 0 : DeptCodeStructure.left(1).toInt();
@@ -300,138 +322,154 @@ void TFrmOrdanixInput::GoodsPick(int Col)
     const TAdmissionResult admitted = AdmitGoods(*HostIntf.get(), *Quarn, admission);
     switch (admitted.Reason) {
     case TAdmission::Admitted:
-        break;
+        return true;
     case TAdmission::SupplierCheckFailed:
         if (!admitted.Error.isEmpty())
             MessageBox(this, admitted.Error, QStringLiteral("错误"), MB_OK | MB_ICONERROR);
         else
             ShowHostErrors(this, admitted.HostErrors, QString());
         ResetGoodsCells();
-        return;
+        return false;
     default:
-        refuse(PickRefusalText(admitted.Reason));
-        return;
+        return refuse(PickRefusalText(admitted.Reason));
     }
-    const THostParams params = SupplierGoodsParams(SysInfo.Dqny, code, Supplier.Csbm, Department.Bmbm);
+}
 
-    // The line: a pending inserted one, a new one, or the row's own line overwritten.
-    const bool wasPending = PendingInsert;
-    const bool appended = !wasPending && row > Lines.Count();
-    TIndentRecord* line = nullptr;
-    TIndentRecord previous;
-    if (wasPending) {
-        line = CurLine;
+TFrmOrdanixInput::TPickedLine TFrmOrdanixInput::TakePickedLine(int Row)
+{
+    // A pending inserted line, a new one, or the row's own line overwritten.
+    TPickedLine picked;
+    picked.WasPending = PendingInsert;
+    picked.Appended = !PendingInsert && Row > Lines.Count();
+    if (picked.WasPending) {
+        picked.Line = CurLine;
         PendingInsert = false;
-    } else if (appended) {
-        line = Lines.Add();
+    } else if (picked.Appended) {
+        picked.Line = Lines.Add();
     } else {
-        line = Lines.Items(row - 1);
-        previous = *line;
+        picked.Line = Lines.Items(Row - 1);
+        picked.Previous = *picked.Line;
     }
-    CurLine = line;
-    const int index = row - 1;
-    line->Spbm = Goods.Spbm;
-    line->Sphh = Goods.Sphh;
-    line->Spmc = Goods.Spmc;
-    line->Spcd = Goods.Spcd;
-    line->Ggxh = Goods.Ggxh;
-    line->Sl = Goods.Sl / 100;
-    line->Zhjj = Goods.Zhjj;
-    line->Zgkc = Goods.Zgkc;
-    line->Zdkc = Goods.Zdkc;
-    line->Xskz = Goods.Xskz;
-    line->Sptm = Goods.Sptm;
-    line->Jldwlx = Goods.Xh;
-    line->Lsdj = Goods.Xsdj;
+    CurLine = picked.Line;
+    FOrderEdited = true;
+    return picked;
+}
+
+void TFrmOrdanixInput::FillPickedLine(TIndentRecord& Line, int Col, int Row)
+{
+    TAdvColumnGridEx& g = *sgdInput;
+    Line.Spbm = Goods.Spbm;
+    Line.Sphh = Goods.Sphh;
+    Line.Spmc = Goods.Spmc;
+    Line.Spcd = Goods.Spcd;
+    Line.Ggxh = Goods.Ggxh;
+    Line.Sl = Goods.Sl / 100;
+    Line.Zhjj = Goods.Zhjj;
+    Line.Zgkc = Goods.Zgkc;
+    Line.Zdkc = Goods.Zdkc;
+    Line.Xskz = Goods.Xskz;
+    Line.Sptm = Goods.Sptm;
+    Line.Jldwlx = Goods.Xh;
+    Line.Lsdj = Goods.Xsdj;
     if (Goods.Xh != 0) {
-        line->Jldw = Goods.Jldw_;
-        line->Dwbl = Goods.Dwbl;
+        Line.Jldw = Goods.Jldw_;
+        Line.Dwbl = Goods.Dwbl;
     } else {
-        line->Jldw = Goods.Jldw;
-        line->Dwbl = 1;
+        Line.Jldw = Goods.Jldw;
+        Line.Dwbl = 1;
     }
     if (Col == Sptm) {
-        line->Zmbm = Goods.Zmbm;
-        line->Zmmc = Goods.Zmmc;
+        Line.Zmbm = Goods.Zmbm;
+        Line.Zmmc = Goods.Zmmc;
     }
-    line->Bzjldw = Goods.Jldw;
+    Line.Bzjldw = Goods.Jldw;
+    // The unit the line is entered in: the picked pack, else the goods' largest pack (multi-pack
+    // entry), or the base unit.
+    Pack = TMorePackInfo();
+    Pack.Spbm = Goods.Spbm;
     if (MultiPack()) {
-        Pack = TMorePackInfo();
-        Pack.Spbm = code;
+        QString packUnit;
         if (Goods.Dwbl > 1) {
-            g.SetCells(PackUnit, row, Goods.Jldw_);
-            g.SetCells(Packs, row, QString());
+            packUnit = Goods.Jldw_;
         } else if (Quarn->GetLargestPackUnit(SysInfo.Dqny, Pack)) {
-            line->Sptm = Pack.Sptm;
-            line->Jldwlx = Pack.Xh;
-            line->Jldw = Pack.Jldw_;
-            line->Dwbl = Pack.Dwbl;
-            g.SetCells(PackUnit, row, Pack.Jldw_);
-            g.SetCells(Packs, row, QString());
-        } else {
-            g.SetCells(PackUnit, row, QString());
-            g.SetCells(Packs, row, QString());
+            Line.Sptm = Pack.Sptm;
+            Line.Jldwlx = Pack.Xh;
+            Line.Jldw = Pack.Jldw_;
+            Line.Dwbl = Pack.Dwbl;
+            packUnit = Pack.Jldw_;
         }
+        g.SetCells(PackUnit, Row, packUnit);
+        g.SetCells(Packs, Row, QString());
     } else {
-        line->Dwbl = 1;
-        line->Jldwlx = 0;
-        Pack = TMorePackInfo();
-        Pack.Spbm = code;
-        line->Sptm = Quarn->GetBaseUnitInfo(SysInfo.Dqny, Pack) ? Pack.Sptm : QString();
+        Line.Dwbl = 1;
+        Line.Jldwlx = 0;
+        Line.Sptm = Quarn->GetBaseUnitInfo(SysInfo.Dqny, Pack) ? Pack.Sptm : QString();
     }
-    g.SetCells(BaseUnit, row, Goods.Jldw);
-    TFZHSClass::SetRecordFzhsFlags(index, Lines, Goods);
-    if (line->Phhs == 0 && line->Zmqy == 0)
-        ShowStockRates(row, true);
+    g.SetCells(BaseUnit, Row, Goods.Jldw);
+    TFZHSClass::SetRecordFzhsFlags(Row - 1, Lines, Goods);
+    if (Line.Phhs == 0 && Line.Zmqy == 0)
+        ShowStockRates(Row, true);
+}
 
+bool TFrmOrdanixInput::PricePickedLine(TPickedLine& Picked, int Row)
+{
+    const QPointer<TFrmOrdanixInput> self(this);
+    TIndentRecord& line = *Picked.Line;
+    const THostParams params = SupplierGoodsParams(SysInfo.Dqny, line.Spbm, Supplier.Csbm, Department.Bmbm);
     QVariant data, p = params.Value();
     if (!HostIntf->RunQueryFunction(qfLastPurchasePrice, data, p)) {
         ShowHostErrors(this, data, QString());
         if (!self)
-            return;
+            return false;
         // Back to what the row held before this pick; a row that had no line stays an entry row.
-        if (appended) {
-            Lines.Delete(index);
-            ClearRowCells(row);
-        } else if (wasPending) {
-            *line = TIndentRecord();
+        if (Picked.Appended) {
+            Lines.Delete(Row - 1);
+            ClearRowCells(Row);
+        } else if (Picked.WasPending) {
+            line = TIndentRecord();
             PendingInsert = true;
-            ClearRowCells(row);
+            ClearRowCells(Row);
         } else {
-            *line = previous;
+            line = Picked.Previous;
         }
         CurLine = nullptr;
-        ShowRowInfo(row);
+        ShowRowInfo(Row);
         ResetGoodsCells();
-        return;
+        return false;
     }
     const TFirstRow price = FirstRow(data);
     if (price.Has())
-        line->Zhjj = price.Number(QStringLiteral("f_zhjj"));
-    if (line->Zhjj != 0) {
-        g.SetCells(Dhdj, row, FormatFloat(QStringLiteral("0.0000"), line->Zhjj));
-        line->Dhdj = line->Zhjj;
-        line->Dhhsdj = line->Zhjj * (1 + line->Sl);
-        g.SetCells(Dhhsdj, row, FormatFloat(QStringLiteral("0.00"), line->Dhhsdj));
+        line.Zhjj = price.Number(QStringLiteral("f_zhjj"));
+    // Without a last purchase price the retail price is the price with tax.
+    if (line.Zhjj != 0) {
+        line.Dhdj = line.Zhjj;
+        line.Dhhsdj = line.Zhjj * (1 + line.Sl);
     } else {
-        g.SetCells(Dhhsdj, row, FormatFloat(QStringLiteral("0.00"), line->Lsdj));
-        line->Dhhsdj = line->Lsdj;
-        line->Dhdj = line->Lsdj / (1 + line->Sl);
-        g.SetCells(Dhdj, row, FormatFloat(QStringLiteral("0.0000"), line->Dhdj));
+        line.Dhhsdj = line.Lsdj;
+        line.Dhdj = line.Lsdj / (1 + line.Sl);
     }
+    ShowFigure(TOrderCol::Dhdj, Row, line.Dhdj);
+    ShowFigure(TOrderCol::Dhhsdj, Row, line.Dhhsdj);
+    return true;
+}
+
+void TFrmOrdanixInput::FinishPick(const TIndentRecord& Line, int Col, int Row, bool Gift)
+{
+    TAdvColumnGridEx& g = *sgdInput;
     // A goods pick counts as an edit of the goods code.
     EditedCol = Spbm;
-    if (gift)
+    if (Gift)
         SetGift();
-    else if (g.Colors(Spbm, row) == GiftColor)
-        SetRowColor(row, row <= 30 ? RowColor : clNone);
-    ShowRowInfo(row);
+    else if (g.Colors(Spbm, Row) == GiftColor)
+        SetRowColor(Row, Row <= 30 ? RowColor : clNone);
+    ShowRowInfo(Row);
 
+    // On to the batch, the sub-code or the quantity.
     int start = Loose;
-    if (FZHSClass->FYpphqy && line->Phhs == 1)
+    if (FZHSClass->FYpphqy && Line.Phhs == 1)
         start = Spph;
     else if (FZHSClass->FZmqy)
-        start = line->Zmqy == 1 && Col != Sptm ? Zmbm : QuantityCol(*line);
+        start = Line.Zmqy == 1 && Col != Sptm ? Zmbm : QuantityCol(Line);
     else
         start = Goods.Dwbl > 1 && MultiPack() ? Packs : Loose;
     GotoNextEditableCell(g, start);
@@ -474,6 +512,7 @@ void TFrmOrdanixInput::SubCodePick(int Col)
     TQuarnClass::WaitForPick(Quarn.get());
     if (!self || !Quarn)
         return;
+    FOrderEdited = true;
     if (!Zm.Zmbm.isEmpty()) {
         line->Zmbm = Zm.Zmbm;
         line->Zmmc = Zm.Zmmc;
@@ -558,6 +597,7 @@ void TFrmOrdanixInput::PackUnitPick()
     if (!self || !Quarn)
         return;
     if (Pack.Xh >= 0 && Pack.Dwbl > 0) {
+        FOrderEdited = true;
         line->Sptm = Pack.Sptm;
         line->Jldwlx = Pack.Xh;
         line->Jldw = Pack.Jldw_;
@@ -585,6 +625,7 @@ void TFrmOrdanixInput::ReasonPick(int Col)
     TQuarnClass::WaitForPick(Quarn.get());
     if (!self || !Quarn)
         return;
+    FOrderEdited = true;
     if (!Reason.Yybm.isEmpty()) {
         g.SetCells(Thyybm, row, Reason.Yybm);
         g.SetCells(Yyzjf, row, Reason.Zjf);
@@ -675,6 +716,7 @@ void TFrmOrdanixInput::sgdInputSelectCell(int ACol, int ARow, bool& CanSelect)
 
 void TFrmOrdanixInput::sgdInputCellsChanged(int ACol, int)
 {
+    FOrderEdited = true;
     if (EditedCol == -1)
         EditedCol = ACol;
 }
@@ -685,23 +727,22 @@ void TFrmOrdanixInput::ShowStockRates(int Row, bool Extended)
     if (!line)
         return;
     TAdvColumnGridEx& g = *sgdInput;
-    const bool ask = (g.Cells(Kcsl, Row).isEmpty() && CalcKcl == QLatin1String("1"))
-        || (g.Cells(Jcl, Row).isEmpty() && Calcbv == QLatin1String("1")) || EditedCol == Spbm;
-    const auto rate = [](double v) { return FormatFloat(QStringLiteral("0.##"), v) + QLatin1Char('%'); };
+    const bool ask = (g.Cells(Kcsl, Row).isEmpty() && CalcKcl) || (g.Cells(Jcl, Row).isEmpty() && Calcbv)
+        || EditedCol == Spbm;
+    const auto shown = [](bool Shows, double Value) { return Shows ? std::optional<double>(Value) : std::nullopt; };
     if (!ask) {
-        g.SetCells(Kcsl, Row, CalcKcl == QLatin1String("0") ? QString() : FormatFloat(QtyMask(), line->Kcsl));
-        const bool rates = Calcbv != QLatin1String("0");
-        g.SetCells(Mlv, Row, rates ? rate(line->Mlv) : QString());
-        g.SetCells(Zzl, Row, rates ? rate(line->Zzl) : QString());
-        g.SetCells(Jcl, Row, rates ? rate(line->Jcl) : QString());
+        ShowFigure(TOrderCol::Kcsl, Row, shown(CalcKcl, line->Kcsl));
+        ShowFigure(TOrderCol::Mlv, Row, shown(Calcbv, line->Mlv));
+        ShowFigure(TOrderCol::Zzl, Row, shown(Calcbv, line->Zzl));
+        ShowFigure(TOrderCol::Jcl, Row, shown(Calcbv, line->Jcl));
         return;
     }
     EditedCol = -1;
     THostParams params = Extended
-        ? StockRatesParams(SysInfo.Dqny, Department.Bmbm, line->Spbm, CalcKcl, Calcbv, line->Spph,
+        ? StockRatesParams(SysInfo.Dqny, Department.Bmbm, line->Spbm, FlagText(CalcKcl), FlagText(Calcbv), line->Spph,
                            line->Scrq, line->Zmbm)
         : JoinHostFields({{QString(), SysInfo.Dqny}, {QString(), Department.Bmbm}, {QString(), line->Spbm},
-                          {QString(), DirectOrderType}, {QString(), CalcKcl}, {QString(), Calcbv},
+                          {QString(), DirectOrderType}, {QString(), FlagText(CalcKcl)}, {QString(), FlagText(Calcbv)},
                           {QString(), QStringLiteral("0")}, {QString(), QStringLiteral("0")}});
     if (!params.Ok()) {
         MessageBox(this, params.Error(), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
@@ -715,17 +756,17 @@ void TFrmOrdanixInput::ShowStockRates(int Row, bool Extended)
     const TFirstRow first = FirstRow(data);
     if (!first.Has())
         return;
-    if (CalcKcl == QLatin1String("1")) {
+    if (CalcKcl) {
         line->Kcsl = first.Number(QStringLiteral("f_kcsl"));
-        g.SetCells(Kcsl, Row, FormatFloat(QtyMask(), line->Kcsl));
+        ShowFigure(TOrderCol::Kcsl, Row, line->Kcsl);
     }
-    if (Calcbv == QLatin1String("1")) {
+    if (Calcbv) {
         line->Mlv = first.Number(QStringLiteral("f_mlv")) * 100;
         line->Zzl = first.Number(QStringLiteral("f_zzl")) * 100;
         line->Jcl = first.Number(QStringLiteral("f_jcl")) * 100;
-        g.SetCells(Mlv, Row, rate(line->Mlv));
-        g.SetCells(Zzl, Row, rate(line->Zzl));
-        g.SetCells(Jcl, Row, rate(line->Jcl));
+        ShowFigure(TOrderCol::Mlv, Row, line->Mlv);
+        ShowFigure(TOrderCol::Zzl, Row, line->Zzl);
+        ShowFigure(TOrderCol::Jcl, Row, line->Jcl);
     }
 }
 
@@ -757,6 +798,8 @@ void TFrmOrdanixInput::BtnJxcClick()
         kind = 1;
     }
     FrmJxcListshow = new TFrmJxcListshow(this, OptionMode, QtyMask(), kind);
+    if (FLogPanel)
+        FrmJxcListshow->GiveWayTo(FLogPanel);
     FrmJxcListshow->show();
     ShowJxcData(r);
 }
@@ -805,72 +848,130 @@ void TFrmOrdanixInput::ShowJxcData(int Row)
 
 // ---------------------------------------------------------------- validation and amounts
 
+TCellOptions TFrmOrdanixInput::CellOptions() const
+{
+    return {QtyMask(), CalcKcl, Calcbv};
+}
+
+void TFrmOrdanixInput::ShowFigure(TOrderCol Id, int Row, std::optional<double> Value)
+{
+    sgdInput->SetCells(Col(Id), Row, Value ? FigureCell(Id, *Value, CellOptions()) : QString());
+}
+
+std::optional<double> TFrmOrdanixInput::ReadFigure(TOrderCol Id, int Row) const
+{
+    const QString text = sgdInput->Cells(Col(Id), Row).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    const double value = CellNumber(text);
+    const int decimals = CellDecimals(Id, QtyMask());
+    if (!FigureFits(value, decimals))
+        throw std::invalid_argument("beyond the field");
+    // The price without tax is taken as typed; the other cells hold what they show.
+    return Id == TOrderCol::Dhdj ? value : RoundHalfUp(quint16(decimals), value);
+}
+
+TRowFigures TFrmOrdanixInput::ReadRowQuantity(int Row, const TIndentRecord& Line) const
+{
+    TRowFigures figures;
+    figures.Packs = ReadFigure(TOrderCol::Packs, Row).value_or(0);
+    figures.Loose = ReadFigure(TOrderCol::Loose, Row).value_or(0);
+    if (!FigureFits(RowQuantity(Line, figures), CellDecimals(TOrderCol::Loose, QtyMask())))
+        throw std::invalid_argument("beyond the field");
+    return figures;
+}
+
+TRowFigures TFrmOrdanixInput::ReadRowFigures(int Row, const TIndentRecord& Line) const
+{
+    TRowFigures figures = ReadRowQuantity(Row, Line);
+    figures.NetPrice = ReadFigure(TOrderCol::Dhdj, Row);
+    figures.Amount = ReadFigure(TOrderCol::Dhje, Row);
+    figures.GrossPrice = ReadFigure(TOrderCol::Dhhsdj, Row);
+    figures.GrossAmount = ReadFigure(TOrderCol::Dhhsje, Row);
+    return figures;
+}
+
+void TFrmOrdanixInput::ShowPriceFigures(int Row, const TRowFigures& Figures)
+{
+    ShowFigure(TOrderCol::Dhdj, Row, Figures.NetPrice);
+    ShowFigure(TOrderCol::Dhje, Row, Figures.Amount);
+    ShowFigure(TOrderCol::Dhhsdj, Row, Figures.GrossPrice);
+    ShowFigure(TOrderCol::Dhhsje, Row, Figures.GrossAmount);
+}
+
 bool TFrmOrdanixInput::CalcRow()
 {
-    TAdvColumnGridEx& g = *sgdInput;
-    const int r = g.Row();
-    TIndentRecord* line = LineOfRow(r);
-    if (g.Cells(Spbm, r).isEmpty() || r == 0 || !line)
+    TRowFigures figures;
+    return RecalcRow(sgdInput->Row(), figures);
+}
+
+bool TFrmOrdanixInput::RecalcRow(int Row, TRowFigures& Figures)
+{
+    TIndentRecord* line = LineOfRow(Row);
+    if (Row == 0 || !line)
         return true;
     try {
-        for (int c : {Packs, Loose})
-            if (IsFloat(g.Cells(c, r)))
-                g.SetCells(c, r, FormatFloat(QtyMask(), CellNumber(g.Cells(c, r))));
-        for (int c : {Dhje, Dhhsdj, Dhhsje})
-            if (IsFloat(g.Cells(c, r)))
-                g.SetCells(c, r, FormatFloat(QStringLiteral("0.00"), CellNumber(g.Cells(c, r))));
-        double q = RowQuantity(r, *line);
+        Figures = ReadRowFigures(Row, *line);
+        if (sgdInput->Cells(Spbm, Row).isEmpty())
+            return true;
+        double q = RowQuantity(*line, Figures);
         if (q != line->Dhsl) {
             edthjsl_->SetText(FormatFloat(QtyMask(), q));
             line->Dhsl = q;
         }
         if (line->Zpbz) {
-            ShowQuantity(r, *line, q);
             if (q == 0) {
-                g.SetCells(Packs, r, QString());
-                g.SetCells(Loose, r, QString());
+                ShowFigure(TOrderCol::Packs, Row, std::nullopt);
+                ShowFigure(TOrderCol::Loose, Row, std::nullopt);
+            } else {
+                ShowQuantity(Row, *line, q, &Figures);
             }
-            g.SetCells(Dhdj, r, QStringLiteral("0.0000"));
-            for (int c : {Dhje, Dhhsdj, Dhhsje})
-                g.SetCells(c, r, QStringLiteral("0.00"));
+            Figures.NetPrice = Figures.Amount = Figures.GrossPrice = Figures.GrossAmount = 0.0;
+            ShowPriceFigures(Row, Figures);
             return true;
         }
         if (q == 0) {
-            g.SetCells(Dhje, r, QString());
-            g.SetCells(Dhhsje, r, QString());
+            // Without a quantity there are no amounts; the quantities stay as typed.
+            Figures.Amount.reset();
+            Figures.GrossAmount.reset();
+            for (const TOrderCol id : {TOrderCol::Packs, TOrderCol::Loose})
+                if (!sgdInput->Cells(Col(id), Row).trimmed().isEmpty())
+                    ShowFigure(id, Row, id == TOrderCol::Packs ? Figures.Packs : Figures.Loose);
+            ShowPriceFigures(Row, Figures);
             return true;
         }
         if (EditedCol == -1)
             EditedCol = Spbm;
+        const TEditedField edited = EditedFieldOf(EditedCol);
         TLineCalcInfo info;
         info.Dhsl = q;
-        info.Dhdj = CellNumber(g.Cells(Dhdj, r));
-        info.Dhje = CellNumber(g.Cells(Dhje, r));
-        info.Dhhsdj = CellNumber(g.Cells(Dhhsdj, r));
-        info.Dhhsje = CellNumber(g.Cells(Dhhsje, r));
+        // Only the price the user edited comes from its cell.
+        info.Dhdj = edited == TEditedField::NetPrice ? Figures.NetPrice.value_or(0) : line->Dhdj;
+        info.Dhje = Figures.Amount.value_or(0);
+        info.Dhhsdj = edited == TEditedField::GrossPrice ? Figures.GrossPrice.value_or(0) : line->Dhhsdj;
+        info.Dhhsje = Figures.GrossAmount.value_or(0);
         info.Sl = line->Sl;
         info.AmountOnly = false;
-        info.EditedField = EditedField(EditedCol);
-        if (EditedCol != Dhdj)
-            info.Dhdj = line->Dhdj;
-        if (info.EditedField != 3)
-            info.Dhhsdj = line->Dhhsdj;
+        info.EditedField = edited;
         if (SysInfo.Jjkz && line->Lsdj != 0 && ControlledPriceOnEdit()) {
-            if (EditedCol == Dhdj)
+            if (edited == TEditedField::NetPrice)
                 info.Dhdj = line->Zhjj;
-            if (info.EditedField == 3)
+            if (edited == TEditedField::GrossPrice)
                 info.Dhhsdj = line->Zhjj * (1 + line->Sl);
         }
         if (RecalcLineAmounts(info)) {
+            if (!FigureFits(info.Dhje, 2) || !FigureFits(info.Dhhsje, 2))
+                throw std::invalid_argument("beyond the field");
             line->Dhdj = info.Dhdj;
             line->Dhhsdj = info.Dhhsdj;
             q = info.Dhsl;
-            g.SetCells(Dhdj, r, FormatFloat(QStringLiteral("0.0000"), info.Dhdj));
-            g.SetCells(Dhje, r, FormatFloat(QStringLiteral("0.00"), info.Dhje));
-            g.SetCells(Dhhsdj, r, FormatFloat(QStringLiteral("0.00"), info.Dhhsdj));
-            g.SetCells(Dhhsje, r, FormatFloat(QStringLiteral("0.00"), info.Dhhsje));
+            Figures.NetPrice = info.Dhdj;
+            Figures.Amount = RoundHalfUp(2, info.Dhje);
+            Figures.GrossPrice = info.Dhhsdj;
+            Figures.GrossAmount = RoundHalfUp(2, info.Dhhsje);
         }
-        ShowQuantity(r, *line, q);
+        ShowPriceFigures(Row, Figures);
+        ShowQuantity(Row, *line, q, &Figures);
         return true;
     } catch (const std::exception&) {
         BadInput();
@@ -881,6 +982,15 @@ bool TFrmOrdanixInput::CalcRow()
 void TFrmOrdanixInput::BadInput()
 {
     MessageBox(this, QStringLiteral("录入的数据有误!"), QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+    // The cursor stays on the cell: what is typed next replaces what was refused.
+    sgdInput->SelectEditorText();
+}
+
+void TFrmOrdanixInput::RefuseAt(const QString& Text, int StartCol)
+{
+    Warn(Text);
+    GotoNextEditableCell(*sgdInput, StartCol);
+    sgdInput->SelectEditorText();
 }
 
 bool TFrmOrdanixInput::RecalcQuantity(int Row, bool& SignChanged, bool WholeCheck)
@@ -890,14 +1000,13 @@ bool TFrmOrdanixInput::RecalcQuantity(int Row, bool& SignChanged, bool WholeChec
         return false;
     double q = 0;
     try {
-        q = RowQuantity(Row, *line);
+        q = RowQuantity(*line, ReadRowQuantity(Row, *line));
     } catch (const std::invalid_argument&) {
         BadInput();
         return false;
     }
     if (WholeCheck && line->Xskz == 1 && std::trunc(q) != q) {
-        Warn(QStringLiteral("合计数量不能为小数，请重新输入"));
-        GotoNextEditableCell(*sgdInput, QuantityCol(*line));
+        RefuseAt(QStringLiteral("合计数量不能为小数，请重新输入"), QuantityCol(*line));
         return false;
     }
     SignChanged = line->Dhsl != q && q < 0;
@@ -905,76 +1014,79 @@ bool TFrmOrdanixInput::RecalcQuantity(int Row, bool& SignChanged, bool WholeChec
     return true;
 }
 
-bool TFrmOrdanixInput::CheckRowBusinessState(int Row, TGoodsOperation Op)
+bool TFrmOrdanixInput::BusinessStateAllows(int Row, TGoodsOperation Op, QString& Error)
 {
-    TIndentRecord* line = LineOfRow(Row);
-    const QString kind = GetTrackKind(Row - 1);
-    const bool batch = kind == QLatin1String("phhs");
-    QString error;
+    const TIndentRecord* line = LineOfRow(Row);
+    const bool batch = GetTrackKind(Row - 1) == TTrackKind::Batch;
     if (Quarn->CheckGoodsBusinessState(sgdInput->Cells(Spbm, Row), Department.Bmbm, {Op}, batch ? 1 : 0,
-                                       batch ? line->Spph : QString(), QString(), error, false))
+                                       batch ? line->Spph : QString(), QString(), Error, false))
         return true;
-    BusinessError = error;
-    Warn(error);
-    DeleteRowLine(Row);
-    GotoNextEditableCell(*sgdInput, Spbm);
+    BusinessError = Error;
     return false;
+}
+
+TRowCheckRules TFrmOrdanixInput::RowCheckRules() const
+{
+    return TRowCheckRules::Entry();
+}
+
+QString TFrmOrdanixInput::RowRefusalText(const TRowCheck& Check) const
+{
+    switch (Check.Rule) {
+    case TRowRule::Duplicate: return QStringLiteral("商品重复，请重新输入");
+    case TRowRule::Fraction: return QStringLiteral("合计数量不能为小数，请重新输入");
+    case TRowRule::Zero: return QStringLiteral("合计数量不能为零，请重新输入");
+    case TRowRule::Direction: return QStringLiteral("单据上数量方向要一致，请重新输入");
+    case TRowRule::EmptyAmount: return QStringLiteral("订货金额不能为空!");
+    case TRowRule::ZeroAmount: return QStringLiteral("订货金额不能为零!");
+    case TRowRule::ReturnState:
+    case TRowRule::OrderState: return Check.StateError;
+    case TRowRule::Passed:
+    case TRowRule::SubCode: break;
+    }
+    return QString();
 }
 
 bool TFrmOrdanixInput::ValidateRow(int Row)
 {
     if (Lines.Count() == 0 || Row < 1 || Row > Lines.Count() || PendingInsert)
         return false;
+    TRowFigures figures;
+    if (!RecalcRow(Row, figures))
+        return false;
+    EditedCol = -1;
     try {
-        TAdvColumnGridEx& g = *sgdInput;
-        if (!CalcRow())
-            return false;
-        EditedCol = -1;
-        TIndentRecord* line = Lines.Items(Row - 1);
-        if (!TakeRowTail(Row, *line))
-            return false;
-        const double q = RowQuantity(Row, *line);
-        const auto refuseAtQuantity = [&](const QString& Text) {
-            Warn(Text);
-            GotoNextEditableCell(g, QuantityCol(*line));
-            return false;
+        TRowCheckInput input;
+        input.Figures = figures;
+        for (int c = 0; c < sgdInput->ColCount(); ++c)
+            input.Texts << sgdInput->Cells(c, Row);
+        input.PriceRight = PriceRight;
+        input.SubCodeOption = FZHSClass && FZHSClass->FZmqy;
+        input.BatchOption = FZHSClass && FZHSClass->FYpphqy;
+        input.LoadingIn = LoadingIn;
+        input.BusinessState = [this, Row](TGoodsOperation Op, QString& Error) {
+            return BusinessStateAllows(Row, Op, Error);
         };
-        if (line->Xskz == 1 && std::fabs(std::trunc(q) - q) > 0.005)
-            return refuseAtQuantity(QStringLiteral("合计数量不能为小数，请重新输入"));
-        if (q < 0 && !CheckRowBusinessState(Row, goDirectReturnOrder))
-            return false;
-        if (q == 0 && !LoadingIn)
-            return refuseAtQuantity(QStringLiteral("合计数量不能为零，请重新输入"));
-        if (Lines.Count() >= 2) {
-            const TIndentRecord* other = Lines.Items(Row == 1 ? 1 : Row - 2);
-            if (q * other->Dhsl < 0)
-                return refuseAtQuantity(QStringLiteral("单据上数量方向要一致，请重新输入"));
-        }
-        line->Dhsl = q;
-        if (PriceRight) {
-            if (!g.Cells(Dhje, Row).isEmpty() && !g.Cells(Dhhsje, Row).isEmpty()) {
-                line->Dhje = CellNumber(g.Cells(Dhje, Row));
-                line->Dhhsje = CellNumber(g.Cells(Dhhsje, Row));
-            }
-            if (g.Cells(Dhdj, Row).isEmpty()) {
-                line->Dhdj = 0;
-                g.SetCells(Dhdj, Row, QStringLiteral("0.0000"));
-            }
-        } else {
-            line->Dhje = RoundHalfUp(2, q * line->Dhdj);
-            line->Dhhsje = RoundHalfUp(2, (1 + line->Sl) * line->Dhdj * q);
-        }
-        line->Dhsj = RoundHalfUp(2, line->Dhhsje - line->Dhje);
-        if (q > 0 && !CheckRowBusinessState(Row, goDirectOrder))
-            return false;
-        if (line->Phhs == 1 && FZHSClass && FZHSClass->FYpphqy) {
-            line->Spph = g.Cells(Spph, Row);
-            if (!g.Cells(Scrq, Row).isEmpty())
-                line->Scrq = g.Cells(Scrq, Row);
-        }
-        if (q == 0)
+        input.SubCodeCheck = [this, Row] { return !FZHSClass || FZHSClass->CheckRecord(Row - 1, Lines, nullptr, false); };
+        const TIndentRecord& line = *Lines.Items(Row - 1);
+        const int quantityCol = QuantityCol(line);
+        const TRowCheck check = CheckOrderRow(RowCheckRules(), Lines, Row - 1, input);
+        if (check.Ok()) {
+            if (check.NetPriceCleared)
+                ShowFigure(TOrderCol::Dhdj, Row, 0.0);
             return true;
-        return !FZHSClass || FZHSClass->CheckRecord(Row - 1, Lines, nullptr, false);
+        }
+        const QString text = RowRefusalText(check);
+        if (check.LineGone()) {
+            if (!text.isEmpty())
+                Warn(text);
+            DeleteRowLine(Row);
+            if (check.Cursor() == TRowCursor::Goods)
+                GotoNextEditableCell(*sgdInput, Spbm);
+        } else if (check.Cursor() != TRowCursor::Stays) {
+            RefuseAt(text, check.Cursor() == TRowCursor::Quantity ? quantityCol : Spbm);
+        }
+        return false;
     } catch (const std::exception&) {
         return false;
     }
@@ -1015,6 +1127,7 @@ void TFrmOrdanixInput::btnInsertClick()
     if (!ValidateRow(row))
         return;
     CurLine = Lines.Insert(row - 1);
+    FOrderEdited = true;
     g.InsertRows(row);
     SetRowColor(row, RowColor);
     PendingInsert = true;
@@ -1030,6 +1143,7 @@ void TFrmOrdanixInput::DeleteRowLine(int Row)
 {
     TAdvColumnGridEx& g = *sgdInput;
     Lines.Delete(Row - 1);
+    FOrderEdited = true;
     if (g.RowCount() <= 3) {
         // The only line row stays, emptied, so that the next line starts afresh in it.
         ClearRowCells(Row);
@@ -1054,6 +1168,7 @@ void TFrmOrdanixInput::btnDeleteClick()
         CalcRow();
         EditedCol = -1;
     } else if (Lines.Count() > 0 && g.RowCount() > 3) {
+        FOrderEdited = true;
         g.RemoveRows(row);
         if (g.Row() > g.LastDataRow())
             g.MoveCurrent(g.Col(), g.LastDataRow());
@@ -1065,24 +1180,3 @@ void TFrmOrdanixInput::btnDeleteClick()
 }
 
 
-bool TFrmOrdanixInput::TakeRowTail(int Row, TIndentRecord& Line)
-{
-    if (FZHSClass && FZHSClass->FZmqy && !Line.Zpbz) {
-        for (int i = 0; i < Row - 1; ++i) {
-            const TIndentRecord* other = Lines.Items(i);
-            if (other->Spbm == Line.Spbm && other->Zmbm == Line.Zmbm) {
-                Warn(QStringLiteral("商品重复，请重新输入"));
-                DeleteRowLine(Row);
-                return false;
-            }
-        }
-    }
-    // What the user typed (the reason, the note) goes into the line.
-    const TAdvColumnGridEx& g = *sgdInput;
-    for (int c = 0; c < g.ColCount(); ++c) {
-        const TOrderColumn& col = OrderColumn(GridColumn(TOrderGrid::Entry, c));
-        if (col.Typed)
-            Line.*col.Text = g.Cells(c, Row).trimmed();
-    }
-    return true;
-}

@@ -5,8 +5,10 @@
 #include "core/UnitLineCalcGrid.h"
 #include "entry/UnitGoodsLoadIn.h"
 #include "entry/UnitImportFile.h"
+#include "entry/UnitJxcListShow.h"
 #include "frame/UnitOrderPrint.h"
 #include "model/OrderColumns.h"
+#include "platform/widgets/FileDialogs.h"
 #include "platform/win/EventGuard.h"
 #include "platform/win/MessageBox.h"
 #include "platform/data/StrToInt.h"
@@ -15,7 +17,6 @@
 #include "shell/global.h"
 
 #include <QElapsedTimer>
-#include <QFileDialog>
 
 #include <cmath>
 
@@ -48,6 +49,8 @@ void TFrmOrdanixInput::ClearLines()
     GotoNextEditableCell(*sgdInput, Spbm);
     SetFooterSums();
     ClearDetailPanel();
+    if (lblLoadInNote)
+        lblLoadInNote->hide();
 }
 
 void TFrmOrdanixInput::FillGridFromLines()
@@ -65,7 +68,7 @@ void TFrmOrdanixInput::FillGridFromLines()
             if (i >= g.RowCount() - 3)
                 g.AppendRow();
             const TIndentRecord& line = *Lines.Items(i);
-            const QStringList cells = LineGridCells(line, QtyMask(), CalcKcl, Calcbv);
+            const QStringList cells = OrderLineCells(line, TOrderGrid::Entry, CellOptions());
             for (int c = 0; c < cells.size() && c < g.ColCount(); ++c)
                 g.SetCells(c, i + 1, cells.at(c));
             if (line.Zpbz)
@@ -111,6 +114,45 @@ void TFrmOrdanixInput::btnsploadClick()
         hint->show();
     }
     FillGridFromLines();
+    ShowLoadInNote();
+}
+
+void TFrmOrdanixInput::ShowLoadInNote()
+{
+    // The load-in tells the host the level-1 code alone ((f_bmbm='02') for store 0201), so its
+    // figures are the whole group's, while a goods picked by hand and the stock pop-up show the
+    // receiving department's own.
+    const QChar first = DeptCodeStructure.isEmpty() ? QChar() : DeptCodeStructure.at(0);
+    const int level1 = first >= u'1' && first <= u'9' ? first.unicode() - u'0' : 0;
+    if (Lines.Count() == 0 || level1 == 0 || Department.Bmbm.size() <= level1)
+        return;
+    const QString group = Department.Bmbm.left(level1);
+    QStringList figures;
+    if (CalcKcl)
+        figures << QStringLiteral("库存量");
+    if (Calcbv)
+        figures << QStringLiteral("周转率") << QStringLiteral("交叉率");
+    figures << QStringLiteral("调入数量");
+    const QString named = figures.size() == 1
+        ? figures.first()
+        : figures.mid(0, figures.size() - 1).join(QStringLiteral("、")) + QStringLiteral("和") + figures.last();
+    if (!lblLoadInNote) {
+        // In the free space beside the receiving department's name and the supplier's.
+        lblLoadInNote = new TLabel(pnlLeft);
+        lblLoadInNote->setObjectName(QStringLiteral("lblLoadInNote"));
+        lblLoadInNote->SetTransparent(true);
+        lblLoadInNote->SetFontColor(clMaroon);
+        lblLoadInNote->setWordWrap(true);
+        lblLoadInNote->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lblLoadInNote->setGeometry(500, 26, 196, 48);
+    }
+    lblLoadInNote->setText(QStringLiteral("注：调入的") + named + QStringLiteral("按一级部门") + group
+                           + QStringLiteral("合计算出，不是") + Department.Bmbm + QStringLiteral("一家的。"));
+    lblLoadInNote->setToolTip(QStringLiteral("商品调入只把入货部门的一级部门编码") + group
+                              + QStringLiteral("交给主机，所以这些数字是") + group
+                              + QStringLiteral("下所有部门的合计；") + Department.Bmbm
+                              + QStringLiteral("自己的库存请看进销存（F5）。"));
+    lblLoadInNote->show();
 }
 
 void TFrmOrdanixInput::btnLoadInClick()
@@ -121,8 +163,7 @@ void TFrmOrdanixInput::btnLoadInClick()
         (head.Focus == TImportHeadFocus::RecvDept ? edtrhbmbm : edtchbmbm)->setFocus();
         return;
     }
-    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                      QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
+    const QString file = AskOpenFileName(this, QString(), QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
     if (file.isEmpty())
         return;
     // The file is read before the order is touched: a refused one leaves the lines as they are.
@@ -140,6 +181,9 @@ void TFrmOrdanixInput::btnLoadInClick()
         ClearLines();
     if (!FLogPanel)
         FLogPanel = new TImportLogPanel(PanelMain);
+    // The stock pop-up, on top and centred as the log is, stands aside while the log shows.
+    if (FrmJxcListshow && JxcShowing)
+        FrmJxcListshow->GiveWayTo(FLogPanel);
     FLogPanel->ShowIn(PanelMain);
     TImportFile import(InputContext());
     import.OnLog = [this](const QString& Text) { FLogPanel->Add(Text); };
@@ -296,7 +340,9 @@ bool TFrmOrdanixInput::OfferPrint(const TBillPrintRules& Rules)
     // The order is saved whatever happens here; the user is told when it did not print.
     try {
         TOrderPrint print(HostIntf.get(), *Quarn, this);
-        print.PrintBill(true, Lines, OrderHead(), Rules, SysInfo, ChkTemplate->Text(), *CdsTemplate);
+        TBillPrintRules ruled = Rules;
+        ruled.PurchasePrices = !PricesHidden();
+        print.PrintBill(true, Lines, OrderHead(), ruled, SysInfo, ChkTemplate->Text(), *CdsTemplate);
     } catch (...) {
         if (self)
             MessageBox(this, QStringLiteral("订单已保存，但打印失败：") + DescribeException(std::current_exception()),

@@ -39,6 +39,9 @@ TFrmOrdanixModify::TFrmOrdanixModify(QWidget* Owner) : TFrmOrdanixInput(Owner, T
         e->SetReadOnly(true);
         e->OnKeyDown = [this, e](int& Key, TShiftState Shift) { SupplierKeyDown(e, Key, Shift); };
     }
+    // The head's own changes; a load sets both and then counts as unchanged.
+    connect(pickddyxrq, &QDateTimeEdit::dateChanged, this, [this] { FOrderEdited = true; });
+    connect(edtdhbz, &QLineEdit::textChanged, this, [this] { FOrderEdited = true; });
     FormCreate(this);
 }
 
@@ -168,8 +171,8 @@ void TFrmOrdanixModify::StartupAfterTemplates()
 
 void TFrmOrdanixModify::LoadCalcOptions()
 {
-    CalcKcl = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("CalcKcl"), QStringLiteral("0"), QString());
-    Calcbv = ReadIni(QuarnIniName, OptionSection(), QStringLiteral("Calcbv"), QStringLiteral("0"), QString());
+    CalcKcl = FlagOn(ReadIni(QuarnIniName, OptionSection(), QStringLiteral("CalcKcl"), QStringLiteral("0"), QString()));
+    Calcbv = FlagOn(ReadIni(QuarnIniName, OptionSection(), QStringLiteral("Calcbv"), QStringLiteral("0"), QString()));
     if (Browse)
         Browse->SetCalcOptions(CalcKcl, Calcbv);
 }
@@ -238,7 +241,8 @@ void TFrmOrdanixModify::btnhandClick()
     QStringList keys;
     for (const char* k : {"插  行: Ctrl+I", "删  行: Ctrl+D", "保  存: Ctrl+S", "删  除: Ctrl+X", "选  项: F3",
                           "首  张: F9", "前一张: F10", "下一张: F11", "末  张: F12", "单  号: F2",
-                          "赠  品: F4", "进销存: F5", "设  置: F6", "助  手: F1", "退  出: ESC"})
+                          "赠  品: F4", "进销存: F5", "设  置: F6", "助  手: F1", "打印模板: Ctrl+T",
+                          "多 包 装: Ctrl+M", "日期日历: Alt+↓ 或 F4", "备注日期时间: Alt+↓", "退  出: ESC"})
         keys << QString::fromUtf8(k);
     ShowHelpNote(false, keys);
 }
@@ -258,22 +262,22 @@ void TFrmOrdanixModify::btnSetClick()
 
 void TFrmOrdanixModify::btnFirstClick()
 {
-    ShowResult(Browse->Navigate(TBrowseMove::First));
+    ShowResult(Browse->Navigate(TBrowseMove::First, AskToLeave()));
 }
 
 void TFrmOrdanixModify::btnPrevClick()
 {
-    ShowResult(Browse->Navigate(TBrowseMove::Prior));
+    ShowResult(Browse->Navigate(TBrowseMove::Prior, AskToLeave()));
 }
 
 void TFrmOrdanixModify::btnNextClick()
 {
-    ShowResult(Browse->Navigate(TBrowseMove::Next));
+    ShowResult(Browse->Navigate(TBrowseMove::Next, AskToLeave()));
 }
 
 void TFrmOrdanixModify::btnLastClick()
 {
-    ShowResult(Browse->Navigate(TBrowseMove::Last));
+    ShowResult(Browse->Navigate(TBrowseMove::Last, AskToLeave()));
 }
 
 void TFrmOrdanixModify::btnBillNoClick()
@@ -281,7 +285,17 @@ void TFrmOrdanixModify::btnBillNoClick()
     // A cancelled box leaves the default, which is then looked up like a typed number.
     QString typed = BillNo();
     FlatInputQueryDefault(QStringLiteral("输入"), QStringLiteral("请输入直配订单号:"), BillNo(), typed);
-    ShowResult(Browse->FindBill(typed));
+    ShowResult(Browse->FindBill(typed, AskToLeave()));
+}
+
+TBillBrowse::TAskUser TFrmOrdanixModify::AskToLeave()
+{
+    // Browsing drops the shown order's unsaved changes: only after the user said so.
+    if (!FOrderEdited)
+        return {};
+    return [this](const TBrowseBox& Question) {
+        return MessageBox(this, Question.Text, Question.Caption, Question.Flags) == IDYES;
+    };
 }
 
 bool TFrmOrdanixModify::LoadBill(const QString& BillNo, const QString& DeptCode)
@@ -383,6 +397,7 @@ void TFrmOrdanixModify::ShowBill()
     GotoNextEditableCell(g, Spbm);
     FInternalMove = false;
     ShowRowInfo(1);
+    FOrderEdited = false;
 }
 
 // ---------------------------------------------------------------- editing
@@ -400,6 +415,7 @@ void TFrmOrdanixModify::SupplierKeyDown(TFlatEdit* Edit, int& Key, TShiftState S
     if (!self || !Browse)
         return;
     Browse->SetSupplier(Supplier.Csbm, Supplier.Csmc);
+    FOrderEdited = true;
     sgdInput->setFocus();
     GotoNextEditableCell(*sgdInput, Spbm);
 }
@@ -416,64 +432,16 @@ void TFrmOrdanixModify::sgdInputEnter()
     }
 }
 
-bool TFrmOrdanixModify::ValidateRow(int Row)
+TRowCheckRules TFrmOrdanixModify::RowCheckRules() const
 {
-    if (Lines.Count() == 0 || Row < 1 || Row > Lines.Count() || PendingInsert)
-        return false;
-    try {
-        TAdvColumnGridEx& g = *sgdInput;
-        if (!CalcRow())
-            return false;
-        EditedCol = -1;
-        TIndentRecord* line = Lines.Items(Row - 1);
-        if (!TakeRowTail(Row, *line))
-            return false;
-        const double q = RowQuantity(Row, *line);
-        const auto refuseAt = [&](const QString& Text, int Col) {
-            Warn(Text);
-            GotoNextEditableCell(g, Col);
-            return false;
-        };
-        const int qtyCol = line->Dwbl > 1 ? Packs : Loose;
-        if (line->Xskz == 1 && std::fabs(std::trunc(q) - q) > 0.005)
-            return refuseAt(QStringLiteral("合计数量不能为小数，请重新输入"), qtyCol);
-        if (Lines.Count() >= 2) {
-            const TIndentRecord* other = Lines.Items(Row == 1 ? 1 : Row - 2);
-            if (q * other->Dhsl < 0)
-                return refuseAt(QStringLiteral("单据上数量方向要一致，请重新输入"), qtyCol);
-        }
-        if (q < 0 && !CheckRowBusinessState(Row, goDirectReturnOrder))
-            return false;
-        line->Dhsl = q;
-        if (q == 0)
-            return refuseAt(QStringLiteral("订购数量不能为零！"), qtyCol);
-        if (PriceRight) {
-            if (g.Cells(Dhje, Row).isEmpty() || g.Cells(Dhhsje, Row).isEmpty())
-                return refuseAt(QStringLiteral("订货金额不能为空!"), 0);
-            line->Dhje = CellNumber(g.Cells(Dhje, Row));
-            line->Dhhsje = CellNumber(g.Cells(Dhhsje, Row));
-        } else {
-            line->Dhje = RoundHalfUp(2, line->Dhsl * line->Dhdj);
-            line->Dhhsje = RoundHalfUp(2, (1 + line->Sl) * line->Dhdj * line->Dhsl);
-        }
-        if (line->Dhje == 0 && !line->Zpbz)
-            return refuseAt(QStringLiteral("订货金额不能为零!"), 0);
-        if (PriceRight && g.Cells(Dhdj, Row).trimmed().isEmpty()) {
-            line->Dhdj = 0;
-            g.SetCells(Dhdj, Row, QStringLiteral("0.0000"));
-        }
-        line->Dhsj = RoundHalfUp(2, line->Dhhsje - line->Dhje);
-        if (line->Dhsl > 0 && !CheckRowBusinessState(Row, goDirectOrder))
-            return false;
-        if (line->Phhs == 1 && FZHSClass && FZHSClass->FYpphqy) {
-            line->Spph = g.Cells(Spph, Row);
-            if (!g.Cells(Scrq, Row).isEmpty())
-                line->Scrq = g.Cells(Scrq, Row);
-        }
-        return !FZHSClass || FZHSClass->CheckRecord(Row - 1, Lines, nullptr, false);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return TRowCheckRules::Change();
+}
+
+QString TFrmOrdanixModify::RowRefusalText(const TRowCheck& Check) const
+{
+    if (Check.Rule == TRowRule::Zero)
+        return QStringLiteral("订购数量不能为零！");
+    return TFrmOrdanixInput::RowRefusalText(Check);
 }
 
 // ---------------------------------------------------------------- saving and deleting

@@ -43,7 +43,6 @@ public:
     void btnSaveBillClick();
     void btnDeleteBillClick();
     void sgdInputEnter() override;
-    bool ValidateRow(int Row) override;
 
     // The save packet of the lines, built without changing them.
     QByteArray SavePacket() const;
@@ -51,6 +50,8 @@ public:
 protected:
     bool ControlledPriceOnEdit() const override { return false; }
     bool QuantityCheckOnEnter() const override { return false; }
+    TRowCheckRules RowCheckRules() const override;
+    QString RowRefusalText(const TRowCheck& Check) const override;
     void StartupDates() override;
     bool StartupBill() override;
     void StartupAfterTemplates() override;
@@ -62,6 +63,8 @@ private:
     void SupplierKeyDown(TFlatEdit* Edit, int& Key, TShiftState Shift);
     // Shows what a browsing step answered and, when a bill came in, the bill.
     void ShowResult(const TBrowseResult& Result);
+    // The question before browsing drops unsaved changes; none while there are none.
+    TBillBrowse::TAskUser AskToLeave();
     void ClearScreen();
     void ShowBill();
     bool OwnBillControl();

@@ -80,15 +80,6 @@ TFlatEdit* HeadEdit(QWidget* Parent, const char* Name, int Left, int Top, int Wi
     return e;
 }
 
-QDate OrderDateFromText(const QString& Text)
-{
-    // Shown as yyyy-mm-dd whatever the platform's date settings are.
-    QDate d = QDate::fromString(Text.trimmed(), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        d = DayOfText(Text.trimmed());
-    return d;
-}
-
 TFrmOrderFrame::TFrmOrderFrame(QWidget* Owner, TOrderScreenKind Kind) : TFrmBase(Owner), FKind(Kind)
 {
     const QString caption = QString::fromUtf8(Traits().Caption);
@@ -368,10 +359,11 @@ void TFrmOrderFrame::StartupSteps()
                                              HostIntf.get(), sgdInput, winId());
     FZHSClass->SetGridColumns();
     StartupDates();
-    PriceRight = SysInfo.Jjkz ? HostIntf->CheckUserRight(OperatorCode, QStringLiteral("9001")) : true;
+    PriceRight = Quarn->MaySeePurchasePrices(SysInfo, OperatorCode);
     edtzdr->SetText(SysInfo.Zymc);
     sgdInput->LoadColumnLayout(QuarnIniName, IniSection(), QString());
     ApplyPriceRight();
+    ShowNeededColumns();
     if (FKind == TOrderScreenKind::Input || FKind == TOrderScreenKind::Modify) {
         QVariant structure;
         if (HostIntf->GetDepartmentCodeStructure(structure))
@@ -396,7 +388,7 @@ void TFrmOrderFrame::StartupSteps()
 void TFrmOrderFrame::ApplyPriceRight()
 {
     for (int c = 0; c < sgdInput->ColCount(); ++c) {
-        if (OrderColumn(GridColumn(Grid(), c)).Group != TColumnGroup::Price)
+        if (!RevealsPurchasePrice(OrderColumn(GridColumn(Grid(), c)).Group))
             continue;
         TGridColumnItemEx* item = sgdInput->Column(c);
         item->SetTag(0);
@@ -404,6 +396,23 @@ void TFrmOrderFrame::ApplyPriceRight()
             item->SetTag(1);
             item->SetVisible(false);
         }
+    }
+}
+
+void TFrmOrderFrame::ShowNeededColumns()
+{
+    // A line of a sub-code goods is not accepted without its sub-code, nor a batch goods' without
+    // its batch: where lines are typed, those columns show with their accounting on, whatever a
+    // layout saved under other options says, and the chooser does not offer to hide them.
+    if (!Traits().Editable || !FZHSClass)
+        return;
+    for (const TOrderCol Id : {TOrderCol::Spph, TOrderCol::Scrq, TOrderCol::Zmbm}) {
+        const bool on = OrderColumn(Id).Group == TColumnGroup::Batch ? FZHSClass->FYpphqy : FZHSClass->FZmqy;
+        TGridColumnItemEx* item = sgdInput->Column(Col(Id));
+        if (!on || !item)
+            continue;
+        item->SetTag(1);
+        item->SetVisible(true);
     }
 }
 

@@ -120,7 +120,8 @@ public:
     // The line of a grid row, or null.
     TIndentRecord* LineOfRow(int Row) const;
     bool RowHasLine(int Row) const { return Row >= 1 && Row <= Lines.Count(); }
-    // Purchase prices hidden from the operator.
+    // Purchase prices, the amounts at them and the margin hidden from the operator: not shown,
+    // not offered by the column chooser, left blank in the order's print.
     bool PricesHidden() const { return SysInfo.Jjkz && !PriceRight; }
     void ShowDetailPrices(double Zhjj, double Sl);
     void ClearDetailPanel();
@@ -153,6 +154,7 @@ private:
     void BuildColumns();
     void StartupSteps();
     void ApplyPriceRight();
+    void ShowNeededColumns();
     void LoadTemplates();
 
     TOrderScreenKind FKind;
@@ -164,5 +166,3 @@ private:
 TLabel* HeadLabel(QWidget* Parent, const QString& Caption, int Left, int Top, int Width);
 TFlatEdit* HeadEdit(QWidget* Parent, const char* Name, int Left, int Top, int Width);
 
-// The order date as the screens show it ("yyyy-mm-dd", or "yyyymmdd") read back as a date.
-QDate OrderDateFromText(const QString& Text);

@@ -1,5 +1,7 @@
 #include "frame/UnitOrderPrint.h"
 
+#include "model/UnitBillPacket.h"
+#include "model/UnitHostRequests.h"
 #include "model/UnitLineCalc.h"
 #include "core/UnitQuarnClass.h"
 #include "model/UnitQuarnSql.h"
@@ -29,6 +31,7 @@ TBillPrintRules TBillPrintRules::Entry()
     TBillPrintRules r;
     r.PrintFlag = QStringLiteral("待确认");
     r.OnlyQuantityLines = true;
+    r.StoredOrderingDept = true;
     return r;
 }
 
@@ -103,6 +106,8 @@ bool TOrderPrint::FillPrintData(const TIndentRecords& Lines, const TBillHead& He
                 fields[f]->SetAsString(known.value());
                 continue;
             }
+            if (!Rules.PurchasePrices && RevealsPurchasePrice(column.Group))
+                continue; // blank: no figure, no total
             const QVariant value = PrintFieldValue(column, line, Head);
             if (column.Print.Type == ftString)
                 fields[f]->SetAsString(value.toString());
@@ -131,6 +136,24 @@ bool TOrderPrint::FindTemplate(const TDataSet& Templates, const QString& Name, Q
     return false;
 }
 
+void TOrderPrint::ReadStoredOrderingDept(TBillHead& Head, const QString& Period)
+{
+    const THostParams params = LoadBillParams(Head.Dhrq.size() >= 6 ? Head.Dhrq.left(6) : Period, QString(), Head.Djh, false);
+    QVariant data;
+    QVariant request = params.Value();
+    if (!params.Ok() || !FHost->RunQueryFunction(qfLoadBill, data, request))
+        return;
+    TIndentRecords lines;
+    TBillHead stored;
+    try {
+        ReadBillPacket(ReplyPacket(data), TBillPacketOptions(), lines, stored);
+    } catch (const std::exception&) {
+        return;
+    }
+    Head.Dhbm = stored.Dhbm;
+    Head.Dhbmmc = stored.Dhbmmc;
+}
+
 QString TOrderPrint::FirstRowText(const char* Field) const
 {
     // With no rows (every line without a quantity) the variables stay empty.
@@ -144,7 +167,10 @@ TBillPrintResult TOrderPrint::PrintBill(bool Direct, const TIndentRecords& Lines
 {
     TBillPrintResult result;
     FQtyMask = Info.Sljd;
-    if (!FillPrintData(Lines, Head, Rules, Info.Dqny))
+    TBillHead head = Head;
+    if (Rules.StoredOrderingDept && head.Dhbm.trimmed().isEmpty() && Lines.Count() > 0)
+        ReadStoredOrderingDept(head, Info.Dqny);
+    if (!FillPrintData(Lines, head, Rules, Info.Dqny))
         return result;
 
     const QString name = TemplateName.trimmed();
@@ -169,7 +195,7 @@ TBillPrintResult TOrderPrint::PrintBill(bool Direct, const TIndentRecords& Lines
     Rrt.ClearVariables();
 
     QString contact, phone, fax;
-    QVariant data = Head.Chbm;
+    QVariant data = head.Chbm;
     if (FHost->GetPartnerContact(1, data)) {
         CdsMain.SetData(data);
         if (CdsMain.RecordCount() > 0) {
@@ -188,7 +214,7 @@ TBillPrintResult TOrderPrint::PrintBill(bool Direct, const TIndentRecords& Lines
     set("dhrq", FirstRowText("f_dhrq"));
     set("yxrq", FirstRowText("f_yxrq"));
     set("djh", FirstRowText("f_djh"));
-    set("zbdhbz", Head.Zbdhbz.trimmed());
+    set("zbdhbz", head.Zbdhbz.trimmed());
     set("rhbm", FirstRowText("f_rhbm"));
     set("rhmc", FirstRowText("f_rhmc"));
     set("chbm", FirstRowText("f_bdbm"));
@@ -200,7 +226,7 @@ TBillPrintResult TOrderPrint::PrintBill(bool Direct, const TIndentRecords& Lines
     set("PrintFlag", Rules.PrintFlag);
     set("numformat", Info.Sljd);
     if (Rules.ConfirmerName)
-        set("qrrmc", Head.Qrrmc);
+        set("qrrmc", head.Qrrmc);
 
     QVariant address;
     if (FHost->OpenQuery(DepartmentAddressSql(FirstRowText("f_rhbm")), address)) {
@@ -226,10 +252,17 @@ TBillPrintResult TOrderPrint::PrintBill(bool Direct, const TIndentRecords& Lines
 
     // The whole report is laid out before anything goes to the printer, so a report that cannot
     // be made prints nothing.
+    // Without a printer the order's PDF is named after its bill number and the host's moment.
+    Rrt.PdfName = [this, title = Rrt.Title, bill = FirstRowText("f_djh")] {
+        QVariant now;
+        if (!FHost->GetCurrentDateTime(now))
+            now = MachineClockText();
+        return ReportPdfName(title, bill, now.toString());
+    };
     if (Direct) {
         try {
             const TPreparedReport prepared = Rrt.Prepare();
-            result.PdfFile = PrintPreparedDirect(prepared, Rrt.PdfFolder, FOwner);
+            result.PdfFile = PrintPreparedDirect(prepared, Rrt.PdfFolder, FOwner, Rrt.PdfName);
         } catch (const EReportError& e) {
             ShowError(FOwner, name + QStringLiteral("报表打印失败：\r\n") + e.Message());
             result.Status = TBillPrintStatus::Failed;

@@ -4,7 +4,8 @@
 // TOrderPrint and call PrintBill with their lines, their head and what differs on their screen
 // (TBillPrintRules). The print dataset cdsPrint is rebuilt from the lines, the chosen template is
 // loaded into the report Rrt, the report variables are set, and the order is printed at once or
-// previewed. Without a printer, direct printing writes a PDF (see TReport::PdfFolder).
+// previewed. Without a printer, direct printing writes a PDF (see TReport::PdfFolder) named after
+// the template, the bill number and the host's clock.
 
 #include "model/BillHead.h"
 #include "model/OrderColumns.h"
@@ -26,8 +27,14 @@ struct TBillPrintRules {
     bool OnlyQuantityLines = false;  // lines whose |quantity| is not above 0.005 are left out
     bool SupplierContact = true;     // shdwlxr, shdwdh and shdwcz are set
     bool ConfirmerName = false;      // qrrmc is set
+    // The purchase prices, the amounts and the tax print; false leaves them blank (the screen's
+    // operator may not see purchase prices, TFrmOrderFrame::PricesHidden).
+    bool PurchasePrices = true;
+    // The order was just saved without an ordering department, which the host filled in: the
+    // print shows the one stored.
+    bool StoredOrderingDept = false;
 
-    static TBillPrintRules Entry();   // "待确认", lines with a quantity only
+    static TBillPrintRules Entry();   // "待确认", lines with a quantity only, the stored ordering department
     static TBillPrintRules Change();  // "待确认"
     static TBillPrintRules Confirm(); // no flag, no supplier contact
     static TBillPrintRules Over();    // no flag
@@ -80,6 +87,9 @@ private:
     // The report text of the template of that name; false when there is none.
     static bool FindTemplate(const TDataSet& Templates, const QString& Name, QString& Text);
     QString FirstRowText(const char* Field) const;
+    // The ordering department the host stored with the bill; Head is left as it is when the
+    // bill cannot be read.
+    void ReadStoredOrderingDept(TBillHead& Head, const QString& Period);
 
     QString FQtyMask;
     ICoorDispPtr FHost;

@@ -111,9 +111,14 @@ void TAdvColumnGridEx::LoadColumnLayout(const QString& IniFile, const QString& S
 void TAdvColumnGridEx::SaveColumnLayout(const QString& IniFile, const QString& Section, const QString& Dir)
 {
     const QString dir = LayoutDir(Dir);
-    for (int c = 0; c < ColCount(); ++c)
+    for (int c = 0; c < ColCount(); ++c) {
+        // A column withheld from the chooser shows or hides by a right or an option, not by the
+        // user's choice: the choice stored for it stays for the operator and options it suits.
+        if (WithheldColumn(Columns()[c]->Tag()))
+            continue;
         WriteIni(IniFile, Section, LayoutKey(c),
                  LayoutValueText(ColumnVisible(Columns()[c]), Columns()[c]->Width()), dir);
+    }
 }
 
 void TAdvColumnGridEx::GotoEditableCol(int ACol)

@@ -43,6 +43,7 @@ bool TAdvCustomDBGridEh::QueryDialog(QString& Where, const QString& Caption, con
     const std::unique_ptr<TFrmQuerySet> form =
         TFrmQuerySet::CreateQuery(Caption, TablePrefixes, Help, &QueryItems, FieldMap);
     form->DataSet = DataSet();
+    form->WithheldFields = WithheldFields();
     if (form->exec() != 1)
         return false;
     QueryItems = form->Rows();
@@ -55,6 +56,7 @@ bool TAdvCustomDBGridEh::FilterDialog(const QString& Caption, const QString& Hel
     const std::unique_ptr<TFrmQuerySet> form =
         TFrmQuerySet::CreateFilter(Caption, QString(), Help, &FilterItems, ShowVisibleOnly);
     form->DataSet = DataSet();
+    form->WithheldFields = WithheldFields();
     if (form->exec() != 1)
         return false;
     TDataSet* ds = DataSet();
@@ -94,7 +96,7 @@ void TAdvCustomDBGridEh::LoadColumnLayout(const QString& IniFile, const QString&
         TColumnEh* column = Columns()[i];
         const TLayoutValue value =
             ParseLayoutValue(ReadIni(IniFile, Section, column->FieldName(), LayoutDefault, dir));
-        column->SetVisible(column->Tag() != 1 && value.Flag == QLatin1String("1"));
+        column->SetVisible(!WithheldColumn(column->Tag()) && value.Flag == QLatin1String("1"));
         if (IsInteger(value.Width) && value.Width != QLatin1String("0"))
             column->SetWidth(value.Width.toInt());
     }
@@ -105,9 +107,29 @@ void TAdvCustomDBGridEh::SaveColumnLayout(const QString& IniFile, const QString&
     const QString dir = LayoutDir(Dir);
     for (int i = 0; i < Columns().Count(); ++i) {
         const TColumnEh* column = Columns()[i];
+        if (WithheldColumn(column->Tag()))
+            continue;
         WriteIni(IniFile, Section, column->FieldName(), LayoutValueText(column->Visible(), column->Width()),
                  dir);
     }
+}
+
+QStringList TAdvCustomDBGridEh::WithheldFields() const
+{
+    QStringList names;
+    for (int i = 0; i < Columns().Count(); ++i)
+        if (WithheldColumn(Columns()[i]->Tag()))
+            names << Columns()[i]->FieldName();
+    return names;
+}
+
+void TAdvCustomDBGridEh::WithholdColumns(const QStringList& FieldNames)
+{
+    for (const QString& name : FieldNames)
+        if (TColumnEh* column = Columns().FindColumnByName(name)) {
+            column->SetTag(1);
+            column->SetVisible(false);
+        }
 }
 
 void TAdvCustomDBGridEh::ChooseColumns()

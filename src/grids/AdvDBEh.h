@@ -36,6 +36,11 @@ public:
     void LoadColumnLayout(const QString& IniFile, const QString& Section, const QString& Dir);
     void SaveColumnLayout(const QString& IniFile, const QString& Section, const QString& Dir);
     void ChooseColumns();
+    // Hides the columns of these fields for good: the chooser does not offer them, the query and
+    // filter dialogs do not offer their fields, a layout neither shows nor stores them.
+    void WithholdColumns(const QStringList& FieldNames);
+    // The fields of the withheld columns (Tag 1).
+    QStringList WithheldFields() const;
     void ApplySortMarkers();
     void ClearSortMarkers();
     void UpdateCountFooter();

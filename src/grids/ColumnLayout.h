@@ -24,3 +24,10 @@ QString LayoutValueText(bool Visible, int Width);
 
 // The section folder as the layout routines pass it on: with a trailing "\"; '' becomes "\".
 QString LayoutDir(const QString& Dir);
+
+// A column whose Tag is 1 is withheld from the column chooser: a right or an option decides
+// whether it shows, and a layout neither stores it nor shows it against them.
+inline bool WithheldColumn(int Tag)
+{
+    return Tag == 1;
+}

@@ -231,7 +231,7 @@ void TFrmQuerySet::FormShow()
 {
     QStringList names;
     for (const TQueryField& f : QueryFields())
-        if (!ShowVisibleOnly || f.Visible)
+        if ((!ShowVisibleOnly || f.Visible) && !WithheldFields.contains(f.FieldName, Qt::CaseInsensitive))
             names << f.DisplayName;
     cbxField->SetItems(names);
     cbxField->SetItemIndex(-1);
@@ -366,10 +366,9 @@ int TFrmQuerySet::SelectedIndex() const
 
 void TFrmQuerySet::pmnuSetFieldPopup()
 {
+    // Without a row only the field entry stays offered: it says a row is wanted.
     const int index = SelectedIndex();
-    if (index < 0)
-        return;
-    const bool relation = lvwLogic->Item(index)->ImageIndex() != kRowImageCondition;
+    const bool relation = index >= 0 && lvwLogic->Item(index)->ImageIndex() != kRowImageCondition;
     mnuModifyLogic->menuAction()->setEnabled(relation);
     mnuModifyField->setEnabled(!relation);
 }

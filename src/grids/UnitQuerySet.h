@@ -90,6 +90,8 @@ public:
     bool ShowVisibleOnly = true;
     int FilterMode = 0;
     QPointer<TDataSet> DataSet;
+    // Fields never offered, whatever the mode: those of the columns the grid withholds.
+    QStringList WithheldFields;
 
 protected:
     void showEvent(QShowEvent* Event) override;

@@ -68,6 +68,18 @@ bool IsDayText(const QString& Text, QDate* Day)
     return D.isValid();
 }
 
+QString ShownDayText(const QDate& Date)
+{
+    return Date.toString(ShownDayFormat);
+}
+
+QDate DayOfShownText(const QString& Text)
+{
+    const QString Trimmed = Text.trimmed();
+    const QDate Shown = QDate::fromString(Trimmed, ShownDayFormat);
+    return Shown.isValid() ? Shown : DayOfText(Trimmed);
+}
+
 QString ShownDay(const QString& Yyyymmdd)
 {
     if (Yyyymmdd.isEmpty())

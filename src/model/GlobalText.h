@@ -17,6 +17,16 @@
 QString IIF(bool Cond, const QString& TrueText, const QString& FalseText);
 int IIF(bool Cond, int A, int B);
 
+// An on/off switch as settings and requests carry it: "1" on, "0" off (any other text is off).
+inline QString FlagText(bool On)
+{
+    return On ? QStringLiteral("1") : QStringLiteral("0");
+}
+inline bool FlagOn(const QString& Text)
+{
+    return Text == QLatin1String("1");
+}
+
 // S trimmed is not empty and S converts to a 64-bit integer (leading blanks allowed).
 bool IsInteger(const QString& S);
 // The same test for a floating-point number.
@@ -35,6 +45,13 @@ QString DayText(const QDate& Date);
 QDate DayOfText(const QString& Text);
 // Text is eight digits that make a calendar day; Day, when given, receives the day.
 bool IsDayText(const QString& Text, QDate* Day = nullptr);
+// The screens' day format, 'yyyy-mm-dd' (the date pickers show it).
+inline const QString ShownDayFormat = QStringLiteral("yyyy-MM-dd");
+// The date as the screens show it; empty for an invalid date.
+QString ShownDayText(const QDate& Date);
+// A day as the screens show it ('yyyy-mm-dd') or as data carry it ('yyyymmdd') read back as a
+// date, whatever the platform's date settings; an invalid date when it is neither.
+QDate DayOfShownText(const QString& Text);
 // 'yyyymmdd' as the screens show it, 'yyyy-mm-dd', by position; an empty text stays empty.
 QString ShownDay(const QString& Yyyymmdd);
 // A shown 'yyyy-mm-dd' back to 'yyyymmdd', by position.

@@ -45,12 +45,46 @@ const std::vector<TCellPlan>& CellPlan(TOrderGrid Grid)
     return Plans[std::size_t(Grid)];
 }
 
-double GoodsNumber(const TDataSet& Goods, const char* Name)
+} // namespace
+
+namespace {
+
+// The mask of a figure cell; empty for a cell that holds no figure.
+QString FigureMask(TCellFormat Cell, const QString& QtyMask)
 {
-    return Goods.FieldByName(QLatin1String(Name))->AsFloat();
+    switch (Cell) {
+    case TCellFormat::Packs:
+    case TCellFormat::Loose:
+    case TCellFormat::Quantity:
+    case TCellFormat::Stock: return QtyMask;
+    case TCellFormat::NetPrice: return NetPriceMask;
+    case TCellFormat::GrossPrice:
+    case TCellFormat::Amount:
+    case TCellFormat::GrossAmount: return MoneyMask;
+    case TCellFormat::Rate: return RateMask;
+    case TCellFormat::Text:
+    case TCellFormat::Blank: break;
+    }
+    return QString();
+}
+
+QString CellFigure(TCellFormat Cell, double Value, const TCellOptions& Options)
+{
+    const QString Text = FormatFloat(FigureMask(Cell, Options.QtyMask), Value);
+    return Cell == TCellFormat::Rate ? Text + u'%' : Text;
 }
 
 } // namespace
+
+QString FigureCell(TOrderCol Id, double Value, const TCellOptions& Options)
+{
+    return CellFigure(OrderColumn(Id).Cell, Value, Options);
+}
+
+int CellDecimals(TOrderCol Id, const QString& QtyMask)
+{
+    return MaskDecimals(FigureMask(OrderColumn(Id).Cell, QtyMask));
+}
 
 QStringList OrderLineCells(const TIndentRecord& Line, TOrderGrid Grid, const TCellOptions& Options)
 {
@@ -64,6 +98,7 @@ QStringList OrderLineCells(const TIndentRecord& Line, TOrderGrid Grid, const TCe
         || (Grid != TOrderGrid::Entry && Line.Lsdj == 0);
     for (const TCellPlan& Plan : CellPlan(Grid)) {
         QString& Cell = Cells[Plan.Col];
+        const auto figure = [&](double Value) { Cell = CellFigure(Plan.Cell, Value, Options); };
         switch (Plan.Cell) {
         case TCellFormat::Text:
             // An empty text leaves the cell as it is: empty.
@@ -74,34 +109,32 @@ QStringList OrderLineCells(const TIndentRecord& Line, TOrderGrid Grid, const TCe
             break;
         case TCellFormat::Packs:
             if (Splits)
-                Cell = FormatFloat(Options.QtyMask, WholePacks);
+                figure(WholePacks);
             break;
         case TCellFormat::Loose:
             if (Splits)
-                Cell = FormatFloat(Options.QtyMask, Units);
+                figure(Units);
             break;
         case TCellFormat::Quantity:
-            Cell = FormatFloat(Options.QtyMask, Line.*Plan.Number);
+            figure(Line.*Plan.Number);
             break;
         case TCellFormat::NetPrice:
-            Cell = FormatFloat(NetPriceMask, Unpriced ? 0 : Line.*Plan.Number);
-            break;
         case TCellFormat::GrossPrice:
-            Cell = FormatFloat(MoneyMask, Unpriced ? 0 : Line.*Plan.Number);
+            figure(Unpriced ? 0 : Line.*Plan.Number);
             break;
         case TCellFormat::Amount:
-            Cell = FormatFloat(MoneyMask, Line.Zpbz ? 0 : Line.*Plan.Number);
+            figure(Line.Zpbz ? 0 : Line.*Plan.Number);
             break;
         case TCellFormat::GrossAmount:
-            Cell = FormatFloat(MoneyMask, Line.Zpbz ? 0 : Line.Dhje + Line.Dhsj);
+            figure(Line.Zpbz ? 0 : Line.Dhje + Line.Dhsj);
             break;
         case TCellFormat::Rate:
             if (Options.Rates)
-                Cell = FormatFloat(RateMask, Line.*Plan.Number) + u'%';
+                figure(Line.*Plan.Number);
             break;
         case TCellFormat::Stock:
             if (Options.Stock)
-                Cell = FormatFloat(Options.QtyMask, Line.*Plan.Number);
+                figure(Line.*Plan.Number);
             break;
         }
     }
@@ -131,16 +164,19 @@ void ReadProposedGoods(TIndentRecord& Line, const TDataSet& Goods, bool Imported
             continue;
         switch (Col.GoodsRead) {
         case TFieldRead::Text:
-            Line.*Col.Text = Goods.FieldByName(QLatin1String(Col.GoodsName))->AsString();
+            Line.*Col.Text = ProposedText(Goods, Col.Id);
             break;
         case TFieldRead::Integer:
             Line.*Col.Integer = Goods.FieldByName(QLatin1String(Col.GoodsName))->AsInteger();
             break;
         case TFieldRead::Number:
-            Line.*Col.Number = GoodsNumber(Goods, Col.GoodsName);
+            Line.*Col.Number = ProposedNumber(Goods, Col.Id);
+            break;
+        case TFieldRead::Rate:
+            Line.*Col.Number = ProposedNumber(Goods, Col.Id) / 100;
             break;
         case TFieldRead::Percent:
-            Line.*Col.Number = GoodsNumber(Goods, Col.GoodsName) * 100;
+            Line.*Col.Number = ProposedNumber(Goods, Col.Id) * 100;
             break;
         default:
             break;
@@ -148,7 +184,17 @@ void ReadProposedGoods(TIndentRecord& Line, const TDataSet& Goods, bool Imported
     }
 }
 
-void PriceProposedLine(TIndentRecord& Line, double Qty, double Price, double RatePercent, bool Gift)
+QString ProposedText(const TDataSet& Goods, TOrderCol Id)
+{
+    return Goods.FieldByName(QLatin1String(OrderColumn(Id).GoodsName))->AsString();
+}
+
+double ProposedNumber(const TDataSet& Goods, TOrderCol Id)
+{
+    return Goods.FieldByName(QLatin1String(OrderColumn(Id).GoodsName))->AsFloat();
+}
+
+void PriceProposedLine(TIndentRecord& Line, double Qty, bool Gift)
 {
     Line.Dhsl = Qty;
     Line.Zpbz = Gift;
@@ -159,13 +205,11 @@ void PriceProposedLine(TIndentRecord& Line, double Qty, double Price, double Rat
         Line.Dhhsje = 0;
         Line.Dhsj = 0;
     } else {
-        Line.Dhdj = Price;
-        Line.Dhhsdj = Price * (1 + RatePercent / 100);
-        Line.Dhje = Price * Qty;
+        Line.Dhhsdj = Line.Dhdj * (1 + Line.Sl);
+        Line.Dhje = Line.Dhdj * Qty;
         Line.Dhhsje = Line.Dhhsdj * Qty;
         Line.Dhsj = Line.Dhhsje - Line.Dhje;
     }
-    Line.Sl = RatePercent / 100;
     Line.Lsje = Line.Lsdj * Qty;
 }
 

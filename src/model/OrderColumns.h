@@ -123,7 +123,15 @@ enum class TColumnGroup {
     SubCode, // sub-code and its name: shown with sub-code accounting on
     Colour,  // never shown
     Price,   // purchase prices and amounts: hidden while the operator may not see them
+    Margin,  // the gross margin, which beside the retail price gives the purchase price away:
+             // hidden with the prices
 };
+
+// Shown, printed and exported only to an operator who may see purchase prices.
+constexpr bool RevealsPurchasePrice(TColumnGroup Group)
+{
+    return Group == TColumnGroup::Price || Group == TColumnGroup::Margin;
+}
 
 // How a packet's value reads into the line.
 enum class TFieldRead {
@@ -306,7 +314,8 @@ inline constexpr TOrderColumn Rows[] = {
      .GoodsRead = F::Number, .Save = {"f_dhsl", ftFloat, 0}, .SaveValue = S::Line,
      .Print = {"f_dhsl", ftFloat, 0}, .PrintValue = P::Line},
     {.Id = C::Dhdj, .Number = &R::Dhdj, .Caption = "无税进价", .Align = A::Right, .Cell = X::NetPrice,
-     .Group = G::Price, .LoadName = "f_dhdj", .Load = F::Number, .Save = {"f_dhdj", ftFloat, 0},
+     .Group = G::Price, .LoadName = "f_dhdj", .Load = F::Number, .GoodsName = "f_dhdj",
+     .GoodsRead = F::Number, .Imported = true, .Save = {"f_dhdj", ftFloat, 0},
      .SaveValue = S::NetPrice, .Print = {"f_dhdj", ftFloat, 0}, .PrintValue = P::Price4},
     {.Id = C::Dhhsdj, .Number = &R::Dhhsdj, .Caption = "含税进价", .Width = 116, .Align = A::Right,
      .Cell = X::GrossPrice, .Group = G::Price, .LoadName = "f_dhhsdj", .Load = F::Number,
@@ -317,9 +326,10 @@ inline constexpr TOrderColumn Rows[] = {
     {.Id = C::Dhhsje, .Number = &R::Dhhsje, .Caption = "含税金额", .Width = 90, .Align = A::Right,
      .Cell = X::GrossAmount, .Group = G::Price, .Sum = true, .LoadName = "f_dhhsje", .Load = F::Number,
      .Save = {"f_dhhsje", ftFloat, 0}, .Print = {"f_dhhsje", ftFloat, 0}, .PrintValue = P::Money},
-    {.Id = C::Dhsj, .Number = &R::Dhsj, .LoadName = "f_dhsj", .Load = F::Number, .Save = {"f_dhsj", ftFloat, 0},
-     .SaveValue = S::Tax, .Print = {"f_dhsj", ftFloat, 0}, .PrintValue = P::Money},
-    {.Id = C::Sl, .Number = &R::Sl, .LoadName = "f_sl", .Load = F::Rate, .Save = {"f_sl", ftFloat, 0},
+    {.Id = C::Dhsj, .Number = &R::Dhsj, .Group = G::Price, .LoadName = "f_dhsj", .Load = F::Number,
+     .Save = {"f_dhsj", ftFloat, 0}, .SaveValue = S::Tax, .Print = {"f_dhsj", ftFloat, 0}, .PrintValue = P::Money},
+    {.Id = C::Sl, .Number = &R::Sl, .LoadName = "f_sl", .Load = F::Rate, .GoodsName = "f_sl",
+     .GoodsRead = F::Rate, .Imported = true, .Save = {"f_sl", ftFloat, 0},
      .SaveValue = S::RatePercent, .Print = {"f_sl", ftFloat, 0}, .PrintValue = P::RatePercent},
     {.Id = C::Lsdj, .Number = &R::Lsdj, .LoadName = "f_lsdj", .Load = F::Number, .GoodsName = "f_lsdj",
      .GoodsRead = F::Number, .Imported = true, .Save = {"f_lsdj", ftFloat, 0}},
@@ -345,7 +355,7 @@ inline constexpr TOrderColumn Rows[] = {
      .Cell = X::Stock, .LoadName = "f_kcsl", .Load = F::Number, .LoadWhen = W::ChangeScreen,
      .GoodsName = "f_kcl", .GoodsRead = F::Number, .Save = {"f_kcsl", ftFloat, 0}},
     {.Id = C::Mlv, .Number = &R::Mlv, .Caption = "毛利率", .Width = 88, .Align = A::Right, .ReadOnly = true,
-     .Cell = X::Rate, .LoadName = "f_mlv", .Load = F::Percent, .LoadWhen = W::ChangeScreen,
+     .Cell = X::Rate, .Group = G::Margin, .LoadName = "f_mlv", .Load = F::Percent, .LoadWhen = W::ChangeScreen,
      .GoodsName = "f_mll", .GoodsRead = F::Percent, .Save = {"f_mlv", ftFloat, 0}},
     {.Id = C::Jcl, .Number = &R::Jcl, .Caption = "交叉率", .Align = A::Right, .ReadOnly = true,
      .Cell = X::Rate, .LoadName = "f_jcl", .Load = F::Percent, .LoadWhen = W::ChangeScreen,
@@ -438,6 +448,13 @@ struct TCellOptions {
 // price shows no unit prices.
 QStringList OrderLineCells(const TIndentRecord& Line, TOrderGrid Grid, const TCellOptions& Options);
 
+// A figure as its column's cell writes it (TCellFormat): the price without tax "0.0000", the
+// price with tax and the amounts "0.00", quantities and stock by the quantity mask, rates "0.##"
+// and "%". The screens write every figure of a cell through it.
+QString FigureCell(TOrderCol Id, double Value, const TCellOptions& Options);
+// The decimals the column's cell shows a figure with.
+int CellDecimals(TOrderCol Id, const QString& QtyMask);
+
 // --- the loads
 
 // The packet columns of a loaded bill for the screen (Change: the change screen's) and the
@@ -445,11 +462,16 @@ QStringList OrderLineCells(const TIndentRecord& Line, TOrderGrid Grid, const TCe
 std::vector<const TOrderColumn*> BillPacketColumns(bool Change, bool AuxAccounting);
 
 // Fills the line's fields that a proposed goods carries from the current row of Goods: the load-in's
-// reply, or (Imported) the import's goods row, which carries fewer.
+// reply, or (Imported) the import's goods row, which carries fewer. The price without tax and the
+// tax rate are among them.
 void ReadProposedGoods(TIndentRecord& Line, const TDataSet& Goods, bool Imported);
-// The quantity, prices and amounts of a proposed line: Price without tax and RatePercent as the
-// goods row gives them; the amounts stay unrounded until the row is checked. A gift has no price.
-void PriceProposedLine(TIndentRecord& Line, double Qty, double Price, double RatePercent, bool Gift);
+// A field of a proposed goods by its column, for what the load-in and the import decide on it
+// before a line takes it (the goods code, the retail price, whole units, the sub-code accounting).
+QString ProposedText(const TDataSet& Goods, TOrderCol Id);
+double ProposedNumber(const TDataSet& Goods, TOrderCol Id);
+// The quantity and amounts of a proposed line from its price and rate as read; the amounts stay
+// unrounded until the row is checked. A gift has no price.
+void PriceProposedLine(TIndentRecord& Line, double Qty, bool Gift);
 
 // --- the save packets
 

@@ -59,7 +59,7 @@ void TBillBrowse::SetStateFilter(int StateIndex)
     FContext.StateFilter = QString::number(StateIndex);
 }
 
-void TBillBrowse::SetCalcOptions(const QString& CalcKcl, const QString& Calcbv)
+void TBillBrowse::SetCalcOptions(bool CalcKcl, bool Calcbv)
 {
     FCalcKcl = CalcKcl;
     FCalcbv = Calcbv;
@@ -87,7 +87,13 @@ TBrowseResult TBillBrowse::HostRefused(const QVariant& Errors) const
                     MB_OK | MB_ICONERROR, QString()});
 }
 
-TBrowseResult TBillBrowse::Navigate(TBrowseMove Move)
+TBrowseBox TBillBrowse::LeaveQuestion() const
+{
+    return Question(QStringLiteral("直配订单 ") + FContext.BillNo + QStringLiteral(" 的修改尚未保存，确认要放弃修改吗？"),
+                    QStringLiteral("提问"), MB_DEFBUTTON2);
+}
+
+TBrowseResult TBillBrowse::Navigate(TBrowseMove Move, const TAskUser& Leave)
 {
     const bool FromCurrent = Move == TBrowseMove::Prior || Move == TBrowseMove::Next;
     const THostParams P =
@@ -114,10 +120,12 @@ TBrowseResult TBillBrowse::Navigate(TBrowseMove Move)
                  MB_OK | MB_ICONINFORMATION, QString()};
         return R;
     }
+    if (Leave && !Leave(LeaveQuestion()))
+        return {};
     return LoadBill(Data.toString(), FContext.DeptFilter);
 }
 
-TBrowseResult TBillBrowse::FindBill(const QString& Typed)
+TBrowseResult TBillBrowse::FindBill(const QString& Typed, const TAskUser& Leave)
 {
     QString BillNo = Typed;
     qint64 Value = 0;
@@ -139,6 +147,8 @@ TBrowseResult TBillBrowse::FindBill(const QString& Typed)
     QVariant Params = P.Value();
     if (!FHost->RunQueryFunction(qfFindBill, Data, Params))
         return HostRefused(Data);
+    if (Leave && !Leave(LeaveQuestion()))
+        return {};
     return LoadBill(BillNo, FContext.DeptFilter);
 }
 
@@ -147,7 +157,7 @@ TBrowseResult TBillBrowse::LoadBill(const QString& BillNo, const QString& DeptCo
     const std::shared_ptr<void> Wait = FWaitWindow ? FWaitWindow() : nullptr;
     const bool Change = FKind == TBrowseKind::Change;
     const THostParams P =
-        Change ? LoadBillModifyParams(FContext.Period, DeptCode, BillNo, FCalcKcl, FCalcbv,
+        Change ? LoadBillModifyParams(FContext.Period, DeptCode, BillNo, FlagText(FCalcKcl), FlagText(FCalcbv),
                                       AuxAccounting())
                : LoadBillParams(FContext.Period, DeptCode, BillNo, AuxAccounting());
     if (!P.Ok())
@@ -330,5 +340,5 @@ TOrderGrid TBillBrowse::Grid() const
 QStringList TBillBrowse::LineCells(int Index) const
 {
     return OrderLineCells(*FLines.Items(Index), Grid(),
-                          {FInfo.Sljd, FCalcKcl == QLatin1String("1"), FCalcbv == QLatin1String("1")});
+                          {FInfo.Sljd, FCalcKcl, FCalcbv});
 }

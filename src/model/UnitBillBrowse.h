@@ -96,8 +96,8 @@ public:
     void SetDeptFilter(const QString& DeptCode) { FContext.DeptFilter = DeptCode; }
     // The viewer's state list: item index 0 to 3 (another index counts as 1).
     void SetStateFilter(int StateIndex);
-    // The change screen's options of section headquarterszp ("1" on): stock and rate columns.
-    void SetCalcOptions(const QString& CalcKcl, const QString& Calcbv);
+    // The change screen's options of section headquarterszp: stock and rate columns.
+    void SetCalcOptions(bool CalcKcl, bool Calcbv);
     // Shows the screen's wait window for the length of each load: the factory shows it and
     // answers a token that closes it when dropped.
     using TWaitWindow = std::function<std::shared_ptr<void>()>;
@@ -110,11 +110,16 @@ public:
     // The maker's staff code of the bill last loaded (the own-bill control reads it).
     QString Maker() const { return FMaker; }
 
+    // The change screen's unsaved changes: when given, Leave is asked (LeaveText) before another
+    // bill, or the same bill anew, replaces the shown one; No keeps the bill and its changes.
+    using TAskUser = std::function<bool(const TBrowseBox& Question)>;
     // First, prior, next, last bill of the context (F9 to F12).
-    TBrowseResult Navigate(TBrowseMove Move);
+    TBrowseResult Navigate(TBrowseMove Move, const TAskUser& Leave = {});
     // Search by the number typed in the number box: a number is padded to 12 digits; one of more
     // than 12 digits is refused; the change screen finds only pending orders.
-    TBrowseResult FindBill(const QString& Typed);
+    TBrowseResult FindBill(const QString& Typed, const TAskUser& Leave = {});
+    // "直配订单 <number> 的修改尚未保存，确认要放弃修改吗？": caption "提问", No the default.
+    TBrowseBox LeaveQuestion() const;
     // Loads one bill of the context's period; on success it becomes the current bill, and in the
     // viewer its state the state filter (the state list shows it).
     TBrowseResult LoadBill(const QString& BillNo, const QString& DeptCode);
@@ -138,7 +143,6 @@ public:
     // Confirm, terminate and suspend: on success the bill is cleared and the current number
     // emptied (Cleared); the screen shows the box and then runs Navigate(Next), whose request
     // carries the empty number. Delete: on success the change screen closes.
-    using TAskUser = std::function<bool(const TBrowseBox& Question)>;
     TBrowseResult ConfirmBill(const TAskUser& Ask);
     TBrowseResult TerminateBill(const TAskUser& Ask);
     TBrowseResult SuspendBill(const TAskUser& Ask);
@@ -165,7 +169,7 @@ private:
     TBillHead FHead;
     TBrowseContext FContext;
     QString FMaker;
-    QString FCalcKcl = QStringLiteral("0");
-    QString FCalcbv = QStringLiteral("0");
+    bool FCalcKcl = false;
+    bool FCalcbv = false;
     TWaitWindow FWaitWindow;
 };

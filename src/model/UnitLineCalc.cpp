@@ -23,6 +23,21 @@ QString ZeroPadInt(int Width, bool Cut, qint64 Value)
     return ZeroPad(Width, Cut, Value);
 }
 
+int MaskDecimals(const QString& Mask)
+{
+    const QString First = Mask.section(QLatin1Char(';'), 0, 0);
+    int N = 0;
+    for (int i = First.indexOf(QLatin1Char('.')) + 1;
+         i > 0 && i < First.size() && (First[i] == QLatin1Char('0') || First[i] == QLatin1Char('#')); ++i)
+        ++N;
+    return N;
+}
+
+bool FigureFits(double Value, int Decimals)
+{
+    return std::isfinite(Value) && std::fabs(Value) < std::pow(10.0, 15 - Decimals);
+}
+
 double RoundHalfUp(quint16 Decimals, double Value)
 {
     // The value's general text decides, and its fixed text gives the result; both are read as
@@ -97,7 +112,7 @@ bool RecalcLineAmounts(TLineCalcInfo& Line)
         Line.Dhhsdj = 0;
     }
     switch (Line.EditedField) {
-    case 1:
+    case TEditedField::NetPrice:
         if (Line.AmountOnly)
             return true;
         if (Line.Dhdj == 0) {
@@ -109,7 +124,7 @@ bool RecalcLineAmounts(TLineCalcInfo& Line)
         Line.Dhje = r2(Line.Dhdj * Line.Dhsl);
         Line.Dhhsje = r2(Line.Dhhsdj * Line.Dhsl);
         return true;
-    case 2:
+    case TEditedField::Amount:
         if (Line.AmountOnly) {
             Line.Dhhsje = r2(taxed(Line.Dhje));
             return true;
@@ -127,7 +142,7 @@ bool RecalcLineAmounts(TLineCalcInfo& Line)
         Line.Dhhsdj = derived(taxed(Line.Dhdj));
         Line.Dhhsje = r2(Line.Dhhsdj * Line.Dhsl);
         return true;
-    case 3:
+    case TEditedField::GrossPrice:
         if (Line.AmountOnly)
             return true;
         if (Line.Dhhsdj == 0) {
@@ -139,7 +154,7 @@ bool RecalcLineAmounts(TLineCalcInfo& Line)
         Line.Dhje = r2(Line.Dhdj * Line.Dhsl);
         Line.Dhhsje = r2(Line.Dhhsdj * Line.Dhsl);
         return true;
-    case 4:
+    case TEditedField::GrossAmount:
         if (Line.AmountOnly) {
             Line.Dhje = r2(untaxed(Line.Dhhsje));
             return true;
@@ -157,11 +172,12 @@ bool RecalcLineAmounts(TLineCalcInfo& Line)
         Line.Dhdj = untaxed(Line.Dhhsdj);
         Line.Dhje = r2(Line.Dhdj * Line.Dhsl);
         return true;
-    default:
+    case TEditedField::Quantity:
         if (Line.AmountOnly)
             return true;
         Line.Dhje = Line.Dhdj == 0 ? 0 : r2(Line.Dhdj * Line.Dhsl);
         Line.Dhhsje = Line.Dhhsdj == 0 ? 0 : r2(derived(Line.Dhhsdj) * Line.Dhsl);
         return true;
     }
+    return false;
 }

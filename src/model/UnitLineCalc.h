@@ -17,6 +17,9 @@ public:
 // Derived unit prices stay unrounded; every amount is rounded to 2 decimals.
 inline constexpr bool RoundDerivedPrices = false;
 
+// Which value of a line the user changed; the others follow from it.
+enum class TEditedField { Quantity, NetPrice, Amount, GrossPrice, GrossAmount };
+
 struct TLineCalcInfo {
     double Dhsl = 0;   // quantity in base units, negative on return lines
     double Dhdj = 0;   // unit price excluding tax
@@ -25,7 +28,7 @@ struct TLineCalcInfo {
     double Dhhsje = 0; // amount including tax
     double Sl = 0;     // tax rate as a fraction
     bool AmountOnly = false;
-    int EditedField = 0; // 1 price, 2 amount, 3 price incl. tax, 4 amount incl. tax, else quantity
+    TEditedField EditedField = TEditedField::Quantity;
 };
 
 // The general float-to-text conversion: up to 15 significant digits, no trailing zeros,
@@ -36,6 +39,13 @@ QString FloatToStrGeneral(double Value);
 // one formatter (FormatNumber): the last kept digit is rounded half away from zero on the value's
 // 15-significant-digit decimal text.
 QString FormatFloat(const QString& Mask, double Value);
+
+// The decimals a display mask shows ("0.000" 3, "#,##0.##" 2, "0" none).
+int MaskDecimals(const QString& Mask);
+// A figure that its field holds and the screens show faithfully with that many decimals: finite,
+// and within the 15 significant digits numbers are shown and stored with. A quantity or amount
+// beyond it is refused wherever it comes from (the grid, the import).
+bool FigureFits(double Value, int Decimals);
 
 // Rounds half away from zero on the value's printed decimal text: the one rounding of money and
 // quantities.

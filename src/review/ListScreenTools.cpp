@@ -87,8 +87,13 @@ TRopWin* MakeListHelpNote(QWidget* Screen, const QStringList& OwnKeys)
     Note->setObjectName(QStringLiteral("RopHelp"));
     Note->SetLines(QStringList{QStringLiteral("快捷键："), QString(), QStringLiteral("    重  查: F2"),
                                QStringLiteral("    选  项: F3"), QStringLiteral("    条  件: Ctrl+S(显示查询条件)"),
-                               QStringLiteral("    预  览: Ctrl+V"), QStringLiteral("    打  印: Ctrl+P")}
-                   + OwnKeys + QStringList{QStringLiteral("    助  手: F1"), QStringLiteral("    退  出: ESC")});
+                               QStringLiteral("    预  览: Ctrl+V"), QStringLiteral("    打  印: Ctrl+P"),
+                               QStringLiteral("    过  滤: F6"),
+                               QStringLiteral("    排  序: F7(按当前列, 再按反向; Ctrl+F7 加入排序)")}
+                   + OwnKeys
+                   + QStringList{QStringLiteral("    离开表格: Ctrl+Tab, Ctrl+Shift+Tab"),
+                                 QStringLiteral("    日  历: Alt+↓ 或 F4(在日期中)"),
+                                 QStringLiteral("    助  手: F1"), QStringLiteral("    退  出: ESC")});
     return Note;
 }
 
@@ -141,7 +146,7 @@ TFlatDateTimePicker* MakeDatePicker(QWidget* Parent, const QString& Name, int Le
 {
     auto* Picker = new TFlatDateTimePicker(Parent);
     Picker->setObjectName(Name);
-    Picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    Picker->setDisplayFormat(ShownDayFormat);
     Picker->setCalendarPopup(true);
     Picker->setGeometry(Left, Top, 104, 21);
     return Picker;
@@ -149,6 +154,10 @@ TFlatDateTimePicker* MakeDatePicker(QWidget* Parent, const QString& Name, int Le
 
 const QStringList ListQuantityFields = {QStringLiteral("f_dhsl"), QStringLiteral("f_dhltsl"),
                                         QStringLiteral("f_lxsl"), QStringLiteral("f_lxltsl")};
+
+const QStringList ListPurchasePriceFields = {QStringLiteral("f_dhdj"), QStringLiteral("f_hsdj"),
+                                             QStringLiteral("f_dhje"), QStringLiteral("f_hsje"),
+                                             QStringLiteral("f_dhsj")};
 
 TColor ListRowColor(int RecNo)
 {
@@ -162,7 +171,7 @@ QString CountFooterText(int Count)
 
 QString ShortDateText(const QDate& Date)
 {
-    return Date.toString(QStringLiteral("yyyy-MM-dd"));
+    return ShownDayText(Date);
 }
 
 QString OrderDateRangeText(const QString& BeginText, const QString& EndText)
@@ -227,6 +236,7 @@ void ListScreenKeyDown(int Key, Qt::KeyboardModifiers Shift, const TListScreenKe
         : Key == vk::F3                     ? Keys.Choose
         : Key == vk::F4                     ? Keys.Show
         : Key == vk::F1                     ? Keys.Hand
+        : Key == vk::F6                     ? Keys.Filter
                                             : nullptr;
     if (Button)
         Button->Click();

@@ -95,6 +95,10 @@ TFlatDateTimePicker* MakeDatePicker(QWidget* Parent, const QString& Name, int Le
 // The quantity fields that show in the system's quantity mask.
 extern const QStringList ListQuantityFields;
 
+// The fields of a purchase price or an amount at purchase price (the tax included): withheld from
+// an operator who may not see purchase prices.
+extern const QStringList ListPurchasePriceFields;
+
 // The background of a result row by its 1-based record number: two blues in turn.
 TColor ListRowColor(int RecNo);
 
@@ -119,7 +123,7 @@ bool OpenHostRecordset(QWidget* Screen, const QString& Sql, TADODataSet& DataSet
 
 // The hot keys of the list screens, Windows key codes with Ctrl in Shift: each clicks its button.
 struct TListScreenKeys {
-    TToolButton *Print, *Preview, *Exit, *Search, *Choose, *Show, *Hand;
+    TToolButton *Print, *Preview, *Exit, *Search, *Choose, *Show, *Hand, *Filter;
 };
 void ListScreenKeyDown(int Key, Qt::KeyboardModifiers Shift, const TListScreenKeys& Keys);
 

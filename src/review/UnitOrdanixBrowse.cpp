@@ -8,7 +8,10 @@
 #include "shell/UnitHint.h"
 #include "shell/global.h"
 
+#include <QEvent>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,7 +58,8 @@ QStringList HelpLines(const QString& OwnKeys)
             QStringLiteral("快捷键:"),
             QStringLiteral("首  张: F9    前一张: F10    下一张: F11    末  张: F12"),
             QStringLiteral("打  印: Ctrl+P    预  览: Ctrl+V    选  项: F3    退  出: ESC"),
-            QStringLiteral("单  号: F2") + OwnKeys + QStringLiteral("    助  手: F1")};
+            QStringLiteral("单  号: F2") + OwnKeys + QStringLiteral("    助  手: F1"),
+            QStringLiteral("打印模板: Ctrl+T(上下键选, Enter 确定)")};
 }
 
 } // namespace
@@ -113,14 +117,13 @@ void TFrmOrdanixBrowse::BuildHead()
     HeadLabel(pnlLeft, QStringLiteral("订单有效日期:"), 184, 2, 78);
     pickddyxrq = new TFlatDateTimePicker(pnlLeft);
     pickddyxrq->setObjectName(QStringLiteral("pickddyxrq"));
-    pickddyxrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    pickddyxrq->setDisplayFormat(ShownDayFormat);
     pickddyxrq->setCalendarPopup(false);
     pickddyxrq->setReadOnly(true);
     pickddyxrq->setButtonSymbols(QAbstractSpinBox::NoButtons);
     pickddyxrq->setFocusPolicy(Qt::NoFocus);
     pickddyxrq->setGeometry(264, 2, 100, 21);
-    HeadLabel(pnlLeft, QStringLiteral("备  注:"), 398, 2, 48);
-    edtdhbz = ReadOnlyEdit(pnlLeft, "edtdhbz", 448, 2, 90);
+    edtdhbz = AddHeadField("edtdhbz", QStringLiteral("备  注:"), 0);
     HeadLabel(pnlLeft, QStringLiteral("入货部门编码:"), 0, 27, 78);
     edtrhbmbm = ReadOnlyEdit(pnlLeft, "edtrhbmbm", 80, 27, 100);
     HeadLabel(pnlLeft, QStringLiteral("入货部门名称:"), 184, 27, 78);
@@ -133,8 +136,36 @@ void TFrmOrdanixBrowse::BuildHead()
 
 TFlatEdit* TFrmOrdanixBrowse::AddHeadField(const char* Name, const QString& Caption, int Line)
 {
-    HeadLabel(pnlLeft, Caption, 398, 2 + 25 * Line, 48);
-    return ReadOnlyEdit(pnlLeft, Name, 448, 2 + 25 * Line, 90);
+    TLabel* Label = HeadLabel(pnlLeft, Caption, 398, 2 + 25 * Line, 48);
+    TFlatEdit* Edit = ReadOnlyEdit(pnlLeft, Name, 448, 2 + 25 * Line, 90);
+    FThirdColumn.emplace_back(Label, 398);
+    FThirdColumn.emplace_back(Edit, 448);
+    FitHead();
+    return Edit;
+}
+
+void TFrmOrdanixBrowse::FitHead()
+{
+    // 540 pixels fit the 744-pixel modal display beside the bill number; a wider screen shows
+    // a supplier name of twenty characters whole.
+    constexpr int Narrowest = 540;
+    constexpr int NameWidth = 130;
+    constexpr int MostGrowth = 110;
+    const int Room = PnlInput->contentsRect().width() - pnlRight->width() - 15 - Narrowest;
+    const int Grow = std::clamp(Room, 0, MostGrowth);
+    for (TFlatEdit* Name : {edtrhbmmc, edtchbmmc})
+        if (Name)
+            Name->resize(NameWidth + Grow, Name->height());
+    for (const auto& [Widget, Left] : FThirdColumn)
+        Widget->move(Left + Grow, Widget->y());
+    pnlLeft->resize(Narrowest + Grow, pnlLeft->height());
+}
+
+bool TFrmOrdanixBrowse::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == PnlInput && Event->type() == QEvent::Resize)
+        FitHead();
+    return TFrmOrderFrame::eventFilter(Watched, Event);
 }
 
 void TFrmOrdanixBrowse::BuildNotePanel(bool ReadOnly)
@@ -225,6 +256,11 @@ void TFrmOrdanixBrowse::FormKeyDown(int& Key, TShiftState Shift)
         if (Key == 'V') {
             Key = 0;
             btnPreview->Click();
+            return;
+        }
+        if (Key == 'T') {
+            Key = 0;
+            ChkTemplate->showPopup();
             return;
         }
     }
@@ -408,6 +444,7 @@ void TFrmOrdanixBrowse::PrintBill(bool Direct)
     TBillHead P = FBrowse->Head();
     P.Qrrmc = P.Qrrmc.trimmed();
     P.Zbdhbz = edtdhbz->Text();
-    FLastPrint = FPrint->PrintBill(Direct, Lines, P, PrintRules(), SysInfo, ChkTemplate->Text(),
-                                   *CdsTemplate);
+    TBillPrintRules Rules = PrintRules();
+    Rules.PurchasePrices = !PricesHidden();
+    FLastPrint = FPrint->PrintBill(Direct, Lines, P, Rules, SysInfo, ChkTemplate->Text(), *CdsTemplate);
 }

@@ -103,10 +103,15 @@ protected:
     void FormShow() override;
     // Frees the browsing core, the print routine, then the frame's close steps.
     void CloseBrowse();
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void FillGrid();
     void AfterLoad();
+    // The two names take what room the screen has beside the bill number, up to a long name's
+    // width; the third column moves right by as much.
+    void FitHead();
+    std::vector<std::pair<QWidget*, int>> FThirdColumn; // with its left at the narrowest
 
     TBrowseKind FBrowseKind;
     std::unique_ptr<TBillBrowse> FBrowse;

@@ -11,6 +11,7 @@
 #include "platform/win/MessageBox.h"
 #include "shell/global.h"
 
+#include <QApplication>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -108,6 +109,11 @@ bool TFrmOrdanixList::StartList(const TsysmsgItems& Items)
 
     for (const QString& Name : ListQuantityFields)
         cdspass->FieldByName(Name)->SetDisplayFormat(FInfo.Sljd);
+    // As the single-order screens do: without the right under price control, the purchase prices
+    // and the amounts at them neither show nor print, nor can be chosen or searched for.
+    PriceRight = FQuarn->MaySeePurchasePrices(FInfo, OperatorCode);
+    if (!PriceRight)
+        dgdView->WithholdColumns(ListPurchasePriceFields);
     dgdView->LoadColumnLayout(QuarnIniName, LayoutSection(), QString());
     return true;
 }
@@ -232,8 +238,23 @@ void TFrmOrdanixList::btnExitClick()
 
 void TFrmOrdanixList::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    ListScreenKeyDown(Key, Shift, {btnPrint, btnPreview, btnExit, btnSearch, btnChoose, btnShow, btnHand});
+    // F4 and Alt+Down in a date of the range open its calendar.
+    if (TFlatDateTimePicker::IsCalendarKey(QApplication::focusWidget(), Key, Shift))
+        return;
+    if (Key == vk::F7 && !(Shift & ~Qt::ControlModifier)) {
+        SortByCurrentColumn(Shift & Qt::ControlModifier);
+        return;
+    }
+    ListScreenKeyDown(Key, Shift,
+                      {btnPrint, btnPreview, btnExit, btnSearch, btnChoose, btnShow, btnHand, ButFilter});
     OwnKeyDown(Key, Shift);
+}
+
+void TFrmOrdanixList::SortByCurrentColumn(bool Add)
+{
+    // As a click on the title of the grid's current column: ascending, again descending.
+    if (cdspass && cdspass->Active() && dgdView->Col() >= 0)
+        dgdView->ClickTitle(dgdView->Col(), Add);
 }
 
 void TFrmOrdanixList::RowColor(int RecNo, TColor& Background) const

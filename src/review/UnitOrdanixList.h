@@ -73,6 +73,8 @@ public:
     TRopWin* RopHelp = nullptr;
 
     TsysmsgInfo& Sysmsg() { return FInfo; }
+    // The operator may see purchase prices (TQuarnClass::MaySeePurchasePrices), decided at start-up.
+    bool PriceRight = true;
 
     void FormClose(QObject* Sender, TCloseAction& Action) override;
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
@@ -85,6 +87,8 @@ public:
     void btnHandClick();
     void btnExitClick();
     void dgdViewDblClick();
+    // F7: the grid sorted by its current column, as by a click on its title (Add: Ctrl+click).
+    void SortByCurrentColumn(bool Add);
 
     // "订货日期:" and the last searched range; empty before the first search.
     QString ConditionText() const;

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/ScreenPosition.h"
+#include "platform/win/MessageBox.h"
 #include "shell/UnitColorOption.h"
 #include "shell/global.h"
 
@@ -155,13 +156,13 @@ void AddInputButtons(TFlatDialogForm* Form, const QSize& Units, bool Named)
     }
 }
 
-// Focuses the first flat edit of the form with the caret after its text and nothing selected.
+// Focuses the first flat edit of the form with the caret after its text. The value it offers is
+// selected, so that what the user types replaces it rather than adding to it.
 void InputFormShow(QDialog* Form)
 {
     if (auto* Edit = Form->findChild<TFlatEdit*>()) {
         Edit->setFocus();
-        Edit->deselect();
-        Edit->setCursorPosition(static_cast<int>(Edit->text().size()));
+        Edit->selectAll();
     }
 }
 
@@ -237,8 +238,11 @@ std::unique_ptr<TMessageForm> CreateFlatMessageDialog(const QString& Msg, TMsgDl
 
     const QScreen* Screen = QGuiApplication::primaryScreen();
     const int HalfScreen = Screen ? Screen->geometry().width() / 2 : 512;
+    // However long the message, the box is laid out on one screen.
+    const int TextHeight = (Screen ? Screen->availableGeometry().height() : 600) * 2 / 3;
+    const QString Shown = ScreenfulText(Msg, Metrics, HalfScreen, TextHeight);
     const QRect TextRect = Metrics.boundingRect(QRect(0, 0, HalfScreen, 0),
-                                                Qt::TextWordWrap | Qt::TextExpandTabs, Msg);
+                                                Qt::TextWordWrap | Qt::TextExpandTabs, Shown);
 
     struct TTypeInfo {
         const char* Caption;
@@ -277,7 +281,7 @@ std::unique_ptr<TMessageForm> CreateFlatMessageDialog(const QString& Msg, TMsgDl
         Image->setGeometry(HorzMargin, VertMargin, 32, 32);
         TextLeft += 32 + HorzSpacing;
     }
-    auto* Message = new QLabel(Msg, Form.get());
+    auto* Message = new QLabel(Shown, Form.get());
     Message->setObjectName(QStringLiteral("Message"));
     Message->setWordWrap(true);
     Message->setGeometry(TextLeft, VertMargin, TextRect.width(), TextRect.height());

@@ -109,8 +109,15 @@ void TFrmBase::FollowParent()
 void TFrmBase::closeEvent(QCloseEvent* Event)
 {
     TCloseAction Action = TCloseAction::caHide;
-    const bool Done = GuardEvent(this, [&] { FormClose(this, Action); });
-    if (!Done || Action == TCloseAction::caNone) {
+    if (!GuardEvent(this, [&] { FormClose(this, Action); })) {
+        // The failure has been told (a settings file that cannot be written, say). A screen that
+        // stayed open after it could never be left, so the close goes on: an embedded screen
+        // sends its notice and is freed, a window of its own (whose opener frees it) hides.
+        Action = TCloseAction::caHide;
+        if (!isWindow())
+            GuardEvent(this, [&] { TFrmBase::FormClose(this, Action); });
+    }
+    if (Action == TCloseAction::caNone) {
         Event->ignore();
         return;
     }

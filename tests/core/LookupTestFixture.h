@@ -5,9 +5,9 @@
 
 #include "host/CoorDispHost.h"
 #include "platform/widgets/ListView.h"
+#include "tools/KeyboardInput.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -58,8 +58,7 @@ protected:
     bool ListShown() const { return List() && List()->isVisible(); }
     void Key(int QtKey)
     {
-        QKeyEvent press(QEvent::KeyPress, QtKey, Qt::NoModifier);
-        QApplication::sendEvent(List(), &press);
+        KeyTo(List(), QtKey);
         QCoreApplication::processEvents();
     }
     QStringList Captions() const

@@ -311,7 +311,7 @@ TEST_P(PickListTest, GoodsByCodeFillsWithSmallestRatioBarcode)
     EXPECT_EQ(GoodsInfo.Sptm, "6901");
     EXPECT_EQ(GoodsInfo.Xh, 1);
     EXPECT_DOUBLE_EQ(GoodsInfo.Dwbl, 1.0);
-    EXPECT_EQ(GoodsInfo.Jldw_, "");
+    EXPECT_EQ(GoodsInfo.Jldw_, "瓶"); // the unit of its barcode row, at ratio 1 too
     EXPECT_TRUE(Next->hasFocus());
     // Empty text in a code mode does nothing.
     Goods(0, QString());

@@ -6,6 +6,7 @@
 #include "support/DialogAnswerer.h"
 #include "tools/SimulatedUser.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedHost.h"
 #include "support/fixture/HostFixture.h"
 #include "host/CoorDispHost.h"
 #include "host/HostSchema.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QHash>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <QLineEdit>
@@ -29,74 +29,6 @@
 #include <memory>
 
 inline const QString EntryIni = QStringLiteral("Vornaskpos.ini");
-
-// The SQLite host with the numbered operations open to the test: every call of them is kept, and
-// an answer scripted for an operation number replaces the host's own once.
-class TInterceptHost : public TCoorDispRefCounted<ICoorDisp> {
-public:
-    explicit TInterceptHost(ICoorDisp* Inner) : FInner(Inner) {}
-    struct TCall {
-        int FuncNo;
-        QVariant Data;
-        QVariant Params;
-    };
-    struct TAnswer {
-        bool Result;
-        QVariant Data;
-    };
-    QList<TCall> Queries, Updates;
-    QHash<int, QList<TAnswer>> QueryAnswers, UpdateAnswers;
-
-    bool OpenQuery(const QVariant& Sql, QVariant& Data) override { return FInner->OpenQuery(Sql, Data); }
-    bool OpenRecordset(const QString& Sql, QVariant& Data) override { return FInner->OpenRecordset(Sql, Data); }
-    bool GetCurrentYearMonth(QVariant& V) override { return FInner->GetCurrentYearMonth(V); }
-    bool GetCurrentDate(QVariant& V) override { return FInner->GetCurrentDate(V); }
-    bool GetCurrentDateTime(QVariant& V) override { return FInner->GetCurrentDateTime(V); }
-    bool CheckUserRight(const QString& S, const QString& R) override { return FInner->CheckUserRight(S, R); }
-    bool GetStaffRecord(int S, QVariant& D) override { return FInner->GetStaffRecord(S, D); }
-    bool GetReportTemplates(const QString& N, QVariant& D) override { return FInner->GetReportTemplates(N, D); }
-    QVariant GetDatabaseKind() override { return FInner->GetDatabaseKind(); }
-    bool GetSystemParameters(QVariant& D) override { return FInner->GetSystemParameters(D); }
-    bool GetDepartmentCodeStructure(QVariant& V) override { return FInner->GetDepartmentCodeStructure(V); }
-    bool GetPartnerContact(int S, QVariant& D) override
-    {
-        if (RaiseOnContact)
-            throw EOleException(QStringLiteral("打印机脱机"));
-        if (OnContact)
-            OnContact();
-        return FInner->GetPartnerContact(S, D);
-    }
-    bool RaiseOnContact = false;
-    std::function<void()> OnContact; // runs while an order prints
-    bool IsGoodsInManagedScope(const QString& D, const QString& S, const QString& G) override
-    {
-        return FInner->IsGoodsInManagedScope(D, S, G);
-    }
-    bool RunQueryFunction(int FuncNo, QVariant& Data, QVariant& Params) override
-    {
-        Queries.append({FuncNo, Data, Params});
-        return Run(QueryAnswers, FuncNo, Data, Params, false);
-    }
-    bool RunUpdateFunction(int FuncNo, QVariant& Data, QVariant& Params) override
-    {
-        Updates.append({FuncNo, Data, Params});
-        return Run(UpdateAnswers, FuncNo, Data, Params, true);
-    }
-
-private:
-    bool Run(QHash<int, QList<TAnswer>>& Answers, int FuncNo, QVariant& Data, QVariant& Params, bool Update)
-    {
-        QList<TAnswer>& queued = Answers[FuncNo];
-        if (!queued.isEmpty()) {
-            const TAnswer a = queued.takeFirst();
-            Data = a.Data;
-            return a.Result;
-        }
-        return Update ? FInner->RunUpdateFunction(FuncNo, Data, Params)
-                      : FInner->RunQueryFunction(FuncNo, Data, Params);
-    }
-    ICoorDispPtr FInner;
-};
 
 class TEntryScreenTest : public ::testing::Test {
 protected:
@@ -194,13 +126,13 @@ protected:
 
     // When the print asks the host for the partner's contact: each line's gift flag, prices,
     // amounts and tax as the print gets them.
-    void RecordPrintedFigures(TInterceptHost& Host, QList<QList<double>>& Printed)
+    void RecordPrintedFigures(TScriptedHost& Host, QList<QList<double>>& Printed)
     {
-        Host.OnContact = [this, &Printed] {
+        Host.On(QStringLiteral("GetPartnerContact"), THostAnswer::Beneath().Running([this, &Printed] {
             for (int i = 0; Screen && i < Screen->Lines.Count(); ++i) {
                 const TIndentRecord& l = *Screen->Lines.Items(i);
                 Printed << QList<double>{l.Zpbz ? 1.0 : 0.0, l.Dhdj, l.Dhhsdj, l.Dhje, l.Dhhsje, l.Dhsj};
             }
-        };
+        }));
     }
 };

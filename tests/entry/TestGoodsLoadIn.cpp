@@ -2,9 +2,21 @@
 // of each goods against a maximum of 240: the host proposes 120 base units in whole packs.
 #include "OrderInputFixture.h"
 
+#include "model/OrderColumns.h"
 #include "model/UnitSet.h"
 
 namespace {
+
+using C = TOrderCol;
+
+// The cells of a line of the entry grid under the given columns.
+QStringList Under(const QStringList& Cells, std::initializer_list<TOrderCol> Ids)
+{
+    QStringList Out;
+    for (TOrderCol Id : Ids)
+        Out << Cells.value(GridCol(TOrderGrid::Entry, Id));
+    return Out;
+}
 
 class LoadInTest : public TOrderInputTest {
 protected:
@@ -19,8 +31,7 @@ protected:
         Progress.clear();
         TGoodsLoadIn LoadIn(Context);
         LoadIn.OnProgress = [this](const QString& Text) { Progress << Text; };
-        TLoadInOptions Options{Structure, QStringLiteral("0"), QStringLiteral("1"),
-                               QStringLiteral("1"), AllGifts};
+        TLoadInOptions Options{Structure, false, true, true, AllGifts};
         return LoadIn.LoadGoods(Options, Lines);
     }
     // "code/sub-code qty" of every line.
@@ -77,14 +88,15 @@ TEST_P(LoadInTest, ProposedGoodsBecomeLinesOnePerSubCode)
     EXPECT_EQ(Lines.Items(4)->Zmmc, QStringLiteral("尺码M"));
     EXPECT_EQ(Lines.Items(4)->Zmqy, 1);
 
-    const QStringList cells = LineGridCells(w, QStringLiteral("0.00"), QStringLiteral("1"),
-                                            QStringLiteral("1"));
-    EXPECT_EQ(cells.mid(0, 4), QStringList({"100100001", "HH001", "6900000000004", "矿泉水"}));
-    EXPECT_EQ(cells.mid(10, 12), QStringList({"箱", "5.00", "个", "0.00", "1.2000", "144.00",
-                                              "1.36", "162.72", "40%", "25%", "10%", "120.00"}));
-    const QStringList plain = LineGridCells(w, QStringLiteral("0"), QStringLiteral("0"),
-                                            QStringLiteral("0"));
-    EXPECT_EQ(plain.mid(18, 4), QStringList({"", "", "", ""}));
+    const QStringList cells = OrderLineCells(w, TOrderGrid::Entry, {QStringLiteral("0.00"), true, true});
+    EXPECT_EQ(Under(cells, {C::Spbm, C::Sphh, C::Sptm, C::Spmc}),
+              QStringList({"100100001", "HH001", "6900000000004", "矿泉水"}));
+    EXPECT_EQ(Under(cells, {C::Jldw, C::Packs, C::Bzjldw, C::Loose, C::Dhdj, C::Dhje, C::Dhhsdj, C::Dhhsje,
+                            C::Mlv, C::Zzl, C::Jcl, C::Kcsl}),
+              QStringList({"箱", "5.00", "个", "0.00", "1.2000", "144.00", "1.36", "162.72", "40%", "25%",
+                           "10%", "120.00"}));
+    const QStringList plain = OrderLineCells(w, TOrderGrid::Entry, {QStringLiteral("0"), false, false});
+    EXPECT_EQ(Under(plain, {C::Mlv, C::Zzl, C::Jcl, C::Kcsl}), QStringList({"", "", "", ""}));
 }
 
 TEST_P(LoadInTest, AllGiftsAndSubCodeOptionOff)
@@ -100,7 +112,8 @@ TEST_P(LoadInTest, AllGiftsAndSubCodeOptionOff)
         EXPECT_GT(l.Lsdj, 0);
         EXPECT_TRUE(l.Zmbm.isEmpty());
     }
-    EXPECT_EQ(LineGridCells(*Lines.Items(0), "0", "0", "0").mid(14, 4),
+    EXPECT_EQ(Under(OrderLineCells(*Lines.Items(0), TOrderGrid::Entry, {QStringLiteral("0")}),
+                    {C::Dhdj, C::Dhje, C::Dhhsdj, C::Dhhsje}),
               QStringList({"0.0000", "0.00", "0.00", "0.00"}));
 }
 
@@ -123,7 +136,8 @@ TEST_P(LoadInTest, ProposedZeroStaysZero)
     ASSERT_EQ(Lines.Count(), 4);
     EXPECT_EQ(Lines.Items(0)->Dhsl, 0);
     EXPECT_EQ(Lines.Items(0)->Dhje, 0);
-    EXPECT_EQ(LineGridCells(*Lines.Items(0), "0.00", "0", "0").mid(11, 3),
+    EXPECT_EQ(Under(OrderLineCells(*Lines.Items(0), TOrderGrid::Entry, {QStringLiteral("0.00")}),
+                    {C::Packs, C::Bzjldw, C::Loose}),
               QStringList({"0.00", "个", "0.00"}));
     EXPECT_TRUE(GoodsInBill(Lines, "100100001", false));
     EXPECT_FALSE(GoodsInBill(Lines, "100100001", true));

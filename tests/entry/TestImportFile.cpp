@@ -6,6 +6,7 @@
 #include "platform/win/TextCodec.h"
 #include "model/UnitSet.h"
 #include "support/DialogAnswerer.h"
+#include "support/SpecialFiles.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -242,8 +243,8 @@ TEST_P(ImportTest, MissingFileIsLogged)
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ImportTest, ::testing::Values("SQLSERVER", "DB2"));
 
-// A file of more goods lines than an order takes, or of more bytes than such lines need, is
-// refused before its lines are looked at; blank lines and lines without a code do not count.
+// A file of more lines than an order takes, or of more bytes than such lines need, is refused
+// before its lines are looked at; every line counts, blank ones too.
 TEST(ReadImportFile, RefusesFilesTooLargeForAnOrder)
 {
     QTemporaryDir Dir;
@@ -253,24 +254,50 @@ TEST(ReadImportFile, RefusesFilesTooLargeForAnOrder)
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(Bytes);
     };
-    QByteArray full = "\n ,5\n";
-    for (int i = 0; i < MaxImportLines; ++i)
+    QByteArray full = "\n ,5\r\n";
+    for (int i = 2; i < MaxImportLines; ++i)
         full += "1,1\n";
     QStringList Texts;
     QString Error;
     write(full);
     EXPECT_TRUE(ReadImportFile(Path, Texts, Error)) << Error.toStdString();
-    EXPECT_EQ(Texts.size(), MaxImportLines + 2);
-    write(full + "2,1");
+    EXPECT_EQ(Texts.size(), MaxImportLines);
+    const struct {
+        const char* Name;
+        QByteArray More;
+    } over[] = {{"a goods line", "2,1"}, {"an empty line", "\n"}, {"a lone CR", "\r"}};
+    for (const auto& c : over) {
+        SCOPED_TRACE(c.Name);
+        write(full + c.More);
+        EXPECT_FALSE(ReadImportFile(Path, Texts, Error));
+        EXPECT_EQ(Error, QStringLiteral("文件有100001行，一张单据最多100000行，不能导入"));
+        EXPECT_TRUE(Texts.isEmpty());
+    }
+    // Line breaks alone up to the size limit: refused, without a line of them split off.
+    write(QByteArray(MaxImportBytes, '\n'));
     EXPECT_FALSE(ReadImportFile(Path, Texts, Error));
-    EXPECT_EQ(Error, QStringLiteral("文件有100001行商品，一张单据最多100000行，不能导入"));
-    EXPECT_TRUE(Texts.isEmpty());
+    EXPECT_EQ(Error, QStringLiteral("文件有67108864行，一张单据最多100000行，不能导入"));
     {
         QFile f(Path);
         ASSERT_TRUE(f.resize(MaxImportBytes + 1));
     }
     EXPECT_FALSE(ReadImportFile(Path, Texts, Error));
     EXPECT_EQ(Error, QStringLiteral("文件大于64MB，不能导入"));
+}
+
+// What only looks like a file (a device, a link to one, a pipe no one writes) is refused at once,
+// never read without end.
+TEST(ReadImportFile, ReadsOnlyRegularFiles)
+{
+    QTemporaryDir Dir;
+    const QStringList Paths = SpecialFiles(Dir, QStringLiteral(".txt")) << Dir.path();
+    for (const QString& Path : Paths) {
+        SCOPED_TRACE(Path.toStdString());
+        QStringList Texts;
+        QString Error;
+        EXPECT_FALSE(ReadImportFile(Path, Texts, Error));
+        EXPECT_EQ(Error, QStringLiteral("文件") + Path + QStringLiteral("不是普通文件，不能导入"));
+    }
 }
 
 TEST(ImportHead, MissingDepartmentOrSupplier)

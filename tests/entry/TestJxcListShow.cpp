@@ -9,7 +9,6 @@
 #include "shell/global.h"
 #include "support/DialogAnswerer.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -87,12 +86,9 @@ protected:
 
 TEST_F(JxcListTest, GoodsWithDailyMovements)
 {
-    QElapsedTimer clock;
-    clock.start();
     TFrmJxcListshow* w = Open();
     Show(*w, Ask(QStringLiteral("G1")), QStringLiteral("G1 可乐"));
     QCoreApplication::processEvents();
-    RecordProperty("OpenMs", int(clock.elapsed()));
     EXPECT_TRUE(JxcShowing);
 
     EXPECT_EQ(w->windowTitle(), QStringLiteral("G1 可乐"));

@@ -6,7 +6,7 @@
 #include "entry/UnitJxcListShow.h"
 #include "entry/UnitOrdanixModify.h"
 #include "platform/widgets/RopWin.h"
-#include "support/KeyboardInput.h"
+#include "tools/KeyboardInput.h"
 #include "support/fixture/HostFixture.h"
 
 #include <QDir>

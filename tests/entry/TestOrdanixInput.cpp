@@ -196,7 +196,7 @@ TEST_F(TEntryScreenTest, TheHelpNoteListsTheTemplatesItemsTheKeysAndTheImportFor
     OpenScreen();
     Screen->btnhand->Click();
     const QStringList lines = Screen->RopHelp->Lines();
-    ASSERT_EQ(lines.size(), 62);
+    ASSERT_EQ(lines.size(), 66);
     EXPECT_EQ(lines[0], "可输出项(报表名称为直配订单)：");
     EXPECT_EQ(lines[11], "[dhrbm] 订货人编码");
     EXPECT_EQ(lines.mid(26, 4), QStringList({"[Cdsprint.\"f_Spcd\"] 商品产地", "[Cdsprint.\"f_spph\"] 商品批号",
@@ -204,7 +204,8 @@ TEST_F(TEntryScreenTest, TheHelpNoteListsTheTemplatesItemsTheKeysAndTheImportFor
     EXPECT_EQ(lines.mid(46), QStringList({"[TotalPages] 总计页码", "", "插  行: Ctrl+I", "删  行: Ctrl+D",
                                           "保  存: Ctrl+S", "选  项: F3", "赠  品: F4", "进销存: F5",
                                           "设  置: F6", "商品调入: F7", "导  入: F8", "助  手: F1",
-                                          "退  出: ESC", "",
+                                          "打印模板: Ctrl+T", "多 包 装: Ctrl+M", "日期日历: Alt+↓ 或 F4",
+                                          "备注日期时间: Alt+↓", "退  出: ESC", "",
                                           "导入文本格式(逗号为半角状态)：", "商品编码,直配数量"}));
 }
 
@@ -245,9 +246,10 @@ TEST_F(TEntryScreenTest, ImportAsksBeforeReplacingTheLines)
         EXPECT_EQ(Screen->Lines.Count(), loaded);
         EXPECT_EQ(Screen->findChild<TImportLogPanel*>()->Lines(),
                   QStringList({QStringLiteral("正在加载数据........."),
-                               QStringLiteral("文件有100001行商品，一张单据最多100000行，不能导入"), QString(),
+                               QStringLiteral("文件有100001行，一张单据最多100000行，不能导入"), QString(),
                                QStringLiteral("加载完毕......")}));
     }
+    Enter(); // the log closes
     TDialogAnswerer Answerer;
     Answerer.ChooseFile(good).PressButton(QStringLiteral("btnYes"));
     Key(Qt::Key_F8);

@@ -1,5 +1,8 @@
 #include "EntryTestFixture.h"
 
+#include "support/ColumnChooserAnswer.h"
+#include "support/PdfText.h"
+
 #include "core/UnitFZHSClass.h"
 #include "model/UnitLineCalc.h"
 #include "model/UnitQuarnSql.h"
@@ -11,6 +14,14 @@
 using namespace ordercol;
 
 namespace {
+
+// Closes the screen as its host does, which writes its settings.
+void CloseScreen(TFrmOrdanixInput& Screen)
+{
+    Screen.setAttribute(Qt::WA_DeleteOnClose);
+    Screen.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 struct TRefusalCase {
     const char* Goods;
@@ -158,7 +169,7 @@ TEST_F(TEntryScreenTest, InsertAndDeleteKeepOneEntryRowWithoutOldCells)
 
 TEST_F(TEntryScreenTest, SavePacketCarriesTheFieldsInOrderAndStaysRepeatable)
 {
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    auto host = MakeCom<TScriptedHost>(SqlHost.get());
     OpenScreen(host.get());
     PickDepartmentAndSupplier();
     EnterCell(Spbm, "100100001");
@@ -170,18 +181,19 @@ TEST_F(TEntryScreenTest, SavePacketCarriesTheFieldsInOrderAndStaysRepeatable)
     EnterCell(Loose, "2");
 
     // The host refuses the first save; the second sends the same lines.
-    host->UpdateAnswers[ufSaveNewBill] = {{false, QStringList{QStringLiteral("数据库忙")}}};
+    host->OnUpdate(ufSaveNewBill, THostAnswer::Fail({QStringLiteral("数据库忙")}).Once());
     TDialogAnswerer Answerer;
     Answerer.PressButton(QStringLiteral("btnOK"));
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Answerer.Text(), "数据库忙");
     EXPECT_EQ(Screen->Lines.Count(), 2);
     Key(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_EQ(host->Updates.size(), 2);
-    EXPECT_EQ(host->Updates[1].Params.toString(), "2\t0");
-    EXPECT_EQ(host->Updates[0].Data, host->Updates[1].Data);
+    const QList<THostCall> saves = host->CallsOf(QStringLiteral("RunUpdateFunction"));
+    ASSERT_EQ(saves.size(), 2);
+    EXPECT_EQ(saves[1].ParamsIn.toString(), "2\t0");
+    EXPECT_EQ(saves[0].DataIn, saves[1].DataIn);
 
-    const TPacketData sent = DecodeDataPacket(host->Updates[1].Data.toByteArray());
+    const TPacketData sent = DecodeDataPacket(saves[1].DataIn.toByteArray());
     QStringList names;
     for (const TFieldDef& f : sent.Fields)
         names << f.Name;
@@ -207,8 +219,8 @@ TEST_F(TEntryScreenTest, SavePacketCarriesTheFieldsInOrderAndStaysRepeatable)
     EXPECT_EQ(Screen->edtdjh->Text(), "202601000002");
 
     QHash<int, QString> params;
-    for (const auto& call : host->Queries)
-        params.insert(call.FuncNo, call.Params.toString());
+    for (const THostCall& call : host->CallsOf(QStringLiteral("RunQueryFunction")))
+        params.insert(call.FuncNo, call.ParamsIn.toString());
     EXPECT_EQ(params.value(qfNewBillNo), "202601\t01\t2");
     EXPECT_EQ(params.value(qfCheckSupplierGoods), "202601\t100100001\t01\t0201");
     EXPECT_EQ(params.value(qfLastPurchasePrice), "202601\t100100001\t01\t0201");
@@ -231,7 +243,7 @@ TEST_F(TEntryScreenTest, StockAndRatesShowWhenTheOptionsAskForThem)
 
 TEST_F(TEntryScreenTest, SaveRefusesAnOrderWithoutQuantitiesAndADateBeforeTheOrder)
 {
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    auto host = MakeCom<TScriptedHost>(SqlHost.get());
     OpenScreen(host.get());
     PickDepartmentAndSupplier();
     EnterCell(Spbm, "100100001");
@@ -253,19 +265,19 @@ TEST_F(TEntryScreenTest, SaveRefusesAnOrderWithoutQuantitiesAndADateBeforeTheOrd
         EXPECT_EQ(Answerer.Text(), "订单有效日期不能早于订单日期!");
     }
     EXPECT_EQ(Screen->pickddyxrq->Date(), QDate(2026, 1, 15));
-    EXPECT_TRUE(host->Updates.isEmpty());
+    EXPECT_TRUE(host->CallsOf(QStringLiteral("RunUpdateFunction")).isEmpty());
 }
 
 TEST_F(TEntryScreenTest, AFailedLastPriceRestoresTheLinePickedAgain)
 {
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    auto host = MakeCom<TScriptedHost>(SqlHost.get());
     OpenScreen(host.get());
     PickDepartmentAndSupplier();
     EnterCell(Spbm, "100100001");
     EnterCell(Loose, "5");
     Screen->sgdInput->MoveCurrent(Spbm, 1);
 
-    host->QueryAnswers[qfLastPurchasePrice] = {{false, QStringList{QStringLiteral("价格表锁定")}}};
+    host->OnQuery(qfLastPurchasePrice, THostAnswer::Fail({QStringLiteral("价格表锁定")}).Once());
     TDialogAnswerer Answerer;
     Answerer.PressButton(QStringLiteral("btnOK"));
     Screen->sgdInput->SetCells(Spbm, 1, QStringLiteral("100100002"));
@@ -277,7 +289,7 @@ TEST_F(TEntryScreenTest, AFailedLastPriceRestoresTheLinePickedAgain)
     EXPECT_EQ(Cell(Spbm, 1), "100100001");
 
     // A line the failed pick appended goes again; the row stays for entry.
-    host->QueryAnswers[qfLastPurchasePrice] = {{false, QStringList{QStringLiteral("价格表锁定")}}};
+    host->OnQuery(qfLastPurchasePrice, THostAnswer::Fail({QStringLiteral("价格表锁定")}).Once());
     Key(Qt::Key_Down);
     TDialogAnswerer Second;
     Second.PressButton(QStringLiteral("btnOK"));
@@ -313,10 +325,26 @@ TEST_F(TEntryScreenTest, WithoutThePriceRightThePriceColumnsAreHidden)
     SqlHost->Db().Run("delete from tbhost_right");
     OpenScreen();
     EXPECT_FALSE(Screen->PriceRight);
-    for (int c : {Dhdj, Dhje, Dhhsdj, Dhhsje}) {
-        EXPECT_FALSE(ColumnVisible(Screen->sgdInput->Columns()[c]));
-        EXPECT_EQ(Screen->sgdInput->Columns()[c]->Tag(), 1);
+    const auto CheckHidden = [this] {
+        // The margin with them: beside the retail price it gives the price away.
+        for (int c : {Dhdj, Dhje, Dhhsdj, Dhhsje, Mlv}) {
+            EXPECT_FALSE(ColumnVisible(Screen->sgdInput->Columns()[c])) << c;
+            EXPECT_EQ(Screen->sgdInput->Columns()[c]->Tag(), 1) << c;
+        }
+    };
+    CheckHidden();
+    {
+        // 全选 in the chooser brings none of them back.
+        QStringList Offered;
+        TDialogAnswerer Answerer;
+        Answerer.Do(TickAllColumns(Offered));
+        Key(Qt::Key_F3);
+        ASSERT_EQ(Answerer.Answered(), 1);
+        EXPECT_TRUE(Offered.contains("周转率"));
+        for (const char* Caption : {"无税进价", "无税金额", "含税进价", "含税金额", "毛利率"})
+            EXPECT_FALSE(Offered.contains(QString::fromUtf8(Caption))) << Caption;
     }
+    CheckHidden();
     PickDepartmentAndSupplier();
     EnterCell(Spbm, "100100001");
     EXPECT_EQ(Screen->edtwszhjj_->Text(), "*.****");
@@ -345,14 +373,28 @@ protected:
     // entered and left.
     void OpenRecordingPrints()
     {
-        PrintingHost = MakeCom<TInterceptHost>(SqlHost.get());
+        PrintingHost = MakeCom<TScriptedHost>(SqlHost.get());
         RecordPrintedFigures(*PrintingHost, Printed);
         OpenScreen(PrintingHost.get());
         EnterOneLine();
         Key(Qt::Key_Down);
     }
+    // The text of the order printed last (the newest PDF); empty without the pdftotext tool.
+    QString PrintedText() const
+    {
+        const QFileInfoList Pdfs = QDir(PdfDir.path()).entryInfoList({"*.pdf"}, QDir::Files, QDir::Time);
+        return Pdfs.isEmpty() ? QString() : PdfText(Pdfs.first().filePath());
+    }
+    // Ctrl+S, answering Yes to the print offer.
+    void SaveAndPrint()
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnYes"));
+        Key(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(Answerer.Text(), "是否打印该单据？");
+    }
     QTemporaryDir PdfDir;
-    TComPtr<TInterceptHost> PrintingHost;
+    TComPtr<TScriptedHost> PrintingHost;
     QList<QList<double>> Printed; // per printed line: gift, price, price with tax, amount, with tax, tax
 };
 
@@ -389,8 +431,8 @@ TEST_F(TEntryPrintTest, ABlankTemplateNameIsToldAndTheNextBillStillStarts)
 
 TEST_F(TEntryPrintTest, APrintFailureIsToldAndTheOrderStaysSaved)
 {
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
-    host->RaiseOnContact = true;
+    auto host = MakeCom<TScriptedHost>(SqlHost.get());
+    host->On(QStringLiteral("GetPartnerContact"), THostAnswer::Raise(QStringLiteral("打印机脱机")));
     OpenScreen(host.get());
     EnterOneLine();
     TDialogAnswerer Answerer;
@@ -435,6 +477,86 @@ TEST_F(TEntryPrintTest, ThePrintShowsTheTaxTheSaveSent)
     ASSERT_EQ(printed.size(), 1);
     EXPECT_DOUBLE_EQ(printed[0][5],
                      SqlHost->Db().Scalar("select f_dhsj from tbspddcb where f_djh='202601000001'").toDouble());
+}
+
+TEST_F(TEntryPrintTest, TheSavedOrderPrintsItsPurchasePricesOnlyWithTheRight)
+{
+    SqlHost->Db().Run("insert into tbSysMsg values('jjkz','1')");
+    for (const bool Right : {true, false}) {
+        SCOPED_TRACE(Right);
+        if (!Right)
+            SqlHost->Db().Run("delete from tbhost_right");
+        OpenScreen();
+        EnterOneLine();
+        SaveAndPrint();
+        const QString Text = PrintedText();
+        if (Text.isEmpty())
+            GTEST_SKIP() << "pdftotext is not installed";
+        EXPECT_TRUE(Text.contains("100100001")) << Text.toStdString();
+        // 5 at 1.20: 6.00 and 0.78 tax, 6.78 with tax, 1.36 a unit with tax; and the totals.
+        for (const char* Figure : {"1.2000", "6.00", "0.78", "6.78", "1.36"})
+            EXPECT_EQ(Text.contains(QString::fromUtf8(Figure)), Right) << Figure << "\n" << Text.toStdString();
+        CloseScreen(*Screen);
+    }
+}
+
+TEST_F(TEntryPrintTest, ASubCodeLinePickedByItsBarcodePrintsTheUnitItIsStoredIn)
+{
+    SqlHost->Db().Run("insert into tbSysMsg values('zmqy','1')");
+    OpenScreen();
+    PickDepartmentAndSupplier();
+    EnterCell(Sptm, "6900000000901");
+    ASSERT_EQ(Screen->Lines.Count(), 1);
+    EXPECT_EQ(Screen->Lines.Items(0)->Zmbm, "M");
+    EXPECT_EQ(Screen->Lines.Items(0)->Jldw, "件");
+    EnterCell(Loose, "2");
+    Key(Qt::Key_Down);
+    SaveAndPrint();
+    EXPECT_EQ(SqlHost->Db().Scalar("select f_jldw from tbspddcb where f_djh='202601000001'").toString(), "件");
+    const QString Text = PrintedText();
+    if (Text.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_TRUE(Text.contains("件")) << Text.toStdString();
+}
+
+TEST_F(TEntryScreenTest, ALayoutShowsWhatTheOperatorAndTheOptionsDecide)
+{
+    const auto Stored = [](const char* Key) { return ReadIni(EntryIni, "HeadOrdanixInput", Key, "none", ""); };
+    SqlHost->Db().Run("insert into tbSysMsg values('jjkz','1')");
+    // 0001 hid the amount with tax; a layout saved under sub-codes and batches off hid theirs.
+    for (const char* Key : {"含税金额", "子码编码", "批号", "生产日期"})
+        WriteIni(EntryIni, "HeadOrdanixInput", Key, "0,0", "");
+
+    // A session without the right, sub-codes and batches off: it stores none of those columns.
+    SqlHost->Db().Run("delete from tbhost_right");
+    OpenScreen();
+    CloseScreen(*Screen);
+    EXPECT_EQ(Stored("商品编码"), "1,67");
+    for (const char* Key : {"无税进价", "无税金额", "含税进价", "毛利率"})
+        EXPECT_EQ(Stored(Key), "none") << Key;
+    for (const char* Key : {"含税金额", "子码编码", "批号"})
+        EXPECT_EQ(Stored(Key), "0,0") << Key;
+
+    // With the right and both options on: the prices as 0001 left them, the columns a line needs
+    // shown and not offered to be hidden.
+    SqlHost->Db().Run("insert into tbhost_right values('0001','9001')");
+    SqlHost->Db().Run("insert into tbSysMsg values('zmqy','1'),('ypphqy','1')");
+    OpenScreen();
+    const TAdvColumnGridEx& g = *Screen->sgdInput;
+    EXPECT_TRUE(ColumnVisible(g.Columns()[Dhdj]));
+    EXPECT_FALSE(ColumnVisible(g.Columns()[Dhhsje]));
+    EXPECT_EQ(g.Columns()[Dhhsje]->Tag(), 0);
+    for (int c : {Zmbm, Spph, Scrq}) {
+        EXPECT_TRUE(ColumnVisible(g.Columns()[c])) << c;
+        EXPECT_GT(g.Columns()[c]->Width(), 0) << c;
+        EXPECT_EQ(g.Columns()[c]->Tag(), 1) << c;
+    }
+    PickDepartmentAndSupplier();
+    EnterCell(Spbm, "100100004");
+    EXPECT_EQ(g.Col(), Zmbm);
+    CloseScreen(*Screen);
+    EXPECT_EQ(Stored("子码编码"), "0,0");
+    EXPECT_EQ(Stored("含税金额"), "0,0");
 }
 
 TEST_F(TEntryScreenTest, TheSupplierPickedFirstAsksForTheDepartmentOnce)

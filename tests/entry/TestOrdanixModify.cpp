@@ -84,6 +84,15 @@ protected:
                           .arg(Bill));
     }
 
+    // A browsing key that loads an order anew; the question that changes would be lost is
+    // answered Yes.
+    void LoadDroppingChanges(int QtKey)
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnYes"));
+        Key(QtKey);
+    }
+
     QPointer<TFrmOrdanixModify> Modify;
 };
 
@@ -152,15 +161,42 @@ TEST_F(TModifyScreenTest, NavigatesWithTheKeysAndStopsAtBothEnds)
         EXPECT_EQ(Modify->BillNo(), s.Bill);
         EXPECT_EQ(Modify->edtdjh->Text(), s.Bill);
     }
-    // An edit is dropped by the next load, kept by a refused move.
+    // An edit is kept by a refused move, which asks nothing. A load asks first: No keeps the
+    // order and the edit, Yes drops the edit, as every key that loads an order does.
     EnterCell(Packs, "5");
-    TDialogAnswerer Answerer;
-    Answerer.PressButton(QStringLiteral("btnOK"));
-    Key(Qt::Key_F11);
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnOK"));
+        Key(Qt::Key_F11);
+        EXPECT_EQ(Answerer.Text(), "已是末张直配订单!");
+    }
     EXPECT_EQ(Modify->Lines.Items(0)->Dhsl, 120);
-    Key(Qt::Key_F9);
+    const int loads[] = {Qt::Key_F9, Qt::Key_F10, Qt::Key_F12};
+    for (const int key : loads) {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnNo"));
+        Key(key);
+        EXPECT_EQ(Answerer.Text(), "直配订单 202601000007 的修改尚未保存，确认要放弃修改吗？");
+        EXPECT_EQ(Answerer.Caption(), "提问");
+        EXPECT_EQ(Modify->BillNo(), FixtureBill(7));
+        EXPECT_EQ(Modify->Lines.Items(0)->Dhsl, 120);
+        EXPECT_EQ(Cell(Packs, 1), "5.00");
+    }
+    {
+        // Enter answers No, the default.
+        TDialogAnswerer Answerer;
+        Answerer.PressKey(Qt::Key_Return);
+        Key(Qt::Key_F9);
+        EXPECT_EQ(Answerer.Answered(), 1);
+        EXPECT_EQ(Modify->BillNo(), FixtureBill(7));
+    }
+    LoadDroppingChanges(Qt::Key_F9);
+    EXPECT_EQ(Modify->BillNo(), FixtureBill(1));
     EXPECT_EQ(Modify->Lines.Items(0)->Dhsl, 48);
     EXPECT_EQ(Cell(Packs, 1), "2.00");
+    // The order as loaded: browsing on asks nothing.
+    Key(Qt::Key_F11);
+    EXPECT_EQ(Modify->BillNo(), FixtureBill(6));
 }
 
 TEST_F(TModifyScreenTest, SearchesByNumber)
@@ -263,7 +299,7 @@ TEST_F(TModifyScreenTest, RowRulesOfTheChangeScreen)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Message.toStdString());
-        Key(Qt::Key_F9);
+        LoadDroppingChanges(Qt::Key_F9);
         g.MoveCurrent(Spmc, 1);
         c.Change();
         TDialogAnswerer Answerer;
@@ -276,7 +312,7 @@ TEST_F(TModifyScreenTest, RowRulesOfTheChangeScreen)
     }
     {
         // A line without prices whose amount with tax the user empties, leaving the row.
-        Key(Qt::Key_F9);
+        LoadDroppingChanges(Qt::Key_F9);
         Modify->Lines.Items(0)->Dhdj = 0;
         Modify->Lines.Items(0)->Dhhsdj = 0;
         for (int col : {Dhdj, Dhhsdj})
@@ -297,7 +333,7 @@ TEST_F(TModifyScreenTest, RowRulesOfTheChangeScreen)
     }
     {
         // A price cell that does not read as a number: told once, and the row does not pass.
-        Key(Qt::Key_F9);
+        LoadDroppingChanges(Qt::Key_F9);
         g.SetCells(Dhhsdj, 1, QStringLiteral("1.2.3"));
         TDialogAnswerer Answerer;
         Answerer.PressButton(QStringLiteral("btnOK")).PressButton(QStringLiteral("btnOK"));
@@ -306,7 +342,7 @@ TEST_F(TModifyScreenTest, RowRulesOfTheChangeScreen)
         EXPECT_EQ(Answerer.Text(), "录入的数据有误!");
     }
     // A gift line has no amount and passes.
-    Key(Qt::Key_F9);
+    LoadDroppingChanges(Qt::Key_F9);
     Modify->Lines.Items(0)->Zpbz = true;
     EXPECT_TRUE(Modify->ValidateRow(1));
     EXPECT_EQ(Cell(Dhje, 1), "0.00");
@@ -388,7 +424,7 @@ TEST_F(TModifyScreenTest, AnOrderSavedElsewhereSinceLoadingIsNotOverwritten)
     EXPECT_EQ(Cell(Packs, 1), "3.00");
     EXPECT_EQ(Lines(FixtureBill(7)), stored);
     // Loaded anew (F12, the last pending order), it shows the other save and saves.
-    Key(Qt::Key_F12);
+    LoadDroppingChanges(Qt::Key_F12);
     ASSERT_EQ(Modify->Lines.Count(), 1);
     EnterCell(Loose, "6");
     Key(Qt::Key_S, Qt::ControlModifier);
@@ -399,20 +435,21 @@ TEST_F(TModifyScreenTest, AnOrderSavedElsewhereSinceLoadingIsNotOverwritten)
 
 TEST_F(TModifyScreenTest, SavePacketKeepsLongSubCodesAndSendsUnassignedParams)
 {
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    auto host = MakeCom<TScriptedHost>(SqlHost.get());
     OpenModify(host.get());
     Modify->Lines.Items(1)->Zmbm = QStringLiteral("XLARGE");
-    host->UpdateAnswers[ufSaveBill] = {{false, QStringList{QStringLiteral("数据库忙")}}};
+    host->OnUpdate(ufSaveBill, THostAnswer::Fail({QStringLiteral("数据库忙")}).Once());
     TDialogAnswerer Answerer;
     Answerer.PressButton(QStringLiteral("btnOK"));
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Answerer.Text(), "数据库忙");
     EXPECT_TRUE(Modify->isVisible());
-    ASSERT_EQ(host->Updates.size(), 1);
-    const auto& call = host->Updates.first();
+    const QList<THostCall> saves = host->CallsOf(QStringLiteral("RunUpdateFunction"));
+    ASSERT_EQ(saves.size(), 1);
+    const THostCall& call = saves.first();
     EXPECT_EQ(call.FuncNo, ufSaveBill);
-    EXPECT_FALSE(call.Params.isValid());
-    const TPacketData packet = DecodeDataPacket(call.Data.toByteArray());
+    EXPECT_FALSE(call.ParamsIn.isValid());
+    const TPacketData packet = DecodeDataPacket(call.DataIn.toByteArray());
     ASSERT_EQ(packet.Fields.size(), 60);
     const auto at = [&](const char* Name) {
         for (int i = 0; i < packet.Fields.size(); ++i)
@@ -435,20 +472,21 @@ TEST_F(TModifyScreenTest, SavePacketKeepsLongSubCodesAndSendsUnassignedParams)
 
 TEST_F(TModifyScreenTest, ASaveTheHostRefusedSendsTheSameLinesAgain)
 {
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    auto host = MakeCom<TScriptedHost>(SqlHost.get());
     OpenModify(host.get());
     // A gift line keeps its price as the price it was ordered at, however often it is sent.
     Modify->Lines.Items(1)->Zpbz = true;
-    host->UpdateAnswers[ufSaveBill] = {{false, QStringList{QStringLiteral("数据库忙")}}};
+    host->OnUpdate(ufSaveBill, THostAnswer::Fail({QStringLiteral("数据库忙")}).Once());
     TDialogAnswerer Answerer;
     Answerer.PressButton(QStringLiteral("btnOK"));
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Answerer.Text(), "数据库忙");
     Key(Qt::Key_S, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    ASSERT_EQ(host->Updates.size(), 2);
-    EXPECT_EQ(host->Updates[0].Data, host->Updates[1].Data);
-    const TPacketData sent = DecodeDataPacket(host->Updates[1].Data.toByteArray());
+    const QList<THostCall> saves = host->CallsOf(QStringLiteral("RunUpdateFunction"));
+    ASSERT_EQ(saves.size(), 2);
+    EXPECT_EQ(saves[0].DataIn, saves[1].DataIn);
+    const TPacketData sent = DecodeDataPacket(saves[1].DataIn.toByteArray());
     const auto value = [&](int Row, const char* Name) {
         return PacketValue(sent, Row, QString::fromLatin1(Name)).toDouble();
     };
@@ -487,7 +525,7 @@ TEST_F(TModifyScreenTest, AGiftLineIsPrintedWithoutPricesAsItWasSaved)
     quarnhost::ImportReportTemplates(SqlHost->Db(), QStringLiteral(QUARN_SOURCE_DIR "/host/templates"),
                                      QStringLiteral("直配订单"));
     Exec(QStringLiteral("update tbspddcb set f_zpbz='1' where f_djh='%1' and f_dnxh=1").arg(FixtureBill(7)));
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
+    auto host = MakeCom<TScriptedHost>(SqlHost.get());
     QList<QList<double>> printed;
     RecordPrintedFigures(*host, printed);
     QTemporaryDir Prints;
@@ -523,8 +561,8 @@ TEST_F(TModifyScreenTest, APrintFailureAfterSavingIsTold)
 {
     quarnhost::ImportReportTemplates(SqlHost->Db(), QStringLiteral(QUARN_SOURCE_DIR "/host/templates"),
                                      QStringLiteral("直配订单"));
-    auto host = MakeCom<TInterceptHost>(SqlHost.get());
-    host->RaiseOnContact = true;
+    auto host = MakeCom<TScriptedHost>(SqlHost.get());
+    host->On(QStringLiteral("GetPartnerContact"), THostAnswer::Raise(QStringLiteral("打印机脱机")));
     OpenModify(host.get());
     ASSERT_GE(Modify->ChkTemplate->ItemIndex(), 0);
     EnterCell(Packs, "3");
@@ -546,7 +584,7 @@ TEST_F(TModifyScreenTest, TheHelpNoteListsTheTemplatesItemsWithoutBatchAndSubCod
     OpenModify();
     Modify->btnhand->Click();
     const QStringList lines = Modify->RopHelp->Lines();
-    ASSERT_EQ(lines.size(), 60);
+    ASSERT_EQ(lines.size(), 64);
     EXPECT_EQ(lines[0], "可输出项(报表名称为直配订单)：");
     EXPECT_EQ(lines[20], "[shdwcz] 送货单位传真");
     EXPECT_EQ(lines[26], "[Cdsprint.\"f_Spcd\"] 商品产地");
@@ -555,5 +593,6 @@ TEST_F(TModifyScreenTest, TheHelpNoteListsTheTemplatesItemsWithoutBatchAndSubCod
                                           "删  行: Ctrl+D", "保  存: Ctrl+S", "删  除: Ctrl+X", "选  项: F3",
                                           "首  张: F9", "前一张: F10", "下一张: F11", "末  张: F12", "单  号: F2",
                                           "赠  品: F4", "进销存: F5", "设  置: F6", "助  手: F1",
-                                          "退  出: ESC"}));
+                                          "打印模板: Ctrl+T", "多 包 装: Ctrl+M", "日期日历: Alt+↓ 或 F4",
+                                          "备注日期时间: Alt+↓", "退  出: ESC"}));
 }

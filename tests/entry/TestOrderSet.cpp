@@ -5,12 +5,12 @@
 #include "platform/win/IniFiles.h"
 #include "shell/global.h"
 #include "support/DialogAnswerer.h"
+#include "tools/KeyboardInput.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -152,14 +152,39 @@ TEST_F(OrderSetTest, CancelEscAndCloseBoxWriteNothing)
             if (how == 0) {
                 dlg.BtnCancel->click();
             } else if (how == 1) {
-                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(&dlg, &esc);
+                KeyTo(&dlg, Qt::Key_Escape);
             } else {
                 dlg.close();
             }
         });
         EXPECT_EQ(dlg.exec(), 2);
         EXPECT_EQ(FileBytes(), before);
+    }
+}
+
+// Tab reaches 确认 and 取消, and the button the keyboard is on is plain to see: its frame is drawn
+// in the highlight colour, which no button without the focus shows.
+TEST_F(OrderSetTest, TheButtonWithTheKeyboardIsPlainToSee)
+{
+    TFrmOrderSet dlg(nullptr, 7, QStringLiteral("20240310"), nullptr);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    const QColor Highlight = dlg.palette().color(QPalette::Highlight);
+    const auto Marked = [&](TFlatButton* Button) {
+        const QImage Face = Button->grab().toImage();
+        int Count = 0;
+        for (int y = 0; y < Face.height(); ++y)
+            for (int x = 0; x < Face.width(); ++x)
+                Count += QColor(Face.pixel(x, y)) == Highlight;
+        return Count;
+    };
+    for (TFlatButton* Button : {dlg.BtnOk, dlg.BtnCancel}) {
+        for (int i = 0; i < 12 && QApplication::focusWidget() != Button; ++i)
+            KeyTo(&dlg, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), Button) << Button->objectName().toStdString();
+        TFlatButton* Other = Button == dlg.BtnOk ? dlg.BtnCancel : dlg.BtnOk;
+        EXPECT_GE(Marked(Button), 2 * (Button->width() + Button->height())) << Button->objectName().toStdString();
+        EXPECT_EQ(Marked(Other), 0) << Other->objectName().toStdString();
     }
 }
 

@@ -7,9 +7,9 @@
 #include "platform/widgets/ListView.h"
 #include "platform/win/IniFiles.h"
 #include "support/DialogAnswerer.h"
+#include "tools/KeyboardInput.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -196,8 +196,7 @@ TEST_F(ColumnGridTest, ArrowKeysPassOverHiddenColumns)
     }
     // A real key press takes the same way.
     grid.SetCol(1);
-    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-    QApplication::sendEvent(&grid, &right);
+    DeliverKey(&grid, Qt::Key_Right);
     EXPECT_EQ(grid.Col(), 3);
 
     // A hidden last column: Right onto it and back.
@@ -278,8 +277,7 @@ TEST_F(ColumnGridTest, ChooserListsTicksAndApplies)
     answerer.Do([](QWidget* dialog) {
         auto* form = qobject_cast<TFrmChooseFields*>(dialog);
         form->btnAll->click();
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(form, &esc);
+        KeyTo(form, Qt::Key_Escape);
         EXPECT_TRUE(form->isVisible());
         form->btncancel->click();
     });

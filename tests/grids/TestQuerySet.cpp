@@ -5,12 +5,12 @@
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/ListView.h"
 #include "support/DialogAnswerer.h"
+#include "tools/KeyboardInput.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QScreen>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -94,12 +94,6 @@ protected:
     }
 
     void Select(int row) { dlg->lvwLogic->SetSelected(dlg->lvwLogic->Item(row)); }
-
-    void PressKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, mods);
-        QApplication::sendEvent(target, &press);
-    }
 
     std::unique_ptr<TClientDataSet> ds = MakeDataSet();
     std::unique_ptr<TFrmQuerySet> dlg;
@@ -216,11 +210,11 @@ TEST_F(QuerySetTest, EnterInValueAddsAndUpSelects)
 {
     Open();
     Pick("单据号", "左等于", "0001");
-    PressKey(dlg->editValue, Qt::Key_Return);
+    KeyTo(dlg->editValue, Qt::Key_Return);
     ASSERT_EQ(dlg->lvwLogic->Count(), 1);
     EXPECT_EQ(dlg->lvwLogic->Item(0)->SubItems(), QStringList({"左等于", "0001", ""}));
     EXPECT_EQ(dlg->lvwLogic->Item(0)->ImageIndex(), 28);
-    PressKey(dlg->editValue, Qt::Key_Up);
+    KeyTo(dlg->editValue, Qt::Key_Up);
     EXPECT_EQ(dlg->editValue->selectedText(), "0001");
     // A new field clears the value.
     dlg->cbxField->setCurrentIndex(dlg->cbxField->findText("数量"));
@@ -305,6 +299,56 @@ TEST_F(QuerySetTest, MenuModifiesConditionsAndRelations)
     EXPECT_EQ(dlg->memSQL->toPlainText(), "( zb.f_djh = '1' ) OR ( cb.f_sl > 7 )");
 }
 
+// The list reached by Tab and walked with the arrows: the row the cursor is on is the row the
+// menu acts on, and the menu offers only what fits that row.
+TEST_F(QuerySetTest, TheArrowsSelectTheRowTheMenuActsOn)
+{
+    const TLogicRows three = {TLogicRow::Condition("单据号", "等于", "1"), TLogicRow::Link("并且"),
+                              TLogicRow::Condition("数量", "大于", "5")};
+    Open(false, &three);
+    QApplication::setActiveWindow(dlg.get());
+    dlg->editValue->setFocus();
+    KeyTo(dlg.get(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), dlg->lvwLogic);
+
+    struct TStep {
+        int Key;
+        int Row;
+        bool Relation;
+    };
+    // Reached by Tab, the list's first row is the current one, and the selected one; Up on it
+    // leaves it so.
+    for (const TStep& step : {TStep{0, 0, false}, TStep{Qt::Key_Up, 0, false}, TStep{Qt::Key_Down, 1, true},
+                              TStep{Qt::Key_Down, 2, false}, TStep{Qt::Key_Up, 1, true}}) {
+        if (step.Key)
+            KeyTo(dlg.get(), step.Key);
+        ASSERT_NE(dlg->lvwLogic->Selected(), nullptr) << step.Row;
+        EXPECT_EQ(dlg->lvwLogic->Selected()->Index(), step.Row);
+        dlg->pmnuSetFieldPopup();
+        EXPECT_EQ(dlg->mnuModifyLogic->menuAction()->isEnabled(), step.Relation) << step.Row;
+        EXPECT_EQ(dlg->mnuModifyField->isEnabled(), !step.Relation) << step.Row;
+    }
+
+    // On the relation row: deleting takes it and the condition after it.
+    TDialogAnswerer answerer;
+    answerer.PressButton("是(Y)");
+    dlg->mnuDelField->trigger();
+    ASSERT_EQ(dlg->lvwLogic->Count(), 1);
+    EXPECT_EQ(dlg->Rows()[0].Caption, "单据号");
+}
+
+// Without a row the relation cannot be changed; the field entry says why it cannot either.
+TEST_F(QuerySetTest, WithoutARowOnlyTheFieldEntryIsOffered)
+{
+    const TLogicRows one = {TLogicRow::Condition("单据号", "等于", "1")};
+    Open(false, &one);
+    dlg->lvwLogic->clearSelection();
+    dlg->lvwLogic->setCurrentItem(nullptr);
+    dlg->pmnuSetFieldPopup();
+    EXPECT_FALSE(dlg->mnuModifyLogic->menuAction()->isEnabled());
+    EXPECT_TRUE(dlg->mnuModifyField->isEnabled());
+}
+
 TEST_F(QuerySetTest, FilterModeWritesNotLikeInPlaceWithoutAliases)
 {
     Open(true);
@@ -333,12 +377,12 @@ TEST_F(QuerySetTest, AltF2ShowsTextAndEscCloses)
         shown = box->findChild<QLineEdit*>()->text();
         box->close();
     });
-    PressKey(dlg.get(), Qt::Key_F2, Qt::AltModifier);
+    KeyTo(dlg.get(), Qt::Key_F2, Qt::AltModifier);
     EXPECT_EQ(answerer.Caption(), "测试信息");
     EXPECT_EQ(shown, "( zb.f_djh = '1' )");
     EXPECT_TRUE(dlg->isVisible());
 
-    PressKey(dlg.get(), Qt::Key_Escape);
+    KeyTo(dlg.get(), Qt::Key_Escape);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), 2);
 }

@@ -204,12 +204,15 @@ TEST_F(HostileFixture, StorageFailuresSayWhatWasNotDone)
     const QStringList parts = lines.split('|');
     ASSERT_EQ(parts.size(), 2) << lines.toStdString();
     EXPECT_EQ(parts[0], QStringLiteral("直配订单没有保存。"));
-    EXPECT_TRUE(parts[1].contains("readonly")) << lines.toStdString();
+    EXPECT_EQ(parts[1], QStringLiteral("数据库只能读取，不能写入：数据库文件或它所在的文件夹不允许写入。"));
 
     QVariant data;
     ASSERT_FALSE(FHost->OpenQuery("select f_x from nowhere", data));
-    EXPECT_EQ(data.toStringList().value(0), QStringLiteral("执行SQL语句出错："));
-    EXPECT_TRUE(data.toStringList().value(1).contains("no such"));
+    EXPECT_EQ(data.toStringList(), QStringList({QStringLiteral("执行SQL语句出错："), QStringLiteral("数据表 nowhere 不存在。")}));
+    ASSERT_FALSE(FHost->OpenQuery("select f_x from tbspda", data));
+    EXPECT_EQ(data.toStringList().value(1), QStringLiteral("字段 f_x 不存在。"));
+    ASSERT_FALSE(FHost->OpenQuery("select f_spbm frm tbspda", data));
+    EXPECT_EQ(data.toStringList().value(1), QStringLiteral("SQL 语句在“tbspda”附近有语法错误。"));
 }
 
 TEST(HostDemoDatabase, ReplacesOnlyADatabaseOrAnEmptyFile)

@@ -3,8 +3,8 @@
 #include "platform/win/WinMessages.h"
 #include "model/HostProtocol.h"
 #include "support/DialogAnswerer.h"
-#include "support/IdleHost.h"
-#include "support/KeyboardInput.h"
+#include "support/ScriptedHost.h"
+#include "tools/KeyboardInput.h"
 #include "support/fixture/HostFixture.h"
 
 #include <QAbstractButton>
@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -32,6 +33,14 @@ struct TClosedCounter {
         QObject::connect(Window.CloseNotice(), &THostCloseNotice::ScreenClosed, [this] { ++Count; });
     }
 };
+
+// A host that refuses every call: the screens' start-up fails.
+TComPtr<TScriptedHost> RefusingHost()
+{
+    auto Host = MakeCom<TScriptedHost>();
+    Host->RefuseUnscripted = true;
+    return Host;
+}
 
 void FlushDeletes()
 {
@@ -129,7 +138,7 @@ TEST(HostMainWindow, OpensEachScreenOfThePluginInItsPanel)
 
 TEST(HostMainWindow, OpeningAnotherScreenClosesTheOneOpen)
 {
-    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    THostMainWindow Window(RefusingHost().get(), QStringLiteral("0001"));
     TClosedCounter Closed(Window);
     QString Error;
     ASSERT_TRUE(Window.LoadPlugin(QStringLiteral(QUARN_BINARY_DIR "/bin/libquarn.so"), Error));
@@ -146,18 +155,21 @@ TEST(HostMainWindow, OpeningAnotherScreenClosesTheOneOpen)
     EXPECT_EQ(Window.Panel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1);
 }
 
-TEST(HostMainWindow, ShowsTheQueryStartInItsStatusBar)
+TEST(HostMainWindow, ShowsTheQueryStartInItsStatusBarByTheHostsClock)
 {
-    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    QTemporaryDir Dir;
+    quarnhost::THostOptions Options;
+    Options.DatabasePath = Dir.filePath(QStringLiteral("clock.db"));
+    Options.Clock = QDateTime(QDate(2026, 1, 15), QTime(3, 4, 5));
+    THostMainWindow Window(quarnhost::TCoorDispHost::Create(Options).get(), QStringLiteral("0001"));
     SendMessage(WidgetHandle(&Window), WM_QUERYSTART, 0, 0);
-    // In the user's words, not the message's name.
-    EXPECT_TRUE(Window.statusBar()->currentMessage().startsWith(QStringLiteral("查询开始 ")))
-        << Window.statusBar()->currentMessage().toStdString();
+    // In the user's words, not the message's name, at the time the screens see.
+    EXPECT_EQ(Window.statusBar()->currentMessage(), QStringLiteral("查询开始 03:04:05"));
 }
 
 TEST(HostMainWindow, ALibraryThatIsMissingLeavesTheButtonsDisabled)
 {
-    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    THostMainWindow Window(RefusingHost().get(), QStringLiteral("0001"));
     QString Error;
     EXPECT_FALSE(Window.LoadPlugin(QStringLiteral(QUARN_BINARY_DIR "/bin/no-such-plugin.so"), Error));
     EXPECT_FALSE(Error.isEmpty());
@@ -171,7 +183,7 @@ TEST(HostMainWindow, ALibraryThatIsMissingLeavesTheButtonsDisabled)
 
 TEST(HostMainWindow, FileExitClosesTheWindowWithoutATitleBar)
 {
-    THostMainWindow Window(MakeCom<TIdleHost>().get(), QStringLiteral("0001"));
+    THostMainWindow Window(RefusingHost().get(), QStringLiteral("0001"));
     Window.show();
     auto* Exit = Window.findChild<QAction*>(QStringLiteral("actExit"));
     ASSERT_NE(Exit, nullptr);
@@ -211,6 +223,35 @@ TEST(HostMainWindow, KeysReachTheScreenAgainWhenABoxCloses)
     ASSERT_NE(Note, nullptr);
     EXPECT_TRUE(Note->isVisible());
     Note->close();
+}
+
+// A tool window left open beside the screen (the stock pop-up) does not take the keyboard when a
+// box closes that was opened while the screen had it: the screen gets it back, also when a second
+// box follows the first at once (the import's file dialog, then its question).
+TEST(HostMainWindow, ABoxGivesTheKeyboardBackToTheWindowItCameFrom)
+{
+    THostMainWindow Window(RefusingHost().get(), QStringLiteral("0001"));
+    auto* Edit = new QLineEdit(Window.Panel());
+    Window.show();
+    QWidget Tool(&Window, Qt::Tool);
+    new QLineEdit(&Tool);
+    Tool.show();
+    QCoreApplication::processEvents();
+    // The tool window gives the keyboard back, as the pop-up does on its key.
+    Window.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &Window);
+    Edit->setFocus();
+
+    TDialogAnswerer Answerer;
+    Answerer.PressKey(Qt::Key_Return).PressKey(Qt::Key_Return);
+    QMessageBox::information(&Window, QStringLiteral("提示"), QStringLiteral("已保存"));
+    QMessageBox::question(&Window, QStringLiteral("提问"), QStringLiteral("确认要导入吗？"));
+    ASSERT_EQ(Answerer.Answered(), 2);
+    for (int i = 0; i < 20 && QApplication::activeWindow() != &Window; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &Window);
+    EXPECT_TRUE(Tool.isVisible());
 }
 
 // Leaving the entry screen by the host's menu asks the screen's own exit question; No keeps it.

@@ -317,7 +317,7 @@ TEST_F(HostFixture, RecordsetTemplatesAndDb2Kind)
     EXPECT_EQ(rs->RecordCount(), 3);
     EXPECT_EQ(rs->FieldName(0), "f_djh");
     EXPECT_FALSE(FHost->OpenRecordset("select f_x from nowhere", data));
-    EXPECT_TRUE(data.toStringList().join("").contains("no such")) << data.toStringList().join("|").toStdString() << data.typeName();
+    EXPECT_EQ(data.toStringList().value(1), QStringLiteral("数据表 nowhere 不存在。")) << data.toStringList().join("|").toStdString();
 
     QTemporaryDir tpl;
     QFile f(tpl.filePath("a.xml"));
@@ -403,6 +403,75 @@ TEST_F(HostFixture, AChangeSavedElsewhereSinceLoadingIsRefused)
     EXPECT_FALSE(save(*other, 6, data));
 }
 
+// Confirm, terminate and suspend act on what this workstation showed: a single screen's loaded
+// order, the batch screen's listed one. Saved elsewhere since, the order stays as it is.
+TEST_F(HostFixture, AStateChangeAfterASaveElsewhereIsRefusedUntilLookedAtAgain)
+{
+    auto other = OpenHost("SQLSERVER");
+    const QString bill = Bill(1); // pending
+    const auto load = [&](TCoorDispHost& Host) {
+        QVariant data, p = QStringList{kPeriod, "", "2", bill}.join('\t');
+        ASSERT_TRUE(Host.RunQueryFunction(qfLoadBill, data, p));
+    };
+    // As the batch screen lists orders: one row per order, its totals.
+    const auto list = [&](TCoorDispHost& Host) {
+        QVariant data;
+        ASSERT_TRUE(Host.OpenRecordset("select zb.f_djh,sum(cb.f_dhsl) f_dhsl from tbspddzb zb join tbspddcb cb "
+                                       "using(f_ddlx,f_dhbm,f_djh) group by zb.f_djh order by zb.f_djh",
+                                       data))
+            << data.toStringList().join("|").toStdString();
+    };
+    const auto changeElsewhere = [&](double Qty) {
+        load(*other);
+        QVariant data = SavePacket(bill, "01", "100100001", Qty), params;
+        ASSERT_TRUE(other->RunUpdateFunction(ufSaveBill, data, params)) << data.toStringList().join("|").toStdString();
+    };
+    const auto act = [&](int FuncNo, QVariant& Data) {
+        Data = QVariant();
+        QVariant p = QStringList{"", "2", bill, "0001", QStringLiteral("管理员"), QStringLiteral("缺货")}.join('\t');
+        return FHost->RunUpdateFunction(FuncNo, Data, p);
+    };
+    const QString state = "select f_ddzt||'/'||f_qrrbm||'/'||f_zzrbm from tbspddzb where f_djh='" + bill + "'";
+    const QString lines = "select group_concat(f_dhsl) from tbspddcb where f_djh='" + bill + "'";
+    QVariant data;
+
+    // Shown on a single screen, then changed elsewhere.
+    load(*FHost);
+    changeElsewhere(99);
+    EXPECT_FALSE(act(ufConfirmBill, data));
+    EXPECT_EQ(data.toStringList(),
+              QStringList({QStringLiteral("直配订单 %1 显示之后已被别人修改并保存，没有确认。").arg(bill),
+                           QStringLiteral("请重新查看该订单（重新打开或重新查询），看过它现在的内容后再确认。")}));
+    EXPECT_EQ(Scalar(state), "0//");
+    EXPECT_EQ(Scalar(lines), "99.0");
+
+    // Listed by a search, then changed elsewhere: refused too; listed again, it is confirmed.
+    list(*FHost);
+    changeElsewhere(98);
+    EXPECT_FALSE(act(ufConfirmBill, data));
+    EXPECT_EQ(Scalar(state), "0//");
+    list(*FHost);
+    ASSERT_TRUE(act(ufConfirmBill, data)) << data.toStringList().join("|").toStdString();
+    EXPECT_EQ(Scalar(state), "1/0001/");
+
+    // A view older than a change the other workstation then confirmed: neither terminated nor
+    // suspended from it.
+    FHost->Db().Run("update tbspddzb set f_ddzt='0' where f_djh=?", {bill});
+    load(*FHost);
+    changeElsewhere(97);
+    other->Db().Run("update tbspddzb set f_ddzt='1' where f_djh=?", {bill});
+    for (const int FuncNo : {ufTerminateBill, ufSuspendBill}) {
+        EXPECT_FALSE(act(FuncNo, data)) << FuncNo;
+        EXPECT_TRUE(data.toStringList().value(0).endsWith(FuncNo == ufTerminateBill ? QStringLiteral("没有终止。")
+                                                                                     : QStringLiteral("没有中止。")))
+            << data.toStringList().join("|").toStdString();
+    }
+    EXPECT_EQ(Scalar(state), "1/0001/");
+    load(*FHost);
+    ASSERT_TRUE(act(ufSuspendBill, data)) << data.toStringList().join("|").toStdString();
+    EXPECT_EQ(Scalar(state), "3/0001/0001");
+}
+
 TEST_F(HostFixture, RatesAreFractionsAndTheChangeScreenAlwaysGetsItsFourColumns)
 {
     // Goods 100100001 in department 02: stock 2 × 120, sales 2 × 30; retail 2.0, cost 1.2.
@@ -435,6 +504,65 @@ TEST_F(HostFixture, RatesAreFractionsAndTheChangeScreenAlwaysGetsItsFourColumns)
     EXPECT_EQ(Cell0(goods, "f_mll", r), "0.4");
     EXPECT_EQ(Cell0(goods, "f_zzl", r), "0.25");
     EXPECT_EQ(Cell0(goods, "f_kcl", r), "240");
+}
+
+// The stock pop-up's current stock is the stock tables' whatever the range; a range without a
+// day of history opens with the last stock before it.
+TEST_F(HostFixture, JxcCurrentStockDoesNotHangOnTheRange)
+{
+    const double stock = Scalar("select sum(f_qcsl+f_jhsl+f_yrsl+f_brsl+f_sysl+f_pssl-f_xssl-f_ycsl-f_bcsl-f_shsl"
+                                "-f_phsl) from tb202601_ckslyhj where f_spbm='100100001' and f_ckbm like '02%'")
+                             .toDouble();
+    ASSERT_GT(stock, 0);
+    const double lastBefore = Scalar("select sum(f_kc) from tbhost_dailyjxc where f_spbm='100100001' and "
+                                     "f_bmbm like '02%' and f_rq='20260114'")
+                                  .toDouble();
+    struct TCase {
+        const char* Begin;
+        const char* End;
+        int Days;
+        double Opening;
+    };
+    const TCase cases[] = {
+        {"20260105", "20260114", 10, 110.0 - 20 + 15}, // the first day's stock before its moves
+        {"20260201", "20260205", 0, lastBefore},        // after the history
+        {"20251201", "20251205", 0, 0.0},               // before it
+    };
+    for (const TCase& c : cases) {
+        QVariant data;
+        QVariant params = QStringList{kPeriod, "100100001", "12", "02", c.Begin, c.End}.join('\t');
+        ASSERT_TRUE(FHost->RunQueryFunction(qfJxcList, data, params)) << c.Begin;
+        EXPECT_EQ(DecodeDataPacket(data.toByteArray()).Rows.size(), c.Days) << c.Begin;
+        const QStringList figures = params.toString().split('\t');
+        ASSERT_EQ(figures.size(), 3) << c.Begin;
+        EXPECT_DOUBLE_EQ(figures[0].toDouble(), c.Opening / 12) << c.Begin;
+        EXPECT_DOUBLE_EQ(figures[2].toDouble(), stock / 12) << c.Begin;
+    }
+    const TPacketData rates = DecodeDataPacket(Query(qfStockRates, {kPeriod, "02", "100100001", "2"}).toByteArray());
+    EXPECT_DOUBLE_EQ(Cell0(rates, "f_kcsl").toDouble(), stock);
+}
+
+// 调入按第一供应商: a goods loads only for its first supplier (the relation entered first).
+TEST_F(HostFixture, LoadGoodsByTheFirstSupplierLeavesOutGoodsFirstBoughtElsewhere)
+{
+    const auto codes = [this](const QString& Supplier, const char* FirstGys) {
+        QVariant data;
+        EXPECT_TRUE(Update(ufLoadGoods, data, {"2", "20260115", "(f_bmbm='02')", Supplier, "", "0001", "1", FirstGys, "1", "0", "0"}))
+            << data.toStringList().join("|").toStdString();
+        const TPacketData rows = DecodeDataPacket(data.toByteArray());
+        QStringList out;
+        for (int r = 0; r < rows.Rows.size(); ++r)
+            out << Cell0(rows, "f_spbm", r);
+        return out;
+    };
+    // 100100002 is bought from 02 too, but from 01 first.
+    EXPECT_EQ(Scalar("select group_concat(f_gysbm) from (select f_gysbm from tbgysdz where f_spbm='100100002' "
+                     "order by rowid)"),
+              "01,02");
+    EXPECT_TRUE(codes("02", "0").contains("100100002"));
+    EXPECT_FALSE(codes("02", "1").contains("100100002"));
+    EXPECT_TRUE(codes("01", "1").contains("100100002"));
+    EXPECT_EQ(codes("01", "1"), codes("01", "0"));
 }
 
 TEST_F(HostFixture, JxcOpeningStockTakesOutTheFirstDaysGains)

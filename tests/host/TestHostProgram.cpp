@@ -1,6 +1,8 @@
 // quarn-host as a user starts it: options, messages, where the database goes, what it refuses.
+#include "host/HostSchema.h"
 #include "host/SqliteDb.h"
 #include "support/QtPrinters.h"
+#include "support/fixture/HostFixture.h"
 
 #include <QFile>
 #include <QProcess>
@@ -129,6 +131,32 @@ TEST_F(HostProgram, AnEmptyFileBecomesTheDemoAndDoubtfulStartsAreWarnedAbout)
     EXPECT_TRUE(err.contains(QStringLiteral("职员编码 9999"))) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("找不到报表模板文件夹 %1").arg(missing))) << err.toStdString();
     EXPECT_GT(GoodsIn(empty), 10);
+}
+
+// A database an earlier version made prints as this version's templates lay out: the template it
+// seeded is brought up to the shipped one at start, whatever folder --templates names.
+TEST_F(HostProgram, ADatabaseOfAnEarlierVersionStartsWithTheShippedTemplates)
+{
+    const QString path = FDir.filePath("earlier.db");
+    CreateHostFixture(path);
+    {
+        TSqliteDb db(path);
+        ASSERT_EQ(ImportReportTemplates(db, QUARN_SOURCE_DIR "/tests/host/data", QStringLiteral("直配订单")), 1);
+    }
+    QFile shipped(QUARN_SOURCE_DIR "/host/templates/zpdd.xml");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QString expected = QString::fromLatin1(shipped.readAll().toHex().toUpper()) + "#";
+    const auto stored = [&] {
+        try {
+            return TSqliteDb(path).Scalar("select f_reportinfo from tbhost_report").toString();
+        } catch (const EHostSqlError&) {
+            return QString();
+        }
+    };
+    const QString err = StartAndStop({"--database", path, "--templates", FDir.filePath("none")},
+                                     [&](const QString& Err) { return Err.contains(QStringLiteral("模板")); });
+    EXPECT_EQ(stored(), expected) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("数据库中 1 个报表模板已换为本版本的模板。"))) << err.toStdString();
 }
 
 } // namespace

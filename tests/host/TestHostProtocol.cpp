@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <new>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -260,13 +261,14 @@ TEST(THostErrorPath, AnyExceptionOfTheWorkBecomesMessageLines)
         QString Line;
     };
     const TThrow cases[] = {
-        {"SQLite", [] () -> bool { throw EHostSqlError(QStringLiteral("no such table: t")); },
-         QStringLiteral("no such table: t")},
+        {"refusal", [] () -> bool { throw EHostSqlError(QStringLiteral("会计期间\"x\"不是六位数字")); },
+         QStringLiteral("会计期间\"x\"不是六位数字")},
         {"data layer", [] () -> bool { throw EDatabaseError(QStringLiteral("Invalid data packet")); },
-         QStringLiteral("Invalid data packet")},
+         QStringLiteral("数据包有误，无法读取。")},
         {"invocation", [] () -> bool { throw EOleException(QStringLiteral("调用失败")); },
          QStringLiteral("调用失败")},
-        {"standard", [] () -> bool { throw std::bad_alloc(); }, QStringLiteral("std::bad_alloc")},
+        {"memory", [] () -> bool { throw std::bad_alloc(); }, QStringLiteral("内存不足。")},
+        {"standard", [] () -> bool { throw std::out_of_range("vector::at"); }, QStringLiteral("主机执行出错")},
         {"empty message", [] () -> bool { throw std::runtime_error(""); },
          QStringLiteral("主机执行出错")},
         {"not an exception class", [] () -> bool { throw 42; }, QStringLiteral("主机执行出错")},
@@ -300,11 +302,11 @@ TEST(THostErrorPath, MembersAnswerFalseWithLinesWhateverTheirWorkThrows)
     EXPECT_FALSE(host->OpenRecordset(QStringLiteral("select * from tbnothing"), data));
     EXPECT_TRUE(lines(data).startsWith(QStringLiteral("执行SQL语句出错："))) << lines(data).toStdString();
 
-    // A malformed data packet: the data layer's error.
+    // A malformed data packet: the data layer's error, in the user's words.
     data = QByteArray("<DATAPACKET");
     QVariant params = SaveBillParams().Value();
     EXPECT_FALSE(host->RunUpdateFunction(ufSaveBill, data, params));
-    EXPECT_TRUE(lines(data).contains(QStringLiteral("Invalid data packet"))) << lines(data).toStdString();
+    EXPECT_EQ(lines(data), QStringLiteral("直配订单没有保存。数据包有误，无法读取。"));
 
     // A period that is no six digits: the host's own SQL error, inside a numbered operation.
     data = QVariant();

@@ -39,6 +39,11 @@ const TTypedCase kTyped[] = {
     {"select f_a,sum(f_b) f_b,s.f_c from (select '0' f_a,f_dhsl f_b,0.00 f_c from tbspddcb where %1) s "
      "group by f_a,s.f_c",
      {ftString, ftFloat, ftFloat}},
+    // Numbers in every form, a literal with a quote in it, quoted names, a comment: read by the
+    // host's one tokenizer.
+    {"select 1.5e+3 f_a,.5 f_b,1e3 f_c,7 f_d,'it''s' f_e,\"f_dnxh\" f_f,[f_dhsl] f_g,`f_spbm` f_h /* c */ "
+     "from tbspddcb where %1",
+     {ftFloat, ftFloat, ftFloat, ftInteger, ftString, ftInteger, ftFloat, ftString}},
 };
 
 TEST(HostResultTypes, EmptyAndFullResultsGiveTheSameFieldTypes)

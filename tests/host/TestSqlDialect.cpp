@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -161,6 +163,56 @@ TEST(SqlDialect, ASumOfValuesOverTheWholeRangeOfDoublesStaysInItsRoom)
         plain += x;
     const double sum = db.Scalar("select sum(x) from v").toDouble();
     EXPECT_NEAR(sum, double(plain), std::fabs(double(plain)) * 1e-12);
+}
+
+// Where a plain sum overflows on the way, the exact one does not: the same values in every
+// order give the same figure, or the same refusal; and it rounds once, to the nearest (ties to
+// even).
+TEST(SqlDialect, SumsAreTheSameInEveryOrderEvenWhereAPartialSumOverflows)
+{
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct TCase {
+        QVariantList Values;
+        QVariant Expected; // invalid: refused ("integer overflow")
+    };
+    const TCase cases[] = {
+        {{1.7e308, 1.7e308, -1.7e308}, 1.7e308},
+        {{1.7e308, 1.7e308}, inf},
+        {{-1.7e308, -1.7e308, 1e308}, -inf},
+        {{kMax, qint64(1), qint64(-1)}, kMax},
+        {{std::numeric_limits<qint64>::min(), qint64(-1), qint64(1)}, std::numeric_limits<qint64>::min()},
+        {{kMax, qint64(1), qint64(0)}, QVariant()},
+        {{kMax, qint64(1), 0.5}, std::ldexp(1.0, 63)}, // a real among them: exact, rounded once
+        {{1.0, std::ldexp(1.0, -53), 0.0}, 1.0},       // a tie: to the even neighbour
+        {{1.0, std::ldexp(1.0, -53), std::ldexp(1.0, -80)}, 1.0 + std::ldexp(1.0, -52)},
+        {{4.9406564584124654e-324, 4.9406564584124654e-324, -0.0}, 9.8813129168249309e-324},
+        {{-1.5, 0.25, 0.0}, -1.25},
+    };
+    for (const TCase& c : cases) {
+        std::vector<int> order(std::size_t(c.Values.size()));
+        std::iota(order.begin(), order.end(), 0);
+        do {
+            TSqliteDb db(":memory:");
+            db.Exec("create table v(x)");
+            QString text;
+            for (const int i : order) {
+                db.Run("insert into v values (?)", {c.Values.at(i)});
+                text += c.Values.at(i).toString() + ' ';
+            }
+            if (!c.Expected.isValid()) {
+                EXPECT_THROW(db.Scalar("select sum(x) from v"), EHostSqlError) << text.toStdString();
+                continue;
+            }
+            const QVariant sum = db.Scalar("select sum(x) from v");
+            EXPECT_EQ(sum.typeId(), c.Expected.typeId()) << text.toStdString();
+            if (c.Expected.typeId() == QMetaType::Double)
+                EXPECT_EQ(sum.toDouble(), c.Expected.toDouble()) << text.toStdString(); // to the last bit
+            else
+                EXPECT_EQ(sum, c.Expected) << text.toStdString();
+            EXPECT_EQ(db.Scalar("select total(x) from v").toDouble(), c.Expected.toDouble()) << text.toStdString();
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
 }
 
 // Simple parameterization: which literals become parameters, and which stay as they stand

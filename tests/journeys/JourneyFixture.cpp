@@ -230,7 +230,7 @@ QStringList TJourneyTest::GridLines(const QTableView* Grid, const QList<int>& Co
 {
     QStringList lines;
     for (int r = 1; r <= Grid->model()->rowCount(); ++r) {
-        if (Cell(Grid, 0, r).isEmpty())
+        if (Cell(Grid, ordercol::Spbm, r).isEmpty())
             continue;
         QStringList cells;
         for (int c : Cols)

@@ -3,6 +3,7 @@
 // its screens by their entry points on the SQLite host over the tests' fixture database, and the
 // journeys drive them by keys and clicks as a user would. The screens are found by the object
 // names of their components only: the plug-in keeps its classes to itself.
+#include "frame/UnitOrderFrame.h"
 #include "host/CoorDispHost.h"
 #include "host/HostMainWindow.h"
 #include "tools/SimulatedUser.h"
@@ -83,7 +84,9 @@ protected:
 protected:
     // The lines a string grid shows: the cells of the given columns (code, packs, loose units,
     // price and amount by default) of every row with a goods code, "|" between them.
-    static QStringList GridLines(const QTableView* Grid, const QList<int>& Cols = {0, 11, 13, 14, 15});
+    static QStringList GridLines(const QTableView* Grid, const QList<int>& Cols = {ordercol::Spbm, ordercol::Packs,
+                                                                                   ordercol::Loose, ordercol::Dhdj,
+                                                                                   ordercol::Dhje});
     // The entry or change screen's order saved by its button, the print offer declined.
     void SaveWithoutPrinting();
     // The confirm screen's shown order confirmed by its button, the question answered Yes.

@@ -9,10 +9,10 @@
 #include "shell/global.h"
 #include "support/DialogAnswerer.h"
 #include "support/fixture/HostFixture.h"
+#include "tools/SimulatedUser.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -77,15 +77,9 @@ protected:
     }
 
     // A key to the widget with the focus (the screen when none).
-    void Key(int QtKey, Qt::KeyboardModifiers Mods = Qt::NoModifier)
+    void Key(int QtKey, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& Text = {})
     {
-        Activate();
-        QWidget* W = QApplication::focusWidget();
-        if (!W || (Screen && !Screen->isAncestorOf(W)))
-            W = Screen;
-        QKeyEvent Press(QEvent::KeyPress, QtKey, Mods);
-        QApplication::sendEvent(W, &Press);
-        QCoreApplication::processEvents();
+        TSimulatedUser(Panel.get(), Screen).Key(QtKey, Mods, Text);
     }
 
     void SetParam(const char* Name, const char* Value)

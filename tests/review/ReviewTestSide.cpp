@@ -11,54 +11,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
-
-#include <utility>
 
 #include <gtest/gtest.h>
 
 using namespace quarnhost;
-
-bool TRecordingHost::OpenRecordset(const QString& Sql, QVariant& Data)
-{
-    Statements << Sql;
-    if (DuringRecordset)
-        DuringRecordset();
-    if (FailNextRecordset) {
-        FailNextRecordset = false;
-        Data = QStringList{QStringLiteral("查询失败"), QStringLiteral("第二行")};
-        return false;
-    }
-    if (!ReplaceNextRecordset.isEmpty())
-        return TCoorDispHost::OpenRecordset(std::exchange(ReplaceNextRecordset, QString()), Data);
-    return TCoorDispHost::OpenRecordset(Sql, Data);
-}
-
-bool TRecordingHost::RunQueryFunction(int FuncNo, QVariant& Data, QVariant& Params)
-{
-    QueryFuncs << FuncNo;
-    return TCoorDispHost::RunQueryFunction(FuncNo, Data, Params);
-}
-
-bool TRecordingHost::RunUpdateFunction(int FuncNo, QVariant& Data, QVariant& Params)
-{
-    Updates.append({FuncNo, Params.toString()});
-    if (RaiseAtUpdate == Updates.size() - 1)
-        throw EOleException(QStringLiteral("主机调用失败"));
-    return TCoorDispHost::RunUpdateFunction(FuncNo, Data, Params);
-}
-
-bool TRecordingHost::GetCurrentDateTime(QVariant& Value)
-{
-    ++DateTimeCalls;
-    if (!DateTimeOverride.isEmpty()) {
-        Value = DateTimeOverride;
-        return true;
-    }
-    return TCoorDispHost::GetCurrentDateTime(Value);
-}
 
 bool THostWindow::event(QEvent* Event)
 {
@@ -78,7 +36,8 @@ TReviewSide::TReviewSide(const QString& DatabaseKind)
     Options.Clock = FixtureClock();
     Options.DatabaseKind = DatabaseKind;
     CreateHostFixture(Options.DatabasePath);
-    Host = MakeCom<TRecordingHost>(Options);
+    SqlHost = TCoorDispHost::Create(Options);
+    Host = MakeCom<TScriptedHost>(SqlHost.get());
     Window = std::make_unique<THostWindow>();
     Window->resize(960, 640);
     Panel = new QWidget(Window.get());
@@ -101,12 +60,12 @@ TReviewSide::~TReviewSide()
 
 void TReviewSide::Run(const QString& Sql, const QVariantList& Args)
 {
-    Host->Db().Run(Sql, Args);
+    SqlHost->Db().Run(Sql, Args);
 }
 
 QString TReviewSide::Scalar(const QString& Sql, const QVariantList& Args)
 {
-    return Host->Db().Scalar(Sql, Args).toString();
+    return SqlHost->Db().Scalar(Sql, Args).toString();
 }
 
 QString ScreenIniPath()
@@ -123,14 +82,6 @@ void Flush()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-}
-
-void PressKey(QWidget* Target, int Key, Qt::KeyboardModifiers Modifiers)
-{
-    QKeyEvent Press(QEvent::KeyPress, Key, Modifiers);
-    QApplication::sendEvent(Target, &Press);
-    QKeyEvent Release(QEvent::KeyRelease, Key, Modifiers);
-    QApplication::sendEvent(Target, &Release);
 }
 
 void ClickAt(QWidget* Target, const QPoint& Pos, Qt::KeyboardModifiers Modifiers)

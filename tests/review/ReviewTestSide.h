@@ -1,14 +1,17 @@
 #pragma once
-// The host side of the list screens' tests: the SQLite host on the fixture database, recording
-// what the screens ask of it, a host window with a panel, and user input sent as events.
+// The host side of the list screens' tests: the SQLite host on the fixture database, the scripted
+// host over it recording what the screens ask, a host window with a panel, and user input sent as
+// events.
 
 #include "host/CoorDispHost.h"
 #include "support/DialogAnswerer.h"
+#include "support/ScriptedHost.h"
 #include "support/QtPrinters.h"
 #include "support/fixture/HostFixture.h"
 
 #include "shell/QuarnEntry.h"
 #include "shell/UnitBaseForm.h"
+#include "tools/KeyboardInput.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
@@ -17,27 +20,6 @@
 #include <memory>
 
 class TDBGridEh;
-
-// The fixture host, recording the recordset statements, the numbered operations and their Params.
-class TRecordingHost : public quarnhost::TCoorDispHost {
-public:
-    using TCoorDispHost::TCoorDispHost;
-
-    QStringList Statements;          // OpenRecordset, in order
-    QList<int> QueryFuncs;           // RunQueryFunction
-    QList<QPair<int, QString>> Updates; // RunUpdateFunction: FuncNo and Params text
-    int DateTimeCalls = 0;
-    QString DateTimeOverride;        // answered by GetCurrentDateTime when set
-    bool FailNextRecordset = false;
-    int RaiseAtUpdate = -1;          // the n-th update (0-based) raises instead of running
-    std::function<void()> DuringRecordset; // runs inside OpenRecordset, before the query
-    QString ReplaceNextRecordset;    // run in place of the next statement, when set
-
-    bool OpenRecordset(const QString& Sql, QVariant& Data) override;
-    bool RunQueryFunction(int FuncNo, QVariant& Data, QVariant& Params) override;
-    bool RunUpdateFunction(int FuncNo, QVariant& Data, QVariant& Params) override;
-    bool GetCurrentDateTime(QVariant& Value) override;
-};
 
 // The host application's window: counts the query-start notices it receives.
 class THostWindow : public QWidget {
@@ -56,7 +38,8 @@ struct TReviewSide {
     ~TReviewSide();
 
     QTemporaryDir Dir;
-    TComPtr<TRecordingHost> Host;
+    TComPtr<quarnhost::TCoorDispHost> SqlHost;
+    TComPtr<TScriptedHost> Host; // over SqlHost: what the screens ask is recorded
     std::unique_ptr<THostWindow> Window;
     QWidget* Panel = nullptr;
     QWidget* Control = nullptr;
@@ -80,8 +63,7 @@ QString ScreenIniPath();
 // Lets the posted events run (deferred deletes included).
 void Flush();
 
-// User input.
-void PressKey(QWidget* Target, int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
+// User input (keys: KeyTo).
 void ClickAt(QWidget* Target, const QPoint& Pos, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
 void Click(QWidget* Target);
 void DoubleClickAt(QWidget* Target, const QPoint& Pos);

@@ -11,7 +11,7 @@
 #include "review/UnitOrdanixOver.h"
 #include "review/UnitOrdanixSearch.h"
 #include "review/UnitOrdanixSomeAffirm.h"
-#include "support/KeyboardInput.h"
+#include "tools/KeyboardInput.h"
 
 #include <QTextEdit>
 

@@ -18,7 +18,7 @@ void SearchAll(QWidget* Grid)
 {
     TDialogAnswerer Answerer;
     Answerer.Do(FillConditions({}));
-    PressKey(Grid, Qt::Key_F2);
+    KeyTo(Grid, Qt::Key_F2);
 }
 
 // The bill number of the first row shows whole: what the cell's painter needs, and the grid line.

@@ -43,7 +43,7 @@ void SearchAll(QWidget* Grid)
 {
     TDialogAnswerer Answerer;
     Answerer.Do(FillConditions({}));
-    PressKey(Grid, Qt::Key_F2);
+    KeyTo(Grid, Qt::Key_F2);
 }
 
 } // namespace

@@ -61,7 +61,7 @@ protected:
     {
         TDialogAnswerer Answerer;
         Answerer.Do(FillConditions(Conditions, Accept));
-        PressKey(Screen.dgdView, Qt::Key_F2);
+        KeyTo(Screen.dgdView, Qt::Key_F2);
         EXPECT_TRUE(Answerer.Done());
     }
 
@@ -80,9 +80,9 @@ protected:
     static void ChooseView(TFrmOrdanixBillSearch& Screen, int View)
     {
         while (Screen.CBselect->currentIndex() < View)
-            PressKey(Screen.CBselect, Qt::Key_Down);
+            KeyTo(Screen.CBselect, Qt::Key_Down);
         while (Screen.CBselect->currentIndex() > View)
-            PressKey(Screen.CBselect, Qt::Key_Up);
+            KeyTo(Screen.CBselect, Qt::Key_Up);
     }
 };
 
@@ -104,7 +104,7 @@ TEST_F(BillSearchTest, StartsOnTheHostsDateWithConfirmedOrdersChosen)
     EXPECT_EQ(Screen->PanelYM->height(), Screen->CBselect->y() + Screen->CBselect->height() + 20);
     EXPECT_TRUE(Screen->MAll->isChecked());
     EXPECT_FALSE(Screen->Msum->isChecked());
-    EXPECT_EQ(Side.Host->QueryFuncs, QList<int>{qfQueryScreenOpen});
+    EXPECT_EQ(Side.Host->FuncNosOf(QStringLiteral("RunQueryFunction")), QList<int>{qfQueryScreenOpen});
     EXPECT_FALSE(Screen->cdspass->Active());
     EXPECT_EQ(Screen->Sysmsg().Sljd, "0.00");
     EXPECT_EQ(Screen->cdspass->FieldByName("f_dhsl")->DisplayFormat(), "0.00");
@@ -119,7 +119,7 @@ TEST_F(BillSearchTest, NothingIsSentWithoutStateOrWithTheRangeReversedOrTheDialo
     {
         TDialogAnswerer Answerer;
         Answerer.PressButton("btnOK");
-        PressKey(Screen->dgdView, Qt::Key_F2);
+        KeyTo(Screen->dgdView, Qt::Key_F2);
         EXPECT_EQ(Answerer.Caption(), "警告");
         EXPECT_EQ(Answerer.Text(), "没有选择直配订单状态!");
     }
@@ -134,7 +134,7 @@ TEST_F(BillSearchTest, NothingIsSentWithoutStateOrWithTheRangeReversedOrTheDialo
     }
     SetRange(*Screen, QDate(2026, 1, 15), QDate(2026, 1, 15));
     Search(*Screen, {{"单据号", "等于", "202601000005"}}, false);
-    EXPECT_TRUE(Side.Host->Statements.isEmpty());
+    EXPECT_TRUE(Side.Host->SqlOf(QStringLiteral("OpenRecordset")).isEmpty());
     EXPECT_FALSE(Screen->cdspass->Active());
 }
 
@@ -143,8 +143,8 @@ TEST_F(BillSearchTest, SearchShowsTheLinesTheirFooterAndTheConditions)
     TReviewSide Side;
     TFrmOrdanixBillSearch* Screen = Open(Side);
     Search(*Screen);
-    ASSERT_EQ(Side.Host->Statements.size(), 1);
-    EXPECT_TRUE(Side.Host->Statements[0].contains(
+    ASSERT_EQ(Side.Host->SqlOf(QStringLiteral("OpenRecordset")).size(), 1);
+    EXPECT_TRUE(Side.Host->SqlOf(QStringLiteral("OpenRecordset"))[0].contains(
         "zb.f_ddzt in ('1')and zb.f_dhrq>='20260115' and zb.f_dhrq<='20260115' "));
     // Confirmed orders of the day: 000002 (a gift line) and 000005 (a return line), in bill order.
     EXPECT_EQ(ColumnTexts(*Screen->dgdView, "f_djh"),
@@ -164,14 +164,14 @@ TEST_F(BillSearchTest, SearchShowsTheLinesTheirFooterAndTheConditions)
 
     // A condition narrows the search; the dialog offers it again and the panel lists it.
     Search(*Screen, {{"单据号", "等于", "202601000005"}});
-    EXPECT_TRUE(Side.Host->Statements.last().contains("and (( zb.f_djh = '202601000005' ))"));
+    EXPECT_TRUE(Side.Host->SqlOf(QStringLiteral("OpenRecordset")).last().contains("and (( zb.f_djh = '202601000005' ))"));
     EXPECT_EQ(Footer(*Screen), "合计:2条");
     EXPECT_EQ(Screen->MemoCondition->toPlainText(),
               "查询条件:\n    订货日期:2026-01-15至2026-01-15并且\n    单据号:等于202601000005\n");
     Click(Screen->btnShow);
     EXPECT_TRUE(Screen->MemoCondition->isVisible());
     EXPECT_TRUE(Screen->btnShow->Down());
-    PressKey(Screen->dgdView, Qt::Key_F4);
+    KeyTo(Screen->dgdView, Qt::Key_F4);
     EXPECT_FALSE(Screen->MemoCondition->isVisible());
     EXPECT_FALSE(Screen->btnShow->Down());
 }
@@ -182,20 +182,21 @@ TEST_F(BillSearchTest, AHostRefusalLeavesTheRowsAndTheWaitWindowShowsWhileTheHos
     TFrmOrdanixBillSearch* Screen = Open(Side);
     bool HintShown = false;
     int StartsBefore = -1;
-    Side.Host->DuringRecordset = [&] {
+    Side.Host->On(QStringLiteral("OpenRecordset"), THostAnswer::Beneath().Once().Running([&] {
         HintShown = FrmHint && FrmHint->isVisible() && FrmHint->Label1->text() == "正在统计，请稍候...";
         StartsBefore = Side.Window->QueryStarts;
-    };
+    }));
     Search(*Screen);
     EXPECT_TRUE(HintShown);
     EXPECT_EQ(StartsBefore, 1); // the host application heard of the query before it ran
     EXPECT_TRUE(FrmHint.isNull());
     ASSERT_EQ(Footer(*Screen), "合计:4条");
 
-    Side.Host->FailNextRecordset = true;
+    Side.Host->On(QStringLiteral("OpenRecordset"),
+                  THostAnswer::Fail({QStringLiteral("查询失败"), QStringLiteral("第二行")}).Once());
     TDialogAnswerer Answerer;
     Answerer.Do(FillConditions({{"单据号", "等于", "202601000005"}})).PressButton("btnOK");
-    PressKey(Screen->dgdView, Qt::Key_F2);
+    KeyTo(Screen->dgdView, Qt::Key_F2);
     ASSERT_EQ(Answerer.Answered(), 2);
     EXPECT_EQ(Answerer.Seen()[1].Caption, "错误");
     EXPECT_EQ(Answerer.Seen()[1].Text, "查询失败\r\n第二行");
@@ -213,8 +214,10 @@ TEST_F(BillSearchTest, EscStopsALongSearchAndTheScreenKeepsItsRows)
     Search(*Screen);
     ASSERT_EQ(Footer(*Screen), "合计:4条");
 
-    Side.Host->ReplaceNextRecordset = QStringLiteral(
-        "with recursive n(i) as (select 1 union all select i+1 from n where i<200000000) select count(*) from n");
+    Side.Host->On(QStringLiteral("OpenRecordset"),
+                  THostAnswer::Instead(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 "
+                                                      "from n where i<200000000) select count(*) from n"))
+                      .Once());
     int Turns = 0, FirstFrame = -1, LastFrame = -1, PaintsBefore = -1, PaintsAfter = -1;
     QTimer During;
     During.setInterval(20);
@@ -227,25 +230,25 @@ TEST_F(BillSearchTest, EscStopsALongSearchAndTheScreenKeepsItsRows)
             PaintsBefore = Side.Window->Paints;
             Side.Window->update();
             // A user's keys and clicks meanwhile.
-            PressKey(Screen->dgdView, Qt::Key_F2);
-            PressKey(Screen->dgdView, Qt::Key_F3);
+            KeyTo(Screen->dgdView, Qt::Key_F2);
+            KeyTo(Screen->dgdView, Qt::Key_F3);
             Click(Screen->btnExit);
         } else if (Turns == 20) {
             LastFrame = FrmHint->Animate1->Frame();
             PaintsAfter = Side.Window->Paints;
-            PressKey(FrmHint, Qt::Key_Escape);
+            KeyTo(FrmHint, Qt::Key_Escape);
         }
     });
     During.start();
     TDialogAnswerer Answerer;
     Answerer.Do(FillConditions({})).PressButton("btnOK");
-    PressKey(Screen->dgdView, Qt::Key_F2);
+    KeyTo(Screen->dgdView, Qt::Key_F2);
     During.stop();
     ASSERT_EQ(Answerer.Answered(), 2);
     EXPECT_EQ(Answerer.Seen()[1].Text, "查询已取消");
     EXPECT_NE(FirstFrame, LastFrame);
     EXPECT_GT(PaintsAfter, PaintsBefore);
-    EXPECT_EQ(Side.Host->Statements.size(), 2); // F2 meanwhile searched nothing
+    EXPECT_EQ(Side.Host->SqlOf(QStringLiteral("OpenRecordset")).size(), 2); // F2 meanwhile searched nothing
     EXPECT_TRUE(FrmHint.isNull());
     ASSERT_TRUE(Screen->isVisible());
     EXPECT_EQ(Footer(*Screen), "合计:4条");
@@ -253,7 +256,7 @@ TEST_F(BillSearchTest, EscStopsALongSearchAndTheScreenKeepsItsRows)
     // Nothing the user did meanwhile comes after it either.
     Flush();
     EXPECT_TRUE(Screen->isVisible());
-    EXPECT_EQ(Side.Host->Statements.size(), 2);
+    EXPECT_EQ(Side.Host->SqlOf(QStringLiteral("OpenRecordset")).size(), 2);
 }
 
 TEST_F(BillSearchTest, FilterAndTitleSortWorkOnTheRowsShown)
@@ -494,24 +497,24 @@ TEST_F(BillSearchTest, PrintsAndPreviewsWithTheHostsTimeOfPrinting)
         // Nothing to print before a search.
         TDialogAnswerer Answerer(300);
         Answerer.PressButton("btnOK");
-        PressKey(Screen->dgdView, Qt::Key_P, Qt::ControlModifier);
+        KeyTo(Screen->dgdView, Qt::Key_P, Qt::ControlModifier);
         EXPECT_EQ(Answerer.Answered(), 0);
     }
     Search(*Screen);
-    Side.Host->DateTimeOverride = "2026011511:22:33";
+    Side.Host->On(QStringLiteral("GetCurrentDateTime"), THostAnswer::Value(QStringLiteral("2026011511:22:33")));
     Click(Screen->btnShow);
 
     {
         TDialogAnswerer Answerer;
         Answerer.PressButton("btnCancel");
-        PressKey(Screen->dgdView, Qt::Key_P, Qt::ControlModifier);
+        KeyTo(Screen->dgdView, Qt::Key_P, Qt::ControlModifier);
         EXPECT_EQ(Answerer.Text(), "请准备好打印机，进行打印!");
     }
     EXPECT_TRUE(QDir(Prints.path()).entryList(QDir::Files).isEmpty());
     {
         TDialogAnswerer Answerer;
         Answerer.PressButton("btnOK");
-        PressKey(Screen->dgdView, Qt::Key_P, Qt::ControlModifier);
+        KeyTo(Screen->dgdView, Qt::Key_P, Qt::ControlModifier);
     }
     const QStringList Pdfs = QDir(Prints.path()).entryList({"*.pdf"}, QDir::Files);
     ASSERT_EQ(Pdfs.size(), 1);
@@ -532,10 +535,10 @@ TEST_F(BillSearchTest, PrintsAndPreviewsWithTheHostsTimeOfPrinting)
             Preview->ExportTo(Xlsx);
             Preview->close();
         });
-        const int Calls = Side.Host->DateTimeCalls;
-        PressKey(Screen->dgdView, Qt::Key_V, Qt::ControlModifier);
+        const qsizetype Calls = Side.Host->CallsOf(QStringLiteral("GetCurrentDateTime")).size();
+        KeyTo(Screen->dgdView, Qt::Key_V, Qt::ControlModifier);
         EXPECT_TRUE(Answerer.Done());
-        EXPECT_EQ(Side.Host->DateTimeCalls, Calls + 1);
+        EXPECT_EQ(Side.Host->CallsOf(QStringLiteral("GetCurrentDateTime")).size(), Calls + 1);
     }
     QFile TextFile(Text);
     ASSERT_TRUE(TextFile.open(QIODevice::ReadOnly));
@@ -572,7 +575,7 @@ TEST_F(BillSearchTest, ClosingKeepsTheLayoutOfTheViewOnShowAndTheNextOpeningStar
     QPointer<TFrmOrdanixBillSearch> Screen = Open(Side);
     ChooseView(*Screen, 4);
     Screen->dgdView->Columns().FindColumnByName("f_bdmc")->SetWidth(150);
-    PressKey(Screen->dgdView, Qt::Key_Escape);
+    KeyTo(Screen->dgdView, Qt::Key_Escape);
     Flush();
     EXPECT_TRUE(Screen.isNull());
     const TIniFile Ini(ScreenIniPath());
@@ -591,10 +594,10 @@ TEST_F(BillSearchTest, AnotherDatabaseKindIsRefusedWithoutSendingAStatement)
     TFrmOrdanixBillSearch* Screen = Open(Side);
     TDialogAnswerer Answerer;
     Answerer.PressButton("btnOK");
-    PressKey(Screen->dgdView, Qt::Key_F2);
+    KeyTo(Screen->dgdView, Qt::Key_F2);
     EXPECT_EQ(Answerer.Caption(), "错误");
     EXPECT_EQ(Answerer.Text(), "不支持的数据库类型！");
-    EXPECT_TRUE(Side.Host->Statements.isEmpty());
+    EXPECT_TRUE(Side.Host->SqlOf(QStringLiteral("OpenRecordset")).isEmpty());
 }
 
 TEST_F(BillSearchTest, AFailedStartUpClosesTheScreenWhenShown)
@@ -617,8 +620,8 @@ TEST_F(BillSearchTest, ADb2HostGetsItsOwnStatementAndTheSameRows)
     TReviewSide Side(QStringLiteral("DB2"));
     TFrmOrdanixBillSearch* Screen = Open(Side);
     Search(*Screen);
-    ASSERT_EQ(Side.Host->Statements.size(), 1);
-    EXPECT_TRUE(Side.Host->Statements[0].contains("fetch first 1 rows only"));
+    ASSERT_EQ(Side.Host->SqlOf(QStringLiteral("OpenRecordset")).size(), 1);
+    EXPECT_TRUE(Side.Host->SqlOf(QStringLiteral("OpenRecordset"))[0].contains("fetch first 1 rows only"));
     EXPECT_EQ(Footer(*Screen), "合计:4条");
     EXPECT_EQ(ColumnTexts(*Screen->dgdView, "f_dhzjsl"), QStringList({"1", "0", "3", "0"}));
 }
@@ -637,7 +640,7 @@ TEST_F(BillSearchTest, F3ChoosesColumnsAndTheAssistantListsTheKeys)
             })
             .PressButton("btnOK")
             .PressButton("btncancel");
-        PressKey(Screen->dgdView, Qt::Key_F3);
+        KeyTo(Screen->dgdView, Qt::Key_F3);
         ASSERT_EQ(Answerer.Answered(), 3);
         EXPECT_EQ(Answerer.Seen()[0].Caption, "选择项目");
         EXPECT_EQ(Answerer.Seen()[1].Text, "所选列数必须大于固定列数!");

@@ -35,6 +35,15 @@ void CopyPendingOrder(TReviewSide& Side, const QString& Bill)
     }
 }
 
+// The operations the screen ran on the host: each number with its Params text.
+QList<QPair<int, QString>> Updates(TReviewSide& Side)
+{
+    QList<QPair<int, QString>> Out;
+    for (const THostCall& Call : Side.Host->CallsOf(QStringLiteral("RunUpdateFunction")))
+        Out.append({Call.FuncNo, Call.ParamsIn.toString()});
+    return Out;
+}
+
 class SomeAffirmTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -55,7 +64,7 @@ protected:
     {
         TDialogAnswerer Answerer;
         Answerer.Do(FillConditions({}));
-        PressKey(Screen.dgdView, Qt::Key_F2);
+        KeyTo(Screen.dgdView, Qt::Key_F2);
         EXPECT_TRUE(Answerer.Done());
     }
 
@@ -85,7 +94,7 @@ TEST_F(SomeAffirmTest, ARunStopsAtTheFirstRefusalAndKeepsTheRestTicked)
     TFrmOrdanixSomeAffirm* Screen = Open(Side);
     ASSERT_NE(Screen, nullptr);
     EXPECT_TRUE(Screen->RdoAffirm->Checked());
-    EXPECT_EQ(Side.Host->QueryFuncs, QList<int>{qfQueryScreenOpen});
+    EXPECT_EQ(Side.Host->FuncNosOf(QStringLiteral("RunQueryFunction")), QList<int>{qfQueryScreenOpen});
     Search(*Screen);
     EXPECT_EQ(ColumnTexts(*Screen->dgdView, "f_djh"),
               QStringList({"202601000001", "202601000011", "202601000012"}));
@@ -105,10 +114,10 @@ TEST_F(SomeAffirmTest, ARunStopsAtTheFirstRefusalAndKeepsTheRestTicked)
     EXPECT_EQ(Answerer.Seen()[0].Text, "你确定要成批确  认吗？");
     EXPECT_EQ(Answerer.Seen()[1].Caption, "错误");
 
-    ASSERT_EQ(Side.Host->Updates.size(), 2);
-    EXPECT_EQ(Side.Host->Updates[0],
+    ASSERT_EQ(Updates(Side).size(), 2);
+    EXPECT_EQ(Updates(Side)[0],
               qMakePair(int(ufConfirmBill), QStringLiteral("01\t2\t202601000001\t0001\t管理员")));
-    EXPECT_EQ(Side.Host->Updates[1].second, "01\t2\t202601000011\t0001\t管理员");
+    EXPECT_EQ(Updates(Side)[1].second, "01\t2\t202601000011\t0001\t管理员");
     EXPECT_EQ(ColumnTexts(*Screen->dgdView, "f_djh"), QStringList({"202601000011", "202601000012"}));
     EXPECT_EQ(ColumnTexts(*Screen->dgdView, "f_cz"), QStringList({"1", "1"}));
     EXPECT_EQ(Footer(*Screen), "合计:2条");
@@ -134,8 +143,8 @@ TEST_F(SomeAffirmTest, SuspendingSendsTheBatchNoteForTheTickedRowsOnly)
     Answerer.PressButton("btnYes");
     Click(Screen->btnoperate);
     EXPECT_EQ(Answerer.Text(), "你确定要成批中止吗？");
-    ASSERT_EQ(Side.Host->Updates.size(), 1);
-    EXPECT_EQ(Side.Host->Updates[0],
+    ASSERT_EQ(Updates(Side).size(), 1);
+    EXPECT_EQ(Updates(Side)[0],
               qMakePair(int(ufSuspendBill), QStringLiteral("01\t2\t202601000005\t0001\t管理员\t成批中止")));
     EXPECT_EQ(ColumnTexts(*Screen->dgdView, "f_djh"), QStringList({"202601000002"}));
     EXPECT_EQ(Footer(*Screen), "合计:1条");
@@ -169,7 +178,7 @@ TEST_F(SomeAffirmTest, NothingIsSentWithoutTicksOrWhenTheQuestionIsAnsweredNo)
         Answerer.PressKey(Qt::Key_Escape);
         Click(Screen->btnoperate);
     }
-    EXPECT_TRUE(Side.Host->Updates.isEmpty());
+    EXPECT_TRUE(Updates(Side).isEmpty());
     EXPECT_EQ(Screen->cdspass->RecordCount(), 1);
 }
 
@@ -184,12 +193,12 @@ TEST_F(SomeAffirmTest, OnlyTheTickCanBeEdited)
             << Grid.Columns()[c]->FieldName().toStdString();
     // Typing into a bill number cell changes nothing.
     ClickCell(Grid, 0, Column(*Screen, "f_djh"));
-    PressKey(&Grid, Qt::Key_9);
+    KeyTo(&Grid, Qt::Key_9);
     EXPECT_EQ(ColumnTexts(Grid, "f_djh"), QStringList({"202601000001"}));
     // The tick answers the mouse and the space bar.
     ClickCell(Grid, 0, Column(*Screen, "f_cz"));
     EXPECT_EQ(ColumnTexts(Grid, "f_cz"), QStringList({"1"}));
-    PressKey(&Grid, Qt::Key_Space);
+    KeyTo(&Grid, Qt::Key_Space);
     EXPECT_EQ(ColumnTexts(Grid, "f_cz"), QStringList({"0"}));
 }
 
@@ -201,7 +210,9 @@ TEST_F(SomeAffirmTest, AFailingHostEndsTheRunWithTheCursorBackAndTheFooterRight)
     TFrmOrdanixSomeAffirm* Screen = Open(Side);
     Search(*Screen);
     Screen->N1->trigger();
-    Side.Host->RaiseAtUpdate = 1;
+    // The second operation fails at the host.
+    Side.Host->OnUpdate(ufConfirmBill, THostAnswer::Beneath().Once());
+    Side.Host->OnUpdate(ufConfirmBill, THostAnswer::Raise(QStringLiteral("主机调用失败")).Once());
     TDialogAnswerer Answerer;
     Answerer.PressButton("btnYes").PressButton("btnOK");
     Click(Screen->btnoperate);
@@ -256,7 +267,7 @@ TEST_F(SomeAffirmTest, OwnBillControlListsOnlyTheOperatorsOrders)
     TFrmOrdanixSomeAffirm* Screen = Side.Open<TSomeAffirmProbe>(QStringLiteral("0002"));
     Flush();
     Search(*Screen);
-    EXPECT_TRUE(Side.Host->Statements.last().contains("and zb.f_zdrbm='0002' "));
+    EXPECT_TRUE(Side.Host->SqlOf(QStringLiteral("OpenRecordset")).last().contains("and zb.f_zdrbm='0002' "));
     EXPECT_EQ(Screen->cdspass->RecordCount(), 0);
 }
 
@@ -268,6 +279,6 @@ TEST_F(SomeAffirmTest, AnotherDatabaseKindIsRefusedWithoutSendingAStatement)
     Answerer.PressButton("btnOK");
     Click(Screen->btnSearch);
     EXPECT_EQ(Answerer.Text(), "不支持的数据库类型！");
-    EXPECT_TRUE(Side.Host->Statements.isEmpty());
+    EXPECT_TRUE(Side.Host->SqlOf(QStringLiteral("OpenRecordset")).isEmpty());
     EXPECT_EQ(Side.Window->QueryStarts, 0);
 }

@@ -14,6 +14,8 @@
 
 namespace {
 
+using C = TOrderCol;
+
 const QString FirstText = QStringLiteral("已是首张直配订单!");
 const QString LastText = QStringLiteral("已是末张直配订单!");
 
@@ -43,12 +45,12 @@ TEST_F(TReviewScreenTest, ViewerShowsTheLastBillOfItsStateAndNavigatesToBothEnds
     const TAdvColumnGridEx& G = *S->sgdInput;
     EXPECT_EQ(G.ColCount(), 23);
     EXPECT_EQ(G.RowCount(), 32);
-    EXPECT_EQ(G.Cells(11, 1), "3.00"); // 72 in packs of 24
-    EXPECT_EQ(G.Cells(13, 1), "0.00");
-    EXPECT_EQ(G.Cells(18, 1), "30.00"); // fulfilled
-    EXPECT_EQ(G.Cells(11, 2), "0.00");
-    EXPECT_EQ(G.Cells(13, 2), "-5.00");
-    EXPECT_EQ(G.Cells(19, 2), "0001"); // return reason
+    EXPECT_EQ(G.Cells(S->Col(C::Packs), 1), "3.00"); // 72 in packs of 24
+    EXPECT_EQ(G.Cells(S->Col(C::Loose), 1), "0.00");
+    EXPECT_EQ(G.Cells(S->Col(C::Lxsl), 1), "30.00"); // fulfilled
+    EXPECT_EQ(G.Cells(S->Col(C::Packs), 2), "0.00");
+    EXPECT_EQ(G.Cells(S->Col(C::Loose), 2), "-5.00");
+    EXPECT_EQ(G.Cells(S->Col(C::Thyybm), 2), "0001"); // return reason
     EXPECT_EQ(S->edthjsl_->Text(), "72.00");
     EXPECT_EQ(S->edtwszhjj_->Text(), "1.2000");
     EXPECT_FALSE(S->btnzzbz->isVisible());
@@ -58,9 +60,9 @@ TEST_F(TReviewScreenTest, ViewerShowsTheLastBillOfItsStateAndNavigatesToBothEnds
     EXPECT_EQ(S->edtdjh->Text(), FixtureBill(2));
     EXPECT_EQ(G.Colors(0, 2), GiftColor);
     EXPECT_EQ(G.Colors(0, 1), S->RowColor);
-    EXPECT_EQ(G.Cells(14, 2), "0.0000");
-    EXPECT_EQ(G.Cells(17, 2), "0.00");
-    EXPECT_EQ(G.Cells(15, 1), "28.80");
+    EXPECT_EQ(G.Cells(S->Col(C::Dhdj), 2), "0.0000");
+    EXPECT_EQ(G.Cells(S->Col(C::Dhhsje), 2), "0.00");
+    EXPECT_EQ(G.Cells(S->Col(C::Dhje), 1), "28.80");
 
     struct TEnd {
         int Key;
@@ -258,7 +260,7 @@ TEST_F(TReviewScreenTest, ConfirmUnderTheOwnBillControlThenShowsTheNextPendingBi
         EXPECT_EQ(Row(FixtureBill(1), "f_ddzt"), "1");
         EXPECT_EQ(S->edtdjh->Text(), "");
         EXPECT_EQ(S->Lines.Count(), 0);
-        EXPECT_EQ(S->sgdInput->Cells(0, 1), "");
+        EXPECT_EQ(S->sgdInput->Cells(S->Col(C::Spbm), 1), "");
         EXPECT_TRUE(S->isVisible());
     }
     S->btnOk->click(); // nothing to confirm: no box
@@ -363,10 +365,8 @@ TEST_F(TReviewScreenTest, ANoteStillOpenWhenSuspendingGoesWithThatBillOnly)
     // F7, the note typed, then F6 straight away: no Enter in between.
     Key(Qt::Key_F7);
     ASSERT_EQ(QApplication::focusWidget(), S->edtzzbz);
-    for (QChar C : QStringLiteral("缺货")) {
-        QKeyEvent Press(QEvent::KeyPress, C.unicode(), Qt::NoModifier, QString(C));
-        QApplication::sendEvent(S->edtzzbz, &Press);
-    }
+    for (QChar C : QStringLiteral("缺货"))
+        Key(C.unicode(), Qt::NoModifier, QString(C));
     ASSERT_EQ(S->edtzzbz->Text(), "缺货");
     {
         TDialogAnswerer Answerer;
@@ -467,6 +467,36 @@ TEST_F(TReviewScreenTest, DetailPanelLabelsEveryEditWholly)
         // The price with tax shares the label of the price without: nothing stands between them.
         EXPECT_EQ(LabelBefore(S->edthszhjj_), LabelBefore(S->edtwszhjj_));
         EXPECT_GT(S->edthszhjj_->x(), S->edtwszhjj_->geometry().right());
+        S->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// At 1280 pixels a supplier name of twelve characters shows whole on the three browsing screens,
+// the third column of the head moved along; the modal display keeps its narrow head.
+TEST_F(TReviewScreenTest, TheSupplierNameShowsWholeOnAWideScreen)
+{
+    const QString Name = QStringLiteral("悦动饮料（浙江）有限公司");
+    const std::function<TFrmOrdanixBrowse*()> Screens[] = {
+        [this] { return Open<TFrmOrdanixSearch>(); },
+        [this] { return Open<TFrmOrdanixAffirm>(); },
+        [this] { return Open<TFrmOrdanixOver>(); },
+    };
+    for (const auto& OpenScreen : Screens) {
+        TFrmOrdanixBrowse* S = OpenScreen();
+        ASSERT_TRUE(S && !S->StartFailed);
+        SCOPED_TRACE(S->windowTitle().toStdString());
+        S->PanelMain->resize(1270, 700);
+        QCoreApplication::processEvents();
+        S->edtchbmmc->SetText(Name);
+        EXPECT_LE(S->edtchbmmc->fontMetrics().horizontalAdvance(Name), S->edtchbmmc->width() - 8);
+        EXPECT_LT(S->edtchbmmc->geometry().right(), S->edtdhbz->x() - 40);
+        EXPECT_LT(S->pnlLeft->geometry().right(), S->pnlRight->x());
+        // Narrow again: the head as the modal display has it.
+        S->PanelMain->resize(744, 470);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(S->pnlLeft->width(), 540);
+        EXPECT_EQ(S->edtdhbz->x(), 448);
         S->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -1,9 +1,10 @@
-#include "ShellTestHost.h"
-
 #include "platform/win/EventGuard.h"
+#include "platform/win/WinMessages.h"
 #include "shell/QuarnEntry.h"
 #include "shell/UnitBaseForm.h"
 #include "support/DialogAnswerer.h"
+#include "support/ScriptedHost.h"
+#include "tools/KeyboardInput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -30,12 +31,54 @@ void FlushDeletes()
     QCoreApplication::processEvents();
 }
 
+// A control that counts the window messages of one number it receives.
+class TMessageCounter : public QWidget {
+public:
+    TMessageCounter(unsigned Msg, QWidget* Parent = nullptr) : QWidget(Parent), FMsg(Msg) {}
+    int Count = 0;
+
+protected:
+    bool event(QEvent* Event) override
+    {
+        TMessage Message;
+        if (ReadWindowMessage(Event, Message) && Message.Msg == FMsg) {
+            ++Count;
+            return true;
+        }
+        return QWidget::event(Event);
+    }
+
+private:
+    unsigned FMsg;
+};
+
+// A host that answers what a screen asks at start-up: period, dates, the operator's name and a
+// head office's system parameters.
+TComPtr<TScriptedHost> StartUpHost()
+{
+    auto Host = MakeCom<TScriptedHost>();
+    Host->YearMonth = QStringLiteral("202601");
+    Host->Date = QStringLiteral("20260115");
+    Host->DateTime = QStringLiteral("2026011510:20:30");
+    Host->On(QStringLiteral("GetStaffRecord"),
+             THostAnswer::Packet({{QStringLiteral("f_zymc"), ftString, 20}}, {{QStringLiteral("管理员")}}));
+    QList<QVariantList> Rows;
+    for (const char* Pair : {"dwlx=00", "qyny=202501", "dqny=202601", "sljd=2"}) {
+        const QStringList KeyValue = QString::fromLatin1(Pair).split(QLatin1Char('='));
+        Rows.append({KeyValue[0], KeyValue[1]});
+    }
+    Host->On(QStringLiteral("GetSystemParameters"),
+             THostAnswer::Packet({{QStringLiteral("f_Csmc"), ftString, 20}, {QStringLiteral("f_csz"), ftString, 60}},
+                                 Rows));
+    return Host;
+}
+
 // What a host holds: its window, a panel of 700 by 500 and the control told about closing.
 struct THostSide {
     std::unique_ptr<QWidget> Window = std::make_unique<QWidget>();
     QWidget* Panel = new QWidget(Window.get());
     TMessageCounter* Control = new TMessageCounter(WM_FORMCLOSED, Window.get());
-    TComPtr<TShellTestHost> Host = MakeCom<TShellTestHost>();
+    TComPtr<TScriptedHost> Host = StartUpHost();
 
     THostSide()
     {
@@ -196,7 +239,7 @@ protected:
 
 } // namespace
 
-TEST_F(BaseFormTest, AnExceptionInAHandlerShowsAnErrorBoxAndGoesNoFurther)
+TEST_F(BaseFormTest, AnExceptionInAHandlerShowsAnErrorBoxAndACloseStillHappens)
 {
     THostSide Side;
     OpenQuarnScreen(Side.Handle(), Side.Control, QStringLiteral("0001"), Side.Panel, Side.Host.get(),
@@ -204,22 +247,10 @@ TEST_F(BaseFormTest, AnExceptionInAHandlerShowsAnErrorBoxAndGoesNoFurther)
     QPointer<TFrmBase> Form = Side.Screen();
     ASSERT_TRUE(Form);
 
-    TDialogAnswerer Answerer;
-    Answerer.PressButton(QStringLiteral("btnOK"));
-    Form->close();
-    FlushDeletes();
-    EXPECT_EQ(Answerer.Caption(), QStringLiteral("错误"));
-    EXPECT_EQ(Answerer.Text(), QStringLiteral("写入设置失败"));
-    // The close did not happen: no notice, the screen is still there.
-    EXPECT_EQ(Side.Control->Count, 0);
-    ASSERT_TRUE(Form);
-    EXPECT_TRUE(Form->isVisible());
-
-    // The screen's own event handlers run through the guard too.
+    // The screen's own event handlers run through the guard.
     TDialogAnswerer HotKey;
     HotKey.PressButton(QStringLiteral("btnOK"));
-    QKeyEvent F3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
-    QApplication::sendEvent(Form, &F3);
+    KeyTo(Form, Qt::Key_F3);
     EXPECT_EQ(HotKey.Caption(), QStringLiteral("错误"));
     EXPECT_EQ(HotKey.Text(), QStringLiteral("查询失败"));
     ASSERT_TRUE(Form);
@@ -229,6 +260,17 @@ TEST_F(BaseFormTest, AnExceptionInAHandlerShowsAnErrorBoxAndGoesNoFurther)
     EXPECT_FALSE(GuardEvent(Form, [] { throw 42; }));
     EXPECT_EQ(Unknown.Text(), QStringLiteral("未知错误！"));
     EXPECT_TRUE(GuardEvent(Form, [] {}));
+
+    // A close handler that fails is told once, and the screen still closes: one notice, freed.
+    TDialogAnswerer Answerer;
+    Answerer.PressButton(QStringLiteral("btnOK"));
+    Form->close();
+    FlushDeletes();
+    EXPECT_EQ(Answerer.Caption(), QStringLiteral("错误"));
+    EXPECT_EQ(Answerer.Text(), QStringLiteral("写入设置失败"));
+    EXPECT_EQ(Answerer.Seen().size(), 1u);
+    EXPECT_EQ(Side.Control->Count, 1);
+    EXPECT_TRUE(Form.isNull());
 }
 
 TEST(QuarnLibrary, ExportsTheSevenEntryPointsAndEmbedsAScreen)
@@ -247,14 +289,14 @@ TEST(QuarnLibrary, ExportsTheSevenEntryPointsAndEmbedsAScreen)
         ASSERT_NE(Open, nullptr);
         const int Before = Side.Control->Count;
         // The screens in place start up on the host, which refuses them here: one box each.
-        const bool Entry_ = QByteArrayList{"GetQuarnFormInput", "GetQuarnFormModify", "GetQuarnFormAffirm",
-                                           "GetQuarnFormOver", "GetQuarnFormSearch"}
-                                .contains(QByteArray(Entry.ExportName));
+        const bool SingleOrder = QByteArrayList{"GetQuarnFormInput", "GetQuarnFormModify", "GetQuarnFormAffirm",
+                                                "GetQuarnFormOver", "GetQuarnFormSearch"}
+                                     .contains(QByteArray(Entry.ExportName));
         TDialogAnswerer Answerer;
-        if (Entry_)
+        if (SingleOrder)
             Answerer.PressButton(QStringLiteral("btnOK"));
         Open(Side.Handle(), Side.Control, QStringLiteral("0001"), Side.Panel, Side.Host.get());
-        if (Entry_) {
+        if (SingleOrder) {
             EXPECT_EQ(Answerer.Caption(), QStringLiteral("错误"));
         }
 

@@ -1,11 +1,12 @@
 #include "platform/widgets/FlatControls.h"
+#include "platform/win/MessageBox.h"
 #include "shell/FlatDialog.h"
 #include "shell/global.h"
 #include "support/DialogAnswerer.h"
+#include "tools/KeyboardInput.h"
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 
@@ -130,6 +131,42 @@ TEST_F(FlatDialogTest, InformationBoxLayout)
     EXPECT_LE((Frame.center() - ScreenCentre).manhattanLength(), 4); // the platform may offset by its frame
 }
 
+TEST_F(FlatDialogTest, BoxesOfAnyMessageFitTheScreen)
+{
+    // Ten million characters, one line or many: both boxes lay out a screenful, marked as cut;
+    // a short message stays whole.
+    const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString OneLine = QStringLiteral("报表文件已损坏：") + QString(10'000'000, QLatin1Char('9'));
+    QString ManyLines;
+    for (int i = 0; i < 200'000; ++i)
+        ManyLines += QStringLiteral("第%1行\n").arg(i);
+    for (const QString& Text : {OneLine, ManyLines}) {
+        TDialogAnswerer Answerer;
+        QSize Flat;
+        QString FlatText;
+        Answerer.Do([&](QWidget* Dialog) {
+            Flat = Dialog->size();
+            FlatText = Dialog->findChild<QLabel*>(QStringLiteral("Message"))->text();
+            static_cast<QDialog*>(Dialog)->done(1);
+        });
+        QSize Box;
+        Answerer.Do([&](QWidget* Dialog) {
+            Box = Dialog->sizeHint();
+            static_cast<QDialog*>(Dialog)->done(1);
+        });
+        FlatMessageDlg(Text, mtError, {mbOK}, 0);
+        MessageBox(nullptr, Text, QStringLiteral("错误"), MB_OK | MB_ICONERROR);
+        ASSERT_EQ(Answerer.Answered(), 2);
+        EXPECT_LE(Flat.height(), Screen.height());
+        EXPECT_LE(Box.height(), Screen.height());
+        EXPECT_TRUE(FlatText.endsWith(QChar(0x2026)));
+        EXPECT_TRUE(Answerer.Seen()[1].Text.endsWith(QChar(0x2026)));
+        EXPECT_TRUE(Text.startsWith(Answerer.Seen()[1].Text.chopped(1)));
+    }
+    const QString Short = QStringLiteral("第一行\n第二行");
+    EXPECT_EQ(ScreenfulText(Short, QFontMetrics(QGuiApplication::font()), 400, 400), Short);
+}
+
 TEST_F(FlatDialogTest, MessageBoxTakesBackColorAlwaysAndLineColorOnlyFromAnInputBox)
 {
     WriteColor(QStringLiteral("colorstyle"), QStringLiteral("0"));
@@ -189,24 +226,23 @@ TEST_F(FlatDialogTest, UnreadableColoursGiveTheDefaultsAndTheBoxStillShows)
     EXPECT_EQ(Answerer.Answered(), 3);
 }
 
-TEST_F(FlatDialogTest, InputQueryDefaultShowsTheDefaultWithTheCaretAfterIt)
+TEST_F(FlatDialogTest, InputQueryDefaultOffersTheDefaultSelectedWithTheCaretAfterIt)
 {
     TDialogAnswerer Answerer;
     QString Shown;
     int Caret = -1;
-    bool Selected = true;
+    QString Selected;
     QSize Client;
     QSize Units;
     Answerer.Do([&](QWidget* Dialog) {
         auto* Edit = Dialog->findChild<TFlatEdit*>();
         Shown = Edit->text();
         Caret = Edit->cursorPosition();
-        Selected = Edit->hasSelectedText();
+        Selected = Edit->selectedText();
         EXPECT_EQ(Dialog->focusWidget(), Edit);
         Client = Dialog->size();
         Units = GetAveCharSize(QFontMetrics(Dialog->font()));
-        QKeyEvent Esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(Edit, &Esc);
+        KeyTo(Dialog, Qt::Key_Escape);
     });
     QString Value = QStringLiteral("before");
     EXPECT_FALSE(FlatInputQueryDefault(QStringLiteral("输入"), QStringLiteral("单号"),
@@ -214,9 +250,23 @@ TEST_F(FlatDialogTest, InputQueryDefaultShowsTheDefaultWithTheCaretAfterIt)
     EXPECT_EQ(Value, QStringLiteral("000000000123"));
     EXPECT_EQ(Shown, QStringLiteral("000000000123"));
     EXPECT_EQ(Caret, 12);
-    EXPECT_FALSE(Selected);
+    EXPECT_EQ(Selected, QStringLiteral("000000000123"));
     EXPECT_EQ(Client, QSize(MulDiv(180, Units.width(), 4), MulDiv(63, Units.height(), 8)));
     EXPECT_EQ(Answerer.Caption(), QStringLiteral("输入"));
+}
+
+TEST_F(FlatDialogTest, InputQueryDefaultIsReplacedByWhatIsTyped)
+{
+    TDialogAnswerer Answerer;
+    Answerer.Do([](QWidget* Dialog) {
+        for (const QChar C : QStringLiteral("456"))
+            KeyTo(Dialog, Qt::Key_0 + C.digitValue(), Qt::NoModifier, QString(C));
+        KeyTo(Dialog, Qt::Key_Return);
+    });
+    QString Value;
+    EXPECT_TRUE(FlatInputQueryDefault(QStringLiteral("输入"), QStringLiteral("请输入直配订单号:"),
+                                      QStringLiteral("000000000123"), Value));
+    EXPECT_EQ(Value, QStringLiteral("456"));
 }
 
 TEST_F(FlatDialogTest, InputQueryTakesTheEditedTextOnEnterOrOK)
@@ -227,8 +277,8 @@ TEST_F(FlatDialogTest, InputQueryTakesTheEditedTextOnEnterOrOK)
             auto* Edit = Dialog->findChild<TFlatEdit*>();
             Edit->setText(QStringLiteral("000000000456"));
             if (QString::fromLatin1(Close) == QStringLiteral("enter")) {
-                QKeyEvent Enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                QCoreApplication::sendEvent(Edit, &Enter);
+                Edit->setFocus();
+                KeyTo(Dialog, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
             } else {
                 Dialog->findChild<TFlatButton*>(QString::fromLatin1(Close))->click();
             }

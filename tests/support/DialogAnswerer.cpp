@@ -1,8 +1,8 @@
 #include "support/DialogAnswerer.h"
+#include "tools/KeyboardInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -74,13 +74,7 @@ TDialogAnswerer& TDialogAnswerer::PressButton(const QString& CaptionOrName)
 
 TDialogAnswerer& TDialogAnswerer::PressKey(int Key, Qt::KeyboardModifiers Modifiers)
 {
-    FPending.push_back([Key, Modifiers](QWidget* Dialog) {
-        QWidget* Target = Dialog->focusWidget() ? Dialog->focusWidget() : Dialog;
-        QKeyEvent Press(QEvent::KeyPress, Key, Modifiers);
-        QApplication::sendEvent(Target, &Press);
-        QKeyEvent Release(QEvent::KeyRelease, Key, Modifiers);
-        QApplication::sendEvent(Target, &Release);
-    });
+    FPending.push_back([Key, Modifiers](QWidget* Dialog) { KeyTo(Dialog, Key, Modifiers); });
     Arm();
     return *this;
 }
@@ -99,8 +93,7 @@ TDialogAnswerer& TDialogAnswerer::ChooseFile(const QString& Path)
         ASSERT_NE(name, nullptr);
         name->setFocus();
         name->setText(Path);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(name, &enter);
+        KeyTo(Dialog, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     });
 }
 

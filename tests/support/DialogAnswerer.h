@@ -36,7 +36,8 @@ public:
     // A button is found by object name or caption; "&" and an accelerator suffix such as
     // "(&N)" may be left out of the caption.
     TDialogAnswerer& PressButton(const QString& CaptionOrName);
-    // A key press and release sent to the dialog's focus widget (the dialog when none).
+    // A key to the dialog, as the keyboard delivers it (KeyTo): to its focus widget, the dialog
+    // itself when none has the focus.
     TDialogAnswerer& PressKey(int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
     // Anything else: the action gets the dialog; it must close it.
     TDialogAnswerer& Do(std::function<void(QWidget* Dialog)> Action);

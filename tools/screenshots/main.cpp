@@ -4,6 +4,7 @@
 // the screen has open over it. Runs on the offscreen platform: no display is needed.
 #include "host/CoorDispHost.h"
 #include "host/HostMainWindow.h"
+#include "model/OrderColumns.h"
 #include "platform/widgets/Colors.h"
 #include "tools/SimulatedUser.h"
 
@@ -24,8 +25,9 @@
 
 namespace {
 
-// The order grid's columns, as the screens number them.
-constexpr int Spbm = 0, Spmc = 3, Loose = 13;
+// The entry grid's columns.
+constexpr int Spbm = GridCol(TOrderGrid::Entry, TOrderCol::Spbm), Spmc = GridCol(TOrderGrid::Entry, TOrderCol::Spmc),
+              Loose = GridCol(TOrderGrid::Entry, TOrderCol::Loose);
 
 class TPhotographer {
 public:

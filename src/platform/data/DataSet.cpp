@@ -2,6 +2,9 @@
 
 #include "platform/data/FilterExpr.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -42,6 +45,43 @@ int CompareCells(const TRecordStore& s, const TSortKey& k, int a, int b)
     }
     const double x = s.Number(a, k.Column), y = s.Number(b, k.Column);
     return x < y ? -1 : x > y ? 1 : 0;
+}
+
+// The collation keys of a text column by physical row, when any of its values is not ASCII;
+// none otherwise.
+std::vector<QCollatorSortKey> ChineseSortKeys(const TRecordStore& s, const TSortKey& k)
+{
+    std::vector<QCollatorSortKey> sortKeys;
+    if (!s.IsStringColumn(k.Column))
+        return sortKeys;
+    bool wide = false;
+    for (int r = 0; r < s.RowCount() && !wide; ++r)
+        if (!s.IsNull(r, k.Column))
+            for (const char c : s.Utf8(r, k.Column))
+                if (static_cast<unsigned char>(c) >= 0x80) {
+                    wide = true;
+                    break;
+                }
+    if (!wide)
+        return sortKeys;
+    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    collator.setCaseSensitivity(k.CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    sortKeys.reserve(static_cast<std::size_t>(s.RowCount()));
+    for (int r = 0; r < s.RowCount(); ++r) {
+        const std::string_view text = s.Utf8(r, k.Column);
+        sortKeys.push_back(collator.sortKey(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+    }
+    return sortKeys;
+}
+
+int CompareChinese(const TRecordStore& s, const TSortKey& k, const std::vector<QCollatorSortKey>& sortKeys,
+                   int a, int b)
+{
+    const bool na = s.IsNull(a, k.Column), nb = s.IsNull(b, k.Column);
+    if (na || nb)
+        return na == nb ? 0 : na ? -1 : 1;
+    const int c = sortKeys[static_cast<std::size_t>(a)].compare(sortKeys[static_cast<std::size_t>(b)]);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -356,9 +396,16 @@ void TDataSet::RebuildOrder(const std::vector<TSortKey>& keys)
         std::erase_if(FOrder, [&](int r) { return !e.Evaluate(s, r); });
     }
     if (!keys.empty()) {
+        // A text column that holds Chinese sorts as the Chinese locale does (by pinyin); its keys
+        // are made once per sort. Other columns compare as they are stored.
+        std::vector<std::vector<QCollatorSortKey>> textKeys(keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            textKeys[i] = ChineseSortKeys(s, keys[i]);
         std::stable_sort(FOrder.begin(), FOrder.end(), [&](int a, int b) {
-            for (const TSortKey& k : keys) {
-                const int c = CompareCells(s, k, a, b);
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                const TSortKey& k = keys[i];
+                const int c = textKeys[i].empty() ? CompareCells(s, k, a, b)
+                                                  : CompareChinese(s, k, textKeys[i], a, b);
                 if (c != 0)
                     return k.Descending ? c > 0 : c < 0;
             }

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QUrl>
 
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <map>
@@ -116,6 +115,11 @@ TReport& TGridReport::BuildReport()
 {
     TReport& r = FReport;
     r.Clear();
+    // The PDF of a print without a printer carries the host's moment the footer shows.
+    r.PdfName = [this] {
+        return ReportPdfName(FReport.Variable(QStringLiteral("Title")).toString(), QString(),
+                             FReport.Variable(QStringLiteral("Date")).toString() + FReport.Variable(QStringLiteral("Time")).toString());
+    };
     r.PageWidth = 210;
     r.PageHeight = 297;
     r.Margins = QMarginsF(PageMargin, PageMargin, PageMargin, PageMargin);
@@ -253,18 +257,27 @@ TPreparedReport TGridReport::Prepare()
 void TGridReport::Preview(QWidget* parent)
 {
     TReportPreview preview(BuildReport(), parent);
-    preview.AddExportFormat(QStringLiteral("CSV 文件 (*.csv)"), [this](const QString& f) { ExportCsv(f); });
+    preview.AddExportFormat(QStringLiteral("CSV 文件 (*.csv)"), [this](const QString& f) {
+        ExportCsv(f);
+        return QString();
+    });
     preview.AddExportFormat(QStringLiteral("Excel 文件 (*.xlsx)"), [this, &preview](const QString& f) {
-        ExportXlsx(f, &preview.Prepared());
-        if (OpenXlsxAfterExport)
-            QDesktopServices::openUrl(QUrl::fromLocalFile(f));
+        const QString dropped = ExportXlsx(f, &preview.Prepared());
+        if (OpenXlsxAfterExport) {
+            // Where no program shows the workbook, the user still learns where it is.
+            const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(f));
+            ShowFileNotice(&preview, QStringLiteral("已存为Excel文件：\n%1%2")
+                                         .arg(QDir::toNativeSeparators(f), opened ? QString() : QStringLiteral("\n没有能打开它的程序。")));
+        }
+        return dropped;
     });
     preview.exec();
 }
 
 QString TGridReport::Print(QWidget* parent)
 {
-    return PrintPreparedDirect(Prepare(), FReport.PdfFolder, parent);
+    const TPreparedReport prepared = Prepare();
+    return PrintPreparedDirect(prepared, FReport.PdfFolder, parent, FReport.PdfName);
 }
 
 void TGridReport::ExportPdf(const QString& fileName)
@@ -357,7 +370,7 @@ void TGridReport::ExportCsv(const QString& fileName)
         throw EReportError(QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(fileName)));
 }
 
-void TGridReport::ExportXlsx(const QString& fileName, const TPreparedReport* Pages)
+QString TGridReport::ExportXlsx(const QString& fileName, const TPreparedReport* Pages)
 {
     TXlsxBook workbook(fileName);
     lxw_workbook* book = workbook.Book();
@@ -394,79 +407,93 @@ void TGridReport::ExportXlsx(const QString& fileName, const TPreparedReport* Pag
     std::vector<int> fields;
     for (const auto* c : columns)
         fields.push_back(FRows ? FRows->FieldIndex(c->FieldName) : -1);
-    auto formatOf = [&](size_t i) {
-        const QString f = columns[i]->DisplayFormat.isEmpty() && fields[i] >= 0 ? FRows->DisplayFormat(fields[i])
-                                                                                 : columns[i]->DisplayFormat;
-        return numberFormat(f);
+    auto maskOf = [&](size_t i) {
+        return columns[i]->DisplayFormat.isEmpty() && fields[i] >= 0 ? FRows->DisplayFormat(fields[i])
+                                                                      : columns[i]->DisplayFormat;
+    };
+    // A number as the screen shows it: by its mask made a number format, blank where the mask
+    // shows nothing, the mask's text where it has no digits.
+    auto writeNumber = [&](lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, size_t i, double value) {
+        const QString mask = maskOf(i);
+        const QString excel = XlsxNumberFormat(mask);
+        if (!mask.isEmpty() && excel.isEmpty()) {
+            const QString shown = ReportFormatFloat(value, mask);
+            if (shown.isEmpty())
+                workbook.Check(worksheet_write_blank(sheet, row, col, textFormat));
+            else
+                workbook.WriteString(sheet, row, col, shown, textFormat);
+            return;
+        }
+        workbook.Check(worksheet_write_number(sheet, row, col, value, numberFormat(excel)));
     };
 
     // The title and the condition, on the first sheet.
+    const QString condi = FReport.Variable(QStringLiteral("Condi")).toString();
+    const int titleRows = condi.trimmed().isEmpty() ? 1 : 2;
     auto writeTitle = [&](lxw_worksheet* sheet, lxw_row_t& row) {
-        const QByteArray title = FReport.Variable(QStringLiteral("Title")).toString().toUtf8();
+        const QString title = FReport.Variable(QStringLiteral("Title")).toString();
         if (lastCol > 0)
-            worksheet_merge_range(sheet, row, 0, row, lastCol, title.constData(), titleFormat);
+            workbook.MergeRange(sheet, row, 0, row, lastCol, title, titleFormat);
         else
-            worksheet_write_string(sheet, row, 0, title.constData(), titleFormat);
+            workbook.WriteString(sheet, row, 0, title, titleFormat);
         ++row;
-        const QString condi = FReport.Variable(QStringLiteral("Condi")).toString();
-        if (!condi.trimmed().isEmpty())
-            worksheet_write_string(sheet, row++, 0, condi.toUtf8().constData(), nullptr);
+        if (titleRows > 1)
+            workbook.WriteString(sheet, row++, 0, condi, nullptr);
     };
     // The column titles, on every sheet.
+    const int headRows = twoLevels ? 2 : 1;
     auto writeHead = [&](lxw_worksheet* sheet, lxw_row_t& row) {
         const lxw_row_t headRow = row;
         if (twoLevels)
-            worksheet_merge_range(sheet, headRow, 0, headRow + 1, 0, "No", headFormat);
+            workbook.MergeRange(sheet, headRow, 0, headRow + 1, 0, QStringLiteral("No"), headFormat);
         else
-            worksheet_write_string(sheet, headRow, 0, "No", headFormat);
-        worksheet_set_column(sheet, 0, 0, 6, nullptr);
+            workbook.WriteString(sheet, headRow, 0, QStringLiteral("No"), headFormat);
+        workbook.Check(worksheet_set_column(sheet, 0, 0, 6, nullptr));
         for (size_t i = 0; i < columns.size(); ++i) {
             const TGridReportColumn& c = *columns[i];
             const lxw_col_t col = lxw_col_t(i + 1);
-            worksheet_set_column(sheet, col, col, std::max(4.0, c.Width / 7.0), nullptr);
+            workbook.Check(worksheet_set_column(sheet, col, col, std::max(4.0, c.Width / 7.0), nullptr));
             const QString top = TopTitle(c.Title);
             if (!twoLevels) {
-                worksheet_write_string(sheet, headRow, col, c.Title.toUtf8().constData(), headFormat);
+                workbook.WriteString(sheet, headRow, col, c.Title, headFormat);
             } else if (top.isEmpty()) {
-                worksheet_merge_range(sheet, headRow, col, headRow + 1, col, c.Title.toUtf8().constData(), headFormat);
+                workbook.MergeRange(sheet, headRow, col, headRow + 1, col, c.Title, headFormat);
             } else {
                 if (i == 0 || TopTitle(columns[i - 1]->Title) != top) {
                     size_t j = i;
                     while (j + 1 < columns.size() && TopTitle(columns[j + 1]->Title) == top)
                         ++j;
                     if (j > i)
-                        worksheet_merge_range(sheet, headRow, col, headRow, lxw_col_t(j + 1), top.toUtf8().constData(), headFormat);
+                        workbook.MergeRange(sheet, headRow, col, headRow, lxw_col_t(j + 1), top, headFormat);
                     else
-                        worksheet_write_string(sheet, headRow, col, top.toUtf8().constData(), headFormat);
+                        workbook.WriteString(sheet, headRow, col, top, headFormat);
                 }
-                worksheet_write_string(sheet, headRow + 1, col, BottomTitle(c.Title).toUtf8().constData(), headFormat);
+                workbook.WriteString(sheet, headRow + 1, col, BottomTitle(c.Title), headFormat);
             }
         }
-        row = headRow + (twoLevels ? 2 : 1);
+        row = headRow + lxw_row_t(headRows);
     };
     auto writeRows = [&](lxw_worksheet* sheet, lxw_row_t& row, int first, int count) {
         for (int r = first; r < first + count; ++r, ++row) {
-            worksheet_write_number(sheet, row, 0, r + 1, textFormat);
+            workbook.Check(worksheet_write_number(sheet, row, 0, r + 1, textFormat));
             for (size_t i = 0; i < columns.size(); ++i) {
                 const lxw_col_t col = lxw_col_t(i + 1);
-                if (fields[i] < 0) {
-                    worksheet_write_blank(sheet, row, col, textFormat);
-                } else if (const auto v = FRows->Number(r, fields[i])) {
-                    worksheet_write_number(sheet, row, col, *v, formatOf(i));
-                } else {
-                    worksheet_write_string(sheet, row, col, FRows->DisplayText(r, fields[i]).toUtf8().constData(), textFormat);
-                }
+                if (fields[i] < 0)
+                    workbook.Check(worksheet_write_blank(sheet, row, col, textFormat));
+                else if (const auto v = FRows->Number(r, fields[i]))
+                    writeNumber(sheet, row, col, i, *v);
+                else
+                    workbook.WriteString(sheet, row, col, FRows->DisplayText(r, fields[i]), textFormat);
             }
         }
     };
     // The footer row, on the last sheet.
+    bool anyFooter = false;
+    for (const auto* c : columns)
+        anyFooter = anyFooter || c->Footer != TGridFooterKind::None;
+    anyFooter = anyFooter && FRows;
     auto writeFooter = [&](lxw_worksheet* sheet, lxw_row_t row) {
-        bool anyFooter = false;
-        for (const auto* c : columns)
-            anyFooter = anyFooter || c->Footer != TGridFooterKind::None;
-        if (!FRows || !anyFooter)
-            return;
-        worksheet_write_blank(sheet, row, 0, textFormat);
+        workbook.Check(worksheet_write_blank(sheet, row, 0, textFormat));
         for (size_t i = 0; i < columns.size(); ++i) {
             const lxw_col_t col = lxw_col_t(i + 1);
             const TGridReportColumn& c = *columns[i];
@@ -474,9 +501,9 @@ void TGridReport::ExportXlsx(const QString& fileName, const TPreparedReport* Pag
                 double sum = 0;
                 for (int r = 0, n = FRows->RecordCount(); r < n; ++r)
                     sum += FRows->Number(r, fields[i]).value_or(0);
-                worksheet_write_number(sheet, row, col, sum, formatOf(i));
+                writeNumber(sheet, row, col, i, sum);
             } else {
-                worksheet_write_string(sheet, row, col, FooterText(c, fields[i]).toUtf8().constData(), textFormat);
+                workbook.WriteString(sheet, row, col, FooterText(c, fields[i]), textFormat);
             }
         }
     };
@@ -493,16 +520,19 @@ void TGridReport::ExportXlsx(const QString& fileName, const TPreparedReport* Pag
     }
     if (parts.empty())
         parts.emplace_back(0, rows);
+    int longest = 0;
+    for (const auto& part : parts)
+        longest = std::max(longest, part.second);
+    TXlsxBook::CheckSize(qint64(titleRows) + headRows + longest + (anyFooter ? 1 : 0), qint64(columns.size()) + 1);
     for (size_t p = 0; p < parts.size(); ++p) {
-        const QByteArray name = QStringLiteral("第%1页").arg(p + 1).toUtf8();
-        lxw_worksheet* sheet = workbook_add_worksheet(book, XlsxSheetPerPage ? name.constData() : nullptr);
+        lxw_worksheet* sheet = workbook.AddSheet(XlsxSheetPerPage ? QStringLiteral("第%1页").arg(p + 1) : QString());
         lxw_row_t row = 0;
         if (p == 0)
             writeTitle(sheet, row);
         writeHead(sheet, row);
         writeRows(sheet, row, parts[p].first, parts[p].second);
-        if (p + 1 == parts.size())
+        if (p + 1 == parts.size() && anyFooter)
             writeFooter(sheet, row);
     }
-    workbook.Close();
+    return workbook.Close();
 }

@@ -71,8 +71,9 @@ public:
     QStringList ExportImages(const QString& fileName);
     void ExportCsv(const QString& fileName);
     // With XlsxSheetPerPage the sheets follow Pages (the pages a preview shows, its page setup
-    // included), or the report as it would print now when none are given.
-    void ExportXlsx(const QString& fileName, const TPreparedReport* Pages = nullptr);
+    // included), or the report as it would print now when none are given. Answers what did not
+    // fit whole ("" when everything did); a result larger than a sheet is refused (EReportError).
+    QString ExportXlsx(const QString& fileName, const TPreparedReport* Pages = nullptr);
 
 private:
     TReport FReport;

@@ -230,6 +230,7 @@ void TReport::LoadFromXml(const QByteArray& xml)
             TReportBand& band = AddBand(kind->Kind, name, NumberAttr(b, "height", 0, true));
             band.DataSet = Utf8(b.attribute("dataset").value()).trimmed();
             band.LinesPerPage = int(NumberAttr(b, "linesPerPage", 0));
+            band.Stretch = FlagAttr(b, "stretch");
             for (const pugi::xml_node m : b.children("Memo")) {
                 const QRectF rect(NumberAttr(m, "left", 0), NumberAttr(m, "top", 0),
                                   NumberAttr(m, "width", 0, true), NumberAttr(m, "height", 0, true));
@@ -286,6 +287,8 @@ QByteArray TReport::SaveToXml() const
             b.append_attribute("dataset") = Str(band->DataSet).c_str();
         if (band->LinesPerPage > 0)
             b.append_attribute("linesPerPage") = band->LinesPerPage;
+        if (band->Stretch)
+            b.append_attribute("stretch") = 1;
         for (const auto& memo : band->Memos) {
             pugi::xml_node m = b.append_child("Memo");
             if (!memo->Name().isEmpty())
@@ -423,7 +426,7 @@ public:
         NewPage();
         for (int row = 0; row < rows; ++row) {
             const bool pageFull = master->LinesPerPage > 0 && LinesOnPage >= master->LinesPerPage;
-            if (pageFull || (LinesOnPage > 0 && Y + master->Height > BottomLimit + 1e-6)) {
+            if (pageFull || (LinesOnPage > 0 && Y + RowHeight(*master, row) > BottomLimit + 1e-6)) {
                 EndPage();
                 NewPage();
             }
@@ -435,7 +438,7 @@ public:
             ++RowsPlaced;
         }
         if (summary) {
-            if (Y + summary->Height > BottomLimit + 1e-6 && (LinesOnPage > 0 || PageNo > 1)) {
+            if (Y + BandHeight(*summary) > BottomLimit + 1e-6 && (LinesOnPage > 0 || PageNo > 1)) {
                 EndPage();
                 NewPage();
             }
@@ -453,7 +456,7 @@ private:
     const TReport& R;
     TPreparedReport Out;
     std::map<const TReportMemo*, TCompiledMemo> Compiled;
-    std::map<std::pair<const TReportDataSource*, int>, double> TotalSums;
+    std::map<std::pair<const TReportDataSource*, int>, std::optional<double>> TotalSums;
     std::vector<std::pair<int, int>> NeedTotal;
     const TReportDataSource* Master = nullptr;
     double Y = 0;
@@ -524,22 +527,37 @@ private:
         return {TSegment::Variable, lower, nullptr, -1};
     }
 
-    double SumOf(const TReportDataSource* s, int field)
+    // The sum of a field over the page's rows (in a page footer) or all rows; none when there
+    // were rows and every value was blank, so that a column left blank has a blank total too.
+    std::optional<double> SumOf(const TReportDataSource* s, int field)
     {
         double sum = 0;
+        bool rows = false, values = false;
+        const auto add = [&](int r) {
+            rows = true;
+            if (const std::optional<double> v = s->Number(r, field)) {
+                values = true;
+                sum += *v;
+            }
+        };
+        const auto result = [&]() -> std::optional<double> {
+            if (rows && !values)
+                return std::nullopt;
+            return sum;
+        };
         if (InPageFooter && s == Master) {
             for (int r = PageFirstRow; r < PageFirstRow + LinesOnPage; ++r)
-                sum += s->Number(r, field).value_or(0);
-            return sum;
+                add(r);
+            return result();
         }
         const auto key = std::make_pair(s, field);
         const auto it = TotalSums.find(key);
         if (it != TotalSums.end())
             return it->second;
         for (int r = 0, n = s->RecordCount(); r < n; ++r)
-            sum += s->Number(r, field).value_or(0);
-        TotalSums.emplace(key, sum);
-        return sum;
+            add(r);
+        TotalSums.emplace(key, result());
+        return result();
     }
 
     // The text of one segment; `number` receives the value when it is numeric.
@@ -576,7 +594,10 @@ private:
         case TSegment::Sum: {
             if (!seg.Source || seg.FieldNo < 0)
                 return {};
-            const double sum = SumOf(seg.Source, seg.FieldNo);
+            const std::optional<double> total = SumOf(seg.Source, seg.FieldNo);
+            if (!total)
+                return {};
+            const double sum = *total;
             number = sum;
             const QString format = seg.Source->DisplayFormat(seg.FieldNo);
             return format.isEmpty() ? QString::number(sum, 'g', 15) : ReportFormatFloat(sum, format);
@@ -595,14 +616,62 @@ private:
         return f;
     }
 
-    void PlaceBand(const TReportBand& band)
+    // The text a memo shows now; Number receives its value when it shows one number.
+    QString MemoText(const TReportMemo& m, std::optional<double>& number, bool& needTotal)
     {
-        for (int across = 0; across < Across; ++across)
-            PlaceBand(band, across);
-        Y += band.Height;
+        const TCompiledMemo& c = Compiled.at(&m);
+        if (c.Segments.size() != 1) {
+            QString text;
+            for (const TSegment& seg : c.Segments) {
+                std::optional<double> ignored;
+                text += Evaluate(seg, ignored, needTotal);
+            }
+            return text;
+        }
+        QString text = Evaluate(c.Segments.front(), number, needTotal);
+        const QString format = FormatOf(m);
+        if (number && !format.isEmpty() && c.Segments.front().Kind != TSegment::Literal)
+            text = ReportFormatFloat(*number, format);
+        return text;
     }
 
-    void PlaceBand(const TReportBand& band, int across)
+    // The height a band takes now: a stretching band grows as far as its wrapped texts need.
+    double BandHeight(const TReportBand& band)
+    {
+        if (!band.Stretch)
+            return band.Height;
+        double height = band.Height;
+        for (const auto& m : band.Memos) {
+            if (!m->WordWrap)
+                continue;
+            std::optional<double> number;
+            bool needTotal = false;
+            const QString text = MemoText(*m, number, needTotal);
+            const double need = WrappedTextHeight(text, Out.Fonts.at(size_t(Compiled.at(m.get()).Font)), m->Rect.width());
+            height = std::max(height, m->Rect.top() + need);
+        }
+        return height;
+    }
+
+    double RowHeight(const TReportBand& band, int row)
+    {
+        const int shown = CurrentRow;
+        CurrentRow = row;
+        const double height = BandHeight(band);
+        CurrentRow = shown;
+        return height;
+    }
+
+    void PlaceBand(const TReportBand& band)
+    {
+        const double height = BandHeight(band);
+        for (int across = 0; across < Across; ++across)
+            PlaceBand(band, across, height - band.Height);
+        Y += height;
+    }
+
+    // Extra: how far the band stretches; the memos that reach its bottom grow with it.
+    void PlaceBand(const TReportBand& band, int across, double extra)
     {
         const int pageIndex = Out.PageCount() - Across + across;
         PrintedPageNo = pageIndex + 1;
@@ -610,27 +679,19 @@ private:
         for (const auto& m : band.Memos) {
             if (m->AcrossPage >= 0 && m->AcrossPage != across)
                 continue;
-            const TCompiledMemo& c = Compiled.at(m.get());
             TPreparedItem item;
             item.Rect = m->Rect.translated(R.Margins.left(), Y);
-            item.Font = c.Font;
+            if (extra > 0 && std::fabs(m->Rect.bottom() - band.Height) < 0.01)
+                item.Rect.setHeight(item.Rect.height() + extra);
+            item.Font = Compiled.at(m.get()).Font;
             item.Alignment = m->Alignment;
             item.Frame = m->Frame;
             item.FrameWidth = float(m->FrameWidth);
             item.WordWrap = m->WordWrap;
             bool needTotal = false;
             std::optional<double> number;
-            if (c.Segments.size() == 1) {
-                item.Text = Evaluate(c.Segments.front(), number, needTotal);
-                const QString format = FormatOf(*m);
-                if (number && !format.isEmpty() && c.Segments.front().Kind != TSegment::Literal)
-                    item.Text = ReportFormatFloat(*number, format);
-            } else {
-                for (const TSegment& seg : c.Segments) {
-                    std::optional<double> ignored;
-                    item.Text += Evaluate(seg, ignored, needTotal);
-                }
-            }
+            item.Text = MemoText(*m, number, needTotal);
+            item.Number = number.has_value();
             if (needTotal)
                 NeedTotal.emplace_back(pageIndex, int(items.size()));
             items.push_back(std::move(item));
@@ -680,7 +741,7 @@ void TReport::ShowPreview(QWidget* parent)
 
 QString TReport::PrintDirect(QWidget* parent)
 {
-    return PrintPreparedDirect(Prepare(), PdfFolder, parent);
+    return PrintPreparedDirect(Prepare(), PdfFolder, parent, PdfName);
 }
 
 void TReport::ExportPdf(const QString& fileName) const

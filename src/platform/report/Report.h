@@ -22,6 +22,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     double Height; // millimetres
     QString DataSet; // the bound source of a MasterData band
     int LinesPerPage = 0; // 0: as many rows as the page holds
+    // Grows, row by row, as far as its wrapped texts need (the memos that reach its bottom grow
+    // with it), so that a long text is printed whole.
+    bool Stretch = false;
     std::vector<std::unique_ptr<TReportMemo>> Memos;
 
     TReportMemo& AddMemo(const QString& name, const QRectF& rect, const QString& text);
@@ -86,8 +90,10 @@ public:
     int PagesAcross = 1;
     QMarginsF Margins{10, 10, 10, 10}; // millimetres
     QString Title;
-    // Where direct printing puts its PDF when no printer is installed.
+    // Where direct printing puts its PDF when no printer is installed, and the name it gets
+    // (PrintPreparedDirect); Clear keeps both.
     QString PdfFolder;
+    std::function<QString()> PdfName;
 
     // Both raise EReportError on a malformed template and leave the report empty then.
     void LoadFromHex(const QString& stored);

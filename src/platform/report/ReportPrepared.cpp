@@ -1,9 +1,12 @@
 #include "platform/report/ReportPrepared.h"
 
 #include "platform/report/ReportError.h"
+#include "platform/win/TextCodec.h"
+#include "platform/win/UserFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QSaveFile>
 #include <QFileInfo>
 #include <QImage>
@@ -51,6 +54,23 @@ QFont TReportFont::ToQFont() const
     return font;
 }
 
+double WrappedTextHeight(const QString& text, const TReportFont& font, double widthMm)
+{
+    if (text.isEmpty())
+        return 0;
+    // Measured as a PDF is painted; a narrower line than the cell's leaves room for the glyph
+    // widths of coarser resolutions (screen, images), which break lines a little earlier.
+    constexpr double Dpi = 600;
+    constexpr double Slack = 0.9;
+    const double k = Dpi / MmPerInch;
+    QFont f = font.ToQFont();
+    f.setPixelSize(std::max(1, int(std::lround(font.Size * Dpi / 72.0))));
+    const QFontMetricsF metrics(f);
+    const double width = std::max(1.0, (widthMm - 2 * TextPadding) * k * Slack);
+    const QRectF need = metrics.boundingRect(QRectF(0, 0, width, 0), Qt::TextWordWrap, text);
+    return need.height() / k + TextPadding;
+}
+
 int TPreparedReport::FontIndex(const TReportFont& font)
 {
     const auto it = std::find(Fonts.begin(), Fonts.end(), font);
@@ -62,12 +82,15 @@ int TPreparedReport::FontIndex(const TReportFont& font)
 
 QStringList TPreparedReport::PageLines(int page) const
 {
+    // A framed cell is a field even when empty, so that each value stays under its column.
     std::map<long, std::vector<const TPreparedItem*>> rows;
     for (const TPreparedItem& item : Pages.at(page).Items)
-        if (!item.Text.trimmed().isEmpty())
+        if (item.Frame != frNone || !item.Text.trimmed().isEmpty())
             rows[std::lround(item.Rect.top() * 10)].push_back(&item);
     QStringList lines;
     for (auto& [top, items] : rows) {
+        if (std::all_of(items.begin(), items.end(), [](const TPreparedItem* i) { return i->Text.trimmed().isEmpty(); }))
+            continue;
         std::stable_sort(items.begin(), items.end(),
                          [](const TPreparedItem* a, const TPreparedItem* b) { return a->Rect.left() < b->Rect.left(); });
         QStringList texts;
@@ -145,7 +168,20 @@ void TPreparedReport::RenderPage(QPainter& painter, int page, double dpi) const
 QImage TPreparedReport::PageImage(int page, double dpi) const
 {
     const double k = dpi / MmPerInch;
-    QImage image(QSize(int(std::ceil(PageWidth * k)), int(std::ceil(PageHeight * k))), QImage::Format_RGB32);
+    // A page too large for an image is refused before the memory is asked for: the machine
+    // might grant it and then run out.
+    constexpr double MaxImageBytes = 1024.0 * 1024 * 1024;
+    const double width = std::ceil(PageWidth * k), height = std::ceil(PageHeight * k);
+    if (width * height * 4 > MaxImageBytes)
+        throw EReportError(QStringLiteral("第%1页有%2×%3毫米，在%4 dpi下做成图片要%5MB内存，页面太大，不能生成图片")
+                               .arg(page + 1)
+                               .arg(PageWidth, 0, 'f', 0)
+                               .arg(PageHeight, 0, 'f', 0)
+                               .arg(dpi, 0, 'f', 0)
+                               .arg(width * height * 4 / (1024 * 1024), 0, 'f', 0));
+    QImage image(QSize(int(width), int(height)), QImage::Format_RGB32);
+    if (image.isNull())
+        throw EReportError(QStringLiteral("第%1页做成图片所需的内存不够，不能生成图片").arg(page + 1));
     image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
     image.fill(Qt::white);
@@ -202,14 +238,20 @@ QStringList TPreparedReport::ExportImages(const QString& fileName, double dpi) c
                                                                               : nullptr;
     if (!format)
         throw EReportError(QStringLiteral("不支持的图片格式: %1").arg(suffix));
-    const QString base = fileName.left(fileName.size() - suffix.size() - 1);
+    const QStringList files = ImageFileNames(fileName);
+    for (int p = 0; p < PageCount(); ++p)
+        if (!PageImage(p, dpi).save(files[p], format))
+            throw EReportError(QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(files[p])));
+    return files;
+}
+
+QStringList TPreparedReport::ImageFileNames(const QString& fileName) const
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    const QString base = fileName.left(fileName.size() - suffix.size() - (suffix.isEmpty() ? 0 : 1));
     QStringList files;
-    for (int p = 0; p < PageCount(); ++p) {
-        const QString name = QStringLiteral("%1_%2.%3").arg(base, QString::number(p + 1), info.suffix());
-        if (!PageImage(p, dpi).save(name, format))
-            throw EReportError(QStringLiteral("无法写入文件 %1").arg(QDir::toNativeSeparators(name)));
-        files << name;
-    }
+    for (int p = 0; p < PageCount(); ++p)
+        files << QStringLiteral("%1_%2.%3").arg(base, QString::number(p + 1), suffix);
     return files;
 }
 
@@ -227,6 +269,8 @@ namespace {
 
 const char* const FileRoot = "QuarnPreparedReport";
 constexpr int FileVersion = 1;
+// Far more than the pages of any order or result grid take.
+constexpr qint64 MaxFileBytes = 256LL * 1024 * 1024;
 
 std::string Utf8Std(const QString& s)
 {
@@ -257,7 +301,7 @@ public:
         const double v = QString::fromUtf8(a.value()).toDouble(&ok);
         if (!ok || !std::isfinite(v) || v < low || v > high)
             Damaged(QStringLiteral("<%1> 的属性 %2 无效: \"%3\"")
-                        .arg(QString::fromUtf8(node.name()), QString::fromUtf8(name), QString::fromUtf8(a.value())));
+                        .arg(QString::fromUtf8(node.name()), QString::fromUtf8(name), EchoText(QString::fromUtf8(a.value()))));
         return v;
     }
 
@@ -282,6 +326,18 @@ private:
 
 void TPreparedReport::SaveToFile(const QString& fileName) const
 {
+    // The file's texts end at a NUL: a text holding one would be saved cut short without a word.
+    const auto refuseNul = [&fileName](const QString& text) {
+        if (text.contains(QChar(0)))
+            throw EReportError(QStringLiteral("报表中的文字“%1”含有空字符(U+0000)，不能保存为报表文件 %2")
+                                   .arg(EchoText(text), QDir::toNativeSeparators(fileName)));
+    };
+    refuseNul(Title);
+    for (const TReportFont& f : Fonts)
+        refuseNul(f.Family);
+    for (const TPreparedPage& page : Pages)
+        for (const TPreparedItem& item : page.Items)
+            refuseNul(item.Text);
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -315,6 +371,8 @@ void TPreparedReport::SaveToFile(const QString& fileName) const
             i.append_attribute("frame") = item.Frame;
             i.append_attribute("frameWidth") = NumText(item.FrameWidth).c_str();
             i.append_attribute("wrap") = item.WordWrap ? 1 : 0;
+            if (item.Number)
+                i.append_attribute("number") = 1;
             if (!item.Text.isEmpty())
                 i.text() = Utf8Std(item.Text).c_str();
         }
@@ -332,26 +390,34 @@ void TPreparedReport::SaveToFile(const QString& fileName) const
 
 TPreparedReport TPreparedReport::LoadFromFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EReportError(QStringLiteral("无法打开文件 %1").arg(QDir::toNativeSeparators(fileName)));
-    const QByteArray bytes = file.readAll();
+    const QString shownName = QDir::toNativeSeparators(fileName);
+    QByteArray bytes;
+    switch (ReadUserFile(fileName, MaxFileBytes, bytes)) {
+    case TUserFileRead::Ok:
+        break;
+    case TUserFileRead::CannotOpen:
+        throw EReportError(QStringLiteral("无法打开文件 %1").arg(shownName));
+    case TUserFileRead::NotRegular:
+        throw EReportError(QStringLiteral("%1 不是普通文件，不能打开").arg(shownName));
+    case TUserFileRead::TooLarge:
+        throw EReportError(QStringLiteral("报表文件 %1 大于%2MB，不能打开").arg(shownName).arg(MaxFileBytes / (1024 * 1024)));
+    }
     const TPreparedReader reader(fileName);
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(
         bytes.constData(), size_t(bytes.size()), (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol,
         pugi::encoding_utf8);
     const pugi::xml_node root = doc.child(FileRoot);
-    if (!parsed || !root) {
-        // A file of ours cut short still names its root near the start.
-        if (bytes.left(200).contains(FileRoot))
-            reader.Damaged(QString::fromUtf8(parsed.description()));
-        throw EReportError(QStringLiteral("%1 不是报表文件").arg(QDir::toNativeSeparators(fileName)));
-    }
+    // A file of ours cut short still names its root near the start; any other file, and a whole
+    // one that only mentions the word, is not ours.
+    if (!parsed && bytes.left(200).contains(FileRoot))
+        reader.Damaged(QStringLiteral("%1（第%2字节）").arg(QString::fromUtf8(parsed.description())).arg(parsed.offset));
+    if (!parsed || !root)
+        throw EReportError(QStringLiteral("%1 不是报表文件").arg(shownName));
     const int version = root.attribute("version").as_int(0);
     if (version != FileVersion)
         throw EReportError(QStringLiteral("报表文件 %1 的版本 \"%2\" 不受支持")
-                               .arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(root.attribute("version").value())));
+                               .arg(shownName, EchoText(QString::fromUtf8(root.attribute("version").value()))));
 
     constexpr double MaxMm = 10000;
     TPreparedReport r;
@@ -386,6 +452,7 @@ TPreparedReport TPreparedReport::LoadFromFile(const QString& fileName)
             item.Frame = reader.Integer(i, "frame", frNone, frAll);
             item.FrameWidth = float(reader.Number(i, "frameWidth", 0, 100));
             item.WordWrap = reader.Flag(i, "wrap");
+            item.Number = i.attribute("number") && reader.Flag(i, "number");
             item.Text = QString::fromUtf8(i.text().get());
             page.Items.push_back(std::move(item));
         }

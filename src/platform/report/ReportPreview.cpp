@@ -2,12 +2,12 @@
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportXlsx.h"
+#include "platform/widgets/FileDialogs.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/EventGuard.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -41,7 +41,27 @@ QString SafeFileStem(const QString& title)
 
 } // namespace
 
-QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfFolder, QWidget* parent)
+QString MachineClockText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhh:mm:ss"));
+}
+
+QString ReportPdfName(const QString& title, const QString& key, const QString& hostDateTime)
+{
+    QString moment = hostDateTime.left(8);
+    const QString time = QString(hostDateTime.mid(8)).remove(QLatin1Char(':'));
+    if (!time.isEmpty())
+        moment += QLatin1Char('_') + time;
+    QStringList parts{title.trimmed()};
+    if (!key.trimmed().isEmpty())
+        parts << key.trimmed();
+    if (!moment.isEmpty())
+        parts << moment;
+    return SafeFileStem(parts.join(QLatin1Char('_')));
+}
+
+QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfFolder, QWidget* parent,
+                            const std::function<QString()>& pdfName)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (!info.isNull()) {
@@ -51,18 +71,25 @@ QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfF
     }
     if (!QDir().mkpath(pdfFolder))
         throw EReportError(QStringLiteral("没有安装打印机，且无法创建文件夹 %1").arg(QDir::toNativeSeparators(pdfFolder)));
-    const QString fileName = QDir(pdfFolder).filePath(
-        QStringLiteral("%1_%2.pdf").arg(SafeFileStem(prepared.Title), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
+    const QString stem = pdfName ? SafeFileStem(pdfName())
+                                 : ReportPdfName(prepared.Title, QString(), MachineClockText());
+    // Two prints within a second, or of another workstation, keep their own files.
+    QString fileName = QDir(pdfFolder).filePath(stem + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(fileName); ++n)
+        fileName = QDir(pdfFolder).filePath(QStringLiteral("%1_%2.pdf").arg(stem).arg(n));
     prepared.ExportPdf(fileName);
-    // Owned by the window, not the screen: a screen that closes after printing would take the
-    // notice with it unread.
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("提示"),
-                                QStringLiteral("没有安装打印机，报表已保存为PDF文件：\n%1").arg(QDir::toNativeSeparators(fileName)),
-                                QMessageBox::Ok, parent ? parent->window() : nullptr);
+    ShowFileNotice(parent, QStringLiteral("没有安装打印机，报表已保存为PDF文件：\n%1").arg(QDir::toNativeSeparators(fileName)));
+    return fileName;
+}
+
+void ShowFileNotice(QWidget* parent, const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok,
+                                parent ? parent->window() : nullptr);
+    box->setObjectName(QStringLiteral("FileNotice"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
-    return fileName;
 }
 
 TReportPreview::TReportPreview(TReport& report, QWidget* parent)
@@ -133,13 +160,28 @@ TReportPreview::TReportPreview(TReport& report, QWidget* parent)
     layout->addWidget(FScroll, 1);
     FScroll->viewport()->installEventFilter(this);
 
-    AddFormat(FFormats, ReportFileFilter(), [this](const QString& f) { FPrepared.SaveToFile(f); });
-    AddFormat(FFormats, QStringLiteral("PDF 文件 (*.pdf)"), [this](const QString& f) { FPrepared.ExportPdf(f); });
-    AddFormat(FFormats, QStringLiteral("Excel 文件 (*.xlsx)"), [this](const QString& f) { ExportPreparedXlsx(FPrepared, f); });
+    AddFormat(FFormats, ReportFileFilter(), [this](const QString& f) {
+        FPrepared.SaveToFile(f);
+        return QString();
+    });
+    AddFormat(FFormats, QStringLiteral("PDF 文件 (*.pdf)"), [this](const QString& f) {
+        FPrepared.ExportPdf(f);
+        return QString();
+    });
+    AddFormat(FFormats, QStringLiteral("Excel 文件 (*.xlsx)"), [this](const QString& f) { return ExportPreparedXlsx(FPrepared, f); });
     for (const QString& filter : {QStringLiteral("PNG 图片, 每页一个文件 (*.png)"), QStringLiteral("BMP 图片, 每页一个文件 (*.bmp)"),
                                   QStringLiteral("JPEG 图片, 每页一个文件 (*.jpg *.jpeg)")})
-        AddFormat(FFormats, filter, [this](const QString& f) { FPrepared.ExportImages(f); });
-    AddFormat(FFormats, QStringLiteral("文本文件 (*.txt)"), [this](const QString& f) { FPrepared.ExportText(f); });
+        AddFormat(
+            FFormats, filter,
+            [this](const QString& f) {
+                FPrepared.ExportImages(f);
+                return QString();
+            },
+            true);
+    AddFormat(FFormats, QStringLiteral("文本文件 (*.txt)"), [this](const QString& f) {
+        FPrepared.ExportText(f);
+        return QString();
+    });
     ZoomWholePage();
 }
 
@@ -148,8 +190,7 @@ QString TReportPreview::ReportFileFilter()
     return QStringLiteral("报表文件 (*.qrp)");
 }
 
-void TReportPreview::AddFormat(std::vector<TExportFormat>& To, const QString& filter,
-                               std::function<void(const QString&)> exporter)
+void TReportPreview::AddFormat(std::vector<TExportFormat>& To, const QString& filter, TExporter exporter, bool filePerPage)
 {
     static const QRegularExpression suffixPattern(QStringLiteral("\\*\\.(\\w+)"));
     QStringList suffixes;
@@ -157,13 +198,13 @@ void TReportPreview::AddFormat(std::vector<TExportFormat>& To, const QString& fi
         suffixes << it.next().captured(1).toLower();
     for (TExportFormat& f : To)
         if (!suffixes.isEmpty() && f.Suffixes.value(0) == suffixes.value(0)) {
-            f = {filter, suffixes, std::move(exporter)};
+            f = {filter, suffixes, std::move(exporter), filePerPage};
             return;
         }
-    To.push_back({filter, suffixes, std::move(exporter)});
+    To.push_back({filter, suffixes, std::move(exporter), filePerPage});
 }
 
-void TReportPreview::AddExportFormat(const QString& filter, std::function<void(const QString&)> exporter)
+void TReportPreview::AddExportFormat(const QString& filter, TExporter exporter)
 {
     AddFormat(FCallerFormats, filter, std::move(exporter));
 }
@@ -268,7 +309,7 @@ void TReportPreview::Repaint()
 
 void TReportPreview::PrintReport()
 {
-    PrintPreparedDirect(FPrepared, FReport.PdfFolder, this);
+    PrintPreparedDirect(FPrepared, FReport.PdfFolder, this, FReport.PdfName);
 }
 
 void TReportPreview::PageSetup()
@@ -311,7 +352,10 @@ void TReportPreview::ExportTo(const QString& fileName)
     const TExportFormat* format = FormatOf(fileName);
     if (!format)
         throw EReportError(QStringLiteral("不支持的导出格式: %1").arg(QFileInfo(fileName).suffix().toLower()));
-    format->Exporter(fileName);
+    const QString dropped = format->Exporter(fileName);
+    if (!dropped.isEmpty())
+        MessageBox(this, QStringLiteral("文件已保存：%1\n但%2。").arg(QDir::toNativeSeparators(fileName), dropped),
+                   QStringLiteral("警告"), MB_OK | MB_ICONWARNING);
 }
 
 void TReportPreview::LoadFrom(const QString& fileName)
@@ -329,18 +373,47 @@ void TReportPreview::LoadFrom(const QString& fileName)
 QString TReportPreview::AskSaveName(const QStringList& Filters)
 {
     QString selected = Filters.value(0);
-    QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("保存"), SafeFileStem(FPrepared.Title),
-                                                    Filters.join(QLatin1String(";;")), &selected);
-    if (!fileName.isEmpty() && !FormatOf(fileName))
-        for (const TExportFormat* f : Formats())
-            if (f->Filter == selected)
-                fileName += QLatin1Char('.') + f->Suffixes.value(0);
+    QString fileName = AskSaveFileName(this, QStringLiteral("保存"), SafeFileStem(FPrepared.Title),
+                                       Filters.join(QLatin1String(";;")), &selected);
+    if (fileName.isEmpty() || FormatOf(fileName))
+        return fileName;
+    // A format of the caller's data is not offered for a report opened from a file.
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    for (const TExportFormat& f : FCallerFormats)
+        if (f.Suffixes.contains(suffix)) {
+            MessageBox(this, QStringLiteral("打开的报表不能保存为%1，请选择其他格式。").arg(f.Filter), QStringLiteral("提示"),
+                       MB_OK | MB_ICONINFORMATION);
+            return {};
+        }
+    for (const TExportFormat* f : Formats())
+        if (f->Filter == selected)
+            fileName += QLatin1Char('.') + f->Suffixes.value(0);
     return fileName;
+}
+
+bool TReportPreview::MayReplacePageFiles(const QString& fileName)
+{
+    const TExportFormat* format = FormatOf(fileName);
+    if (!format || !format->FilePerPage)
+        return true;
+    QStringList there;
+    for (const QString& page : FPrepared.ImageFileNames(fileName))
+        if (QFileInfo::exists(page))
+            there << QDir::toNativeSeparators(page);
+    if (there.isEmpty())
+        return true;
+    constexpr int Listed = 5;
+    QString list = there.mid(0, Listed).join(QLatin1Char('\n'));
+    if (there.size() > Listed)
+        list += QStringLiteral("\n…等%1个文件").arg(there.size());
+    return MessageBox(this, QStringLiteral("以下文件已经存在：\n%1\n要替换它们吗？").arg(list), QStringLiteral("提问"),
+                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+        == IDYES;
 }
 
 void TReportPreview::OpenReport()
 {
-    const QString fileName = QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(), ReportFileFilter());
+    const QString fileName = AskOpenFileName(this, QStringLiteral("打开"), ReportFileFilter());
     if (!fileName.isEmpty())
         LoadFrom(fileName);
 }
@@ -351,7 +424,7 @@ void TReportPreview::SaveReport()
     for (const TExportFormat* f : Formats())
         filters << f->Filter;
     const QString fileName = AskSaveName(filters);
-    if (!fileName.isEmpty())
+    if (!fileName.isEmpty() && MayReplacePageFiles(fileName))
         ExportTo(fileName);
 }
 

@@ -24,9 +24,13 @@ public:
     // The report must outlive the window; page setup lays it out again.
     explicit TReportPreview(TReport& report, QWidget* parent = nullptr);
 
+    // Writes a file; answers what did not fit whole ("" when everything did) or raises
+    // EReportError when nothing could be written.
+    using TExporter = std::function<QString(const QString& fileName)>;
+
     // A further format to save as (e.g. "CSV 文件 (*.csv)"); it replaces the one of the same suffix
     // while the window shows the caller's report, not a report opened from a file.
-    void AddExportFormat(const QString& filter, std::function<void(const QString&)> exporter);
+    void AddExportFormat(const QString& filter, TExporter exporter);
 
     // The file filter of the report's own file of laid-out pages.
     static QString ReportFileFilter();
@@ -42,7 +46,7 @@ public:
     void ZoomPageWidth();
     void PrintReport();
     void PageSetup();
-    // Saves the shown pages in the format of the file name's suffix.
+    // Saves the shown pages in the format of the file name's suffix; says what did not fit.
     void ExportTo(const QString& fileName);
     // Shows the pages of a report file saved before (EReportError on a file that is none).
     void LoadFrom(const QString& fileName);
@@ -70,7 +74,8 @@ private:
     struct TExportFormat {
         QString Filter;
         QStringList Suffixes;
-        std::function<void(const QString&)> Exporter;
+        TExporter Exporter;
+        bool FilePerPage = false; // one file for each page (the images)
     };
 
     TReport& FReport;
@@ -92,15 +97,31 @@ private:
 
     void Repaint();
     void NotFound();
-    static void AddFormat(std::vector<TExportFormat>& To, const QString& filter,
-                          std::function<void(const QString&)> exporter);
+    static void AddFormat(std::vector<TExportFormat>& To, const QString& filter, TExporter exporter, bool filePerPage = false);
     std::vector<const TExportFormat*> Formats() const;
     void PagesChanged();
     const std::vector<std::pair<int, int>>& ReadingOrder();
     QString AskSaveName(const QStringList& Filters);
+    // For an image of each page: when a page's file is there already, whether to replace it.
+    bool MayReplacePageFiles(const QString& fileName);
     const TExportFormat* FormatOf(const QString& fileName) const;
 };
 
 // Prints on the default printer without a dialog; with no printer installed it writes a PDF into
 // `pdfFolder`, tells the user where (a notice that does not block) and answers the file name.
-QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfFolder, QWidget* parent);
+// `pdfName` names that file (without folder and suffix; asked only when a PDF is written, a
+// number added when the name is taken); none gives the title and the machine's time.
+QString PrintPreparedDirect(const TPreparedReport& prepared, const QString& pdfFolder, QWidget* parent,
+                            const std::function<QString()>& pdfName = {});
+
+// The name of a report's PDF: its title, a key that tells it from others of that title (a bill
+// number; may be empty) and the moment the host's clock gives ("yyyyMMddhh:mm:ss"), as
+// "title_key_yyyyMMdd_hhmmss" made fit for a file name.
+QString ReportPdfName(const QString& title, const QString& key, const QString& hostDateTime);
+// The machine's moment in the text the host's clock gives ("yyyyMMddhh:mm:ss"), for a print
+// without the host's.
+QString MachineClockText();
+
+// A notice about a file written that does not block: owned by parent's window, so that a screen
+// that closes meanwhile does not take it away unread.
+void ShowFileNotice(QWidget* parent, const QString& text);

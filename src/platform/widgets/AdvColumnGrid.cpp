@@ -12,9 +12,11 @@
 #include <QProxyStyle>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 // ---------------------------------------------------------------- helpers
 
@@ -63,7 +65,7 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : g->ViewRowCount() - g->fPendingRows;
+        return parent.isValid() ? 0 : g->ViewRowCount() - g->FPendingRows;
     }
     int columnCount(const QModelIndex& parent = {}) const override
     {
@@ -72,7 +74,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         const int col = index.column();
-        const int row = index.row() + g->fFixedRows;
+        const int row = index.row() + g->FFixedRows;
         switch (role) {
         case Qt::DisplayRole: return g->Cells(col, row);
         case Qt::TextAlignmentRole: {
@@ -99,8 +101,8 @@ public:
         if (orientation != Qt::Horizontal || section < 0 || section >= g->ColCount())
             return {};
         if (role == Qt::DisplayRole) {
-            QString text = TAdvColumnGrid::PlainHeader(g->fColumns[section]->Header());
-            for (int r = 1; r < g->fFixedRows; ++r)
+            QString text = TAdvColumnGrid::PlainHeader(g->FColumns[section]->Header());
+            for (int r = 1; r < g->FFixedRows; ++r)
                 text += QLatin1Char('\n') + g->Cells(section, r);
             return text;
         }
@@ -133,26 +135,64 @@ private:
     TAdvColumnGrid* g;
 };
 
-// The floating footer: the grid's last row, drawn under the rows in step with the columns.
+// The floating footer: the grid's last row, drawn under the rows in step with the columns. A sum
+// wider than its column is elided as the cells are, never cut, and shows whole in its tool tip.
 class TGridFooter : public QWidget {
 public:
-    explicit TGridFooter(TAdvColumnGrid* grid) : QWidget(grid), g(grid) {}
+    explicit TGridFooter(TAdvColumnGrid* grid) : QWidget(grid), g(grid)
+    {
+        setObjectName(QStringLiteral("FloatingFooter"));
+    }
+
+    // The column's cell in the footer (empty for a hidden column).
+    QRect CellRect(int c) const
+    {
+        const QHeaderView* header = g->horizontalHeader();
+        if (header->isSectionHidden(c))
+            return {};
+        return {header->sectionViewportPosition(c), 0, header->sectionSize(c), height()};
+    }
+    // The text as the footer draws it in the column.
+    QString ShownText(int c, const QFont& font) const
+    {
+        const QRect text = CellRect(c).adjusted(3, 0, -3, 0);
+        return QFontMetrics(font).elidedText(g->Cells(c, g->FooterRow()), g->textElideMode(),
+                                             std::max(0, text.width()));
+    }
 
 protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::ToolTip)
+            return QWidget::event(e);
+        const QPoint at = static_cast<QHelpEvent*>(e)->pos();
+        for (int c = 0; g->FooterRow() >= 0 && c < g->ColCount(); ++c) {
+            if (!CellRect(c).contains(at))
+                continue;
+            QFont font = g->font();
+            g->CellColor(c, g->FooterRow(), &font);
+            const QString whole = g->Cells(c, g->FooterRow());
+            if (ShownText(c, font) != whole) {
+                QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), whole, this, CellRect(c));
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         const int row = g->FooterRow();
-        p.fillRect(rect(), ColorToQColor(g->fFixedColor));
+        p.fillRect(rect(), ColorToQColor(g->FFixedColor));
         if (row < 0)
             return;
-        const QHeaderView* header = g->horizontalHeader();
-        const QColor lines = ColorToQColor(g->fGridLineColor);
+        const QColor lines = ColorToQColor(g->FGridLineColor);
         for (int c = 0; c < g->ColCount(); ++c) {
-            if (header->isSectionHidden(c))
-                continue;
-            const QRect cell(header->sectionViewportPosition(c), 0, header->sectionSize(c), height());
-            if (cell.right() < 0 || cell.left() > width())
+            const QRect cell = CellRect(c);
+            if (cell.isNull() || cell.right() < 0 || cell.left() > width())
                 continue;
             QFont font = g->font();
             const QColor back = ColorToQColor(g->CellColor(c, row, &font));
@@ -162,7 +202,7 @@ protected:
             const TAlignment h = g->CellAlignment(c, row, &v);
             p.setFont(font);
             p.setPen(palette().color(QPalette::Text));
-            p.drawText(cell.adjusted(3, 0, -3, 0), ToQt(h, v), g->Cells(c, row));
+            p.drawText(cell.adjusted(3, 0, -3, 0), ToQt(h, v), ShownText(c, font));
             p.setPen(lines);
             p.drawLine(cell.topRight(), cell.bottomRight());
         }
@@ -216,13 +256,19 @@ protected:
         filtered.setCommitString(commit, event->replacementStart(), event->replacementLength());
         QLineEdit::inputMethodEvent(&filtered);
     }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        // The caret placed by the mouse: typing goes in there.
+        g->FTextOffered = false;
+        QLineEdit::mousePressEvent(event);
+    }
     void focusOutEvent(QFocusEvent* event) override
     {
         QLineEdit::focusOutEvent(event);
         QWidget* to = QApplication::focusWidget();
         // Closing the editor hands the focus back to the grid: not an exit. A closed editor (also
         // the one of a grid on its way out) reports nothing.
-        if (g->fEditorOpen && to != g && event->reason() != Qt::PopupFocusReason)
+        if (g->FEditorOpen && to != g && event->reason() != Qt::PopupFocusReason)
             g->OnExit();
     }
 
@@ -232,49 +278,49 @@ private:
 
 // ---------------------------------------------------------------- column items
 
-TGridColumnItem::TGridColumnItem(TAdvColumnGrid* grid) : QObject(grid), fGrid(grid) {}
+TGridColumnItem::TGridColumnItem(TAdvColumnGrid* grid) : QObject(grid), FGrid(grid) {}
 
 int TGridColumnItem::Index() const
 {
-    const auto& items = fGrid->fColumns.fItems;
+    const auto& items = FGrid->FColumns.FItems;
     const auto it = std::find(items.begin(), items.end(), this);
     return it == items.end() ? -1 : static_cast<int>(it - items.begin());
 }
 
 void TGridColumnItem::SetHeader(const QString& header)
 {
-    fHeader = header;
-    fGrid->ColumnChanged(Index());
+    FHeader = header;
+    FGrid->ColumnChanged(Index());
 }
 
 void TGridColumnItem::SetWidth(int width)
 {
-    fWidth = std::max(0, width);
-    fGrid->ApplyColumnWidth(Index());
+    FWidth = std::max(0, width);
+    FGrid->ApplyColumnWidth(Index());
 }
 
 void TGridColumnItem::SetAlignment(TAlignment a)
 {
-    fAlignment = a;
-    fGrid->ColumnChanged(Index());
+    FAlignment = a;
+    FGrid->ColumnChanged(Index());
 }
 
 void TGridColumnItem::SetFixed(bool f)
 {
-    fFixed = f;
-    fGrid->ColumnChanged(Index());
+    FFixed = f;
+    FGrid->ColumnChanged(Index());
 }
 
 void TGridColumnItem::SetColor(TColor c)
 {
-    fColor = c;
-    fGrid->ColumnChanged(Index());
+    FColor = c;
+    FGrid->ColumnChanged(Index());
 }
 
 TGridColumnItem* TGridColumnCollection::Add()
 {
-    TGridColumnItem* item = fGrid->CreateColumnItem();
-    fGrid->ColumnAdded(item);
+    TGridColumnItem* item = FGrid->CreateColumnItem();
+    FGrid->ColumnAdded(item);
     return item;
 }
 
@@ -282,7 +328,7 @@ void TGridColumnCollection::Delete(int i)
 {
     if (i < 0 || i >= Count())
         return;
-    fGrid->ColumnRemoved(i);
+    FGrid->ColumnRemoved(i);
 }
 
 void TGridColumnCollection::Clear()
@@ -294,12 +340,12 @@ void TGridColumnCollection::Clear()
 // ---------------------------------------------------------------- grid
 
 TAdvColumnGrid::TAdvColumnGrid(QWidget* parent)
-    : QTableView(parent), fColumns(this), fStyle(std::make_unique<GridLineStyle>())
+    : QTableView(parent), FColumns(this), FStyle(std::make_unique<GridLineStyle>())
 {
-    fModel = new TGridModel(this);
-    setModel(fModel);
-    setStyle(fStyle.get());
-    SetGridLineColor(fGridLineColor);
+    FModel = new TGridModel(this);
+    setModel(FModel);
+    setStyle(FStyle.get());
+    SetGridLineColor(FGridLineColor);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -317,17 +363,17 @@ TAdvColumnGrid::TAdvColumnGrid(QWidget* parent)
     horizontalHeader()->setSectionsClickable(false);
     SetColumnSizing(false);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int index, int, int size) {
-        if (!fSyncing && index >= 0 && index < ColCount())
-            fColumns[index]->fWidth = size;  // a user resize
-        if (fFooter)
-            fFooter->update();
+        if (!FSyncing && index >= 0 && index < ColCount())
+            FColumns[index]->FWidth = size;  // a user resize
+        if (FFooter)
+            FFooter->update();
         PositionEditor();
     });
-    fFooter = new TGridFooter(this);
-    fFooter->hide();
-    fEditor = new TInplaceEdit(this);
-    fRows.resize(fRowCount - 1);
-    SetDefaultRowHeight(fDefaultRowHeight);
+    FFooter = new TGridFooter(this);
+    FFooter->hide();
+    FEditor = new TInplaceEdit(this);
+    FRows.resize(FRowCount - 1);
+    SetDefaultRowHeight(FDefaultRowHeight);
 }
 
 TAdvColumnGrid::~TAdvColumnGrid()
@@ -335,9 +381,9 @@ TAdvColumnGrid::~TAdvColumnGrid()
     // The editor goes first, while the grid is whole, and a grid on its way out reports no focus
     // change: the handlers may belong to a screen that is half gone itself.
     FDestroying = true;
-    fEditorOpen = false;
-    delete fEditor;
-    fEditor = nullptr;
+    FEditorOpen = false;
+    delete FEditor;
+    FEditor = nullptr;
     setStyle(nullptr);
 }
 
@@ -352,9 +398,9 @@ void TAdvColumnGrid::SetColCount(int n)
 {
     n = std::max(0, n);
     while (ColCount() < n)
-        fColumns.Add();
+        FColumns.Add();
     while (ColCount() > n)
-        fColumns.Delete(ColCount() - 1);
+        FColumns.Delete(ColCount() - 1);
 }
 
 void TAdvColumnGrid::ColumnAdded(TGridColumnItem* item)
@@ -362,17 +408,17 @@ void TAdvColumnGrid::ColumnAdded(TGridColumnItem* item)
     FlushPendingRows();
     HideInplaceEdit();
     const int index = ColCount();
-    fModel->beginInsertColumns({}, index, index);
-    fColumns.fItems.push_back(item);
-    for (RowData& r : fRows) {
+    FModel->beginInsertColumns({}, index, index);
+    FColumns.FItems.push_back(item);
+    for (RowData& r : FRows) {
         r.cells.emplace_back();
         if (!r.colors.empty())
             r.colors.push_back(clNone);
     }
-    fFooterCalc.push_back(acNone);
-    fNumbers.emplace_back();
-    fNumbersValid.push_back(0);
-    fModel->endInsertColumns();
+    FFooterCalc.push_back(acNone);
+    FNumbers.emplace_back();
+    FNumbersValid.push_back(0);
+    FModel->endInsertColumns();
     ApplyColumnWidth(index);
     SyncCurrentIndex();
 }
@@ -381,21 +427,21 @@ void TAdvColumnGrid::ColumnRemoved(int index)
 {
     FlushPendingRows();
     HideInplaceEdit();
-    fModel->beginRemoveColumns({}, index, index);
-    TGridColumnItem* item = fColumns.fItems[index];
-    fColumns.fItems.erase(fColumns.fItems.begin() + index);
-    for (RowData& r : fRows) {
+    FModel->beginRemoveColumns({}, index, index);
+    TGridColumnItem* item = FColumns.FItems[index];
+    FColumns.FItems.erase(FColumns.FItems.begin() + index);
+    for (RowData& r : FRows) {
         r.cells.erase(r.cells.begin() + index);
         if (!r.colors.empty())
             r.colors.erase(r.colors.begin() + index);
     }
-    fFooterCalc.erase(fFooterCalc.begin() + index);
-    fNumbers.erase(fNumbers.begin() + index);
-    fNumbersValid.erase(fNumbersValid.begin() + index);
-    fModel->endRemoveColumns();
+    FFooterCalc.erase(FFooterCalc.begin() + index);
+    FNumbers.erase(FNumbers.begin() + index);
+    FNumbersValid.erase(FNumbersValid.begin() + index);
+    FModel->endRemoveColumns();
     delete item;
-    if (fCol >= ColCount())
-        fCol = std::max(0, ColCount() - 1);
+    if (FCol >= ColCount())
+        FCol = std::max(0, ColCount() - 1);
     SyncCurrentIndex();
 }
 
@@ -403,7 +449,7 @@ void TAdvColumnGrid::ColumnChanged(int index)
 {
     if (index < 0)
         return;
-    fModel->HeaderChanged();
+    FModel->HeaderChanged();
     ScheduleRepaint();
 }
 
@@ -411,23 +457,23 @@ void TAdvColumnGrid::ApplyColumnWidth(int index)
 {
     if (index < 0 || index >= ColCount())
         return;
-    const int w = fColumns[index]->Width();
-    fSyncing = true;
+    const int w = FColumns[index]->Width();
+    FSyncing = true;
     if (w <= 0) {
         setColumnHidden(index, true);
     } else {
         setColumnHidden(index, false);
         setColumnWidth(index, w);
     }
-    fSyncing = false;
-    if (fFooter)
-        fFooter->update();
+    FSyncing = false;
+    if (FFooter)
+        FFooter->update();
     PositionEditor();
 }
 
 void TAdvColumnGrid::SetColumnSizing(bool on)
 {
-    fColumnSizing = on;
+    FColumnSizing = on;
     horizontalHeader()->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Fixed);
 }
 
@@ -435,92 +481,93 @@ void TAdvColumnGrid::SetColumnSizing(bool on)
 
 int TAdvColumnGrid::ViewRowCount() const
 {
-    return std::max(0, fRowCount - fFixedRows - (fFooterVisible ? 1 : 0));
+    return std::max(0, FRowCount - FFixedRows - (FFooterVisible ? 1 : 0));
 }
 
 int TAdvColumnGrid::LastDataRow() const
 {
-    return fRowCount - 1 - (fFooterVisible ? 1 : 0);
+    return FRowCount - 1 - (FFooterVisible ? 1 : 0);
 }
 
 bool TAdvColumnGrid::IsDataRow(int row) const
 {
-    return row >= fFixedRows && row <= LastDataRow();
+    return row >= FFixedRows && row <= LastDataRow();
 }
 
 QString TAdvColumnGrid::Cells(int col, int row) const
 {
-    if (col < 0 || col >= ColCount() || row < 0 || row >= fRowCount)
+    if (col < 0 || col >= ColCount() || row < 0 || row >= FRowCount)
         return {};
     if (row == 0)
-        return fColumns[col]->Header();
-    return fRows[row - 1].cells[col];
+        return FColumns[col]->Header();
+    return FRows[row - 1].cells[col];
 }
 
 void TAdvColumnGrid::SetCells(int col, int row, const QString& value)
 {
-    if (col < 0 || col >= ColCount() || row < 0 || row >= fRowCount)
+    if (col < 0 || col >= ColCount() || row < 0 || row >= FRowCount)
         return;
     if (row == 0) {
-        fColumns[col]->SetHeader(value);
+        FColumns[col]->SetHeader(value);
         return;
     }
-    fRows[row - 1].cells[col] = value;
-    if (fNumbersValid[col])
-        fNumbers[col][row - 1] = CellNumber(col, row);
-    if (fEditorOpen && col == fCol && row == fRow && fEditor->text() != value) {
-        fEditor->setText(value);
-        fEditor->setCursorPosition(value.size());
+    FRows[row - 1].cells[col] = value;
+    if (FNumbersValid[col])
+        FNumbers[col][row - 1] = CellNumber(col, row);
+    if (FEditorOpen && col == FCol && row == FRow && FEditor->text() != value) {
+        // What the program wrote is offered whole: typing replaces it, as in a cell just opened.
+        FEditor->setText(value);
+        OfferEditorText();
     }
-    if (row < fFixedRows)
-        fModel->HeaderChanged();
+    if (row < FFixedRows)
+        FModel->HeaderChanged();
     ScheduleCellRepaint(row);
 }
 
 void TAdvColumnGrid::SetRowCount(int n)
 {
-    n = std::max(n, fFixedRows + 1 + (fFooterVisible ? 1 : 0));
-    if (n == fRowCount)
+    n = std::max(n, FFixedRows + 1 + (FFooterVisible ? 1 : 0));
+    if (n == FRowCount)
         return;
     FlushPendingRows();
     HideInplaceEdit();
-    const int oldCount = fRowCount;
+    const int oldCount = FRowCount;
     const int oldView = ViewRowCount();
     // The footer stays the last row: its content moves with it.
     RowData footer;
-    if (fFooterVisible)
-        footer = std::move(fRows.back());
-    const int newView = n - fFixedRows - (fFooterVisible ? 1 : 0);
+    if (FFooterVisible)
+        footer = std::move(FRows.back());
+    const int newView = n - FFixedRows - (FFooterVisible ? 1 : 0);
     if (newView > oldView)
-        fModel->beginInsertRows({}, oldView, newView - 1);
+        FModel->beginInsertRows({}, oldView, newView - 1);
     else
-        fModel->beginRemoveRows({}, newView, oldView - 1);
+        FModel->beginRemoveRows({}, newView, oldView - 1);
     // Rows from here on are new (or the footer's old place) and start empty.
-    const int firstBlank = std::max(0, oldCount - 1 - (fFooterVisible ? 1 : 0));
-    fRows.resize(n - 1);
+    const int firstBlank = std::max(0, oldCount - 1 - (FFooterVisible ? 1 : 0));
+    FRows.resize(n - 1);
     for (int i = firstBlank; i < n - 1; ++i) {
-        fRows[i].cells.assign(ColCount(), QString());
-        fRows[i].colors.clear();
+        FRows[i].cells.assign(ColCount(), QString());
+        FRows[i].colors.clear();
     }
-    if (fFooterVisible)
-        fRows.back() = std::move(footer);
-    fRowCount = n;
+    if (FFooterVisible)
+        FRows.back() = std::move(footer);
+    FRowCount = n;
     const int firstChanged = std::min(firstBlank, n - 2);
     for (int c = 0; c < ColCount(); ++c) {
-        if (!fNumbersValid[c])
+        if (!FNumbersValid[c])
             continue;
-        fNumbers[c].resize(n - 1);
+        FNumbers[c].resize(n - 1);
         for (int i = std::max(0, firstChanged); i < n - 1; ++i)
-            fNumbers[c][i] = CellNumber(c, i + 1);
+            FNumbers[c][i] = CellNumber(c, i + 1);
     }
     if (newView > oldView)
-        fModel->endInsertRows();
+        FModel->endInsertRows();
     else
-        fModel->endRemoveRows();
-    if (fRow > LastDataRow())
-        fRow = LastDataRow();
-    if (fRow < fFixedRows)
-        fRow = fFixedRows;
+        FModel->endRemoveRows();
+    if (FRow > LastDataRow())
+        FRow = LastDataRow();
+    if (FRow < FFixedRows)
+        FRow = FFixedRows;
     SyncCurrentIndex();
     ScheduleRepaint();
 }
@@ -528,20 +575,20 @@ void TAdvColumnGrid::SetRowCount(int n)
 void TAdvColumnGrid::SetFixedRows(int n)
 {
     n = std::clamp(n, 1, 2);
-    if (n == fFixedRows)
+    if (n == FFixedRows)
         return;
     FlushPendingRows();
     HideInplaceEdit();
-    if (fRowCount < n + 1 + (fFooterVisible ? 1 : 0))
-        SetRowCount(n + 1 + (fFooterVisible ? 1 : 0));
-    fModel->beginResetModel();
-    fFixedRows = n;
-    fModel->endResetModel();
+    if (FRowCount < n + 1 + (FFooterVisible ? 1 : 0))
+        SetRowCount(n + 1 + (FFooterVisible ? 1 : 0));
+    FModel->beginResetModel();
+    FFixedRows = n;
+    FModel->endResetModel();
     for (int c = 0; c < ColCount(); ++c)
         ApplyColumnWidth(c);
-    horizontalHeader()->setFixedHeight(fDefaultRowHeight * fFixedRows);
-    if (fRow < fFixedRows)
-        fRow = fFixedRows;
+    horizontalHeader()->setFixedHeight(FDefaultRowHeight * FFixedRows);
+    if (FRow < FFixedRows)
+        FRow = FFixedRows;
     SyncCurrentIndex();
 }
 
@@ -550,37 +597,37 @@ void TAdvColumnGrid::InsertRows(int index, int count)
     if (count <= 0)
         return;
     // New rows go between the fixed rows and the footer.
-    index = std::clamp(index, fFixedRows, LastDataRow() + 1);
+    index = std::clamp(index, FFixedRows, LastDataRow() + 1);
     // Inside BeginUpdate rows added at the end are announced to the view once, at EndUpdate.
-    const bool deferred = fUpdateCount > 0 && index == LastDataRow() + 1;
+    const bool deferred = FUpdateCount > 0 && index == LastDataRow() + 1;
     if (!deferred)
         FlushPendingRows();
     HideInplaceEdit();
     const int view = ViewRowOf(index);
     if (!deferred)
-        fModel->beginInsertRows({}, view, view + count - 1);
+        FModel->beginInsertRows({}, view, view + count - 1);
     RowData blank;
     blank.cells.assign(ColCount(), QString());
-    fRows.insert(fRows.begin() + (index - 1), count, blank);
-    fRowCount += count;
+    FRows.insert(FRows.begin() + (index - 1), count, blank);
+    FRowCount += count;
     for (int c = 0; c < ColCount(); ++c)
-        if (fNumbersValid[c])
-            fNumbers[c].insert(fNumbers[c].begin() + (index - 1), count, 0.0);
+        if (FNumbersValid[c])
+            FNumbers[c].insert(FNumbers[c].begin() + (index - 1), count, 0.0);
     if (deferred)
-        fPendingRows += count;
+        FPendingRows += count;
     else
-        fModel->endInsertRows();
-    if (fRow >= index)
-        fRow += count;
+        FModel->endInsertRows();
+    if (FRow >= index)
+        FRow += count;
     SyncCurrentIndex();
     ScheduleRepaint();
 }
 
-void TAdvColumnGrid::BeginUpdate() { ++fUpdateCount; }
+void TAdvColumnGrid::BeginUpdate() { ++FUpdateCount; }
 
 void TAdvColumnGrid::EndUpdate()
 {
-    if (fUpdateCount == 0 || --fUpdateCount > 0)
+    if (FUpdateCount == 0 || --FUpdateCount > 0)
         return;
     FlushPendingRows();
     SyncCurrentIndex();
@@ -589,17 +636,17 @@ void TAdvColumnGrid::EndUpdate()
 
 void TAdvColumnGrid::FlushPendingRows()
 {
-    if (fPendingRows == 0)
+    if (FPendingRows == 0)
         return;
     const int last = ViewRowCount() - 1;
-    fModel->beginInsertRows({}, last - fPendingRows + 1, last);
-    fPendingRows = 0;
-    fModel->endInsertRows();
+    FModel->beginInsertRows({}, last - FPendingRows + 1, last);
+    FPendingRows = 0;
+    FModel->endInsertRows();
 }
 
 void TAdvColumnGrid::RemoveRows(int index, int count)
 {
-    const int first = std::max(index, fFixedRows);
+    const int first = std::max(index, FFixedRows);
     const int last = std::min(index + count - 1, LastDataRow());
     if (last < first)
         return;
@@ -608,23 +655,23 @@ void TAdvColumnGrid::RemoveRows(int index, int count)
     int n = last - first + 1;
     // A grid keeps one data row at least: removing them all leaves one empty row.
     const bool keepOne = n == ViewRowCount();
-    fModel->beginRemoveRows({}, ViewRowOf(first), ViewRowOf(last));
-    fRows.erase(fRows.begin() + (first - 1), fRows.begin() + last);
-    fRowCount -= n;
+    FModel->beginRemoveRows({}, ViewRowOf(first), ViewRowOf(last));
+    FRows.erase(FRows.begin() + (first - 1), FRows.begin() + last);
+    FRowCount -= n;
     for (int c = 0; c < ColCount(); ++c)
-        if (fNumbersValid[c])
-            fNumbers[c].erase(fNumbers[c].begin() + (first - 1), fNumbers[c].begin() + last);
-    fModel->endRemoveRows();
-    if (fRow > last)
-        fRow -= n;
-    else if (fRow >= first)
-        fRow = std::min(first, LastDataRow());
+        if (FNumbersValid[c])
+            FNumbers[c].erase(FNumbers[c].begin() + (first - 1), FNumbers[c].begin() + last);
+    FModel->endRemoveRows();
+    if (FRow > last)
+        FRow -= n;
+    else if (FRow >= first)
+        FRow = std::min(first, LastDataRow());
     if (keepOne)
-        InsertRows(fFixedRows, 1);
-    if (fRow < fFixedRows)
-        fRow = fFixedRows;
-    if (fRow > LastDataRow())
-        fRow = LastDataRow();
+        InsertRows(FFixedRows, 1);
+    if (FRow < FFixedRows)
+        FRow = FFixedRows;
+    if (FRow > LastDataRow())
+        FRow = LastDataRow();
     SyncCurrentIndex();
     ScheduleRepaint();
 }
@@ -632,7 +679,7 @@ void TAdvColumnGrid::RemoveRows(int index, int count)
 void TAdvColumnGrid::ClearRows(int fromRow, int toRow)
 {
     fromRow = std::max(fromRow, 1);
-    toRow = std::min(toRow, fRowCount - 1);
+    toRow = std::min(toRow, FRowCount - 1);
     for (int r = fromRow; r <= toRow; ++r)
         for (int c = 0; c < ColCount(); ++c)
             SetCells(c, r, QString());
@@ -640,46 +687,46 @@ void TAdvColumnGrid::ClearRows(int fromRow, int toRow)
 
 void TAdvColumnGrid::SetDefaultRowHeight(int h)
 {
-    fDefaultRowHeight = std::max(1, h);
-    verticalHeader()->setDefaultSectionSize(fDefaultRowHeight);
-    horizontalHeader()->setFixedHeight(fDefaultRowHeight * fFixedRows);
-    setViewportMargins(0, 0, 0, fFooterVisible ? fDefaultRowHeight : 0);
+    FDefaultRowHeight = std::max(1, h);
+    verticalHeader()->setDefaultSectionSize(FDefaultRowHeight);
+    horizontalHeader()->setFixedHeight(FDefaultRowHeight * FFixedRows);
+    setViewportMargins(0, 0, 0, FFooterVisible ? FDefaultRowHeight : 0);
     PositionFooter();
 }
 
 void TAdvColumnGrid::SetGridLineColor(TColor c)
 {
-    fGridLineColor = c;
-    static_cast<GridLineStyle*>(fStyle.get())->Color = ColorToQColor(c);
+    FGridLineColor = c;
+    static_cast<GridLineStyle*>(FStyle.get())->Color = ColorToQColor(c);
     ScheduleRepaint();
 }
 
 void TAdvColumnGrid::SetColor(TColor c)
 {
-    fColor = c;
+    FColor = c;
     SetPaletteColor(this, QPalette::Base, c);
     ScheduleRepaint();
 }
 
 void TAdvColumnGrid::SetFixedColor(TColor c)
 {
-    fFixedColor = c;
+    FFixedColor = c;
     ScheduleRepaint();
 }
 
 TColor TAdvColumnGrid::Colors(int col, int row) const
 {
-    if (col < 0 || col >= ColCount() || row < 1 || row >= fRowCount)
+    if (col < 0 || col >= ColCount() || row < 1 || row >= FRowCount)
         return clNone;
-    const RowData& r = fRows[row - 1];
+    const RowData& r = FRows[row - 1];
     return r.colors.empty() ? clNone : r.colors[col];
 }
 
 void TAdvColumnGrid::SetColors(int col, int row, TColor color)
 {
-    if (col < 0 || col >= ColCount() || row < 1 || row >= fRowCount)
+    if (col < 0 || col >= ColCount() || row < 1 || row >= FRowCount)
         return;
-    RowData& r = fRows[row - 1];
+    RowData& r = FRows[row - 1];
     if (r.colors.empty())
         r.colors.assign(ColCount(), clNone);
     r.colors[col] = color;
@@ -688,7 +735,7 @@ void TAdvColumnGrid::SetColors(int col, int row, TColor color)
 
 TAlignment TAdvColumnGrid::CellAlignment(int col, int row, TVAlignment* vAlign) const
 {
-    TAlignment h = row < fFixedRows ? taCenter : fColumns[col]->Alignment();
+    TAlignment h = row < FFixedRows ? taCenter : FColumns[col]->Alignment();
     TVAlignment v = vtaCenter;
     if (OnGetAlignment)
         OnGetAlignment(row, col, h, v);
@@ -701,9 +748,9 @@ TColor TAdvColumnGrid::CellColor(int col, int row, QFont* font) const
 {
     TColor c = Colors(col, row);
     if (c == clNone)
-        c = row == FooterRow() ? fFixedColor : fColumns[col]->Color();
+        c = row == FooterRow() ? FFixedColor : FColumns[col]->Color();
     if (c == clNone)
-        c = fColor;
+        c = FColor;
     if (OnGetCellColor) {
         QFont dummy;
         OnGetCellColor(row, col, c, font ? *font : dummy);
@@ -715,40 +762,40 @@ TColor TAdvColumnGrid::CellColor(int col, int row, QFont* font) const
 
 void TAdvColumnGrid::SetFloatingFooterVisible(bool on)
 {
-    if (on == fFooterVisible)
+    if (on == FFooterVisible)
         return;
     HideInplaceEdit();
     // The last row turns into the footer or back into a data row.
-    if (on && fRowCount < fFixedRows + 2)
-        SetRowCount(fFixedRows + 2);
+    if (on && FRowCount < FFixedRows + 2)
+        SetRowCount(FFixedRows + 2);
     FlushPendingRows();
-    fModel->beginResetModel();
-    fFooterVisible = on;
-    fModel->endResetModel();
+    FModel->beginResetModel();
+    FFooterVisible = on;
+    FModel->endResetModel();
     for (int c = 0; c < ColCount(); ++c)
         ApplyColumnWidth(c);
-    if (fRow > LastDataRow())
-        fRow = LastDataRow();
-    setViewportMargins(0, 0, 0, on ? fDefaultRowHeight : 0);
-    fFooter->setVisible(on);
+    if (FRow > LastDataRow())
+        FRow = LastDataRow();
+    setViewportMargins(0, 0, 0, on ? FDefaultRowHeight : 0);
+    FFooter->setVisible(on);
     PositionFooter();
     SyncCurrentIndex();
 }
 
 void TAdvColumnGrid::SetFloatFormat(const QString& fmt)
 {
-    fFloatFormat = fmt;
+    FFloatFormat = fmt;
 }
 
 TFooterCalc TAdvColumnGrid::FooterCalc(int col) const
 {
-    return col >= 0 && col < ColCount() ? fFooterCalc[col] : acNone;
+    return col >= 0 && col < ColCount() ? FFooterCalc[col] : acNone;
 }
 
 void TAdvColumnGrid::SetFooterCalc(int col, TFooterCalc calc)
 {
     if (col >= 0 && col < ColCount())
-        fFooterCalc[col] = calc;
+        FFooterCalc[col] = calc;
 }
 
 namespace {
@@ -775,7 +822,7 @@ bool ReadPlainDecimal(const QString& text, double& out)
 
 double TAdvColumnGrid::CellNumber(int col, int row) const
 {
-    QString text = fRows[row - 1].cells[col].trimmed();
+    QString text = FRows[row - 1].cells[col].trimmed();
     if (text.isEmpty())
         return 0.0;
     double plain = 0.0;
@@ -792,20 +839,20 @@ double TAdvColumnGrid::CellNumber(int col, int row) const
 
 void TAdvColumnGrid::InvalidateNumbers(int col)
 {
-    fNumbersValid[col] = 0;
-    fNumbers[col].clear();
+    FNumbersValid[col] = 0;
+    FNumbers[col].clear();
 }
 
 QString TAdvColumnGrid::FormatFloat(double value) const
 {
     // Only one floating conversion is let through to the formatter.
     static const QRegularExpression spec(QStringLiteral(R"(^([^%]*)%([-+ 0#]{0,4})(\d{0,2})(\.\d{1,2})?([fFeEgG])([^%]*)$)"));
-    QRegularExpressionMatch m = spec.match(fFloatFormat);
+    QRegularExpressionMatch m = spec.match(FFloatFormat);
     if (!m.hasMatch())
         m = spec.match(QStringLiteral("%.2f"));
     const QString conversion = m.captured(5);
     if (conversion.compare(QStringLiteral("f"), Qt::CaseInsensitive) != 0)
-        return QString::asprintf(fFloatFormat.toUtf8().constData(), value);
+        return QString::asprintf(FFloatFormat.toUtf8().constData(), value);
     // Fixed decimals round half away from zero like every other amount on screen.
     const QString flags = m.captured(2);
     const QString precision = m.captured(4);
@@ -831,23 +878,23 @@ QString TAdvColumnGrid::FormatFloat(double value) const
 
 void TAdvColumnGrid::CalcFooter(int col)
 {
-    if (!fFooterVisible)
+    if (!FFooterVisible)
         return;
     const int footer = FooterRow();
     const int from = col < 0 ? 0 : col;
     const int to = col < 0 ? ColCount() - 1 : std::min(col, ColCount() - 1);
     for (int c = from; c <= to; ++c) {
-        if (fFooterCalc[c] != acSum)
+        if (FFooterCalc[c] != acSum)
             continue;
-        if (!fNumbersValid[c]) {
-            fNumbers[c].resize(fRows.size());
-            for (int r = 1; r < fRowCount; ++r)
-                fNumbers[c][r - 1] = CellNumber(c, r);
-            fNumbersValid[c] = 1;
+        if (!FNumbersValid[c]) {
+            FNumbers[c].resize(FRows.size());
+            for (int r = 1; r < FRowCount; ++r)
+                FNumbers[c][r - 1] = CellNumber(c, r);
+            FNumbersValid[c] = 1;
         }
         double sum = 0.0;
-        for (int r = fFixedRows; r <= LastDataRow(); ++r)
-            sum += fNumbers[c][r - 1];
+        for (int r = FFixedRows; r <= LastDataRow(); ++r)
+            sum += FNumbers[c][r - 1];
         SetCells(c, footer, FormatFloat(sum));
     }
 }
@@ -856,12 +903,12 @@ void TAdvColumnGrid::CalcFooter(int col)
 
 void TAdvColumnGrid::SetCol(int col)
 {
-    MoveCurrent(col, fRow);
+    MoveCurrent(col, FRow);
 }
 
 void TAdvColumnGrid::SetRow(int row)
 {
-    MoveCurrent(fCol, row);
+    MoveCurrent(FCol, row);
 }
 
 bool TAdvColumnGrid::MoveCurrent(int col, int row)
@@ -874,28 +921,28 @@ bool TAdvColumnGrid::MoveCurrent(int col, int row)
         canSelect = false;
     if (!self || !canSelect)
         return false;
-    if (col != fCol || row != fRow)
+    if (col != FCol || row != FRow)
         HideInplaceEdit();
-    fCol = col;
-    fRow = row;
-    ++fMoves;
+    FCol = col;
+    FRow = row;
+    ++FMoves;
     SyncCurrentIndex();
     return true;
 }
 
 void TAdvColumnGrid::SyncCurrentIndex()
 {
-    if (fUpdateCount > 0)
+    if (FUpdateCount > 0)
         return; // at EndUpdate
-    if (fRow < fFixedRows || fRow > LastDataRow() || fCol < 0 || fCol >= ColCount())
+    if (FRow < FFixedRows || FRow > LastDataRow() || FCol < 0 || FCol >= ColCount())
         return;
-    const QModelIndex idx = fModel->index(ViewRowOf(fRow), fCol);
-    const bool was = fSyncing;
-    fSyncing = true;
+    const QModelIndex idx = FModel->index(ViewRowOf(FRow), FCol);
+    const bool was = FSyncing;
+    FSyncing = true;
     selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
-    if (!isColumnHidden(fCol))
+    if (!isColumnHidden(FCol))
         scrollTo(idx);
-    fSyncing = was;
+    FSyncing = was;
     PositionEditor();
 }
 
@@ -907,22 +954,22 @@ bool TAdvColumnGrid::CanEditCell(int col, int row)
         return false;
     // The column's ReadOnly is the starting decision; the event decides on top of it, so a
     // screen may open a read-only column for some lines. A hidden column never edits.
-    bool canEdit = fEditing && !fColumns[col]->ReadOnly();
+    bool canEdit = FEditing && !FColumns[col]->ReadOnly();
     if (!OnCanEditCell(row, col, canEdit))
         canEdit = false;
-    return canEdit && fEditing && fColumns[col]->Width() > 0;
+    return canEdit && FEditing && FColumns[col]->Width() > 0;
 }
 
 void TAdvColumnGrid::SetEditing(bool on)
 {
-    fEditing = on;
+    FEditing = on;
     if (!on)
         HideInplaceEdit();
 }
 
 bool TAdvColumnGrid::EditorMode() const
 {
-    return fEditorOpen;
+    return FEditorOpen;
 }
 
 void TAdvColumnGrid::SetEditorMode(bool on)
@@ -935,51 +982,71 @@ void TAdvColumnGrid::SetEditorMode(bool on)
 
 QLineEdit* TAdvColumnGrid::InplaceEditor() const
 {
-    return fEditorOpen ? fEditor : nullptr;
+    return FEditorOpen ? FEditor : nullptr;
+}
+
+void TAdvColumnGrid::SelectEditorText()
+{
+    if (FEditorOpen)
+        OfferEditorText();
+}
+
+void TAdvColumnGrid::OfferEditorText()
+{
+    FEditor->selectAll();
+    FTextOffered = true;
+}
+
+void TAdvColumnGrid::TakeOfferedText()
+{
+    if (FTextOffered && FEditorOpen)
+        FEditor->selectAll();
+    FTextOffered = false;
 }
 
 bool TAdvColumnGrid::ShowInplaceEdit()
 {
-    if (fEditorOpen)
+    if (FEditorOpen)
         return true;
-    if (!CanEditCell(fCol, fRow))
+    if (!CanEditCell(FCol, FRow))
         return false;
-    fEditorOpen = true;
-    fEditorOriginal = Cells(fCol, fRow);
-    fEditor->setText(fEditorOriginal);
-    const TAlignment h = fColumns[fCol]->Alignment();
-    fEditor->setAlignment(ToQt(h, vtaCenter));
-    fEditor->selectAll();
+    FEditorOpen = true;
+    FEditorOriginal = Cells(FCol, FRow);
+    FEditor->setText(FEditorOriginal);
+    const TAlignment h = FColumns[FCol]->Alignment();
+    FEditor->setAlignment(ToQt(h, vtaCenter));
+    OfferEditorText();
     PositionEditor();
-    fEditor->show();
+    FEditor->show();
     if (hasFocus() || isActiveWindow())
-        fEditor->setFocus();
+        FEditor->setFocus();
     return true;
 }
 
 void TAdvColumnGrid::HideInplaceEdit()
 {
-    if (!fEditorOpen)
+    if (!FEditorOpen)
         return;
-    fEditorOpen = false;
-    const bool hadFocus = fEditor->hasFocus();
-    fEditor->hide();
+    FEditorOpen = false;
+    FTextOffered = false;
+    const bool hadFocus = FEditor->hasFocus();
+    FEditor->hide();
     if (hadFocus) {
-        fRefocusing = true;
+        FRefocusing = true;
         setFocus();
-        fRefocusing = false;
+        FRefocusing = false;
     }
 }
 
 void TAdvColumnGrid::EditorTextEdited(const QString& text)
 {
-    if (!fEditorOpen)
+    if (!FEditorOpen)
         return;
-    const int col = fCol;
-    const int row = fRow;
-    fRows[row - 1].cells[col] = text;
-    if (fNumbersValid[col])
-        fNumbers[col][row - 1] = CellNumber(col, row);
+    const int col = FCol;
+    const int row = FRow;
+    FRows[row - 1].cells[col] = text;
+    if (FNumbersValid[col])
+        FNumbers[col][row - 1] = CellNumber(col, row);
     // No repaint: the editor covers the cell, and the footer changes only at CalcFooter.
     if (OnCellsChanged)
         OnCellsChanged(col, row);
@@ -987,58 +1054,58 @@ void TAdvColumnGrid::EditorTextEdited(const QString& text)
 
 void TAdvColumnGrid::PositionEditor()
 {
-    if (!fEditorOpen || !fEditor)
+    if (!FEditorOpen || !FEditor)
         return;
-    const QModelIndex idx = fModel->index(ViewRowOf(fRow), fCol);
-    fEditor->setGeometry(visualRect(idx).adjusted(1, 1, -1, -1));
+    const QModelIndex idx = FModel->index(ViewRowOf(FRow), FCol);
+    FEditor->setGeometry(visualRect(idx).adjusted(1, 1, -1, -1));
 }
 
 void TAdvColumnGrid::PositionFooter()
 {
-    if (!fFooter)
+    if (!FFooter)
         return;
     const QRect vp = viewport()->geometry();
-    fFooter->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), fDefaultRowHeight);
-    fFooter->update();
+    FFooter->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), FDefaultRowHeight);
+    FFooter->update();
 }
 
 void TAdvColumnGrid::ScheduleRepaint()
 {
-    fRepaintAll = true;
-    if (fRepaintPending)
+    FRepaintAll = true;
+    if (FRepaintPending)
         return;
-    fRepaintPending = true;
+    FRepaintPending = true;
     QMetaObject::invokeMethod(this, [this] { Repaint(); }, Qt::QueuedConnection);
 }
 
 void TAdvColumnGrid::ScheduleCellRepaint(int row)
 {
     // A batch, or a header row: the whole grid once.
-    if (fUpdateCount > 0 || row < fFixedRows)
+    if (FUpdateCount > 0 || row < FFixedRows)
         return ScheduleRepaint();
     if (row == FooterRow()) {
-        fFooterDirty = true;
-    } else if (fDirtyTop > fDirtyBottom) {
-        fDirtyTop = fDirtyBottom = row;
+        FFooterDirty = true;
+    } else if (FDirtyTop > FDirtyBottom) {
+        FDirtyTop = FDirtyBottom = row;
     } else {
-        fDirtyTop = std::min(fDirtyTop, row);
-        fDirtyBottom = std::max(fDirtyBottom, row);
+        FDirtyTop = std::min(FDirtyTop, row);
+        FDirtyBottom = std::max(FDirtyBottom, row);
     }
-    if (fRepaintPending)
+    if (FRepaintPending)
         return;
-    fRepaintPending = true;
+    FRepaintPending = true;
     QMetaObject::invokeMethod(this, [this] { Repaint(); }, Qt::QueuedConnection);
 }
 
 void TAdvColumnGrid::Repaint()
 {
-    fRepaintPending = false;
-    const bool all = fRepaintAll;
-    const bool footer = all || fFooterDirty;
-    const int top = std::max(fDirtyTop, fFixedRows), bottom = std::min(fDirtyBottom, LastDataRow());
-    fRepaintAll = fFooterDirty = false;
-    fDirtyTop = 0;
-    fDirtyBottom = -1;
+    FRepaintPending = false;
+    const bool all = FRepaintAll;
+    const bool footer = all || FFooterDirty;
+    const int top = std::max(FDirtyTop, FFixedRows), bottom = std::min(FDirtyBottom, LastDataRow());
+    FRepaintAll = FFooterDirty = false;
+    FDirtyTop = 0;
+    FDirtyBottom = -1;
     if (all) {
         viewport()->update();
         horizontalHeader()->viewport()->update();
@@ -1049,8 +1116,8 @@ void TAdvColumnGrid::Repaint()
         if (y2 > 0 && y < viewport()->height())
             viewport()->update(0, y, viewport()->width(), y2 - y);
     }
-    if (footer && fFooter)
-        fFooter->update();
+    if (footer && FFooter)
+        FFooter->update();
 }
 
 // ---- keys
@@ -1058,7 +1125,8 @@ void TAdvColumnGrid::Repaint()
 void TAdvColumnGrid::KeyDown(int& Key, TShiftState Shift)
 {
     QPointer<TAdvColumnGrid> self(this);
-    if (!OnKeyDown(Key, Shift))
+    const bool handled = std::exchange(FKeyDownHandled, false);
+    if (!handled && !OnKeyDown(Key, Shift))
         Key = 0;
     if (!self || Key == 0)
         return;
@@ -1077,12 +1145,12 @@ void TAdvColumnGrid::KeyPress(QChar& Key)
         return;
     }
     if (Key.unicode() == 27) {
-        if (fEditorOpen) {
-            const bool changed = Cells(fCol, fRow) != fEditorOriginal;
-            SetCells(fCol, fRow, fEditorOriginal);
+        if (FEditorOpen) {
+            const bool changed = Cells(FCol, FRow) != FEditorOriginal;
+            SetCells(FCol, FRow, FEditorOriginal);
             HideInplaceEdit();
             if (changed && OnCellsChanged)
-                OnCellsChanged(fCol, fRow);
+                OnCellsChanged(FCol, FRow);
         }
         return;
     }
@@ -1099,19 +1167,18 @@ void TAdvColumnGrid::TypeAtGrid(const QString& Text)
         KeyPress(ch);
         if (!self || ch == QChar('\r') || ch.unicode() == 27)
             return;
-        if (ch == QChar('\b') && fEditorOpen) {
-            fEditor->backspace();
+        if (ch == QChar('\b') && FEditorOpen) {
+            TakeOfferedText();
+            FEditor->backspace();
             continue;
         }
         if (ch.isNull() || ch.unicode() < 32)
             continue;
-        if (!fEditorOpen) {
-            if (!ShowInplaceEdit())
-                continue;
-            fEditor->selectAll();
-        }
-        fEditor->setFocus();
-        fEditor->insert(QString(ch));  // reported through textEdited
+        if (!FEditorOpen && !ShowInplaceEdit())
+            continue;
+        FEditor->setFocus();
+        TakeOfferedText();
+        FEditor->insert(QString(ch));  // reported through textEdited
     }
 }
 
@@ -1151,7 +1218,11 @@ bool TAdvColumnGrid::EditorInputMethod(QString& Commit)
         return true;
     bool stopped = false;
     Commit = FilterTyped(Commit, stopped);
-    return !self || stopped || !fEditorOpen;
+    if (!self || stopped || !FEditorOpen)
+        return true;
+    if (!Commit.isEmpty())
+        TakeOfferedText();
+    return false;
 }
 
 void TAdvColumnGrid::inputMethodEvent(QInputMethodEvent* event)
@@ -1185,11 +1256,11 @@ bool TAdvColumnGrid::RunKeyDown(int key, const std::function<void()>& keyDown)
     // An Enter whose handler placed the cursor itself or waited for the user (a pick list, a
     // message box) has been dealt with: the grid's own Enter handling would act on the wrong
     // cell. A queued call runs only if an event loop ran inside the handler.
-    const int moves = fMoves;
+    const int moves = FMoves;
     auto waited = std::make_shared<bool>(false);
     QMetaObject::invokeMethod(this, [waited] { *waited = true; }, Qt::QueuedConnection);
     keyDown();
-    return fMoves != moves || *waited;
+    return FMoves != moves || *waited;
 }
 
 void TAdvColumnGrid::HandleEnter()
@@ -1199,7 +1270,7 @@ void TAdvColumnGrid::HandleEnter()
         Advance();
         return;
     }
-    if (fEditorOpen)
+    if (FEditorOpen)
         HideInplaceEdit();
     else
         ShowInplaceEdit();
@@ -1208,41 +1279,41 @@ void TAdvColumnGrid::HandleEnter()
 void TAdvColumnGrid::Advance()
 {
     // The next visible column, then the first visible column of the next row.
-    for (int c = fCol + 1; c < ColCount(); ++c)
-        if (fColumns[c]->Width() > 0) {
-            MoveCurrent(c, fRow);
+    for (int c = FCol + 1; c < ColCount(); ++c)
+        if (FColumns[c]->Width() > 0) {
+            MoveCurrent(c, FRow);
             return;
         }
-    if (fRow >= LastDataRow())
+    if (FRow >= LastDataRow())
         return;
     for (int c = 0; c < ColCount(); ++c)
-        if (fColumns[c]->Width() > 0 && !fColumns[c]->Fixed()) {
-            MoveCurrent(c, fRow + 1);
+        if (FColumns[c]->Width() > 0 && !FColumns[c]->Fixed()) {
+            MoveCurrent(c, FRow + 1);
             return;
         }
 }
 
 void TAdvColumnGrid::NavigateByKey(int key, TShiftState shift)
 {
-    const int page = std::max(1, viewport()->height() / fDefaultRowHeight - 1);
+    const int page = std::max(1, viewport()->height() / FDefaultRowHeight - 1);
     switch (key) {
-    case vk::Up: MoveCurrent(fCol, fRow - 1); break;
-    case vk::Down: MoveCurrent(fCol, fRow + 1); break;
-    case vk::Left: MoveCurrent(fCol - 1, fRow); break;
-    case vk::Right: MoveCurrent(fCol + 1, fRow); break;
-    case vk::Prior: MoveCurrent(fCol, std::max(fFixedRows, fRow - page)); break;
-    case vk::Next: MoveCurrent(fCol, std::min(LastDataRow(), fRow + page)); break;
+    case vk::Up: MoveCurrent(FCol, FRow - 1); break;
+    case vk::Down: MoveCurrent(FCol, FRow + 1); break;
+    case vk::Left: MoveCurrent(FCol - 1, FRow); break;
+    case vk::Right: MoveCurrent(FCol + 1, FRow); break;
+    case vk::Prior: MoveCurrent(FCol, std::max(FFixedRows, FRow - page)); break;
+    case vk::Next: MoveCurrent(FCol, std::min(LastDataRow(), FRow + page)); break;
     case vk::Home:
         if (shift & Qt::ControlModifier)
-            MoveCurrent(fCol, fFixedRows);
+            MoveCurrent(FCol, FFixedRows);
         else
-            MoveCurrent(0, fRow);
+            MoveCurrent(0, FRow);
         break;
     case vk::End:
         if (shift & Qt::ControlModifier)
-            MoveCurrent(fCol, LastDataRow());
+            MoveCurrent(FCol, LastDataRow());
         else
-            MoveCurrent(ColCount() - 1, fRow);
+            MoveCurrent(ColCount() - 1, FRow);
         break;
     case vk::F2: ShowInplaceEdit(); break;
     default: break;
@@ -1254,23 +1325,7 @@ bool TAdvColumnGrid::EditorKeyPress(QKeyEvent* event)
     QPointer<TAdvColumnGrid> self(this);
     int key = KeyPressVK(event->key(), event->text());
     const TShiftState shift = event->modifiers();
-    const int len = static_cast<int>(fEditor->text().size());
-    const int selStart = fEditor->hasSelectedText() ? fEditor->selectionStart() : fEditor->cursorPosition();
-    const int selEnd = fEditor->hasSelectedText() ? selStart + static_cast<int>(fEditor->selectedText().size())
-                                                  : fEditor->cursorPosition();
-    bool toGrid = false;
-    switch (key) {
-    case vk::Up:
-    case vk::Down:
-    case vk::Prior:
-    case vk::Next: toGrid = true; break;
-    case vk::Left:
-    case vk::Home: toGrid = Navigation.CursorWalkEditor && selStart == 0 && (key == vk::Left || selEnd == 0); break;
-    case vk::Right:
-    case vk::End: toGrid = Navigation.CursorWalkEditor && selEnd == len && (key == vk::Right || selStart == len); break;
-    default: break;
-    }
-    if (toGrid) {
+    if (key == vk::Up || key == vk::Down || key == vk::Prior || key == vk::Next) {
         KeyDown(key, shift);
         return true;
     }
@@ -1282,18 +1337,45 @@ bool TAdvColumnGrid::EditorKeyPress(QKeyEvent* event)
         if (!self || key == 0 || dealtWith)
             return true;
     }
+    // The handler has had its say first: a cursor key it lets leave the editor leaves it on this
+    // very press.
+    const int len = static_cast<int>(FEditor->text().size());
+    const int selStart = FEditor->hasSelectedText() ? FEditor->selectionStart() : FEditor->cursorPosition();
+    const int selEnd = FEditor->hasSelectedText() ? selStart + static_cast<int>(FEditor->selectedText().size())
+                                                  : FEditor->cursorPosition();
+    bool leaves = false;
+    switch (key) {
+    case vk::Left:
+    case vk::Home: leaves = Navigation.CursorWalkEditor && selStart == 0 && (key == vk::Left || selEnd == 0); break;
+    case vk::Right:
+    case vk::End: leaves = Navigation.CursorWalkEditor && selEnd == len && (key == vk::Right || selStart == len); break;
+    default: break;
+    }
+    if (leaves && FEditorOpen) {
+        FKeyDownHandled = static_cast<bool>(OnKeyDown);
+        KeyDown(key, shift);
+        if (self)
+            FKeyDownHandled = false;
+        return true;
+    }
+    if (key == vk::Left || key == vk::Right || key == vk::Home || key == vk::End)
+        FTextOffered = false; // the caret placed by hand: typing goes in there
     const QString original = TextOf(event);
     if (original.isEmpty())
         return false;
     bool stopped = false;
     const QString passed = FilterTyped(original, stopped);
-    if (!self || stopped || !fEditorOpen)
+    if (!self || stopped || !FEditorOpen)
         return true;
-    if (passed == original)
+    if (passed == original) {
+        TakeOfferedText();
         return false;
+    }
     // Refused characters leave the editor's text (and its selection) as it was.
-    if (!passed.isEmpty())
-        fEditor->insert(passed);
+    if (!passed.isEmpty()) {
+        TakeOfferedText();
+        FEditor->insert(passed);
+    }
     return true;
 }
 
@@ -1327,9 +1409,9 @@ void TAdvColumnGrid::mousePressEvent(QMouseEvent* event)
     if (!idx.isValid())
         return;
     const int col = idx.column();
-    const int row = idx.row() + fFixedRows;
-    if (col == fCol && row == fRow) {
-        if (!fEditorOpen)
+    const int row = idx.row() + FFixedRows;
+    if (col == FCol && row == FRow) {
+        if (!FEditorOpen)
             ShowInplaceEdit();
         return;
     }
@@ -1365,21 +1447,21 @@ void TAdvColumnGrid::HandOverFocus(const std::function<void()>& Base)
 
 void TAdvColumnGrid::focusInEvent(QFocusEvent* event)
 {
-    if (fRefocusing)
+    if (FRefocusing)
         HandOverFocus([&] { QTableView::focusInEvent(event); });
     else
         QTableView::focusInEvent(event);
-    if (!fRefocusing && !FDestroying && event->reason() != Qt::PopupFocusReason)
+    if (!FRefocusing && !FDestroying && event->reason() != Qt::PopupFocusReason)
         OnEnter();
 }
 
 void TAdvColumnGrid::focusOutEvent(QFocusEvent* event)
 {
-    if (!FDestroying && fEditorOpen && QApplication::focusWidget() == fEditor)
+    if (!FDestroying && FEditorOpen && QApplication::focusWidget() == FEditor)
         HandOverFocus([&] { QTableView::focusOutEvent(event); });
     else
         QTableView::focusOutEvent(event);
-    if (FDestroying || QApplication::focusWidget() == fEditor)
+    if (FDestroying || QApplication::focusWidget() == FEditor)
         return;
     if (event->reason() == Qt::PopupFocusReason)
         return;
@@ -1391,7 +1473,7 @@ void TAdvColumnGrid::updateGeometries()
     QTableView::updateGeometries();
     // The table view lays out its headers with a bottom margin of 0: the footer needs its row.
     const QMargins margins = viewportMargins();
-    const int bottom = fFooterVisible ? fDefaultRowHeight : 0;
+    const int bottom = FFooterVisible ? FDefaultRowHeight : 0;
     if (margins.bottom() != bottom)
         setViewportMargins(margins.left(), margins.top(), margins.right(), bottom);
     PositionFooter();
@@ -1401,8 +1483,8 @@ void TAdvColumnGrid::updateGeometries()
 void TAdvColumnGrid::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
-    if (fFooter)
-        fFooter->update();
+    if (FFooter)
+        FFooter->update();
     PositionEditor();
 }
 

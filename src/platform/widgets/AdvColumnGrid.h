@@ -30,43 +30,43 @@ class TGridColumnItem : public QObject {
 public:
     explicit TGridColumnItem(TAdvColumnGrid* grid);
 
-    TAdvColumnGrid* Grid() const { return fGrid; }
+    TAdvColumnGrid* Grid() const { return FGrid; }
     int Index() const;
 
     // The header may carry markup; it is shown without the tags.
-    QString Header() const { return fHeader; }
+    QString Header() const { return FHeader; }
     void SetHeader(const QString& header);
-    int Width() const { return fWidth; }
+    int Width() const { return FWidth; }
     virtual void SetWidth(int width);
-    TAlignment Alignment() const { return fAlignment; }
+    TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment a);
-    bool ReadOnly() const { return fReadOnly; }
-    virtual void SetReadOnly(bool r) { fReadOnly = r; }
-    bool Fixed() const { return fFixed; }
+    bool ReadOnly() const { return FReadOnly; }
+    virtual void SetReadOnly(bool r) { FReadOnly = r; }
+    bool Fixed() const { return FFixed; }
     void SetFixed(bool f);
-    int Tag() const { return fTag; }
-    void SetTag(int t) { fTag = t; }
-    TColor Color() const { return fColor; }
+    int Tag() const { return FTag; }
+    void SetTag(int t) { FTag = t; }
+    TColor Color() const { return FColor; }
     void SetColor(TColor c);
 
 private:
     friend class TAdvColumnGrid;
-    TAdvColumnGrid* fGrid;
-    QString fHeader;
-    int fWidth = 64;
-    TAlignment fAlignment = taLeftJustify;
-    bool fReadOnly = false;
-    bool fFixed = false;
-    int fTag = 0;
-    TColor fColor = clNone;
+    TAdvColumnGrid* FGrid;
+    QString FHeader;
+    int FWidth = 64;
+    TAlignment FAlignment = taLeftJustify;
+    bool FReadOnly = false;
+    bool FFixed = false;
+    int FTag = 0;
+    TColor FColor = clNone;
 };
 
 // The grid's column items, in column order.
 class TGridColumnCollection {
 public:
-    int Count() const { return static_cast<int>(fItems.size()); }
-    TGridColumnItem* Items(int i) const { return fItems.at(i); }
-    TGridColumnItem* operator[](int i) const { return fItems.at(i); }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TGridColumnItem* Items(int i) const { return FItems.at(i); }
+    TGridColumnItem* operator[](int i) const { return FItems.at(i); }
     TGridColumnItem* Add();
     void Delete(int i);
     void Clear();
@@ -74,9 +74,9 @@ public:
 private:
     friend class TAdvColumnGrid;
     friend class TGridColumnItem;
-    explicit TGridColumnCollection(TAdvColumnGrid* grid) : fGrid(grid) {}
-    TAdvColumnGrid* fGrid;
-    std::vector<TGridColumnItem*> fItems;  // children of the grid
+    explicit TGridColumnCollection(TAdvColumnGrid* grid) : FGrid(grid) {}
+    TAdvColumnGrid* FGrid;
+    std::vector<TGridColumnItem*> FItems;  // children of the grid
 };
 
 struct TGridNavigation {
@@ -93,16 +93,16 @@ public:
     ~TAdvColumnGrid() override;
 
     // ---- columns
-    TGridColumnCollection& Columns() { return fColumns; }
-    const TGridColumnCollection& Columns() const { return fColumns; }
-    int ColCount() const { return fColumns.Count(); }
+    TGridColumnCollection& Columns() { return FColumns; }
+    const TGridColumnCollection& Columns() const { return FColumns; }
+    int ColCount() const { return FColumns.Count(); }
     void SetColCount(int n);
 
     // ---- rows and cells (row 0 is the header row; rows below FixedRows are data rows; with the
     // floating footer on, the last row is the footer)
-    int RowCount() const { return fRowCount; }
+    int RowCount() const { return FRowCount; }
     void SetRowCount(int n);
-    int FixedRows() const { return fFixedRows; }
+    int FixedRows() const { return FFixedRows; }
     void SetFixedRows(int n);
     QString Cells(int col, int row) const;
     void SetCells(int col, int row, const QString& value);
@@ -116,13 +116,13 @@ public:
     // Empties every cell of the rows [fromRow, toRow].
     void ClearRows(int fromRow, int toRow);
 
-    int DefaultRowHeight() const { return fDefaultRowHeight; }
+    int DefaultRowHeight() const { return FDefaultRowHeight; }
     void SetDefaultRowHeight(int h);
-    TColor GridLineColor() const { return fGridLineColor; }
+    TColor GridLineColor() const { return FGridLineColor; }
     void SetGridLineColor(TColor c);
-    TColor Color() const { return fColor; }
+    TColor Color() const { return FColor; }
     void SetColor(TColor c);
-    TColor FixedColor() const { return fFixedColor; }
+    TColor FixedColor() const { return FFixedColor; }
     void SetFixedColor(TColor c);
 
     // Per-cell background; clNone means the column's colour.
@@ -131,32 +131,32 @@ public:
 
     // ---- cursor (moving asks OnSelectCell, which may refuse; the header and footer are not
     // selectable)
-    int Col() const { return fCol; }
-    int Row() const { return fRow; }
+    int Col() const { return FCol; }
+    int Row() const { return FRow; }
     void SetCol(int col);
     void SetRow(int row);
     // Moves the cursor; false when refused or out of range.
     bool MoveCurrent(int col, int row);
     // First data row / last data row.
-    int FirstDataRow() const { return fFixedRows; }
+    int FirstDataRow() const { return FFixedRows; }
     int LastDataRow() const;
 
     // ---- floating footer
-    bool FloatingFooterVisible() const { return fFooterVisible; }
+    bool FloatingFooterVisible() const { return FFooterVisible; }
     void SetFloatingFooterVisible(bool on);
-    QString FloatFormat() const { return fFloatFormat; }
+    QString FloatFormat() const { return FFloatFormat; }
     void SetFloatFormat(const QString& fmt);
     TFooterCalc FooterCalc(int col) const;
     void SetFooterCalc(int col, TFooterCalc calc);
     // Recomputes the footer cell of one column, or of every column for col < 0.
     void CalcFooter(int col = -1);
-    int FooterRow() const { return fFooterVisible ? fRowCount - 1 : -1; }
+    int FooterRow() const { return FFooterVisible ? FRowCount - 1 : -1; }
 
     // ---- editing
-    bool Editing() const { return fEditing; }
+    bool Editing() const { return FEditing; }
     // Editing off closes an open editor as Enter does: what was typed stays in the cell.
     void SetEditing(bool on);
-    bool ColumnSizing() const { return fColumnSizing; }
+    bool ColumnSizing() const { return FColumnSizing; }
     void SetColumnSizing(bool on);
     TGridNavigation Navigation;
     // The decision: not for the header or footer; the column's ReadOnly, then OnCanEditCell on
@@ -170,9 +170,15 @@ public:
     void HideInplaceEdit();
     // The open editor (null when closed).
     QLineEdit* InplaceEditor() const;
+    // The open editor's whole text selected, so that what is typed next replaces it (after a
+    // refusal that keeps the cursor on the cell). A closed cell's text is replaced by typing
+    // anyway. A cell the program rewrites under the open editor is offered the same way, as is a
+    // cell just opened. What is typed next replaces the text even where the platform took the
+    // selection away meanwhile (an editor without the focus in a window not yet active again).
+    void SelectEditorText();
 
-    int Tag() const { return fTag; }
-    void SetTag(int t) { fTag = t; }
+    int Tag() const { return FTag; }
+    void SetTag(int t) { FTag = t; }
 
     // ---- events, run through the event guard: a selection or edit handler that raises refuses,
     // a key handler that raises consumes the key.
@@ -242,6 +248,10 @@ private:
     bool EditorInputMethod(QString& Commit);
     // Text typed while the grid itself has the keys.
     void TypeAtGrid(const QString& Text);
+    // The open editor's whole text is replaced by what is typed next: offered (selected), taken
+    // (about to be typed over), left (the caret moved or the text changed).
+    void OfferEditorText();
+    void TakeOfferedText();
     // Text typed into the open editor, through KeyPress character by character: what passed.
     // Stopped when a character ended the typing (Enter, Esc, the grid gone).
     QString FilterTyped(const QString& Text, bool& Stopped);
@@ -264,7 +274,7 @@ private:
     void ScheduleCellRepaint(int row);
     void Repaint();
     int ViewRowCount() const;
-    int ViewRowOf(int row) const { return row - fFixedRows; }
+    int ViewRowOf(int row) const { return row - FFixedRows; }
     bool IsDataRow(int row) const;
     void InvalidateNumbers(int col);
     double CellNumber(int col, int row) const;
@@ -272,40 +282,42 @@ private:
     TAlignment CellAlignment(int col, int row, TVAlignment* vAlign) const;
     TColor CellColor(int col, int row, QFont* font) const;
 
-    TGridColumnCollection fColumns;
-    std::vector<RowData> fRows;  // grid rows 1..RowCount-1 at index row-1
-    int fRowCount = 2;
-    int fFixedRows = 1;
-    int fCol = 0;
-    int fRow = 1;
-    int fDefaultRowHeight = 24;
-    TColor fGridLineColor = clSilver;
-    TColor fColor = clWindow;
-    TColor fFixedColor = clBtnFace;
-    bool fFooterVisible = false;
-    QString fFloatFormat = QStringLiteral("%.2f");
-    std::vector<TFooterCalc> fFooterCalc;
+    TGridColumnCollection FColumns;
+    std::vector<RowData> FRows;  // grid rows 1..RowCount-1 at index row-1
+    int FRowCount = 2;
+    int FFixedRows = 1;
+    int FCol = 0;
+    int FRow = 1;
+    int FDefaultRowHeight = 24;
+    TColor FGridLineColor = clSilver;
+    TColor FColor = clWindow;
+    TColor FFixedColor = clBtnFace;
+    bool FFooterVisible = false;
+    QString FFloatFormat = QStringLiteral("%.2f");
+    std::vector<TFooterCalc> FFooterCalc;
     // Numbers of the cells per column, kept while valid for the footer sums.
-    mutable std::vector<std::vector<double>> fNumbers;
-    mutable std::vector<char> fNumbersValid;
-    bool fEditing = false;
-    bool fColumnSizing = false;
-    int fTag = 0;
-    bool fRepaintPending = false;
-    bool fRepaintAll = false;
-    bool fFooterDirty = false;
+    mutable std::vector<std::vector<double>> FNumbers;
+    mutable std::vector<char> FNumbersValid;
+    bool FEditing = false;
+    bool FColumnSizing = false;
+    int FTag = 0;
+    bool FRepaintPending = false;
+    bool FRepaintAll = false;
+    bool FFooterDirty = false;
     // Grid rows with changed cells awaiting the repaint; none while top > bottom.
-    int fDirtyTop = 0, fDirtyBottom = -1;
-    int fUpdateCount = 0;
-    int fPendingRows = 0; // appended inside BeginUpdate, not yet announced to the view
-    bool fSyncing = false;
-    bool fEditorOpen = false;
-    int fMoves = 0;  // cursor moves so far
-    bool fRefocusing = false;  // focus coming back from the editor
+    int FDirtyTop = 0, FDirtyBottom = -1;
+    int FUpdateCount = 0;
+    int FPendingRows = 0; // appended inside BeginUpdate, not yet announced to the view
+    bool FSyncing = false;
+    bool FEditorOpen = false;
+    int FMoves = 0;  // cursor moves so far
+    bool FRefocusing = false;  // focus coming back from the editor
+    bool FKeyDownHandled = false;  // the next KeyDown's handler has run already (editor keys)
+    bool FTextOffered = false;     // typing replaces the open editor's whole text
     bool FDestroying = false;
-    QString fEditorOriginal;
-    TGridModel* fModel = nullptr;
-    TGridFooter* fFooter = nullptr;
-    TInplaceEdit* fEditor = nullptr;
-    std::unique_ptr<QProxyStyle> fStyle;  // grid-line colour
+    QString FEditorOriginal;
+    TGridModel* FModel = nullptr;
+    TGridFooter* FFooter = nullptr;
+    TInplaceEdit* FEditor = nullptr;
+    std::unique_ptr<QProxyStyle> FStyle;  // grid-line colour
 };

@@ -36,21 +36,21 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        if (parent.isValid() || !g->fDataSet || !g->fDataSet->Active())
+        if (parent.isValid() || !g->FDataSet || !g->FDataSet->Active())
             return 0;
-        return g->fDataSet->RecordCount();
+        return g->FDataSet->RecordCount();
     }
     int columnCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : g->fColumns.Count();
+        return parent.isValid() ? 0 : g->FColumns.Count();
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        TDataSet* ds = g->fDataSet;
+        TDataSet* ds = g->FDataSet;
         if (!ds || !ds->Active() || index.row() >= ds->RecordCount())
             return {};
-        const TColumnEh* col = g->fColumns[index.column()];
-        const int field = col->fFieldIndex;
+        const TColumnEh* col = g->FColumns[index.column()];
+        const int field = col->FFieldIndex;
         switch (role) {
         case Qt::DisplayRole:
             if (field < 0 || col->Checkboxes())
@@ -65,10 +65,10 @@ public:
         case Qt::TextAlignmentRole: return QVariant::fromValue(col->Alignment());
         case Qt::BackgroundRole:
         case Qt::FontRole: {
-            TColor back = g->fColor;
+            TColor back = g->FColor;
             QFont font = g->font();
             if (g->OnGetCellParams)
-                g->OnGetCellParams(g->fColumns[index.column()], index.row() + 1, back, font);
+                g->OnGetCellParams(g->FColumns[index.column()], index.row() + 1, back, font);
             if (role == Qt::FontRole)
                 return g->OnGetCellParams ? QVariant(font) : QVariant();
             const QColor c = ColorToQColor(back);
@@ -81,22 +81,22 @@ public:
     {
         if (!g->CanEditColumn(index.column()) || role != Qt::EditRole)
             return false;
-        TColumnEh* col = g->fColumns[index.column()];
+        TColumnEh* col = g->FColumns[index.column()];
         // A value the dataset refuses (text in a number field) is reported here.
-        return GuardEvent(g, [&] { g->fDataSet->SetCellValue(index.row(), col->fFieldIndex, value); });
+        return GuardEvent(g, [&] { g->FDataSet->SetCellValue(index.row(), col->FFieldIndex, value); });
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation != Qt::Horizontal || section < 0 || section >= g->fColumns.Count())
+        if (orientation != Qt::Horizontal || section < 0 || section >= g->FColumns.Count())
             return {};
         if (role == Qt::DisplayRole)
-            return BottomTitle(g->fColumns[section]->TitleCaption());
+            return BottomTitle(g->FColumns[section]->TitleCaption());
         return {};
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (g->CanEditColumn(index.column()) && !g->fColumns[index.column()]->Checkboxes())
+        if (g->CanEditColumn(index.column()) && !g->FColumns[index.column()]->Checkboxes())
             f |= Qt::ItemIsEditable;
         return f;
     }
@@ -136,9 +136,9 @@ public:
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override
     {
-        if (logical < 0 || logical >= g->fColumns.Count())
+        if (logical < 0 || logical >= g->FColumns.Count())
             return;
-        const TColumnEh* col = g->fColumns[logical];
+        const TColumnEh* col = g->FColumns[logical];
         const QString caption = col->TitleCaption();
         const QString top = TopTitle(caption);
         const bool twoLevels = g->HasTwoLevelTitles();
@@ -146,13 +146,13 @@ protected:
         painter->save();
         painter->setClipRect(rect);
         painter->fillRect(rect, palette().color(QPalette::Button));
-        painter->setPen(ColorToQColor(g->fTitleFontColor));
+        painter->setPen(ColorToQColor(g->FTitleFontColor));
         QRect bottom = rect;
         if (twoLevels && !top.isEmpty()) {
             // The top part spans the neighbours that share it.
             const auto sharesTop = [&](int visual) {
                 const int l = logicalIndex(visual);
-                return !isSectionHidden(l) && TopTitle(g->fColumns[l]->TitleCaption()) == top;
+                return !isSectionHidden(l) && TopTitle(g->FColumns[l]->TitleCaption()) == top;
             };
             int first = visualIndex(logical);
             int last = first;
@@ -186,7 +186,7 @@ protected:
             painter->setBrush(palette().color(QPalette::ButtonText));
             painter->drawPolygon(tri);
             painter->restore();
-            if (g->fMarked.size() > 1) {
+            if (g->FMarked.size() > 1) {
                 QFont small = painter->font();
                 small.setPointSizeF(std::max(5.0, small.pointSizeF() * 0.7));
                 painter->save();
@@ -221,13 +221,13 @@ protected:
         p.fillRect(rect(), palette().color(QPalette::Button));
         const QHeaderView* header = g->horizontalHeader();
         const QColor lines = palette().color(QPalette::Mid);
-        for (int c = 0; c < g->fColumns.Count(); ++c) {
+        for (int c = 0; c < g->FColumns.Count(); ++c) {
             if (header->isSectionHidden(c))
                 continue;
             const QRect cell(header->sectionViewportPosition(c), 0, header->sectionSize(c), height());
             if (cell.right() < 0 || cell.left() > width())
                 continue;
-            const TColumnEh* col = g->fColumns[c];
+            const TColumnEh* col = g->FColumns[c];
             Qt::Alignment align = col->FooterValueType() == fvtStaticText ? Qt::AlignLeft : col->Alignment();
             align = (align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
             p.setPen(palette().color(QPalette::ButtonText));
@@ -245,87 +245,87 @@ private:
 
 // ---------------------------------------------------------------- columns
 
-TColumnEh::TColumnEh(TDBGridEh* grid) : QObject(grid), fGrid(grid) {}
+TColumnEh::TColumnEh(TDBGridEh* grid) : QObject(grid), FGrid(grid) {}
 
 int TColumnEh::Index() const
 {
-    const auto& items = fGrid->fColumns.fItems;
+    const auto& items = FGrid->FColumns.FItems;
     const auto it = std::find(items.begin(), items.end(), this);
     return it == items.end() ? -1 : static_cast<int>(it - items.begin());
 }
 
 void TColumnEh::SetFieldName(const QString& name)
 {
-    fFieldName = name;
-    fGrid->BindColumns();
-    fGrid->fModel->Reset();
-    fGrid->Relayout();
+    FFieldName = name;
+    FGrid->BindColumns();
+    FGrid->FModel->Reset();
+    FGrid->Relayout();
 }
 
 TField* TColumnEh::Field() const
 {
-    TDataSet* ds = fGrid->fDataSet;
-    return ds && fFieldIndex >= 0 && fFieldIndex < ds->FieldCount() ? ds->Fields(fFieldIndex) : nullptr;
+    TDataSet* ds = FGrid->FDataSet;
+    return ds && FFieldIndex >= 0 && FFieldIndex < ds->FieldCount() ? ds->Fields(FFieldIndex) : nullptr;
 }
 
 QString TColumnEh::TitleCaption() const
 {
-    if (fTitleSet)
-        return fTitle;
+    if (FTitleSet)
+        return FTitle;
     if (const TField* f = Field())
         return f->DisplayLabel();
-    return fFieldName;
+    return FFieldName;
 }
 
 void TColumnEh::SetTitleCaption(const QString& caption)
 {
-    fTitle = caption;
-    fTitleSet = true;
-    fGrid->UpdateHeaderHeight();
-    fGrid->fModel->HeaderChanged();
+    FTitle = caption;
+    FTitleSet = true;
+    FGrid->UpdateHeaderHeight();
+    FGrid->FModel->HeaderChanged();
 }
 
 void TColumnEh::SetSortMarker(TSortMarkerEh marker)
 {
-    const TSortMarkerEh old = fSortMarker;
-    fSortMarker = marker;
-    fGrid->MarkerChanged(this, old);
+    const TSortMarkerEh old = FSortMarker;
+    FSortMarker = marker;
+    FGrid->MarkerChanged(this, old);
 }
 
 int TColumnEh::SortIndex() const
 {
-    return static_cast<int>(fGrid->fMarked.indexOf(const_cast<TColumnEh*>(this))) + 1;
+    return static_cast<int>(FGrid->FMarked.indexOf(const_cast<TColumnEh*>(this))) + 1;
 }
 
 void TColumnEh::SetSortIndex(int index)
 {
-    if (index <= 0 && fSortMarker != smNoneEh)
+    if (index <= 0 && FSortMarker != smNoneEh)
         SetSortMarker(smNoneEh);
 }
 
 void TColumnEh::SetWidth(int w)
 {
-    fWidth = std::max(0, w);
-    fWidthSet = true;
-    fGrid->ApplyColumn(Index());
+    FWidth = std::max(0, w);
+    FWidthSet = true;
+    FGrid->ApplyColumn(Index());
 }
 
 void TColumnEh::SetVisible(bool v)
 {
-    fVisible = v;
-    fGrid->ApplyColumn(Index());
+    FVisible = v;
+    FGrid->ApplyColumn(Index());
 }
 
 void TColumnEh::SetCheckboxes(bool on)
 {
-    fCheckboxes = on;
-    fGrid->viewport()->update();
+    FCheckboxes = on;
+    FGrid->viewport()->update();
 }
 
 Qt::Alignment TColumnEh::Alignment() const
 {
-    if (fAlignment)
-        return fAlignment;
+    if (FAlignment)
+        return FAlignment;
     const TField* f = Field();
     const bool number = f && (f->DataType() == ftInteger || f->DataType() == ftFloat);
     return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
@@ -333,47 +333,47 @@ Qt::Alignment TColumnEh::Alignment() const
 
 void TColumnEh::SetAlignment(Qt::Alignment a)
 {
-    fAlignment = a;
-    fGrid->viewport()->update();
+    FAlignment = a;
+    FGrid->viewport()->update();
 }
 
 void TColumnEh::SetFooterValueType(TFooterValueType t)
 {
-    fFooterType = t;
-    fSumValid = false;
-    if (fGrid->fFooter)
-        fGrid->fFooter->update();
+    FFooterType = t;
+    FSumValid = false;
+    if (FGrid->FFooter)
+        FGrid->FFooter->update();
 }
 
 void TColumnEh::SetFooterValue(const QString& v)
 {
-    fFooterValue = v;
-    if (fGrid->fFooter)
-        fGrid->fFooter->update();
+    FFooterValue = v;
+    if (FGrid->FFooter)
+        FGrid->FFooter->update();
 }
 
 QString TColumnEh::FooterText() const
 {
-    TDataSet* ds = fGrid->fDataSet;
-    switch (fFooterType) {
-    case fvtStaticText: return fFooterValue;
+    TDataSet* ds = FGrid->FDataSet;
+    switch (FFooterType) {
+    case fvtStaticText: return FFooterValue;
     case fvtCount: return ds && ds->Active() ? QString::number(ds->RecordCount()) : QString();
     case fvtSum: {
         const TField* f = Field();
         if (!f || !ds->Active())
             return {};
-        if (!fSumValid) {
+        if (!FSumValid) {
             // Summed once per change of the rows, not per paint.
             double sum = 0;
             const int n = ds->RecordCount();
             for (int r = 0; r < n; ++r)
-                sum += ds->CellValue(r, fFieldIndex).toDouble();
-            fSum = sum;
-            fSumValid = true;
+                sum += ds->CellValue(r, FFieldIndex).toDouble();
+            FSum = sum;
+            FSumValid = true;
         }
-        if (f->DataType() == ftInteger && std::abs(fSum) < 9e15)
-            return f->DisplayTextOf(QVariant(static_cast<qlonglong>(std::llround(fSum))));
-        return f->DisplayTextOf(QVariant(fSum));
+        if (f->DataType() == ftInteger && std::abs(FSum) < 9e15)
+            return f->DisplayTextOf(QVariant(static_cast<qlonglong>(std::llround(FSum))));
+        return f->DisplayTextOf(QVariant(FSum));
     }
     default: return {};
     }
@@ -381,25 +381,25 @@ QString TColumnEh::FooterText() const
 
 TColumnEh* TDBGridColumnsEh::Add()
 {
-    auto* column = new TColumnEh(fGrid); // owned by the grid
-    fGrid->ColumnAdded(column);
+    auto* column = new TColumnEh(FGrid); // owned by the grid
+    FGrid->ColumnAdded(column);
     return column;
 }
 
 void TDBGridColumnsEh::Clear()
 {
-    fGrid->fModel->beginResetModel();
-    fGrid->fMarked.clear();
-    for (TColumnEh* c : fItems)
+    FGrid->FModel->beginResetModel();
+    FGrid->FMarked.clear();
+    for (TColumnEh* c : FItems)
         delete c;
-    fItems.clear();
-    fGrid->fModel->endResetModel();
-    fGrid->Relayout();
+    FItems.clear();
+    FGrid->FModel->endResetModel();
+    FGrid->Relayout();
 }
 
 TColumnEh* TDBGridColumnsEh::FindColumnByName(const QString& fieldName) const
 {
-    for (TColumnEh* c : fItems)
+    for (TColumnEh* c : FItems)
         if (c->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
             return c;
     return nullptr;
@@ -407,13 +407,13 @@ TColumnEh* TDBGridColumnsEh::FindColumnByName(const QString& fieldName) const
 
 // ---------------------------------------------------------------- grid
 
-TDBGridEh::TDBGridEh(QWidget* parent) : QTableView(parent), fColumns(this)
+TDBGridEh::TDBGridEh(QWidget* parent) : QTableView(parent), FColumns(this)
 {
-    fModel = new TDBGridModel(this);
-    setModel(fModel);
-    fHeader = new TDBGridHeader(this, this);
-    setHorizontalHeader(fHeader);
-    fHeader->setSectionResizeMode(QHeaderView::Interactive);
+    FModel = new TDBGridModel(this);
+    setModel(FModel);
+    FHeader = new TDBGridHeader(this, this);
+    setHorizontalHeader(FHeader);
+    FHeader->setSectionResizeMode(QHeaderView::Interactive);
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -422,70 +422,70 @@ TDBGridEh::TDBGridEh(QWidget* parent) : QTableView(parent), fColumns(this)
                     QAbstractItemView::AnyKeyPressed);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
-    connect(fHeader, &QHeaderView::sectionClicked, this, [this](int logical) {
+    connect(FHeader, &QHeaderView::sectionClicked, this, [this](int logical) {
         ClickTitle(logical, QApplication::keyboardModifiers() & Qt::ControlModifier);
     });
-    connect(fHeader, &QHeaderView::sectionResized, this, [this](int index, int, int size) {
-        if (!fSyncing && index >= 0 && index < fColumns.Count() && size > 0) {
-            fColumns[index]->fWidth = size;  // a user resize
-            fColumns[index]->fWidthSet = true;
+    connect(FHeader, &QHeaderView::sectionResized, this, [this](int index, int, int size) {
+        if (!FSyncing && index >= 0 && index < FColumns.Count() && size > 0) {
+            FColumns[index]->FWidth = size;  // a user resize
+            FColumns[index]->FWidthSet = true;
         }
-        if (fFooter)
-            fFooter->update();
+        if (FFooter)
+            FFooter->update();
         UpdateFrozenView();
     });
-    fFooter = new TDBGridFooter(this);
-    fFooter->hide();
-    SetDefaultRowHeight(fRowHeight);
+    FFooter = new TDBGridFooter(this);
+    FFooter->hide();
+    SetDefaultRowHeight(FRowHeight);
 }
 
 TDBGridEh::~TDBGridEh()
 {
-    for (const auto& c : fLinks)
+    for (const auto& c : FLinks)
         disconnect(c);
 }
 
 void TDBGridEh::SetDataSet(TDataSet* dataSet)
 {
-    for (const auto& c : fLinks)
+    for (const auto& c : FLinks)
         disconnect(c);
-    fLinks.clear();
-    fDataSet = dataSet;
+    FLinks.clear();
+    FDataSet = dataSet;
     if (dataSet) {
-        fLinks.push_back(connect(dataSet, &TDataSet::LayoutChanged, this, &TDBGridEh::DataSetLayoutChanged));
-        fLinks.push_back(connect(dataSet, &TDataSet::StateChanged, this, &TDBGridEh::DataSetStateChanged));
-        fLinks.push_back(connect(dataSet, &TDataSet::CurrentChanged, this, &TDBGridEh::DataSetCurrentChanged));
-        fLinks.push_back(connect(dataSet, &TDataSet::DataChanged, this, [this](int row) {
+        FLinks.push_back(connect(dataSet, &TDataSet::LayoutChanged, this, &TDBGridEh::DataSetLayoutChanged));
+        FLinks.push_back(connect(dataSet, &TDataSet::StateChanged, this, &TDBGridEh::DataSetStateChanged));
+        FLinks.push_back(connect(dataSet, &TDataSet::CurrentChanged, this, &TDBGridEh::DataSetCurrentChanged));
+        FLinks.push_back(connect(dataSet, &TDataSet::DataChanged, this, [this](int row) {
             InvalidateSums();
-            fModel->RowsChanged(row, row);
+            FModel->RowsChanged(row, row);
         }));
-        fLinks.push_back(connect(dataSet, &TDataSet::RowInserted, this, [this](int) { DataSetLayoutChanged(); }));
-        fLinks.push_back(connect(dataSet, &TDataSet::RowRemoved, this, [this](int) { DataSetLayoutChanged(); }));
-        fLinks.push_back(connect(dataSet, &QObject::destroyed, this, [this] {
-            fModel->Reset();
-            fWasActive = false;
+        FLinks.push_back(connect(dataSet, &TDataSet::RowInserted, this, [this](int) { DataSetLayoutChanged(); }));
+        FLinks.push_back(connect(dataSet, &TDataSet::RowRemoved, this, [this](int) { DataSetLayoutChanged(); }));
+        FLinks.push_back(connect(dataSet, &QObject::destroyed, this, [this] {
+            FModel->Reset();
+            FWasActive = false;
         }));
     }
-    fWasActive = false;
+    FWasActive = false;
     DataSetStateChanged();
     DataSetLayoutChanged();
 }
 
 void TDBGridEh::DataSetStateChanged()
 {
-    const bool active = fDataSet && fDataSet->Active();
-    if (active == fWasActive)
+    const bool active = FDataSet && FDataSet->Active();
+    if (active == FWasActive)
         return;
-    fWasActive = active;
+    FWasActive = active;
     BindColumns();
-    fModel->Reset();
+    FModel->Reset();
     Relayout();
     LinkActive(active);
 }
 
 void TDBGridEh::DataSetLayoutChanged()
 {
-    if (fDataSet && fDataSet->Active() != fWasActive) {
+    if (FDataSet && FDataSet->Active() != FWasActive) {
         DataSetStateChanged();
         return;
     }
@@ -494,10 +494,10 @@ void TDBGridEh::DataSetLayoutChanged()
     const int left = horizontalScrollBar()->value();
     BindColumns();
     InvalidateSums();
-    fModel->Reset();
+    FModel->Reset();
     Relayout();
-    if (fDataSet && fDataSet->Active()) {
-        MoveToRecord(fDataSet->CurrentRow(), col);
+    if (FDataSet && FDataSet->Active()) {
+        MoveToRecord(FDataSet->CurrentRow(), col);
         horizontalScrollBar()->setValue(left);
     }
 }
@@ -509,175 +509,175 @@ void TDBGridEh::DataSetCurrentChanged(int row)
 
 void TDBGridEh::MoveToRecord(int row, int col)
 {
-    if (fSyncing || row < 0 || row >= fModel->rowCount())
+    if (FSyncing || row < 0 || row >= FModel->rowCount())
         return;
-    col = std::clamp(col, 0, std::max(0, fColumns.Count() - 1));
-    fSyncing = true;
-    selectionModel()->setCurrentIndex(fModel->index(row, col),
-                                      fRowSelect ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+    col = std::clamp(col, 0, std::max(0, FColumns.Count() - 1));
+    FSyncing = true;
+    selectionModel()->setCurrentIndex(FModel->index(row, col),
+                                      FRowSelect ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                                                  : QItemSelectionModel::ClearAndSelect);
-    fSyncing = false;
+    FSyncing = false;
 }
 
 void TDBGridEh::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (fSyncing || !current.isValid() || !fDataSet || !fDataSet->Active())
+    if (FSyncing || !current.isValid() || !FDataSet || !FDataSet->Active())
         return;
-    if (current.row() != previous.row() && current.row() != fDataSet->CurrentRow()) {
-        fSyncing = true;
-        GuardEvent(this, [&] { fDataSet->SetRecNo(current.row() + 1); });
-        fSyncing = false;
+    if (current.row() != previous.row() && current.row() != FDataSet->CurrentRow()) {
+        FSyncing = true;
+        GuardEvent(this, [&] { FDataSet->SetRecNo(current.row() + 1); });
+        FSyncing = false;
     }
 }
 
 void TDBGridEh::BindColumns()
 {
-    if (fAutoColumns)
+    if (FAutoColumns)
         BuildDefaultColumns();
-    for (TColumnEh* c : fColumns.fItems) {
-        c->fFieldIndex = -1;
-        c->fSumValid = false;
-        if (!fDataSet || !fDataSet->Active() || c->fFieldName.isEmpty())
+    for (TColumnEh* c : FColumns.FItems) {
+        c->FFieldIndex = -1;
+        c->FSumValid = false;
+        if (!FDataSet || !FDataSet->Active() || c->FFieldName.isEmpty())
             continue;
-        if (const TField* f = fDataSet->FindField(c->fFieldName))
-            c->fFieldIndex = f->Index();
+        if (const TField* f = FDataSet->FindField(c->FFieldName))
+            c->FFieldIndex = f->Index();
     }
     UpdateHeaderHeight();
 }
 
 void TDBGridEh::BuildDefaultColumns()
 {
-    if (!fDataSet || !fDataSet->Active())
+    if (!FDataSet || !FDataSet->Active())
         return;
     QStringList names;
-    for (int i = 0; i < fDataSet->FieldCount(); ++i)
-        if (fDataSet->Fields(i)->Visible())
-            names << fDataSet->Fields(i)->FieldName();
+    for (int i = 0; i < FDataSet->FieldCount(); ++i)
+        if (FDataSet->Fields(i)->Visible())
+            names << FDataSet->Fields(i)->FieldName();
     QStringList current;
-    for (const TColumnEh* c : fColumns.fItems)
-        current << c->fFieldName;
+    for (const TColumnEh* c : FColumns.FItems)
+        current << c->FFieldName;
     if (names == current)
         return;
     // The field list changed: one column per visible field.
-    fMarked.clear();
-    for (TColumnEh* c : fColumns.fItems)
+    FMarked.clear();
+    for (TColumnEh* c : FColumns.FItems)
         delete c;
-    fColumns.fItems.clear();
+    FColumns.FItems.clear();
     for (const QString& name : names) {
         auto* column = new TColumnEh(this); // owned by the grid
-        column->fFieldName = name;
-        const TField* f = fDataSet->FindField(name);
+        column->FFieldName = name;
+        const TField* f = FDataSet->FindField(name);
         if (f && f->DisplayWidth() > 0)
-            column->fWidth = f->DisplayWidth() * fontMetrics().averageCharWidth() + 4;
-        fColumns.fItems.push_back(column);
+            column->FWidth = f->DisplayWidth() * fontMetrics().averageCharWidth() + 4;
+        FColumns.FItems.push_back(column);
     }
 }
 
 void TDBGridEh::ColumnAdded(TColumnEh* column)
 {
-    if (fAutoColumns) {
+    if (FAutoColumns) {
         // The first column of its own ends the default columns.
-        fAutoColumns = false;
-        fMarked.clear();
-        for (TColumnEh* c : fColumns.fItems)
+        FAutoColumns = false;
+        FMarked.clear();
+        for (TColumnEh* c : FColumns.FItems)
             delete c;
-        fColumns.fItems.clear();
+        FColumns.FItems.clear();
     }
-    fModel->beginResetModel();
-    fColumns.fItems.push_back(column);
-    fModel->endResetModel();
+    FModel->beginResetModel();
+    FColumns.FItems.push_back(column);
+    FModel->endResetModel();
     Relayout();
 }
 
 void TDBGridEh::Relayout()
 {
-    for (int i = 0; i < fColumns.Count(); ++i)
+    for (int i = 0; i < FColumns.Count(); ++i)
         ApplyColumn(i);
     UpdateHeaderHeight();
     UpdateFrozenView();
-    if (fFooter)
-        fFooter->update();
+    if (FFooter)
+        FFooter->update();
 }
 
 void TDBGridEh::ApplyColumn(int index)
 {
-    if (index < 0 || index >= fColumns.Count())
+    if (index < 0 || index >= FColumns.Count())
         return;
-    const TColumnEh* c = fColumns[index];
-    fSyncing = true;
-    setColumnHidden(index, !c->fVisible || c->fWidth <= 0);
-    if (c->fVisible && c->fWidth > 0)
-        setColumnWidth(index, c->fWidth);
-    fSyncing = false;
-    if (fFooter)
-        fFooter->update();
+    const TColumnEh* c = FColumns[index];
+    FSyncing = true;
+    setColumnHidden(index, !c->FVisible || c->FWidth <= 0);
+    if (c->FVisible && c->FWidth > 0)
+        setColumnWidth(index, c->FWidth);
+    FSyncing = false;
+    if (FFooter)
+        FFooter->update();
     UpdateFrozenView();
 }
 
 bool TDBGridEh::HasTwoLevelTitles() const
 {
-    return std::any_of(fColumns.fItems.begin(), fColumns.fItems.end(),
+    return std::any_of(FColumns.FItems.begin(), FColumns.FItems.end(),
                        [](const TColumnEh* c) { return c->TitleCaption().contains(QLatin1Char('|')); });
 }
 
 void TDBGridEh::UpdateHeaderHeight()
 {
-    fHeader->setFixedHeight(fRowHeight * (HasTwoLevelTitles() ? 2 : 1) + 2);
-    fHeader->viewport()->update();
+    FHeader->setFixedHeight(FRowHeight * (HasTwoLevelTitles() ? 2 : 1) + 2);
+    FHeader->viewport()->update();
 }
 
 QList<TColumnEh*> TDBGridEh::SortMarkedColumns() const
 {
-    return fMarked;
+    return FMarked;
 }
 
 void TDBGridEh::ClearSortMarkedColumns()
 {
-    for (TColumnEh* c : fColumns.fItems)
-        c->fSortMarker = smNoneEh;
-    fMarked.clear();
-    fHeader->viewport()->update();
+    for (TColumnEh* c : FColumns.FItems)
+        c->FSortMarker = smNoneEh;
+    FMarked.clear();
+    FHeader->viewport()->update();
 }
 
 void TDBGridEh::MarkerChanged(TColumnEh* column, TSortMarkerEh old)
 {
-    if (column->fSortMarker == smNoneEh)
-        fMarked.removeAll(column);
-    else if (old == smNoneEh && !fMarked.contains(column))
-        fMarked.append(column);
-    fHeader->viewport()->update();
+    if (column->FSortMarker == smNoneEh)
+        FMarked.removeAll(column);
+    else if (old == smNoneEh && !FMarked.contains(column))
+        FMarked.append(column);
+    FHeader->viewport()->update();
 }
 
 void TDBGridEh::ClickTitle(int column, bool ctrl)
 {
-    if (column < 0 || column >= fColumns.Count())
+    if (column < 0 || column >= FColumns.Count())
         return;
-    TColumnEh* col = fColumns[column];
+    TColumnEh* col = FColumns[column];
     if (!col->TitleButton())
         return;
     // Sorting by the new markers may fail (a marked field the dataset lacks): the error is shown,
     // the markers go back to what they were and the title's own handler does not run.
     std::vector<TSortMarkerEh> markers;
-    for (const TColumnEh* c : fColumns.fItems)
-        markers.push_back(c->fSortMarker);
-    const QList<TColumnEh*> marked = fMarked;
-    const bool sorted = !fAutoSortMarking || GuardEvent(this, [&] {
+    for (const TColumnEh* c : FColumns.FItems)
+        markers.push_back(c->FSortMarker);
+    const QList<TColumnEh*> marked = FMarked;
+    const bool sorted = !FAutoSortMarking || GuardEvent(this, [&] {
         const TSortMarkerEh next = col->SortMarker() == smDownEh ? smUpEh : smDownEh;
-        if (!(fMultiSortMarking && ctrl)) {
-            for (TColumnEh* other : fColumns.fItems)
+        if (!(FMultiSortMarking && ctrl)) {
+            for (TColumnEh* other : FColumns.FItems)
                 if (other != col)
-                    other->fSortMarker = smNoneEh;
-            fMarked.removeIf([col](TColumnEh* c) { return c != col; });
+                    other->FSortMarker = smNoneEh;
+            FMarked.removeIf([col](TColumnEh* c) { return c != col; });
         }
         col->SetSortMarker(next);
         SortMarkingChanged();
     });
     if (!sorted) {
-        for (std::size_t i = 0; i < markers.size() && i < fColumns.fItems.size(); ++i)
-            fColumns.fItems[i]->fSortMarker = markers[i];
-        fMarked = marked;
-        fHeader->viewport()->update();
+        for (std::size_t i = 0; i < markers.size() && i < FColumns.FItems.size(); ++i)
+            FColumns.FItems[i]->FSortMarker = markers[i];
+        FMarked = marked;
+        FHeader->viewport()->update();
         return;
     }
     OnTitleBtnClick(col);
@@ -695,10 +695,10 @@ void TDBGridEh::LinkActive(bool)
 
 void TDBGridEh::InvalidateSums()
 {
-    for (TColumnEh* c : fColumns.fItems)
-        c->fSumValid = false;
-    if (fFooter)
-        fFooter->update();
+    for (TColumnEh* c : FColumns.FItems)
+        c->FSumValid = false;
+    if (FFooter)
+        FFooter->update();
 }
 
 void TDBGridEh::SumListRecalc()
@@ -708,55 +708,55 @@ void TDBGridEh::SumListRecalc()
 
 void TDBGridEh::SetFooterRowCount(int n)
 {
-    fFooterRows = std::clamp(n, 0, 1);
-    setViewportMargins(0, 0, 0, fFooterRows ? fRowHeight + 1 : 0);
-    fFooter->setVisible(fFooterRows > 0);
+    FFooterRows = std::clamp(n, 0, 1);
+    setViewportMargins(0, 0, 0, FFooterRows ? FRowHeight + 1 : 0);
+    FFooter->setVisible(FFooterRows > 0);
     PositionFooter();
 }
 
 void TDBGridEh::SetDefaultRowHeight(int h)
 {
-    fRowHeight = std::max(1, h);
-    verticalHeader()->setDefaultSectionSize(fRowHeight);
+    FRowHeight = std::max(1, h);
+    verticalHeader()->setDefaultSectionSize(FRowHeight);
     UpdateHeaderHeight();
-    SetFooterRowCount(fFooterRows);
+    SetFooterRowCount(FFooterRows);
 }
 
 void TDBGridEh::SetColor(TColor c)
 {
-    fColor = c;
+    FColor = c;
     SetPaletteColor(this, QPalette::Base, c);
 }
 
 void TDBGridEh::SetTitleFontColor(TColor c)
 {
-    fTitleFontColor = c;
-    fHeader->viewport()->update();
+    FTitleFontColor = c;
+    FHeader->viewport()->update();
 }
 
 void TDBGridEh::SetRowSelect(bool on)
 {
-    fRowSelect = on;
+    FRowSelect = on;
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-    if (fFrozen)
-        fFrozen->setSelectionBehavior(selectionBehavior());
+    if (FFrozen)
+        FFrozen->setSelectionBehavior(selectionBehavior());
 }
 
 bool TDBGridEh::CanEditColumn(int column) const
 {
-    if (fReadOnly || !(fAllowedOperations & alopUpdateEh) || column < 0 || column >= fColumns.Count())
+    if (FReadOnly || !(FAllowedOperations & alopUpdateEh) || column < 0 || column >= FColumns.Count())
         return false;
-    const TColumnEh* c = fColumns[column];
-    return !c->fReadOnly && c->fFieldIndex >= 0 && fDataSet && fDataSet->Active();
+    const TColumnEh* c = FColumns[column];
+    return !c->FReadOnly && c->FFieldIndex >= 0 && FDataSet && FDataSet->Active();
 }
 
 bool TDBGridEh::ToggleCheck(int column, int row)
 {
-    if (!CanEditColumn(column) || !fColumns[column]->Checkboxes() || row < 0 || row >= fModel->rowCount())
+    if (!CanEditColumn(column) || !FColumns[column]->Checkboxes() || row < 0 || row >= FModel->rowCount())
         return false;
-    const TColumnEh* c = fColumns[column];
-    const bool ticked = fModel->data(fModel->index(row, column), Qt::CheckStateRole).toInt() == Qt::Checked;
-    fDataSet->SetCellValue(row, c->fFieldIndex, c->KeyList().value(ticked ? 1 : 0));
+    const TColumnEh* c = FColumns[column];
+    const bool ticked = FModel->data(FModel->index(row, column), Qt::CheckStateRole).toInt() == Qt::Checked;
+    FDataSet->SetCellValue(row, c->FFieldIndex, c->KeyList().value(ticked ? 1 : 0));
     return true;
 }
 
@@ -772,61 +772,61 @@ int TDBGridEh::Row() const
 
 void TDBGridEh::SetFrozenCols(int n)
 {
-    fFrozenCols = std::max(0, n);
-    if (fFrozenCols > 0 && !fFrozen) {
+    FFrozenCols = std::max(0, n);
+    if (FFrozenCols > 0 && !FFrozen) {
         // A second view over the same model and selection, laid over the left columns.
-        fFrozen = new QTableView(this);
-        fFrozen->setModel(fModel);
-        fFrozen->setSelectionModel(selectionModel());
-        fFrozen->setHorizontalHeader(new TDBGridHeader(this, fFrozen));
-        fFrozen->verticalHeader()->hide();
-        fFrozen->verticalHeader()->setMinimumSectionSize(1);
-        fFrozen->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        fFrozen->setFocusPolicy(Qt::NoFocus);
-        fFrozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        fFrozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        fFrozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        fFrozen->setFrameShape(QFrame::NoFrame);
-        fFrozen->setSelectionBehavior(selectionBehavior());
-        connect(verticalScrollBar(), &QScrollBar::valueChanged, fFrozen->verticalScrollBar(), &QScrollBar::setValue);
-        connect(fFrozen->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
-        connect(fModel, &QAbstractItemModel::modelReset, this, [this] { UpdateFrozenView(); });
+        FFrozen = new QTableView(this);
+        FFrozen->setModel(FModel);
+        FFrozen->setSelectionModel(selectionModel());
+        FFrozen->setHorizontalHeader(new TDBGridHeader(this, FFrozen));
+        FFrozen->verticalHeader()->hide();
+        FFrozen->verticalHeader()->setMinimumSectionSize(1);
+        FFrozen->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        FFrozen->setFocusPolicy(Qt::NoFocus);
+        FFrozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        FFrozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        FFrozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        FFrozen->setFrameShape(QFrame::NoFrame);
+        FFrozen->setSelectionBehavior(selectionBehavior());
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, FFrozen->verticalScrollBar(), &QScrollBar::setValue);
+        connect(FFrozen->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+        connect(FModel, &QAbstractItemModel::modelReset, this, [this] { UpdateFrozenView(); });
     }
     UpdateFrozenView();
 }
 
 void TDBGridEh::UpdateFrozenView()
 {
-    if (!fFrozen)
+    if (!FFrozen)
         return;
-    if (fFrozenCols <= 0) {
-        fFrozen->hide();
+    if (FFrozenCols <= 0) {
+        FFrozen->hide();
         return;
     }
     int width = 0;
-    for (int c = 0; c < fColumns.Count(); ++c) {
-        const bool shown = c < fFrozenCols && !isColumnHidden(c);
-        fFrozen->setColumnHidden(c, !shown);
+    for (int c = 0; c < FColumns.Count(); ++c) {
+        const bool shown = c < FFrozenCols && !isColumnHidden(c);
+        FFrozen->setColumnHidden(c, !shown);
         if (shown) {
-            fFrozen->setColumnWidth(c, columnWidth(c));
+            FFrozen->setColumnWidth(c, columnWidth(c));
             width += columnWidth(c);
         }
     }
-    fFrozen->verticalHeader()->setDefaultSectionSize(fRowHeight);
-    fFrozen->horizontalHeader()->setFixedHeight(fHeader->height());
-    fFrozen->setGeometry(frameWidth(), frameWidth(), width + 1, viewport()->height() + fHeader->height());
-    fFrozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
-    fFrozen->show();
-    fFrozen->raise();
+    FFrozen->verticalHeader()->setDefaultSectionSize(FRowHeight);
+    FFrozen->horizontalHeader()->setFixedHeight(FHeader->height());
+    FFrozen->setGeometry(frameWidth(), frameWidth(), width + 1, viewport()->height() + FHeader->height());
+    FFrozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    FFrozen->show();
+    FFrozen->raise();
 }
 
 void TDBGridEh::PositionFooter()
 {
-    if (!fFooter)
+    if (!FFooter)
         return;
     const QRect vp = viewport()->geometry();
-    fFooter->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), fRowHeight + 1);
-    fFooter->update();
+    FFooter->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), FRowHeight + 1);
+    FFooter->update();
 }
 
 void TDBGridEh::keyPressEvent(QKeyEvent* event)
@@ -837,9 +837,18 @@ void TDBGridEh::keyPressEvent(QKeyEvent* event)
         if (key != 0 && (!OnKeyDown(key, event->modifiers()) || key == 0))
             return;
     }
+    // Tab and Shift+Tab move between the cells; Ctrl+Tab and Ctrl+Shift+Tab leave the grid, as
+    // in the other widgets that keep Tab for themselves.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && (event->modifiers() & Qt::ControlModifier)) {
+        const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(forward);
+        event->accept();
+        return;
+    }
     const QModelIndex cur = currentIndex();
-    if (event->key() == Qt::Key_Space && cur.isValid() && cur.column() < fColumns.Count() &&
-        fColumns[cur.column()]->Checkboxes()) {
+    if (event->key() == Qt::Key_Space && cur.isValid() && cur.column() < FColumns.Count() &&
+        FColumns[cur.column()]->Checkboxes()) {
         GuardEvent(this, [&] { ToggleCheck(cur.column(), cur.row()); });
         return;
     }
@@ -850,7 +859,7 @@ void TDBGridEh::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex idx = indexAt(event->position().toPoint());
     QTableView::mousePressEvent(event);
-    if (idx.isValid() && idx.column() < fColumns.Count() && fColumns[idx.column()]->Checkboxes() &&
+    if (idx.isValid() && idx.column() < FColumns.Count() && FColumns[idx.column()]->Checkboxes() &&
         event->button() == Qt::LeftButton)
         GuardEvent(this, [&] { ToggleCheck(idx.column(), idx.row()); });
     if (idx.isValid() && OnCellClick)
@@ -869,7 +878,7 @@ void TDBGridEh::updateGeometries()
     QTableView::updateGeometries();
     // The table view sets the margins of its headers and drops the footer's row at the bottom.
     QMargins margins = viewportMargins();
-    const int footer = fFooterRows ? fRowHeight + 1 : 0;
+    const int footer = FFooterRows ? FRowHeight + 1 : 0;
     if (margins.bottom() != footer) {
         margins.setBottom(footer);
         setViewportMargins(margins);
@@ -881,8 +890,8 @@ void TDBGridEh::updateGeometries()
 void TDBGridEh::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
-    if (fFooter)
-        fFooter->update();
+    if (FFooter)
+        FFooter->update();
 }
 
 void TDBGridEh::resizeEvent(QResizeEvent* event)

@@ -27,9 +27,9 @@ class TColumnEh : public QObject {
 public:
     explicit TColumnEh(TDBGridEh* grid);
 
-    TDBGridEh* Grid() const { return fGrid; }
+    TDBGridEh* Grid() const { return FGrid; }
     int Index() const;
-    QString FieldName() const { return fFieldName; }
+    QString FieldName() const { return FFieldName; }
     void SetFieldName(const QString& name);
     // The bound field of the grid's dataset (null when unbound or closed).
     TField* Field() const;
@@ -37,34 +37,34 @@ public:
     // Title text; "top|bottom" shares the top part with the neighbours that have the same one.
     QString TitleCaption() const;
     void SetTitleCaption(const QString& caption);
-    bool TitleButton() const { return fTitleButton; }
-    void SetTitleButton(bool on) { fTitleButton = on; }
-    TSortMarkerEh SortMarker() const { return fSortMarker; }
+    bool TitleButton() const { return FTitleButton; }
+    void SetTitleButton(bool on) { FTitleButton = on; }
+    TSortMarkerEh SortMarker() const { return FSortMarker; }
     // Setting a marker appends the column to the grid's marked list; none removes it.
     void SetSortMarker(TSortMarkerEh marker);
     // 1-based place in the marked list, 0 when not marked. Setting 0 or less unmarks.
     int SortIndex() const;
     void SetSortIndex(int index);
 
-    int Width() const { return fWidth; }
+    int Width() const { return FWidth; }
     void SetWidth(int w);
-    bool Visible() const { return fVisible; }
+    bool Visible() const { return FVisible; }
     void SetVisible(bool v);
-    int Tag() const { return fTag; }
-    void SetTag(int t) { fTag = t; }
-    bool ReadOnly() const { return fReadOnly; }
-    void SetReadOnly(bool r) { fReadOnly = r; }
+    int Tag() const { return FTag; }
+    void SetTag(int t) { FTag = t; }
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool r) { FReadOnly = r; }
     // A check-box column: the first key value ticks ("1"), the second clears ("0").
-    bool Checkboxes() const { return fCheckboxes; }
+    bool Checkboxes() const { return FCheckboxes; }
     void SetCheckboxes(bool on);
-    QStringList KeyList() const { return fKeyList; }
-    void SetKeyList(const QStringList& keys) { fKeyList = keys; }
+    QStringList KeyList() const { return FKeyList; }
+    void SetKeyList(const QStringList& keys) { FKeyList = keys; }
     Qt::Alignment Alignment() const;
     void SetAlignment(Qt::Alignment a);
 
-    TFooterValueType FooterValueType() const { return fFooterType; }
+    TFooterValueType FooterValueType() const { return FFooterType; }
     void SetFooterValueType(TFooterValueType t);
-    QString FooterValue() const { return fFooterValue; }
+    QString FooterValue() const { return FFooterValue; }
     void SetFooterValue(const QString& v);
     // The footer as shown: the static text, the formatted sum or the record count.
     QString FooterText() const;
@@ -72,32 +72,32 @@ public:
 private:
     friend class TDBGridEh;
     friend class TDBGridModel;
-    TDBGridEh* fGrid;
-    QString fFieldName;
-    QString fTitle;
-    bool fTitleSet = false;
-    bool fTitleButton = false;
-    TSortMarkerEh fSortMarker = smNoneEh;
-    int fWidth = 64;
-    bool fWidthSet = false;
-    bool fVisible = true;
-    int fTag = 0;
-    bool fReadOnly = false;
-    bool fCheckboxes = false;
-    QStringList fKeyList{QStringLiteral("1"), QStringLiteral("0")};
-    Qt::Alignment fAlignment;
-    TFooterValueType fFooterType = fvtNon;
-    QString fFooterValue;
-    int fFieldIndex = -1;
-    mutable double fSum = 0;
-    mutable bool fSumValid = false;
+    TDBGridEh* FGrid;
+    QString FFieldName;
+    QString FTitle;
+    bool FTitleSet = false;
+    bool FTitleButton = false;
+    TSortMarkerEh FSortMarker = smNoneEh;
+    int FWidth = 64;
+    bool FWidthSet = false;
+    bool FVisible = true;
+    int FTag = 0;
+    bool FReadOnly = false;
+    bool FCheckboxes = false;
+    QStringList FKeyList{QStringLiteral("1"), QStringLiteral("0")};
+    Qt::Alignment FAlignment;
+    TFooterValueType FFooterType = fvtNon;
+    QString FFooterValue;
+    int FFieldIndex = -1;
+    mutable double FSum = 0;
+    mutable bool FSumValid = false;
 };
 
 class TDBGridColumnsEh {
 public:
-    int Count() const { return static_cast<int>(fItems.size()); }
-    TColumnEh* Items(int i) const { return fItems.at(i); }
-    TColumnEh* operator[](int i) const { return fItems.at(i); }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TColumnEh* Items(int i) const { return FItems.at(i); }
+    TColumnEh* operator[](int i) const { return FItems.at(i); }
     TColumnEh* Add();
     void Clear();
     // The first column bound to the field, without regard to case.
@@ -106,9 +106,9 @@ public:
 private:
     friend class TDBGridEh;
     friend class TColumnEh;
-    explicit TDBGridColumnsEh(TDBGridEh* grid) : fGrid(grid) {}
-    TDBGridEh* fGrid;
-    std::vector<TColumnEh*> fItems;  // children of the grid
+    explicit TDBGridColumnsEh(TDBGridEh* grid) : FGrid(grid) {}
+    TDBGridEh* FGrid;
+    std::vector<TColumnEh*> FItems;  // children of the grid
 };
 
 class TDBGridEh : public QTableView {
@@ -117,38 +117,38 @@ public:
     explicit TDBGridEh(QWidget* parent = nullptr);
     ~TDBGridEh() override;
 
-    TDataSet* DataSet() const { return fDataSet; }
+    TDataSet* DataSet() const { return FDataSet; }
     void SetDataSet(TDataSet* dataSet);
 
     // Columns. Without columns of its own the grid shows one column per visible field.
-    TDBGridColumnsEh& Columns() { return fColumns; }
-    const TDBGridColumnsEh& Columns() const { return fColumns; }
+    TDBGridColumnsEh& Columns() { return FColumns; }
+    const TDBGridColumnsEh& Columns() const { return FColumns; }
     QList<TColumnEh*> SortMarkedColumns() const;
     void ClearSortMarkedColumns();
 
-    int FrozenCols() const { return fFrozenCols; }
+    int FrozenCols() const { return FFrozenCols; }
     void SetFrozenCols(int n);
-    bool RowSelect() const { return fRowSelect; }
+    bool RowSelect() const { return FRowSelect; }
     void SetRowSelect(bool on);
-    bool ReadOnly() const { return fReadOnly; }
-    void SetReadOnly(bool on) { fReadOnly = on; }
-    unsigned AllowedOperations() const { return fAllowedOperations; }
-    void SetAllowedOperations(unsigned ops) { fAllowedOperations = ops; }
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool on) { FReadOnly = on; }
+    unsigned AllowedOperations() const { return FAllowedOperations; }
+    void SetAllowedOperations(unsigned ops) { FAllowedOperations = ops; }
     // A title click cycles the column's marker; with multi marking Ctrl+click adds columns.
-    bool AutoSortMarking() const { return fAutoSortMarking; }
-    void SetAutoSortMarking(bool on) { fAutoSortMarking = on; }
-    bool MultiSortMarking() const { return fMultiSortMarking; }
-    void SetMultiSortMarking(bool on) { fMultiSortMarking = on; }
-    int FooterRowCount() const { return fFooterRows; }
+    bool AutoSortMarking() const { return FAutoSortMarking; }
+    void SetAutoSortMarking(bool on) { FAutoSortMarking = on; }
+    bool MultiSortMarking() const { return FMultiSortMarking; }
+    void SetMultiSortMarking(bool on) { FMultiSortMarking = on; }
+    int FooterRowCount() const { return FFooterRows; }
     void SetFooterRowCount(int n);
-    int DefaultRowHeight() const { return fRowHeight; }
+    int DefaultRowHeight() const { return FRowHeight; }
     void SetDefaultRowHeight(int h);
-    TColor Color() const { return fColor; }
+    TColor Color() const { return FColor; }
     void SetColor(TColor c);
-    TColor TitleFontColor() const { return fTitleFontColor; }
+    TColor TitleFontColor() const { return FTitleFontColor; }
     void SetTitleFontColor(TColor c);
-    int Tag() const { return fTag; }
-    void SetTag(int t) { fTag = t; }
+    int Tag() const { return FTag; }
+    void SetTag(int t) { FTag = t; }
 
     // The column under the cursor, and the dataset row (0-based) of the cursor.
     int Col() const;
@@ -209,26 +209,26 @@ private:
     void UpdateHeaderHeight();
     void ColumnAdded(TColumnEh* column);
 
-    TDBGridColumnsEh fColumns;
-    QPointer<TDataSet> fDataSet;
-    std::vector<QMetaObject::Connection> fLinks;
-    bool fWasActive = false;
-    bool fAutoColumns = true;
-    QList<TColumnEh*> fMarked;
-    int fFrozenCols = 0;
-    bool fRowSelect = false;
-    bool fReadOnly = false;
-    unsigned fAllowedOperations = alopInsertEh | alopUpdateEh | alopDeleteEh | alopAppendEh;
-    bool fAutoSortMarking = false;
-    bool fMultiSortMarking = false;
-    int fFooterRows = 0;
-    int fRowHeight = 19;
-    TColor fColor = clWindow;
-    TColor fTitleFontColor = clWindowText;
-    int fTag = 0;
-    bool fSyncing = false;
-    TDBGridModel* fModel = nullptr;
-    TDBGridHeader* fHeader = nullptr;
-    TDBGridFooter* fFooter = nullptr;
-    QTableView* fFrozen = nullptr;
+    TDBGridColumnsEh FColumns;
+    QPointer<TDataSet> FDataSet;
+    std::vector<QMetaObject::Connection> FLinks;
+    bool FWasActive = false;
+    bool FAutoColumns = true;
+    QList<TColumnEh*> FMarked;
+    int FFrozenCols = 0;
+    bool FRowSelect = false;
+    bool FReadOnly = false;
+    unsigned FAllowedOperations = alopInsertEh | alopUpdateEh | alopDeleteEh | alopAppendEh;
+    bool FAutoSortMarking = false;
+    bool FMultiSortMarking = false;
+    int FFooterRows = 0;
+    int FRowHeight = 19;
+    TColor FColor = clWindow;
+    TColor FTitleFontColor = clWindowText;
+    int FTag = 0;
+    bool FSyncing = false;
+    TDBGridModel* FModel = nullptr;
+    TDBGridHeader* FHeader = nullptr;
+    TDBGridFooter* FFooter = nullptr;
+    QTableView* FFrozen = nullptr;
 };

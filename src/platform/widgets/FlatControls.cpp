@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -46,6 +47,18 @@ bool DispatchKeyHandlers(QKeyEvent* event, const TKeyEvent& onKeyDown, const TKe
     return false;
 }
 
+// ---- TRoomyItemDelegate ----
+
+QSize TRoomyItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QFontMetrics metrics(index.data(Qt::FontRole).isValid()
+                                   ? index.data(Qt::FontRole).value<QFont>()
+                                   : option.font);
+    size.setHeight(std::max(size.height(), metrics.lineSpacing() + 2 * RowMargin));
+    return size;
+}
+
 // ---- TFlatButton ----
 
 TFlatButton::TFlatButton(QWidget* parent) : QPushButton(parent)
@@ -61,38 +74,45 @@ TFlatButton::TFlatButton(const QString& caption, QWidget* parent) : TFlatButton(
     setText(caption);
 }
 
-void TFlatButton::SetColor(TColor c) { fColor = c; update(); }
-void TFlatButton::SetColorBorder(TColor c) { fColorBorder = c; update(); }
-void TFlatButton::SetColorFocused(TColor c) { fColorFocused = c; update(); }
-void TFlatButton::SetColorHighLight(TColor c) { fColorHighLight = c; update(); }
-void TFlatButton::SetColorDown(TColor c) { fColorDown = c; update(); }
+void TFlatButton::SetColor(TColor c) { FColor = c; update(); }
+void TFlatButton::SetColorBorder(TColor c) { FColorBorder = c; update(); }
+void TFlatButton::SetColorFocused(TColor c) { FColorFocused = c; update(); }
+void TFlatButton::SetColorHighLight(TColor c) { FColorHighLight = c; update(); }
+void TFlatButton::SetColorDown(TColor c) { FColorDown = c; update(); }
 
 void TFlatButton::HandleClick()
 {
     // The dialog takes the button's result first; OnClick may still change it (0 keeps it open).
     QPointer<QDialog> dialog = qobject_cast<QDialog*>(window());
-    if (dialog && fModalResult != 0)
-        dialog->setResult(fModalResult);
+    if (dialog && FModalResult != 0)
+        dialog->setResult(FModalResult);
     QPointer<TFlatButton> self(this);
     // A handler that raised leaves the dialog open.
-    if (OnClick() && self && dialog && fModalResult != 0 && dialog->result() != 0 && dialog->isVisible())
+    if (OnClick() && self && dialog && FModalResult != 0 && dialog->result() != 0 && dialog->isVisible())
         dialog->done(dialog->result());
 }
 
 void TFlatButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    TColor face = fColor;
+    TColor face = FColor;
     if (isDown() || isChecked())
-        face = fColorDown;
+        face = FColorDown;
     else if (underMouse() && isEnabled())
-        face = fColorFocused;
+        face = FColorFocused;
     p.fillRect(rect(), ColorToQColor(face));
-    p.setPen(ColorToQColor(hasFocus() ? fColorHighLight : fColorBorder));
-    if (hasFocus())
-        p.drawRect(rect().adjusted(1, 1, -2, -2));
-    p.setPen(ColorToQColor(fColorBorder));
+    p.setPen(ColorToQColor(FColorBorder));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (hasFocus()) {
+        // The button the keyboard is on, plain to see on any face: a frame in the highlight
+        // colour and a dotted one around the caption.
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        QPen dots(palette().color(QPalette::ButtonText));
+        dots.setStyle(Qt::DotLine);
+        p.setPen(dots);
+        p.drawRect(rect().adjusted(4, 4, -5, -5));
+    }
     p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : palette().color(QPalette::PlaceholderText));
     p.setFont(font());
     style()->drawItemText(&p, rect(), Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text());
@@ -105,8 +125,8 @@ TToolButton::TToolButton(QWidget* parent) : QToolButton(parent)
     setAutoRaise(true);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     connect(this, &QToolButton::clicked, this, [this] {
-        if (fStyle == tbsCheck)
-            fDown = isChecked();
+        if (FStyle == tbsCheck)
+            FDown = isChecked();
         if (OnClick)
             OnClick();
     });
@@ -114,21 +134,21 @@ TToolButton::TToolButton(QWidget* parent) : QToolButton(parent)
 
 void TToolButton::SetStyle(TToolButtonStyle s)
 {
-    fStyle = s;
+    FStyle = s;
     setCheckable(s == tbsCheck);
     if (s == tbsCheck)
-        setChecked(fDown);
+        setChecked(FDown);
 }
 
 bool TToolButton::Down() const
 {
-    return fStyle == tbsCheck ? isChecked() : fDown;
+    return FStyle == tbsCheck ? isChecked() : FDown;
 }
 
 void TToolButton::SetDown(bool down)
 {
-    fDown = down;
-    if (fStyle == tbsCheck)
+    FDown = down;
+    if (FStyle == tbsCheck)
         setChecked(down);
     else
         setDown(down);
@@ -153,13 +173,13 @@ void TFlatEdit::SetMaxLength(int n)
 
 void TFlatEdit::SetPasswordChar(QChar c)
 {
-    fPasswordChar = c;
+    FPasswordChar = c;
     setEchoMode(c.isNull() ? QLineEdit::Normal : QLineEdit::Password);
     Restyle();
 }
 
-void TFlatEdit::SetColor(TColor c) { fColor = c; Restyle(); }
-void TFlatEdit::SetColorBorder(TColor c) { fColorBorder = c; Restyle(); }
+void TFlatEdit::SetColor(TColor c) { FColor = c; Restyle(); }
+void TFlatEdit::SetColorBorder(TColor c) { FColorBorder = c; Restyle(); }
 
 int TFlatEdit::SelStart() const
 {
@@ -175,9 +195,9 @@ void TFlatEdit::SetSelStart(int pos)
 void TFlatEdit::Restyle()
 {
     QString css = QStringLiteral("QLineEdit { border: 1px solid %1; background: %2; }")
-                      .arg(ColorToCss(fColorBorder), ColorToCss(fColor));
-    if (!fPasswordChar.isNull())
-        css += QStringLiteral(" QLineEdit { lineedit-password-character: %1; }").arg(fPasswordChar.unicode());
+                      .arg(ColorToCss(FColorBorder), ColorToCss(FColor));
+    if (!FPasswordChar.isNull())
+        css += QStringLiteral(" QLineEdit { lineedit-password-character: %1; }").arg(FPasswordChar.unicode());
     setStyleSheet(css);
 }
 
@@ -218,7 +238,7 @@ TFlatComboBox::TFlatComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
     // Items drawn as a list's, in the list's colours (the menu-like drawing ignores them).
-    view()->setItemDelegate(new QStyledItemDelegate(view()));
+    view()->setItemDelegate(new TRoomyItemDelegate(view()));
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (OnChange)
             OnChange();
@@ -259,8 +279,8 @@ void TFlatComboBox::SetText(const QString& t)
     setCurrentIndex(findText(t));
 }
 
-void TFlatComboBox::SetColor(TColor c) { fColor = c; Restyle(); }
-void TFlatComboBox::SetColorBorder(TColor c) { fColorBorder = c; Restyle(); }
+void TFlatComboBox::SetColor(TColor c) { FColor = c; Restyle(); }
+void TFlatComboBox::SetColorBorder(TColor c) { FColorBorder = c; Restyle(); }
 
 void TFlatComboBox::Restyle()
 {
@@ -269,7 +289,7 @@ void TFlatComboBox::Restyle()
     setStyleSheet(QStringLiteral("QComboBox { border: 1px solid %1; background: %2; }"
                                  " QComboBox QAbstractItemView { selection-background-color: %3;"
                                  " selection-color: %4; }")
-                      .arg(ColorToCss(fColorBorder), ColorToCss(fColor), ColorToCss(clHighlight),
+                      .arg(ColorToCss(FColorBorder), ColorToCss(FColor), ColorToCss(clHighlight),
                            ColorToCss(clHighlightText)));
 }
 
@@ -310,7 +330,7 @@ TFlatToggle<TButton>::TFlatToggle(const QString& caption, QWidget* parent) : TFl
 template <class TButton>
 void TFlatToggle<TButton>::SetColor(TColor c)
 {
-    fColor = c;
+    FColor = c;
     SetBackground(this, c);
 }
 
@@ -321,19 +341,19 @@ template class TFlatToggle<QRadioButton>;
 
 TFlatPanel::TFlatPanel(QWidget* parent) : QFrame(parent)
 {
-    SetBackground(this, fColor);
+    SetBackground(this, FColor);
 }
 
-void TFlatPanel::SetColor(TColor c) { fColor = c; SetBackground(this, c); }
-void TFlatPanel::SetColorBorder(TColor c) { fColorBorder = c; update(); }
+void TFlatPanel::SetColor(TColor c) { FColor = c; SetBackground(this, c); }
+void TFlatPanel::SetColorBorder(TColor c) { FColorBorder = c; update(); }
 
 void TFlatPanel::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
-    if (fColorBorder == clNone)
+    if (FColorBorder == clNone)
         return;
     QPainter p(this);
-    p.setPen(ColorToQColor(fColorBorder));
+    p.setPen(ColorToQColor(FColorBorder));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
@@ -351,8 +371,8 @@ TFlatGroupBox::TFlatGroupBox(const QString& caption, QWidget* parent) : TFlatGro
     setTitle(caption);
 }
 
-void TFlatGroupBox::SetColor(TColor c) { fColor = c; update(); }
-void TFlatGroupBox::SetColorBorder(TColor c) { fColorBorder = c; update(); }
+void TFlatGroupBox::SetColor(TColor c) { FColor = c; update(); }
+void TFlatGroupBox::SetColorBorder(TColor c) { FColorBorder = c; update(); }
 
 // Painted here rather than by a style sheet: the children made under a style sheet take the
 // application's font instead of the form's.
@@ -361,13 +381,13 @@ void TFlatGroupBox::paintEvent(QPaintEvent*)
     QPainter p(this);
     const QFontMetrics metrics(font());
     const QRect frame = rect().adjusted(0, metrics.height() / 2, -1, -1);
-    p.fillRect(frame.adjusted(0, 0, 1, 1), ColorToQColor(fColor));
-    p.setPen(ColorToQColor(fColorBorder));
+    p.fillRect(frame.adjusted(0, 0, 1, 1), ColorToQColor(FColor));
+    p.setPen(ColorToQColor(FColorBorder));
     p.drawRect(frame);
     if (title().isEmpty())
         return;
     const QRect caption(8, 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
-    p.fillRect(caption, ColorToQColor(fColor));
+    p.fillRect(caption, ColorToQColor(FColor));
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     p.drawText(caption, Qt::AlignCenter, title());
 }
@@ -376,6 +396,7 @@ void TFlatGroupBox::paintEvent(QPaintEvent*)
 
 TFlatDateTimePicker::TFlatDateTimePicker(QWidget* parent) : QDateTimeEdit(QDate::currentDate(), parent)
 {
+    setDateRange(QDate(FirstYear, 1, 1), QDate(LastYear, 12, 31));
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
@@ -386,18 +407,56 @@ TFlatDateTimePicker::TFlatDateTimePicker(QWidget* parent) : QDateTimeEdit(QDate:
 
 void TFlatDateTimePicker::SetKind(TDateTimeKind k)
 {
-    fKind = k;
+    FKind = k;
     setCalendarPopup(k == dtkDate);
     setDisplayFormat(k == dtkDate ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("HH:mm:ss"));
 }
 
-void TFlatDateTimePicker::SetColor(TColor c) { fColor = c; SetBackground(this, c); }
+void TFlatDateTimePicker::SetColor(TColor c) { FColor = c; SetBackground(this, c); }
+
+void TFlatDateTimePicker::ShowCalendar()
+{
+    if (!calendarPopup() || !isEnabled() || isReadOnly())
+        return;
+    // The edit opens its calendar on a press on its arrow, and on nothing else.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    const QPointF at = arrow.center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+}
+
+bool TFlatDateTimePicker::IsCalendarKey(const QWidget* Focus, int Key, Qt::KeyboardModifiers Shift)
+{
+    const auto* picker = qobject_cast<const TFlatDateTimePicker*>(Focus);
+    if (!picker || !picker->calendarPopup())
+        return false;
+    Shift &= ~Qt::KeypadModifier;
+    return (Key == vk::F4 && Shift == Qt::NoModifier) || (Key == vk::Down && Shift == Qt::AltModifier);
+}
 
 void TFlatDateTimePicker::keyPressEvent(QKeyEvent* event)
 {
     if (DispatchKeyHandlers(event, OnKeyDown, {}))
         return;
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (IsCalendarKey(this, QtKeyToVK(event->key()), mods)) {
+        DropTyped();
+        ShowCalendar();
+        return;
+    }
+    // Stepping is Up and Down alone, on the highlighted part: with Alt or Ctrl they would change
+    // a part the user did not mean.
+    const bool step = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down
+        || event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    if (step && (mods & (Qt::AltModifier | Qt::ControlModifier))) {
+        event->accept();
+        return;
+    }
     const QString text = event->text();
     if (mods == Qt::NoModifier && text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9')) {
         TypeDigit(text.at(0).unicode() - '0');
@@ -422,6 +481,8 @@ void TFlatDateTimePicker::focusOutEvent(QFocusEvent* event)
 {
     DropTyped();
     QDateTimeEdit::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason && OnExit)
+        OnExit();
 }
 
 void TFlatDateTimePicker::mousePressEvent(QMouseEvent* event)
@@ -444,11 +505,29 @@ void TFlatDateTimePicker::TypeDigit(int Digit)
     const Section section = currentSection();
     const QDate d = date();
     const QTime t = time();
+    if (section == YearSection) {
+        // Taken once all four digits are there, and only within the picker's years: a code
+        // typed into the wrong field must not turn into a date centuries away.
+        FTyped += QChar(u'0' + Digit);
+        if (FTyped.size() < 4) {
+            SelectSection(currentSectionIndex());
+            ShowTypedYear();
+            return;
+        }
+        const int year = FTyped.toInt();
+        DropTyped();
+        if (year < minimumDate().year() || year > maximumDate().year()) {
+            SelectSection(currentSectionIndex());
+            return;
+        }
+        setDate(QDate(year, d.month(), std::min(d.day(), QDate(year, d.month(), 1).daysInMonth())));
+        SelectSection(currentSectionIndex() + 1);
+        return;
+    }
     int digits = 2;
     int low = 0;
     int high = 59;
     switch (section) {
-    case YearSection: digits = 4; low = 1; high = 9999; break;
     case MonthSection: low = 1; high = 12; break;
     case DaySection: low = 1; high = d.daysInMonth(); break;
     case HourSection: high = 23; break;
@@ -464,10 +543,8 @@ void TFlatDateTimePicker::TypeDigit(int Digit)
         value = Digit;
     }
     const bool complete = FTyped.size() >= digits || value * 10 > high;
-    // A year is taken once all its digits are there; the other parts as they are typed.
-    if (value >= low && (section != YearSection || complete)) {
+    if (value >= low) {
         switch (section) {
-        case YearSection: setDate(QDate(value, d.month(), std::min(d.day(), QDate(value, d.month(), 1).daysInMonth()))); break;
         case MonthSection: setDate(QDate(d.year(), value, std::min(d.day(), QDate(d.year(), value, 1).daysInMonth()))); break;
         case DaySection: setDate(QDate(d.year(), d.month(), value)); break;
         case HourSection: setTime(QTime(value, t.minute(), t.second())); break;
@@ -480,8 +557,6 @@ void TFlatDateTimePicker::TypeDigit(int Digit)
         SelectSection(currentSectionIndex() + 1);
     } else {
         SelectSection(currentSectionIndex());
-        if (section == YearSection)
-            ShowTypedYear();
     }
 }
 
@@ -512,26 +587,26 @@ void TFlatDateTimePicker::DropTyped()
 
 TShape::TShape(QWidget* parent) : QWidget(parent) {}
 
-void TShape::SetShape(TShapeType s) { fShape = s; update(); }
-void TShape::SetPenColor(TColor c) { fPenColor = c; update(); }
-void TShape::SetPenWidth(int w) { fPenWidth = w; update(); }
-void TShape::SetBrushColor(TColor c) { fBrushColor = c; update(); }
+void TShape::SetShape(TShapeType s) { FShape = s; update(); }
+void TShape::SetPenColor(TColor c) { FPenColor = c; update(); }
+void TShape::SetPenWidth(int w) { FPenWidth = w; update(); }
+void TShape::SetBrushColor(TColor c) { FBrushColor = c; update(); }
 
 void TShape::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    QPen pen(ColorToQColor(fPenColor));
-    pen.setWidth(fPenWidth);
+    QPen pen(ColorToQColor(FPenColor));
+    pen.setWidth(FPenWidth);
     pen.setJoinStyle(Qt::MiterJoin);
     p.setPen(pen);
-    p.setBrush(ColorToQColor(fBrushColor));
-    const int half = fPenWidth / 2;
-    QRect r = rect().adjusted(half, half, -half - (fPenWidth % 2 ? 1 : 0), -half - (fPenWidth % 2 ? 1 : 0));
-    if (fShape == stSquare || fShape == stRoundSquare || fShape == stCircle) {
+    p.setBrush(ColorToQColor(FBrushColor));
+    const int half = FPenWidth / 2;
+    QRect r = rect().adjusted(half, half, -half - (FPenWidth % 2 ? 1 : 0), -half - (FPenWidth % 2 ? 1 : 0));
+    if (FShape == stSquare || FShape == stRoundSquare || FShape == stCircle) {
         const int side = std::min(r.width(), r.height());
         r = QRect(r.x() + (r.width() - side) / 2, r.y() + (r.height() - side) / 2, side, side);
     }
-    switch (fShape) {
+    switch (FShape) {
     case stEllipse:
     case stCircle: p.drawEllipse(r); break;
     case stRoundRect:
@@ -549,16 +624,16 @@ TLabel::TLabel(const QString& caption, QWidget* parent) : TLabel(parent)
     setText(caption);
 }
 
-void TLabel::SetColor(TColor c) { fColor = c; Restyle(); }
-void TLabel::SetFontColor(TColor c) { fFontColor = c; Restyle(); }
-void TLabel::SetTransparent(bool t) { fTransparent = t; Restyle(); }
+void TLabel::SetColor(TColor c) { FColor = c; Restyle(); }
+void TLabel::SetFontColor(TColor c) { FFontColor = c; Restyle(); }
+void TLabel::SetTransparent(bool t) { FTransparent = t; Restyle(); }
 
 void TLabel::Restyle()
 {
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, ColorToQColor(fFontColor));
-    if (!fTransparent)
-        pal.setColor(QPalette::Window, ColorToQColor(fColor));
-    setAutoFillBackground(!fTransparent);
+    pal.setColor(QPalette::WindowText, ColorToQColor(FFontColor));
+    if (!FTransparent)
+        pal.setColor(QPalette::Window, ColorToQColor(FColor));
+    setAutoFillBackground(!FTransparent);
     setPalette(pal);
 }

@@ -14,11 +14,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 // Key handlers shared by the editable controls: OnKeyDown first (may consume), then OnKeyPress.
 // Returns true when the key was consumed or swallowed, or a handler raised.
 bool DispatchKeyHandlers(QKeyEvent* event, const TKeyEvent& onKeyDown, const TKeyPressEvent& onKeyPress);
+
+// The rows of lists and drop-downs with room for their glyphs: the font's line spacing and a
+// margin above and below, never less than the style's own row.
+class TRoomyItemDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int RowMargin = 3;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
 
 class TFlatButton : public QPushButton {
     Q_OBJECT
@@ -28,21 +39,21 @@ public:
 
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
-    TColor Color() const { return fColor; }
+    TColor Color() const { return FColor; }
     void SetColor(TColor c);
-    TColor ColorBorder() const { return fColorBorder; }
+    TColor ColorBorder() const { return FColorBorder; }
     void SetColorBorder(TColor c);
-    TColor ColorFocused() const { return fColorFocused; }
+    TColor ColorFocused() const { return FColorFocused; }
     void SetColorFocused(TColor c);
-    TColor ColorHighLight() const { return fColorHighLight; }
+    TColor ColorHighLight() const { return FColorHighLight; }
     void SetColorHighLight(TColor c);
-    TColor ColorDown() const { return fColorDown; }
+    TColor ColorDown() const { return FColorDown; }
     void SetColorDown(TColor c);
     // A non-zero result closes the dialog the button sits on with that result, after OnClick ran.
-    int ModalResult() const { return fModalResult; }
-    void SetModalResult(int r) { fModalResult = r; }
-    int Tag() const { return fTag; }
-    void SetTag(int t) { fTag = t; }
+    int ModalResult() const { return FModalResult; }
+    void SetModalResult(int r) { FModalResult = r; }
+    int Tag() const { return FTag; }
+    void SetTag(int t) { FTag = t; }
     // Simulates a user click.
     void Click() { click(); }
 
@@ -53,13 +64,13 @@ protected:
 
 private:
     void HandleClick();
-    TColor fColor = clBtnFace;
-    TColor fColorBorder = clGray;
-    TColor fColorFocused = clWhite;
-    TColor fColorHighLight = clWhite;
-    TColor fColorDown = clBtnFace;
-    int fModalResult = 0;
-    int fTag = 0;
+    TColor FColor = clBtnFace;
+    TColor FColorBorder = clGray;
+    TColor FColorFocused = clWhite;
+    TColor FColorHighLight = clWhite;
+    TColor FColorDown = clBtnFace;
+    int FModalResult = 0;
+    int FTag = 0;
 };
 
 // Check/tool button: a check-style button keeps its pressed state (Down) after a click.
@@ -71,23 +82,23 @@ public:
 
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
-    TToolButtonStyle Style() const { return fStyle; }
+    TToolButtonStyle Style() const { return FStyle; }
     void SetStyle(TToolButtonStyle s);
     bool Down() const;
     void SetDown(bool down);
-    int ImageIndex() const { return fImageIndex; }
-    void SetImageIndex(int i) { fImageIndex = i; }
-    int Tag() const { return fTag; }
-    void SetTag(int t) { fTag = t; }
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int i) { FImageIndex = i; }
+    int Tag() const { return FTag; }
+    void SetTag(int t) { FTag = t; }
     void Click() { click(); }
 
     TNotifyEvent OnClick{this};
 
 private:
-    TToolButtonStyle fStyle = tbsButton;
-    bool fDown = false;
-    int fImageIndex = -1;
-    int fTag = 0;
+    TToolButtonStyle FStyle = tbsButton;
+    bool FDown = false;
+    int FImageIndex = -1;
+    int FTag = 0;
 };
 
 class TFlatEdit : public QLineEdit {
@@ -105,11 +116,11 @@ public:
     }
     int MaxLength() const { return maxLength(); }
     void SetMaxLength(int n);
-    QChar PasswordChar() const { return fPasswordChar; }
+    QChar PasswordChar() const { return FPasswordChar; }
     void SetPasswordChar(QChar c);
-    TColor Color() const { return fColor; }
+    TColor Color() const { return FColor; }
     void SetColor(TColor c);
-    TColor ColorBorder() const { return fColorBorder; }
+    TColor ColorBorder() const { return FColorBorder; }
     void SetColorBorder(TColor c);
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool r) { setReadOnly(r); }
@@ -117,8 +128,8 @@ public:
     int SelStart() const;
     void SetSelStart(int pos);
     int SelLength() const { return selectedText().size(); }
-    int Tag() const { return fTag; }
-    void SetTag(int t) { fTag = t; }
+    int Tag() const { return FTag; }
+    void SetTag(int t) { FTag = t; }
 
     TKeyEvent OnKeyDown{this};
     TKeyPressEvent OnKeyPress{this};
@@ -135,10 +146,10 @@ protected:
 
 private:
     void Restyle();
-    QChar fPasswordChar;
-    TColor fColor = clWindow;
-    TColor fColorBorder = clGray;
-    int fTag = 0;
+    QChar FPasswordChar;
+    TColor FColor = clWindow;
+    TColor FColorBorder = clGray;
+    int FTag = 0;
 };
 
 class TFlatComboBox : public QComboBox {
@@ -155,12 +166,12 @@ public:
     void SetItemIndex(int i) { setCurrentIndex(i); }
     QString Text() const { return currentText(); }
     void SetText(const QString& t);
-    TColor Color() const { return fColor; }
+    TColor Color() const { return FColor; }
     void SetColor(TColor c);
-    TColor ColorBorder() const { return fColorBorder; }
+    TColor ColorBorder() const { return FColorBorder; }
     void SetColorBorder(TColor c);
-    int Tag() const { return fTag; }
-    void SetTag(int t) { fTag = t; }
+    int Tag() const { return FTag; }
+    void SetTag(int t) { FTag = t; }
 
     TKeyEvent OnKeyDown{this};
     TKeyPressEvent OnKeyPress{this};
@@ -172,9 +183,9 @@ protected:
 
 private:
     void Restyle();
-    TColor fColor = clWindow;
-    TColor fColorBorder = clGray;
-    int fTag = 0;
+    TColor FColor = clWindow;
+    TColor FColorBorder = clGray;
+    int FTag = 0;
 };
 
 // Check box and radio button: the same flat properties over either Qt button.
@@ -188,16 +199,16 @@ public:
     void SetChecked(bool c) { this->setChecked(c); }
     QString Caption() const { return this->text(); }
     void SetCaption(const QString& c) { this->setText(c); }
-    TColor Color() const { return fColor; }
+    TColor Color() const { return FColor; }
     void SetColor(TColor c);
-    int Tag() const { return fTag; }
-    void SetTag(int t) { fTag = t; }
+    int Tag() const { return FTag; }
+    void SetTag(int t) { FTag = t; }
 
     TNotifyEvent OnClick{this};
 
 private:
-    TColor fColor = clBtnFace;
-    int fTag = 0;
+    TColor FColor = clBtnFace;
+    int FTag = 0;
 };
 
 extern template class TFlatToggle<QCheckBox>;
@@ -220,12 +231,12 @@ class TFlatPanel : public QFrame {
 public:
     explicit TFlatPanel(QWidget* parent = nullptr);
 
-    TColor Color() const { return fColor; }
+    TColor Color() const { return FColor; }
     void SetColor(TColor c);
-    TColor ColorBorder() const { return fColorBorder; }
+    TColor ColorBorder() const { return FColorBorder; }
     void SetColorBorder(TColor c);
-    int Tag() const { return fTag; }
-    void SetTag(int t) { fTag = t; }
+    int Tag() const { return FTag; }
+    void SetTag(int t) { FTag = t; }
 
     TNotifyEvent OnResize{this};
 
@@ -234,9 +245,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    TColor fColor = clBtnFace;
-    TColor fColorBorder = clNone;
-    int fTag = 0;
+    TColor FColor = clBtnFace;
+    TColor FColorBorder = clNone;
+    int FTag = 0;
 };
 
 class TFlatGroupBox : public QGroupBox {
@@ -247,17 +258,17 @@ public:
 
     QString Caption() const { return title(); }
     void SetCaption(const QString& c) { setTitle(c); }
-    TColor Color() const { return fColor; }
+    TColor Color() const { return FColor; }
     void SetColor(TColor c);
-    TColor ColorBorder() const { return fColorBorder; }
+    TColor ColorBorder() const { return FColorBorder; }
     void SetColorBorder(TColor c);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    TColor fColor = clBtnFace;
-    TColor fColorBorder = clGray;
+    TColor FColor = clBtnFace;
+    TColor FColorBorder = clGray;
 };
 
 class TFlatDateTimePicker : public QDateTimeEdit {
@@ -266,21 +277,34 @@ public:
     enum TDateTimeKind { dtkDate, dtkTime };
     explicit TFlatDateTimePicker(QWidget* parent = nullptr);
 
-    TDateTimeKind Kind() const { return fKind; }
+    TDateTimeKind Kind() const { return FKind; }
     void SetKind(TDateTimeKind k);
     QDate Date() const { return date(); }
     void SetDate(const QDate& d) { setDate(d); }
     QTime Time() const { return time(); }
     void SetTime(const QTime& t) { setTime(t); }
-    TColor Color() const { return fColor; }
+    TColor Color() const { return FColor; }
     void SetColor(TColor c);
+
+    // Opens the calendar under the picker, as a click on its arrow does (a date picker only).
+    void ShowCalendar();
+    // The keys that open the calendar (Alt+Down, F4) in a date picker: a screen leaves them to
+    // the picker that has the focus.
+    static bool IsCalendarKey(const QWidget* Focus, int Key, Qt::KeyboardModifiers Shift);
+
+    // The years a date takes: a year typed outside them is not taken.
+    static constexpr int FirstYear = 1900;
+    static constexpr int LastYear = 2099;
 
     TKeyEvent OnKeyDown{this};
     TNotifyEvent OnChange{this};
+    // The picker loses the focus (not to its own calendar).
+    TNotifyEvent OnExit{this};
 
 protected:
     // As a standard date edit: the part with the caret is highlighted, typed digits set it (and
-    // move on once it is complete), Left and Right move between the parts.
+    // move on once it is complete), Left and Right move between the parts, Up and Down step the
+    // highlighted part, Alt+Down and F4 open the calendar. No other key changes the value.
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -294,8 +318,8 @@ private:
     // A year is taken only whole: meanwhile its typed digits are shown in its place.
     void ShowTypedYear();
     void DropTyped();
-    TDateTimeKind fKind = dtkDate;
-    TColor fColor = clWindow;
+    TDateTimeKind FKind = dtkDate;
+    TColor FColor = clWindow;
     // The digits typed into the highlighted part so far.
     QString FTyped;
 };
@@ -307,23 +331,23 @@ public:
     enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
     explicit TShape(QWidget* parent = nullptr);
 
-    TShapeType Shape() const { return fShape; }
+    TShapeType Shape() const { return FShape; }
     void SetShape(TShapeType s);
-    TColor PenColor() const { return fPenColor; }
+    TColor PenColor() const { return FPenColor; }
     void SetPenColor(TColor c);
-    int PenWidth() const { return fPenWidth; }
+    int PenWidth() const { return FPenWidth; }
     void SetPenWidth(int w);
-    TColor BrushColor() const { return fBrushColor; }
+    TColor BrushColor() const { return FBrushColor; }
     void SetBrushColor(TColor c);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    TShapeType fShape = stRectangle;
-    TColor fPenColor = clBlack;
-    int fPenWidth = 1;
-    TColor fBrushColor = clWhite;
+    TShapeType FShape = stRectangle;
+    TColor FPenColor = clBlack;
+    int FPenWidth = 1;
+    TColor FBrushColor = clWhite;
 };
 
 // A text label with its own background colour (clBtnFace by default) and font colour.
@@ -335,16 +359,16 @@ public:
 
     QString Caption() const { return text(); }
     void SetCaption(const QString& c) { setText(c); }
-    TColor Color() const { return fColor; }
+    TColor Color() const { return FColor; }
     void SetColor(TColor c);
-    TColor FontColor() const { return fFontColor; }
+    TColor FontColor() const { return FFontColor; }
     void SetFontColor(TColor c);
-    bool Transparent() const { return fTransparent; }
+    bool Transparent() const { return FTransparent; }
     void SetTransparent(bool t);
 
 private:
     void Restyle();
-    TColor fColor = clBtnFace;
-    TColor fFontColor = clWindowText;
-    bool fTransparent = false;
+    TColor FColor = clBtnFace;
+    TColor FFontColor = clWindowText;
+    bool FTransparent = false;
 };

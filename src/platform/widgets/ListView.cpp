@@ -50,18 +50,22 @@ TListView::TListView(QWidget* parent) : QTreeWidget(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAllColumnsShowFocus(false);
     setColumnCount(1);
+    setItemDelegate(new TRoomyItemDelegate(this));
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        if (fColumnClick && OnColumnClick)
+        if (FColumnClick && OnColumnClick)
             OnColumnClick(column);
     });
+    // With one row at a time, the row the cursor is on is the row selected: a key that finds no
+    // row to move to (Up on the first) leaves it selected all the same.
+    connect(this, &QTreeWidget::currentItemChanged, this, [this] { SelectCurrentRow(); });
     SetViewStyle(vsIcon);
 }
 
 void TListView::SetViewStyle(TViewStyle s)
 {
-    fViewStyle = s;
+    FViewStyle = s;
     setHeaderHidden(s != vsReport);
     if (s != vsReport)
         header()->setStretchLastSection(true);
@@ -69,8 +73,8 @@ void TListView::SetViewStyle(TViewStyle s)
 
 int TListView::AddColumn(const QString& caption, int width)
 {
-    const int index = fColumnCount++;
-    setColumnCount(std::max(1, fColumnCount));
+    const int index = FColumnCount++;
+    setColumnCount(std::max(1, FColumnCount));
     QTreeWidgetItem* head = headerItem();
     head->setText(index, caption);
     setColumnWidth(index, width);
@@ -79,25 +83,25 @@ int TListView::AddColumn(const QString& caption, int width)
 
 void TListView::ClearColumns()
 {
-    fColumnCount = 0;
+    FColumnCount = 0;
     setColumnCount(1);
     headerItem()->setText(0, QString());
 }
 
 QString TListView::ColumnCaption(int i) const
 {
-    return i >= 0 && i < fColumnCount ? headerItem()->text(i) : QString();
+    return i >= 0 && i < FColumnCount ? headerItem()->text(i) : QString();
 }
 
 void TListView::PrepareItem(TListItem* item) const
 {
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (fCheckboxes) {
+    if (FCheckboxes) {
         flags |= Qt::ItemIsUserCheckable;
         if (item->data(0, Qt::CheckStateRole).isNull())
             item->setCheckState(0, Qt::Unchecked);
     }
-    if (!fReadOnly)
+    if (!FReadOnly)
         flags |= Qt::ItemIsEditable;
     item->setFlags(flags);
 }
@@ -142,7 +146,7 @@ void TListView::AssignItems(const TListView& source)
         TListItem* to = AddItem();
         for (int c = 0; c < from->columnCount(); ++c)
             to->setText(c, from->text(c));
-        if (fCheckboxes || source.fCheckboxes)
+        if (FCheckboxes || source.FCheckboxes)
             to->SetChecked(from->Checked());
         to->SetImageIndex(from->ImageIndex());
         to->SetData(from->Data());
@@ -186,7 +190,7 @@ void TListView::SetItemFocused(TListItem* item)
 
 void TListView::SetCheckboxes(bool on)
 {
-    fCheckboxes = on;
+    FCheckboxes = on;
     for (int i = 0; i < Count(); ++i) {
         TListItem* item = Item(i);
         if (!on)
@@ -197,7 +201,7 @@ void TListView::SetCheckboxes(bool on)
 
 void TListView::SetRowSelect(bool on)
 {
-    fRowSelect = on;
+    FRowSelect = on;
     setAllColumnsShowFocus(on);
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
 }
@@ -209,7 +213,7 @@ void TListView::SetMultiSelect(bool on)
 
 void TListView::SetReadOnly(bool on)
 {
-    fReadOnly = on;
+    FReadOnly = on;
     setEditTriggers(on ? QAbstractItemView::NoEditTriggers : QAbstractItemView::EditKeyPressed);
     for (int i = 0; i < Count(); ++i)
         PrepareItem(Item(i));
@@ -217,13 +221,13 @@ void TListView::SetReadOnly(bool on)
 
 void TListView::SetColumnClick(bool on)
 {
-    fColumnClick = on;
+    FColumnClick = on;
     header()->setSectionsClickable(on);
 }
 
 void TListView::SetColor(TColor c)
 {
-    fColor = c;
+    FColor = c;
     SetPaletteColor(this, QPalette::Base, c);
 }
 
@@ -248,9 +252,17 @@ void TListView::mouseReleaseEvent(QMouseEvent* event)
         OnClick();
 }
 
+void TListView::SelectCurrentRow()
+{
+    QTreeWidgetItem* current = currentItem();
+    if (FRowSelect && selectionMode() == QAbstractItemView::SingleSelection && current && !current->isSelected())
+        current->setSelected(true);
+}
+
 void TListView::focusInEvent(QFocusEvent* event)
 {
     QTreeWidget::focusInEvent(event);
+    SelectCurrentRow();
     if (OnEnter)
         OnEnter();
 }

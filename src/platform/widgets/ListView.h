@@ -23,18 +23,18 @@ public:
     QString SubItem(int i) const;
     bool Checked() const { return checkState(0) == Qt::Checked; }
     void SetChecked(bool checked);
-    int ImageIndex() const { return fImageIndex; }
-    void SetImageIndex(int i) { fImageIndex = i; }
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int i) { FImageIndex = i; }
     bool Selected() const { return isSelected(); }
     void SetSelected(bool s) { setSelected(s); }
     int Index() const;
-    qintptr Data() const { return fData; }
-    void SetData(qintptr d) { fData = d; }
+    qintptr Data() const { return FData; }
+    void SetData(qintptr d) { FData = d; }
 
 private:
     friend class TListView;
-    int fImageIndex = -1;
-    qintptr fData = 0;
+    int FImageIndex = -1;
+    qintptr FData = 0;
 };
 
 class TListView : public QTreeWidget {
@@ -43,13 +43,13 @@ public:
     enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
     explicit TListView(QWidget* parent = nullptr);
 
-    TViewStyle ViewStyle() const { return fViewStyle; }
+    TViewStyle ViewStyle() const { return FViewStyle; }
     void SetViewStyle(TViewStyle s);
 
     // Columns (report style).
     int AddColumn(const QString& caption, int width);
     void ClearColumns();
-    int ColumnCount() const { return fColumnCount; }
+    int ColumnCount() const { return FColumnCount; }
     QString ColumnCaption(int i) const;
     int ColumnWidth(int i) const { return columnWidth(i); }
     void SetColumnWidth(int i, int w) { setColumnWidth(i, w); }
@@ -70,20 +70,20 @@ public:
     TListItem* ItemFocused() const;
     void SetItemFocused(TListItem* item);
 
-    bool Checkboxes() const { return fCheckboxes; }
+    bool Checkboxes() const { return FCheckboxes; }
     void SetCheckboxes(bool on);
-    bool RowSelect() const { return fRowSelect; }
+    bool RowSelect() const { return FRowSelect; }
     void SetRowSelect(bool on);
     bool MultiSelect() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
     void SetMultiSelect(bool on);
-    bool ReadOnly() const { return fReadOnly; }
+    bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool on);
-    bool ColumnClick() const { return fColumnClick; }
+    bool ColumnClick() const { return FColumnClick; }
     void SetColumnClick(bool on);
-    TColor Color() const { return fColor; }
+    TColor Color() const { return FColor; }
     void SetColor(TColor c);
-    int Tag() const { return fTag; }
-    void SetTag(int t) { fTag = t; }
+    int Tag() const { return FTag; }
+    void SetTag(int t) { FTag = t; }
 
     TKeyEvent OnKeyDown{this};
     TKeyPressEvent OnKeyPress{this};
@@ -102,12 +102,13 @@ protected:
 
 private:
     void PrepareItem(TListItem* item) const;
-    TViewStyle fViewStyle = vsIcon;
-    int fColumnCount = 0;
-    bool fCheckboxes = false;
-    bool fRowSelect = false;
-    bool fReadOnly = false;
-    bool fColumnClick = true;
-    TColor fColor = clWindow;
-    int fTag = 0;
+    void SelectCurrentRow();
+    TViewStyle FViewStyle = vsIcon;
+    int FColumnCount = 0;
+    bool FCheckboxes = false;
+    bool FRowSelect = false;
+    bool FReadOnly = false;
+    bool FColumnClick = true;
+    TColor FColor = clWindow;
+    int FTag = 0;
 };

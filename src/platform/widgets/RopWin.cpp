@@ -15,37 +15,37 @@ TRopWin::TRopWin(QWidget* parent) : QFrame(parent, Qt::Popup)
     setFrameShape(QFrame::Box);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
-    fScroll = new QScrollArea(this);
-    fScroll->setFrameShape(QFrame::NoFrame);
-    fScroll->setFocusPolicy(Qt::StrongFocus);
-    fScroll->viewport()->setAutoFillBackground(false);
-    fText = new QLabel;
-    fText->setTextFormat(Qt::PlainText);
-    fText->setContentsMargins(5, 3, 5, 3);
-    fText->setAutoFillBackground(false);
-    fScroll->setWidget(fText);
-    layout->addWidget(fScroll);
-    SetColor(fColor);
+    FScroll = new QScrollArea(this);
+    FScroll->setFrameShape(QFrame::NoFrame);
+    FScroll->setFocusPolicy(Qt::StrongFocus);
+    FScroll->viewport()->setAutoFillBackground(false);
+    FText = new QLabel;
+    FText->setTextFormat(Qt::PlainText);
+    FText->setContentsMargins(5, 3, 5, 3);
+    FText->setAutoFillBackground(false);
+    FScroll->setWidget(FText);
+    layout->addWidget(FScroll);
+    SetColor(FColor);
 }
 
 void TRopWin::SetLines(const QStringList& lines)
 {
-    fLines = lines;
-    fText->setText(lines.join(QLatin1Char('\n')));
-    fText->adjustSize();
+    FLines = lines;
+    FText->setText(lines.join(QLatin1Char('\n')));
+    FText->adjustSize();
 }
 
 void TRopWin::SetColor(TColor c)
 {
-    fColor = c;
+    FColor = c;
     SetPaletteColor(this, QPalette::Window, c);
     setAutoFillBackground(true);
 }
 
 void TRopWin::SetNoteFont(const QFont& font)
 {
-    fText->setFont(font);
-    fText->adjustSize();
+    FText->setFont(font);
+    FText->adjustSize();
 }
 
 void TRopWin::ShowUnder(QWidget* anchor)
@@ -59,14 +59,14 @@ void TRopWin::ShowUnder(QWidget* anchor)
 
 void TRopWin::ShowAt(const QPoint& globalPos)
 {
-    fText->adjustSize();
+    FText->adjustSize();
     const QScreen* screen = QGuiApplication::screenAt(globalPos);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(globalPos, QSize(4096, 4096));
     const int frame = 2 * (frameWidth() + 1);
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    QSize size = fText->size() + QSize(frame, frame);
+    QSize size = FText->size() + QSize(frame, frame);
     // A side that does not fit scrolls, and its scroll bar takes room from the other side.
     const bool tall = size.height() > area.height();
     const bool wide = size.width() + (tall ? bar : 0) > area.width();
@@ -74,10 +74,10 @@ void TRopWin::ShowAt(const QPoint& globalPos)
     size = size.boundedTo(area.size());
     const int x = std::max(area.left(), std::min(globalPos.x(), area.right() + 1 - size.width()));
     const int y = std::max(area.top(), std::min(globalPos.y(), area.bottom() + 1 - size.height()));
-    fScroll->verticalScrollBar()->setValue(0);
-    fScroll->horizontalScrollBar()->setValue(0);
+    FScroll->verticalScrollBar()->setValue(0);
+    FScroll->horizontalScrollBar()->setValue(0);
     setGeometry(x, y, size.width(), size.height());
     show();
     raise();
-    fScroll->setFocus(Qt::PopupFocusReason);
+    FScroll->setFocus(Qt::PopupFocusReason);
 }

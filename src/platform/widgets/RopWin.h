@@ -14,9 +14,9 @@ class TRopWin : public QFrame {
 public:
     explicit TRopWin(QWidget* parent = nullptr);
 
-    QStringList Lines() const { return fLines; }
+    QStringList Lines() const { return FLines; }
     void SetLines(const QStringList& lines);
-    TColor Color() const { return fColor; }
+    TColor Color() const { return FColor; }
     void SetColor(TColor c);
     void SetNoteFont(const QFont& font);
     // Shows the note just below the anchor widget, left edges aligned.
@@ -26,8 +26,8 @@ public:
     void ShowAt(const QPoint& globalPos);
 
 private:
-    QStringList fLines;
-    TColor fColor = clInfoBk;
-    QScrollArea* fScroll = nullptr;
-    QLabel* fText = nullptr;
+    QStringList FLines;
+    TColor FColor = clInfoBk;
+    QScrollArea* FScroll = nullptr;
+    QLabel* FText = nullptr;
 };

@@ -3,7 +3,9 @@
 #include "platform/data/StrToInt.h"
 #include "platform/win/TextCodec.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <climits>
@@ -27,6 +29,24 @@ bool ParseIniInteger(const QString& Text, int& Value)
         return false;
     Value = static_cast<int>(V);
     return true;
+}
+
+// Why the file could not be stored, and what the user can do about it. The file is stored by
+// writing a new one beside it and putting it in its place, so its folder must be writable too.
+QString WriteFailure(const QString& FileName)
+{
+    const QFileInfo File(FileName);
+    const QString Folder = QDir::toNativeSeparators(File.absolutePath());
+    const QString Head = QStringLiteral("不能写入设置文件 %1：").arg(QDir::toNativeSeparators(File.absoluteFilePath()));
+    if (!QFileInfo(File.absolutePath()).isDir())
+        return Head + QStringLiteral("文件夹 %1 不存在。请建立该文件夹，或让程序在允许写入的文件夹中运行。").arg(Folder);
+    const bool FileLocked = File.exists() && !File.isWritable();
+    if (!QFileInfo(File.absolutePath()).isWritable())
+        return Head + QStringLiteral("文件夹 %1 不允许写入（保存设置时要在其中写入新文件）。请给予当前用户写入该文件夹%2的权限。")
+                          .arg(Folder, FileLocked ? QStringLiteral("和该文件") : QString());
+    if (FileLocked)
+        return Head + QStringLiteral("该文件不允许写入。请去掉它的只读属性，或给予当前用户写入它的权限。");
+    return Head + QStringLiteral("写入时出错。请确认该文件和它所在的文件夹允许写入，并且磁盘没有写满。");
 }
 
 } // namespace
@@ -105,7 +125,7 @@ void TIniFile::Load()
     }
 }
 
-void TIniFile::Save()
+void TIniFile::Save(std::vector<TLine>&& Before)
 {
     const QByteArray Eol = FCrLf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
     QByteArray Bytes;
@@ -122,14 +142,16 @@ void TIniFile::Save()
     }
     // A UTF-8 file without a BOM whose remaining bytes would now read as GBK (say its last
     // three-byte characters were removed) gets one, so that it stays UTF-8 when read again.
-    if (!FGbk && !FBom && IsPlausibleGbk(Bytes))
-        FBom = true;
-    if (FBom)
+    const bool Bom = FBom || (!FGbk && IsPlausibleGbk(Bytes));
+    if (Bom)
         Bytes.prepend("\xEF\xBB\xBF");
     QSaveFile File(FFileName);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
-        throw std::runtime_error(
-            QStringLiteral("Unable to write to %1").arg(FFileName).toStdString());
+    if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit()) {
+        // The object goes on to hold what the file holds, so a later write is not taken as done.
+        FLines = std::move(Before);
+        throw std::runtime_error(WriteFailure(FFileName).toStdString());
+    }
+    FBom = Bom;
 }
 
 int TIniFile::FindSection(const QString& Section) const
@@ -169,6 +191,7 @@ QString TIniFile::ReadString(const QString& Section, const QString& Ident,
 
 void TIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
 {
+    std::vector<TLine> Before = FLines;
     int S = FindSection(Section);
     if (S < 0) {
         TLine Header;
@@ -178,6 +201,10 @@ void TIniFile::WriteString(const QString& Section, const QString& Ident, const Q
         S = static_cast<int>(FLines.size()) - 1;
     }
     const int K = FindKey(S, Ident);
+    // As the profile functions do, a value already stored is not written again: a read-only file
+    // holding it takes the write.
+    if (K >= 0 && FLines[K].Value == Value)
+        return;
     if (K >= 0) {
         FLines[K].Value = Value;
         FLines[K].Text.clear();
@@ -193,7 +220,7 @@ void TIniFile::WriteString(const QString& Section, const QString& Ident, const Q
         Pair.Value = Value;
         FLines.insert(FLines.begin() + At, Pair);
     }
-    Save();
+    Save(std::move(Before));
 }
 
 int TIniFile::ReadInteger(const QString& Section, const QString& Ident, int Default) const
@@ -255,8 +282,9 @@ void TIniFile::EraseSection(const QString& Section)
     const int S = FindSection(Section);
     if (S < 0)
         return;
+    std::vector<TLine> Before = FLines;
     FLines.erase(FLines.begin() + S, FLines.begin() + SectionEnd(S));
-    Save();
+    Save(std::move(Before));
 }
 
 void TIniFile::DeleteKey(const QString& Section, const QString& Ident)
@@ -267,6 +295,7 @@ void TIniFile::DeleteKey(const QString& Section, const QString& Ident)
     const int K = FindKey(S, Ident);
     if (K < 0)
         return;
+    std::vector<TLine> Before = FLines;
     FLines.erase(FLines.begin() + K);
-    Save();
+    Save(std::move(Before));
 }

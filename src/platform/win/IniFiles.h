@@ -6,7 +6,8 @@
 // when it is valid UTF-8 and does not read as plausible GBK; any other is GBK (see Load). A write
 // keeps the file's encoding, also for the next read: a UTF-8 file whose bytes would then read as
 // GBK gets a BOM. A file this class creates is UTF-8 with a BOM. Every write stores the file at
-// once; a failed store throws std::runtime_error.
+// once, except one of a value the key already holds; a failed store throws std::runtime_error,
+// whose message (in Chinese) names the file and what must be writable.
 
 #include <QString>
 #include <QStringList>
@@ -52,7 +53,8 @@ private:
     };
 
     void Load();
-    void Save();
+    // Stores the lines; when that fails they return to Before and the failure is thrown.
+    void Save(std::vector<TLine>&& Before);
     int FindSection(const QString& Section) const;
     int SectionEnd(int SectionLine) const;
     int FindKey(int SectionLine, const QString& Ident) const;

@@ -1,8 +1,13 @@
 #include "platform/win/MessageBox.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -58,11 +63,46 @@ int EscapeId(const std::vector<TButtonSpec>& Buttons)
 
 } // namespace
 
+QString ScreenfulText(const QString& Text, const QFontMetrics& Metrics, int Width, int Height)
+{
+    Width = std::max(Width, 1);
+    const int maxLines = std::max(1, Height / std::max(1, Metrics.lineSpacing()));
+    // No more characters are looked at than the narrowest could fill the screen with, so a text of
+    // millions costs no more than one of a screenful.
+    const int narrowest = std::max(1, Metrics.horizontalAdvance(QLatin1Char('i')));
+    const qsizetype budget = qsizetype(maxLines) * (Width / narrowest + 1);
+    const QString head = Text.left(budget);
+    QString shown;
+    int lines = 0;
+    qsizetype from = 0;
+    while (from <= head.size()) {
+        qsizetype end = head.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = head.size();
+        const QString line = head.mid(from, end - from);
+        const int wrapped = std::max(1, int(std::ceil(Metrics.horizontalAdvance(line) / double(Width))));
+        if (lines + wrapped > maxLines) {
+            const qsizetype keep = line.size() * (maxLines - lines) / wrapped;
+            return shown + line.left(keep) + QChar(0x2026);
+        }
+        lines += wrapped;
+        shown += line;
+        if (end == head.size())
+            break;
+        shown += QLatin1Char('\n');
+        from = end + 1;
+    }
+    return head.size() < Text.size() ? shown + QChar(0x2026) : Text;
+}
+
 int MessageBox(QWidget* Owner, const QString& Text, const QString& Caption, unsigned Flags)
 {
     QMessageBox Box(Owner);
     Box.setWindowTitle(Caption);
-    Box.setText(Text);
+    // However long the text, the box is laid out on one screen.
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    const QSize Room = Screen ? Screen->availableGeometry().size() : QSize(800, 600);
+    Box.setText(ScreenfulText(Text, QFontMetrics(QApplication::font("QMessageBox")), Room.width() / 2, Room.height() * 2 / 3));
     Box.setTextFormat(Qt::PlainText);
     Box.setIcon(IconOf(Flags));
 

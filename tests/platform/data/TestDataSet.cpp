@@ -41,6 +41,15 @@ QList<QVariantList> SampleRows()
             {"005", "O'Brien", {}, 5, true, {}}};
 }
 
+// One field of every record, in the dataset's order, joined by commas.
+QString FieldOrder(TDataSet& Data, const char* Field)
+{
+    QStringList out;
+    for (Data.First(); !Data.Eof(); Data.Next())
+        out << Data.FieldByName(Field)->AsString();
+    return out.join(',');
+}
+
 }  // namespace
 
 TEST(DataPacket, RoundTripsEveryTypeAndNull)
@@ -375,12 +384,7 @@ TEST(ClientDataSet, IndexesOrderByCaseAndDirectionWithoutMovingRows)
     const QList<TFieldDef> f = {{"f_djh", ftString, 5}, {"f_spbm", ftString, 5}, {"f_dhsl", ftFloat, 0}};
     TClientDataSet cds;
     cds.SetData(EncodeDataPacket(f, rows));
-    auto order = [&] {
-        QStringList out;
-        for (cds.First(); !cds.Eof(); cds.Next())
-            out << cds.FieldByName("f_djh")->AsString();
-        return out.join(',');
-    };
+    auto order = [&] { return FieldOrder(cds, "f_djh"); };
     cds.SetIndexFieldNames("f_spbm");
     EXPECT_EQ(order(), "5,2,4,3,1") << "case-sensitive: upper before lower, null first";
     cds.AddIndex("customindex", "f_spbm", ixCaseInsensitive);
@@ -543,4 +547,22 @@ TEST(ScriptedHost, RecordsCallsAndAnswersAsScripted)
     EXPECT_EQ(host->Calls()[1].ParamsIn.toString(), "202403\t\t2\t1");
     EXPECT_EQ(host->Calls()[2].DataIn.toByteArray(), QByteArray("packet"));
     EXPECT_EQ(host->CallsOf("RunUpdateFunction").size(), 2);
+}
+
+// Chinese names sort as the Chinese locale sorts them, by their pinyin, not by their code points
+// (which would put 张 before 李 and 阿 last); a null still comes first, and descending turns it.
+TEST(ADODataSet, ChineseTextSortsByPinyin)
+{
+    const QList<TFieldDef> f = {{"f_djh", ftString, 12}, {"f_bdmc", ftString, 60}};
+    RecordsetPtr rs = TMemoryRecordset::Create(
+        f, {{"1", "张家口饮料厂"}, {"2", "李氏食品"}, {"3", "阿华日用"}, {"4", {}}, {"5", "王记粮油"},
+            {"6", "悦动饮料（浙江）有限公司"}});
+    TADODataSet ado;
+    ado.AddField("f_djh", ftString, 12);
+    ado.AddField("f_bdmc", ftString, 60);
+    ado.SetRecordset(rs);
+    ado.SetSort("f_bdmc ASC");
+    EXPECT_EQ(FieldOrder(ado, "f_djh"), "4,3,2,5,6,1");
+    ado.SetSort("f_bdmc DESC");
+    EXPECT_EQ(FieldOrder(ado, "f_djh"), "1,6,5,2,3,4");
 }

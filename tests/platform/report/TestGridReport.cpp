@@ -3,16 +3,22 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/GridReport.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportXlsx.h"
 #include "platform/widgets/DBGridEh.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QMessageBox>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "support/DialogAnswerer.h"
 #include "support/QtPrinters.h"
 #include "support/ZipPart.h"
 
@@ -94,7 +100,7 @@ TEST_F(GridFixture, HeaderOnFirstPageFooterOnEveryPage)
         }
     }
     const QStringList last = p.PageLines(2);
-    EXPECT_EQ(last.at(last.size() - 4), QStringLiteral("共3张 | 2525.000 | 6312.50"));
+    EXPECT_EQ(last.at(last.size() - 4), QStringLiteral(" | 共3张 |  | 2525.000 | 6312.50"));
     EXPECT_FALSE(p.ToText().contains(QStringLiteral("隐藏")));
 }
 
@@ -107,7 +113,7 @@ TEST_F(GridFixture, TotalsOnlyAndEmptyCondition)
     const TPreparedReport p = Report.Prepare();
     ASSERT_EQ(p.PageCount(), 1);
     EXPECT_EQ(p.PageLines(0), (QStringList{QStringLiteral("直配订单明细查询"), QStringLiteral("No | 单据号 | 商品名称 | 订货"),
-                                           QStringLiteral("数量 | 金额"), QStringLiteral("共3张 | 2525.000 | 6312.50"),
+                                           QStringLiteral("数量 | 金额"), QStringLiteral(" | 共3张 |  | 2525.000 | 6312.50"),
                                            QStringLiteral("打印日期:20240105  打印时间:10:20:30"), QStringLiteral("操 作 员:张三"),
                                            QStringLiteral("页    数:第1页/共1页")}));
 }
@@ -199,6 +205,21 @@ TEST_F(GridFixture, OrientationAndPagesAcrossKeepTheColumnsReadable)
     EXPECT_TRUE(p.PageLines(p.PageCount() - 1).join(QLatin1Char('\n')).contains(QStringLiteral("\n40 | ")));
 }
 
+TEST_F(GridFixture, TextExportKeepsOneFieldPerColumn)
+{
+    // Empty cells keep their place: every value stands under its own title.
+    Rows.AppendRow({QStringLiteral("000000000001"), QString(), QVariant(), 2.0, {}});
+    Rows.AppendRow({QString(), QStringLiteral("瓶"), 3.0, QVariant(), {}});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.txt"));
+    Report.ExportText(file);
+    const QStringList lines = ReadUtf8(file).split(QLatin1Char('\n'));
+    const int title = int(lines.indexOf(QStringLiteral("No | 单据号 | 商品名称 | 订货")));
+    ASSERT_GE(title, 0) << ReadUtf8(file).toStdString();
+    EXPECT_EQ(lines.mid(title + 1, 4), (QStringList{QStringLiteral("数量 | 金额"), QStringLiteral("1 | 000000000001 |  |  | 2.00"),
+                                                    QStringLiteral("2 |  | 瓶 | 3.000 | "), QStringLiteral(" | 共3张 |  | 3.000 | 2.00")}));
+}
+
 TEST_F(GridFixture, CsvExport)
 {
     Fill(2);
@@ -228,10 +249,10 @@ TEST_F(GridFixture, XlsxExport)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("r.xlsx"));
     Report.ExportXlsx(file);
+    if (UnzipMissing())
+        GTEST_SKIP() << "unzip is not installed";
     auto part = [&](const char* name) { return ZipPart(file, QString::fromLatin1(name)); };
     const QString strings = part("xl/sharedStrings.xml");
-    if (strings.isEmpty())
-        GTEST_SKIP() << "unzip is not available";
     for (const QString& s : {QStringLiteral("直配订单明细查询"), QStringLiteral("订货"), QStringLiteral("数量"), QStringLiteral("商品;2"),
                              QStringLiteral("000000000001"), QStringLiteral("共3张")})
         EXPECT_TRUE(strings.contains(s)) << s.toStdString();
@@ -241,6 +262,84 @@ TEST_F(GridFixture, XlsxExport)
     EXPECT_TRUE(sheet.contains(QStringLiteral("<v>1.5</v>")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<mergeCell ref=\"D3:E3\"/>"))); // "订货" over both columns
     EXPECT_THROW(Report.ExportXlsx(dir.filePath(QStringLiteral("no/such/r.xlsx"))), EReportError);
+}
+
+TEST(GridReportXlsx, ScreenMasksBecomeNumberFormatsThatShowTheSame)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"0.00", "0.00"},           {"#,##0.00", "#,##0.00"},      {"0.", "0"},        {"0.000", "0.000"},
+        {"0.##%", "0.##\"%\""},     {"#.##%", "#.##\"%\""},        {"0件", "0\"件\""},  {"'共'0'件'", "\"共\"0\"件\""},
+        {"0.0;(0.0)", "0.0;\"(\"0.0\")\""}, {"0.00;-0.00;'零'", "0.00;\"-\"0.00;\"零\""}, {"''", ""}, {"", ""},
+    };
+    for (const auto& [mask, excel] : cases)
+        EXPECT_EQ(XlsxNumberFormat(QString::fromUtf8(mask)), QString::fromUtf8(excel)) << mask;
+}
+
+TEST_F(GridFixture, XlsxShowsPercentsAsTheScreenAndBlankColumnsBlank)
+{
+    // A rate stored as 13 under the screen's "0.##%" and a summary's placeholder under "''".
+    Rows.AddField(QStringLiteral("f_sl"), true, QStringLiteral("0.##%"));
+    Rows.AddField(QStringLiteral("f_lsdj"), true, QStringLiteral("''"));
+    for (const char* field : {"f_sl", "f_lsdj"}) {
+        TGridReportColumn c;
+        c.FieldName = QString::fromLatin1(field);
+        c.Title = c.FieldName;
+        c.Footer = TGridFooterKind::Sum;
+        Report.Columns.push_back(c);
+    }
+    Rows.AppendRow({QStringLiteral("000000000001"), QStringLiteral("a"), 1.0, 1.0, QString(), 13.0, 0.0});
+    Rows.AppendRow({QStringLiteral("000000000002"), QStringLiteral("b"), 1.0, 1.0, QString(), 63.333333, 0.0});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.xlsx"));
+    Report.ExportXlsx(file);
+    if (UnzipMissing())
+        GTEST_SKIP() << "unzip is not installed";
+    const QString sheet = ZipPart(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QString styles = ZipPart(file, QStringLiteral("xl/styles.xml"));
+    // The rate is the figure with a literal "%": a spreadsheet shows 13%, not 1300%.
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"F5\" s=\"\\d+\"><v>13</v>")))) << sheet.toStdString();
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.##&quot;%&quot;\""))) << styles.toStdString();
+    EXPECT_FALSE(styles.contains(QStringLiteral("formatCode=\"0.##%\"")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>63.333333</v>")));
+    // The column the screen leaves blank is blank on every row and in the footer.
+    for (const char* cell : {"G5", "G6", "G7"})
+        EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"%1\" s=\"\\d+\"/>").arg(QLatin1String(cell)))))
+            << cell << "\n" << sheet.toStdString();
+}
+
+TEST_F(GridFixture, XlsxOfMoreColumnsThanASheetHoldsIsRefused)
+{
+    Fill(1);
+    Report.Columns.resize(16385, Report.Columns[1]); // one hidden, and "No"
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.xlsx"));
+    try {
+        Report.ExportXlsx(file);
+        ADD_FAILURE() << "exported";
+    } catch (const EReportError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("报表有16385列，Excel工作表最多16384列"))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(GridFixture, SavedAsExcelTheUserLearnsWhereTheFileIs)
+{
+    // Here no program can show a workbook: the window says where it was saved.
+    Fill(2);
+    Report.OpenXlsxAfterExport = true;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.xlsx"));
+    QString notice;
+    TDialogAnswerer answerer;
+    answerer.Do([&](QWidget* preview) {
+        static_cast<TReportPreview*>(preview)->ExportTo(file);
+        if (auto* box = preview->findChild<QMessageBox*>(QStringLiteral("FileNotice")))
+            notice = box->text();
+        preview->close();
+    });
+    Report.Preview();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(file))) << notice.toStdString();
 }
 
 TEST_F(GridFixture, XlsxSheetPerPrintedPage)
@@ -256,10 +355,10 @@ TEST_F(GridFixture, XlsxSheetPerPrintedPage)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("r.xlsx"));
     Report.ExportXlsx(file);
+    if (UnzipMissing())
+        GTEST_SKIP() << "unzip is not installed";
     auto part = [&](const QString& name) { return ZipPart(file, name); };
     const QString book = part(QStringLiteral("xl/workbook.xml"));
-    if (book.isEmpty())
-        GTEST_SKIP() << "unzip is not available";
     EXPECT_TRUE(book.contains(QStringLiteral("name=\"第1页\"")));
     EXPECT_TRUE(book.contains(QStringLiteral("name=\"第2页\"")));
     EXPECT_FALSE(book.contains(QStringLiteral("第3页")));
@@ -288,11 +387,24 @@ TEST_F(GridFixture, XlsxSheetsFollowThePagesAPreviewShows)
     const QString file = dir.filePath(QStringLiteral("r.xlsx"));
     Report.ExportXlsx(file, &pages);
     EXPECT_EQ(shown.PageHeight, 297 * 3) << "the preview's page setup is kept";
+    if (UnzipMissing())
+        GTEST_SKIP() << "unzip is not installed";
     const QString book = ZipPart(file, QStringLiteral("xl/workbook.xml"));
-    if (book.isEmpty())
-        GTEST_SKIP() << "unzip is not available";
     EXPECT_TRUE(book.contains(QStringLiteral("name=\"第1页\"")));
     EXPECT_FALSE(book.contains(QStringLiteral("第2页")));
+}
+
+TEST_F(GridFixture, APrintWithoutPrinterIsNamedByTheTitleAndTheHostsMoment)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a printer is installed";
+    Fill(2);
+    QTemporaryDir dir;
+    Report.PdfFolder() = dir.path();
+    EXPECT_EQ(Report.Print(), QDir(dir.path()).filePath(QStringLiteral("直配订单明细查询_20240105_102030.pdf")));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("FileNotice"))
+            w->close();
 }
 
 TEST_F(GridFixture, PdfImageAndTextExports)
@@ -361,5 +473,5 @@ TEST(GridReport, TakesTheDataGridsColumnsAndRows)
     EXPECT_EQ(report.Columns[1].Alignment & Qt::AlignRight, Qt::AlignRight);
     const QStringList lines = report.Prepare().PageLines(0);
     EXPECT_TRUE(lines.contains(QStringLiteral("1 | 000000000001 | 1,000.00")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("共2张 | 1,234.50")));
+    EXPECT_TRUE(lines.contains(QStringLiteral(" | 共2张 | 1,234.50")));
 }

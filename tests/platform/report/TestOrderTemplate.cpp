@@ -21,8 +21,8 @@ QByteArray TemplateFile(const char* name)
     return f.readAll();
 }
 
-// The print rows as the order screens fill them.
-TReportTable PrintRows(int count)
+// The print rows as the order screens fill them; NotedRow gets Note as its line note.
+TReportTable PrintRows(int count, int NotedRow = -1, const QString& Note = {})
 {
     TReportTable t;
     for (const char* f : {"f_spbm", "f_sphh", "f_spmc", "f_sptm", "f_spcd", "f_ggxh", "f_jldw", "f_bzjldw", "f_spph", "f_scrq",
@@ -46,6 +46,8 @@ TReportTable PrintRows(int count)
         row[sl + 5] = 13.0;   // f_dhsj
         row[sl + 6] = 13.0;   // f_sl
         row[sl + 7] = 24.0;   // f_dwbl
+        if (i - 1 == NotedRow)
+            row[12] = Note;   // f_dhbz
         t.AppendRow(std::move(row));
     }
     return t;
@@ -184,12 +186,93 @@ TEST(OrderTemplate, TextLinesHoldAnOrdersTextsWhole)
             r.SetVariable(QString::fromLatin1(variable + 2), QString::fromUtf8(text));
         const TPreparedReport p = r.Prepare();
         for (const TPreparedItem& item : p.Pages.at(0).Items) {
-            if (item.WordWrap || item.Frame != frNone || item.Text.isEmpty())
+            if (item.WordWrap || item.Text.isEmpty())
                 continue;
             QFont font = p.Fonts.at(size_t(item.Font)).ToQFont();
             font.setPixelSize(qRound(p.Fonts.at(size_t(item.Font)).Size * 96 / 72));
             const double widthMm = QFontMetricsF(font).horizontalAdvance(item.Text) * 25.4 / 96;
             EXPECT_LE(widthMm, item.Rect.width() + 0.5) << item.Text.toStdString();
         }
+    }
+}
+
+namespace {
+
+const TPreparedItem* ItemWith(const TPreparedReport& p, const QString& text)
+{
+    for (const TPreparedItem& item : p.Pages.at(0).Items)
+        if (item.Text == text)
+            return &item;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(OrderTemplate, QuantityAndPricesStandBesideTheBaseUnitTheyCount)
+{
+    // Bottles in cases of 24: the line reads 瓶 | 2.50 | 13.95, the case and its ratio apart.
+    for (const char* name : {"zpdd.xml", "zpdd_detail.xml"}) {
+        SCOPED_TRACE(name);
+        TReport r;
+        ASSERT_NO_THROW(r.LoadFromHex(ReportTextToHex(TemplateFile(name))));
+        TFullOrder order;
+        order.Cds.Edit();
+        order.Cds.FieldByName(QStringLiteral("f_jldw"))->SetAsString(QStringLiteral("箱"));
+        order.Cds.FieldByName(QStringLiteral("f_bzjldw"))->SetAsString(QStringLiteral("瓶"));
+        order.Cds.FieldByName(QStringLiteral("f_dwbl"))->SetAsFloat(24);
+        order.Cds.Post();
+        r.SetDataSet(QStringLiteral("cdsPrint"), static_cast<const TDataSet*>(&order.Cds));
+        r.SetVariable(QStringLiteral("numformat"), QStringLiteral("0.00"));
+        const TPreparedReport p = r.Prepare();
+        const TPreparedItem* unit = ItemWith(p, QStringLiteral("瓶"));
+        const TPreparedItem* quantity = ItemWith(p, QStringLiteral("2.50"));
+        const TPreparedItem* price = ItemWith(p, QStringLiteral("13.95"));
+        const TPreparedItem* pack = ItemWith(p, QStringLiteral("箱×24"));
+        ASSERT_TRUE(unit && quantity && price && pack);
+        EXPECT_EQ(unit->Rect.top(), quantity->Rect.top());
+        EXPECT_EQ(quantity->Rect.top(), price->Rect.top());
+        EXPECT_NEAR(unit->Rect.right(), quantity->Rect.left(), 1e-6);
+        EXPECT_LT(quantity->Rect.left(), price->Rect.left());
+        EXPECT_LT(pack->Rect.right(), unit->Rect.left() + 1e-6);
+        // The column titles over them say the same.
+        const QStringList titles = p.PageLines(0);
+        EXPECT_TRUE(titles.join(QLatin1Char('\n')).contains(QStringLiteral("基本单位 | 数量 |"))) << titles.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST(OrderTemplate, ALongNoteIsPrintedWholeAndTheLineGrowsToHoldIt)
+{
+    const QString note = QString(50, QChar(0x5907)); // 50 characters, as many as a line note holds
+    for (const char* name : {"zpdd.xml", "zpdd_detail.xml"}) {
+        SCOPED_TRACE(name);
+        TReport r;
+        ASSERT_NO_THROW(r.LoadFromHex(ReportTextToHex(TemplateFile(name))));
+        TReportTable rows = PrintRows(3, 1, note);
+        r.SetDataSet(QStringLiteral("cdsPrint"), &rows);
+        const TPreparedReport p = r.Prepare();
+        const TPreparedItem* cell = nullptr;
+        for (const TPreparedItem& item : p.Pages.at(0).Items)
+            if (item.Text.contains(note))
+                cell = &item;
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(cell->WordWrap);
+        // Every line of the wrapped note is inside its cell, at the pages' resolutions too.
+        const TReportFont& font = p.Fonts.at(size_t(cell->Font));
+        for (double dpi : {72.0, 96.0, 150.0, 600.0}) {
+            QFont f = font.ToQFont();
+            f.setPixelSize(qRound(font.Size * dpi / 72));
+            const double k = dpi / 25.4;
+            const QRectF need = QFontMetricsF(f).boundingRect(QRectF(0, 0, (cell->Rect.width() - 1) * k, 0), Qt::TextWordWrap, cell->Text);
+            EXPECT_LE(need.height() / k, cell->Rect.height() + 1e-6) << dpi;
+        }
+        // The line grew: the row number's cell as high as the note's, the next line below both.
+        const TPreparedItem* number = ItemWith(p, QStringLiteral("2"));
+        const TPreparedItem* next = ItemWith(p, QStringLiteral("3"));
+        ASSERT_TRUE(number && next);
+        EXPECT_NEAR(number->Rect.bottom(), cell->Rect.bottom(), 1e-6);
+        EXPECT_NEAR(next->Rect.top(), cell->Rect.bottom(), 1e-6);
+        const TPreparedItem* first = ItemWith(p, QStringLiteral("1"));
+        ASSERT_NE(first, nullptr);
+        EXPECT_GT(cell->Rect.bottom() - number->Rect.top(), first->Rect.height());
     }
 }

@@ -20,12 +20,15 @@
 #include <QToolButton>
 #include <QLabel>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 
+
 #include "support/QtPrinters.h"
+#include "support/SpecialFiles.h"
 #include "support/ZipPart.h"
 
 namespace {
@@ -279,6 +282,41 @@ TEST(Report, BindsClientDataSetWithDisplayFormats)
     EXPECT_EQ(r.Prepare().PageLines(0), (QStringList{QStringLiteral("可乐 1.00"), QStringLiteral("可乐 2.26"), QStringLiteral("3.26")}));
 }
 
+TEST(Report, AStretchingBandGrowsForItsWrappedTextAndBreaksThePageByIt)
+{
+    // Twenty rows of 5 mm fill a page of 100 mm; one long text makes its row higher and moves
+    // the last rows to a second page.
+    TReportTable rows;
+    rows.AddField(QStringLiteral("f_spbm"));
+    for (int i = 1; i <= 20; ++i)
+        rows.AppendRow({i == 6 ? QString(120, QChar(0x5907)) : QStringLiteral("短")});
+    TReport report;
+    report.LoadFromXml(Template(QStringLiteral(
+        "<Band name=\"MasterData\" type=\"MasterData\" dataset=\"Cdsprint\" height=\"5\" stretch=\"1\">"
+        "<Memo left=\"0\" top=\"0\" width=\"10\" height=\"5\" frame=\"all\">[Line#]</Memo>"
+        "<Memo left=\"10\" top=\"0\" width=\"40\" height=\"5\" frame=\"all\" wrap=\"1\">[Cdsprint.\"f_spbm\"]</Memo></Band>")));
+    report.SetDataSet(QStringLiteral("Cdsprint"), &rows);
+    // The flag survives the template's own form.
+    TReport again;
+    again.LoadFromXml(report.SaveToXml());
+    EXPECT_TRUE(again.FindBand(TReportBandKind::MasterData)->Stretch);
+
+    const TPreparedReport p = report.Prepare();
+    ASSERT_EQ(p.PageCount(), 2);
+    const auto& items = p.Pages[0].Items;
+    const TPreparedItem& number = items[10];
+    const TPreparedItem& text = items[11];
+    ASSERT_EQ(number.Text, QStringLiteral("6"));
+    EXPECT_GT(text.Rect.height(), 10.0);
+    EXPECT_EQ(number.Rect.height(), text.Rect.height());
+    EXPECT_GE(text.Rect.height() + 1e-6, WrappedTextHeight(text.Text, p.Fonts.at(size_t(text.Font)), 40));
+    EXPECT_NEAR(items[12].Rect.top(), text.Rect.bottom(), 1e-6);
+    for (const TPreparedItem& item : items)
+        EXPECT_LE(item.Rect.bottom(), 100 + 1e-6);
+    EXPECT_EQ(p.Pages[0].RowCount + p.Pages[1].RowCount, 20);
+    EXPECT_EQ(items[0].Rect.height(), 5);
+}
+
 TEST(Report, PdfAndDirectPrintWithoutPrinter)
 {
     QTemporaryDir dir;
@@ -357,7 +395,7 @@ TEST(ReportPreview, ShownItFitsTheWholePageIntoItsArea)
 
 namespace {
 
-// A file's bytes, and one part of a workbook ("" when unzip is missing).
+// A file's bytes.
 QByteArray ReadBytes(const QString& fileName)
 {
     QFile f(fileName);
@@ -410,9 +448,50 @@ TEST(PreparedReportFile, SavedPagesLoadAsTheyWere)
             EXPECT_EQ(a.Items[i].Alignment, b.Items[i].Alignment);
             EXPECT_EQ(a.Items[i].Frame, b.Items[i].Frame);
             EXPECT_EQ(a.Items[i].WordWrap, b.Items[i].WordWrap);
+            EXPECT_EQ(a.Items[i].Number, b.Items[i].Number);
         }
     }
     EXPECT_EQ(after.PageImage(1, 40), before.PageImage(1, 40));
+}
+
+TEST(PreparedReportFile, ControlCharactersAreKeptAndANulRefusedWithTheReason)
+{
+    TPreparedReport pages = TablePages(1, QStringLiteral("a\x01b\x1f\tc"), 5);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("r.qrp"));
+    pages.SaveToFile(file);
+    EXPECT_EQ(TPreparedReport::LoadFromFile(file).ToText(), pages.ToText());
+    const QByteArray saved = ReadBytes(file);
+
+    // A NUL in the title, a font name or a text: refused, the file saved before kept.
+    const QString nul = QStringLiteral("前") + QChar(0) + QStringLiteral("后");
+    for (int where = 0; where < 3; ++where) {
+        SCOPED_TRACE(where);
+        TPreparedReport bad = pages;
+        (where == 0 ? bad.Title : where == 1 ? bad.Fonts[0].Family : bad.Pages[0].Items[0].Text) = nul;
+        try {
+            bad.SaveToFile(file);
+            ADD_FAILURE() << "saved";
+        } catch (const EReportError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("报表中的文字“前 后”含有空字符(U+0000)"))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(ReadBytes(file), saved);
+    }
+}
+
+TEST(PreparedReportImages, APageTooLargeForAnImageSaysSo)
+{
+    TPreparedReport pages = TablePages(1, QStringLiteral("1"), 5);
+    pages.PageWidth = pages.PageHeight = 10000; // a metre square: 59055 pixels a side at 150 dpi
+    QTemporaryDir dir;
+    try {
+        pages.ExportImages(dir.filePath(QStringLiteral("r.png")));
+        ADD_FAILURE() << "exported";
+    } catch (const EReportError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("第1页有10000×10000毫米，在150 dpi下做成图片要"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("页面太大，不能生成图片")));
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("r_1.png"))));
 }
 
 TEST(PreparedReportFile, RefusesForeignAndDamagedFilesWithTheReason)
@@ -442,6 +521,9 @@ TEST(PreparedReportFile, RefusesForeignAndDamagedFilesWithTheReason)
         {"alignment unknown", changed("align=\"", "align=\"65536"), "已损坏"},
         {"no pages", changed("<Page ", "<Pag "), "已损坏"},
         {"later version", changed("QuarnPreparedReport version=\"1\"", "QuarnPreparedReport version=\"9\""), "不受支持"},
+        {"another file naming the root word", QByteArray("<notes>QuarnPreparedReport</notes>"), "不是报表文件"},
+        {"an attribute of a megabyte", changed("width=\"100\"", ("width=\"" + QByteArray(1 << 20, '9') + "x\"").constData()),
+         "已损坏"},
     };
     TReportPreview preview(paged.Report);
     const QString shown = preview.Prepared().ToText();
@@ -455,6 +537,9 @@ TEST(PreparedReportFile, RefusesForeignAndDamagedFilesWithTheReason)
         } catch (const EReportError& e) {
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Reason))) << e.Message().toStdString();
             EXPECT_TRUE(e.Message().contains(QStringLiteral("bad.qrp"))) << e.Message().toStdString();
+            // A value echoed from the file is cut; the library's "No error" is never the reason.
+            EXPECT_LT(e.Message().size(), 200) << e.Message().left(300).toStdString();
+            EXPECT_FALSE(e.Message().contains(QStringLiteral("No error")));
         }
         // The preview keeps what it shows.
         EXPECT_THROW(preview.LoadFrom(file), EReportError);
@@ -464,6 +549,21 @@ TEST(PreparedReportFile, RefusesForeignAndDamagedFilesWithTheReason)
     EXPECT_THROW(TPreparedReport::LoadFromFile(dir.filePath(QStringLiteral("none.qrp"))), EReportError);
 }
 
+TEST(PreparedReportFile, ReadsOnlyRegularFiles)
+{
+    // A device, a link to one or a pipe no one writes is refused at once, never read without end.
+    QTemporaryDir dir;
+    for (const QString& file : SpecialFiles(dir, QStringLiteral(".qrp"))) {
+        SCOPED_TRACE(file.toStdString());
+        try {
+            TPreparedReport::LoadFromFile(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const EReportError& e) {
+            EXPECT_EQ(e.Message(), QDir::toNativeSeparators(file) + QStringLiteral(" 不是普通文件，不能打开"));
+        }
+    }
+}
+
 TEST(PreparedReportXlsx, LinesBecomeRowsAndTextsCells)
 {
     const TPreparedReport prepared = TablePages(3, QStringLiteral("000000000123"), 2);
@@ -471,9 +571,9 @@ TEST(PreparedReportXlsx, LinesBecomeRowsAndTextsCells)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("r.xlsx"));
     ExportPreparedXlsx(prepared, file);
+    if (UnzipMissing())
+        GTEST_SKIP() << "unzip is not installed";
     const QString strings = ZipPart(file, QStringLiteral("xl/sharedStrings.xml"));
-    if (strings.isEmpty())
-        GTEST_SKIP() << "unzip is not available";
     const QString sheet = ZipPart(file, QStringLiteral("xl/worksheets/sheet1.xml"));
     // Codes stay texts with their zeros; plain numbers are numbers.
     for (const char* text : {"直配订单 000000000123", "商品编码", "金额", "000001", "000003"})
@@ -490,6 +590,75 @@ TEST(PreparedReportXlsx, LinesBecomeRowsAndTextsCells)
     EXPECT_TRUE(book.contains(QStringLiteral("name=\"第1页\"")));
     EXPECT_TRUE(book.contains(QStringLiteral("name=\"第2页\"")));
     EXPECT_THROW(ExportPreparedXlsx(prepared, dir.filePath(QStringLiteral("no/such/r.xlsx"))), EReportError);
+}
+
+TEST(PreparedReportXlsx, CodesOfDigitsStayTextsWithoutLeadingZeros)
+{
+    // A bill number, a goods code and a barcode of digits alone are texts; figures are numbers.
+    TReportTable rows;
+    rows.AddField(QStringLiteral("f_spbm"));
+    rows.AddField(QStringLiteral("f_dhsl"), true);
+    rows.AppendRow({QStringLiteral("6901234567890"), 24.0});
+    TReport report;
+    report.LoadFromXml(Template(QStringLiteral(
+        "<Band name=\"MasterData\" type=\"MasterData\" dataset=\"Cdsprint\" height=\"5\">"
+        "<Memo left=\"0\" top=\"0\" width=\"30\" height=\"5\">[djh]</Memo>"
+        "<Memo left=\"30\" top=\"0\" width=\"30\" height=\"5\">[Cdsprint.\"f_spbm\"]</Memo>"
+        "<Memo left=\"60\" top=\"0\" width=\"20\" height=\"5\">[Cdsprint.\"f_dhsl\"]</Memo>"
+        "<Memo left=\"80\" top=\"0\" width=\"20\" height=\"5\">[Page#]</Memo></Band>")));
+    report.SetDataSet(QStringLiteral("Cdsprint"), &rows);
+    report.SetVariable(QStringLiteral("djh"), QStringLiteral("100000000123"));
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("r.qrp"));
+    report.Prepare().SaveToFile(saved);
+    const QString file = dir.filePath(QStringLiteral("r.xlsx"));
+    // Exported from a report opened again, as the preview does.
+    ExportPreparedXlsx(TPreparedReport::LoadFromFile(saved), file);
+    if (UnzipMissing())
+        GTEST_SKIP() << "unzip is not installed";
+    const QString strings = ZipPart(file, QStringLiteral("xl/sharedStrings.xml"));
+    const QString sheet = ZipPart(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(strings.contains(QStringLiteral("<t>100000000123</t>"))) << strings.toStdString();
+    EXPECT_TRUE(strings.contains(QStringLiteral("<t>6901234567890</t>"))) << strings.toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"A1\"[^>]* t=\"s\""))));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C1\"[^>]*><v>24</v>")))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"D1\"[^>]*><v>1</v>"))));
+}
+
+TEST(PreparedReportXlsx, WhatDoesNotFitIsToldOrTheExportRefused)
+{
+    QTemporaryDir dir;
+    // A text longer than a cell holds is cut at the limit, and the preview says so.
+    TPagedReport paged(2, TableBands);
+    paged.Rows.AppendRow({QString(40000, QLatin1Char('x')), 1.0, 1.0});
+    TReportPreview preview(paged.Report);
+    const QString file = dir.filePath(QStringLiteral("long.xlsx"));
+    {
+        TDialogAnswerer answerer;
+        answerer.PressButton(QStringLiteral("btnOK"));
+        preview.ExportTo(file);
+        EXPECT_EQ(answerer.Caption(), QStringLiteral("警告"));
+        EXPECT_TRUE(answerer.Text().contains(QStringLiteral("1个单元格的文字超过32767个字符"))) << answerer.Text().toStdString();
+    }
+    if (!UnzipMissing()) {
+        const QString strings = ZipPart(file, QStringLiteral("xl/sharedStrings.xml"));
+        EXPECT_TRUE(strings.contains(QString(32767, QLatin1Char('x')) + QLatin1Char('<')));
+    }
+
+    // Wider than a sheet: refused, and no file is left behind.
+    TPreparedReport wide;
+    wide.Fonts.push_back(TReportFont());
+    wide.Pages.resize(1);
+    for (int i = 0; i < 20000; ++i)
+        wide.Pages[0].Items.push_back(TPreparedItem{QRectF(i * 2.0, 0, 2, 5), QStringLiteral("c")});
+    const QString wideFile = dir.filePath(QStringLiteral("wide.xlsx"));
+    try {
+        ExportPreparedXlsx(wide, wideFile);
+        ADD_FAILURE() << "exported";
+    } catch (const EReportError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("20000列"))) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(wideFile));
 }
 
 TEST(ReportPreview, FindShowsEachMatchInTurnAndGoesRound)
@@ -581,13 +750,73 @@ TEST(ReportPreview, SavesOpensAndSavesAsExcelThroughItsButtons)
     EXPECT_FALSE(second.findChild<QToolButton*>(QStringLiteral("btnPageSetup"))->isEnabled());
 }
 
+TEST(ReportPreview, ImagesOfEachPageAskBeforeReplacingAnyPageFile)
+{
+    TPagedReport paged(45);
+    paged.Report.FindBand(TReportBandKind::MasterData)->LinesPerPage = 20;
+    TReportPreview preview(paged.Report);
+    ASSERT_EQ(preview.PageCount(), 3);
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath(QStringLiteral("r_2.png")), "earlier");
+    auto* save = preview.findChild<QToolButton*>(QStringLiteral("btnSave"));
+    {
+        // No keeps every file as it was.
+        TDialogAnswerer answerer;
+        answerer.ChooseFile(dir.filePath(QStringLiteral("r.png"))).PressButton(QStringLiteral("btnNo"));
+        save->click();
+        ASSERT_EQ(answerer.Answered(), 2);
+        EXPECT_EQ(answerer.Seen()[1].Caption, QStringLiteral("提问"));
+        EXPECT_TRUE(answerer.Seen()[1].Text.contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("r_2.png")))));
+        EXPECT_EQ(ReadBytes(dir.filePath(QStringLiteral("r_2.png"))), QByteArray("earlier"));
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("r_1.png"))));
+    }
+    {
+        TDialogAnswerer answerer;
+        answerer.ChooseFile(dir.filePath(QStringLiteral("r.png"))).PressButton(QStringLiteral("btnYes"));
+        save->click();
+        EXPECT_TRUE(ReadBytes(dir.filePath(QStringLiteral("r_2.png"))).startsWith("\x89PNG"));
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("r_3.png"))));
+    }
+    {
+        // Where none is there, nothing is asked.
+        TDialogAnswerer answerer;
+        answerer.ChooseFile(dir.filePath(QStringLiteral("s.png")));
+        save->click();
+        EXPECT_EQ(answerer.Answered(), 1);
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("s_3.png"))));
+    }
+}
+
+TEST(ReportPreview, AnOpenedReportSaysWhichFormatItDoesNotOffer)
+{
+    TPagedReport paged(5);
+    TReportPreview preview(paged.Report);
+    preview.AddExportFormat(QStringLiteral("CSV 文件 (*.csv)"), [](const QString&) { return QString(); });
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.qrp"));
+    preview.ExportTo(saved);
+    preview.LoadFrom(saved);
+    TDialogAnswerer answerer;
+    answerer.ChooseFile(dir.filePath(QStringLiteral("r.csv"))).PressButton(QStringLiteral("btnOK"));
+    preview.findChild<QToolButton*>(QStringLiteral("btnSave"))->click();
+    ASSERT_EQ(answerer.Answered(), 2);
+    EXPECT_EQ(answerer.Seen()[1].Text, QStringLiteral("打开的报表不能保存为CSV 文件 (*.csv)，请选择其他格式。"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("saved.qrp")});
+}
+
 TEST(ReportPreview, TheCallersFormatsExportOnlyItsOwnReport)
 {
     TPagedReport paged(45);
     TReportPreview preview(paged.Report);
     QStringList calledFor;
-    preview.AddExportFormat(QStringLiteral("CSV 文件 (*.csv)"), [&](const QString& f) { calledFor << f; });
-    preview.AddExportFormat(QStringLiteral("Excel 文件 (*.xlsx)"), [&](const QString& f) { calledFor << f; });
+    preview.AddExportFormat(QStringLiteral("CSV 文件 (*.csv)"), [&](const QString& f) {
+        calledFor << f;
+        return QString();
+    });
+    preview.AddExportFormat(QStringLiteral("Excel 文件 (*.xlsx)"), [&](const QString& f) {
+        calledFor << f;
+        return QString();
+    });
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("saved.qrp"));
     preview.ExportTo(dir.filePath(QStringLiteral("a.csv")));

@@ -1,12 +1,14 @@
 // The column string grid: footer sums, the selection and edit decisions, Enter and arrow options.
 #include "platform/widgets/AdvColumnGrid.h"
+#include "tools/KeyboardInput.h"
 
 #include <QApplication>
-#include <QKeyEvent>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -32,12 +34,8 @@ protected:
         QApplication::processEvents();
     }
 
-    void Key(int qtKey, const QString& text = {})
-    {
-        QWidget* target = grid->InplaceEditor() ? static_cast<QWidget*>(grid->InplaceEditor()) : grid.get();
-        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
-        QApplication::sendEvent(target, &press);
-    }
+    // A key to the grid, its open editor taking it.
+    void Key(int qtKey, const QString& text = {}) { KeyTo(grid.get(), qtKey, Qt::NoModifier, text); }
 
     void Type(const QString& text)
     {
@@ -334,11 +332,93 @@ TEST_F(GridFixture, CursorKeysLeaveTheEditorOnlyWhenSwitchedOn)
     EXPECT_FALSE(grid->EditorMode());
 }
 
-TEST_F(GridFixture, SyntheticKeySentToTheGridMovesTheCursor)
+// A key handler that switches the walk on for the cursor keys, as the order screens' does: the
+// press it sees leaves an editor it stands at the edge of, the handler seeing it once.
+TEST_F(GridFixture, TheHandlersWalkActsOnTheVeryKeyThatSwitchedItOn)
+{
+    int seen = 0;
+    grid->OnKeyDown = [&](int& key, TShiftState) {
+        ++seen;
+        if (key == vk::Left || key == vk::Right)
+            grid->Navigation.CursorWalkEditor = true;
+        else
+            grid->Navigation.CursorWalkEditor = false;
+    };
+    grid->SetCol(1);
+    ASSERT_TRUE(grid->ShowInplaceEdit());
+    Key(Qt::Key_Right);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(seen, 1);
+    // Within the text the key moves the caret and the editor stays.
+    grid->SetCol(1);
+    Type("12");
+    Key(Qt::Key_Left);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_TRUE(grid->EditorMode());
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(grid->Col(), 0);
+}
+
+// After a refusal the cell's text is typed over: when the screen selects it, and when the
+// program rewrites the cell under the open editor.
+TEST_F(GridFixture, RefusedTextIsTypedOver)
+{
+    grid->SetCol(1);
+    Type("12.3");
+    grid->SelectEditorText();
+    Type("5");
+    EXPECT_EQ(grid->Cells(1, 1), "5");
+    grid->SetCells(1, 1, "0.00");
+    Type("3");
+    EXPECT_EQ(grid->Cells(1, 1), "3");
+    Type("4");
+    EXPECT_EQ(grid->Cells(1, 1), "34");
+    // The platform may take the selection away from an editor without the focus while its
+    // window is not active again after a box; the offered text is typed over all the same.
+    grid->SetCells(1, 1, "0.00");
+    grid->InplaceEditor()->deselect();
+    Type("6");
+    EXPECT_EQ(grid->Cells(1, 1), "6");
+    // A caret placed by hand takes the typing where it stands.
+    grid->SelectEditorText();
+    Key(Qt::Key_Home);
+    Type("1");
+    EXPECT_EQ(grid->Cells(1, 1), "16");
+}
+
+// A sum wider than its column is never drawn cut: the footer elides it as the cells are and its
+// tool tip shows it whole.
+TEST_F(GridFixture, ASumThatDoesNotFitShowsWholeInTheFootersToolTip)
+{
+    grid->Columns()[1]->SetWidth(40);
+    grid->SetCells(1, 1, "4166666755");
+    grid->CalcFooter();
+    ASSERT_EQ(grid->Cells(1, 5), "4166666755.00");
+    QWidget* footer = grid->findChild<QWidget*>(QStringLiteral("FloatingFooter"));
+    ASSERT_TRUE(footer);
+    const QPoint at(grid->columnViewportPosition(1) + 20, footer->height() / 2);
+    QHelpEvent help(QEvent::ToolTip, at, footer->mapToGlobal(at));
+    QApplication::sendEvent(footer, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "4166666755.00");
+    QToolTip::hideText();
+    QElapsedTimer hiding;
+    hiding.start();
+    while (QToolTip::isVisible() && hiding.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // A sum that fits needs no tip.
+    grid->Columns()[1]->SetWidth(200);
+    QApplication::processEvents();
+    QHelpEvent again(QEvent::ToolTip, at, footer->mapToGlobal(at));
+    QApplication::sendEvent(footer, &again);
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST_F(GridFixture, RightArrowMovesTheCursor)
 {
     grid->SetCol(0);
-    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-    QApplication::sendEvent(grid.get(), &right);
+    Key(Qt::Key_Right);
     EXPECT_EQ(grid->Col(), 1);
 }
 
@@ -358,8 +438,7 @@ TEST(AdvColumnGridHooks, KeyDownOverrideRunsAfterTheGridMoved)
     SkippingGrid grid;
     grid.SetColCount(3);
     grid.SetRowCount(3);
-    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-    QApplication::sendEvent(&grid, &right);
+    DeliverKey(&grid, Qt::Key_Right);
     EXPECT_EQ(grid.seenCol, 1);
 }
 
@@ -429,8 +508,7 @@ void TypeIntoGrid(QWidget* window, TAdvColumnGrid* grid)
     QApplication::processEvents();
     grid->setFocus();
     grid->SetCol(1);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
-    QApplication::sendEvent(grid, &press);
+    KeyTo(window, Qt::Key_5, Qt::NoModifier, "5");
     ASSERT_TRUE(grid->EditorMode());
     ASSERT_EQ(QApplication::focusWidget(), grid->InplaceEditor());
 }

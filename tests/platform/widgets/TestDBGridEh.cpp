@@ -2,9 +2,12 @@
 #include "platform/widgets/DBGridEh.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "tools/KeyboardInput.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -212,3 +215,37 @@ TEST_F(DBGridFixture, CursorFollowsTheDataSet)
 }
 
 } // namespace
+
+// Tab and Shift+Tab move between the cells; Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the
+// controls around it, which are reached by the keyboard that way.
+TEST_F(DBGridFixture, CtrlTabLeavesTheGrid)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* before = new QLineEdit(&form);
+    before->setObjectName("before");
+    grid->setParent(&form);
+    auto* after = new QLineEdit(&form);
+    after->setObjectName("after");
+    layout->addWidget(before);
+    layout->addWidget(grid.get());
+    layout->addWidget(after);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+
+    KeyTo(&form, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), grid.get());
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+    KeyTo(&form, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid.get());
+    EXPECT_EQ(grid->currentIndex().column(), 0);
+
+    KeyTo(&form, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    grid->setFocus();
+    KeyTo(&form, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    grid->setParent(nullptr);
+}

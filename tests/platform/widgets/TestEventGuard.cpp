@@ -7,13 +7,13 @@
 #include "platform/widgets/ListView.h"
 #include "platform/win/EventGuard.h"
 #include "support/DialogAnswerer.h"
+#include "tools/KeyboardInput.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
@@ -28,10 +28,11 @@ namespace {
 using THandler = std::function<void()>;
 using TAction = std::function<void()>;
 
-void SendKey(QWidget* target, int key, const QString& text = {}, QEvent::Type type = QEvent::KeyPress)
+// A key typed into target: the focus put there, as a click puts it, then the key.
+void SendKey(QWidget* target, int key, const QString& text = {})
 {
-    QKeyEvent event(type, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &event);
+    target->setFocus();
+    KeyTo(target->window(), key, Qt::NoModifier, text);
 }
 
 // The grid's editor while it is open, else the grid: where a typed key goes.
@@ -168,7 +169,7 @@ const TGuardCase GuardCases[] = {
     {"TAdvColumnGrid.OnKeyUp", [](QWidget* w, const THandler& h) -> TAction {
          auto* grid = MakeGrid(w);
          grid->OnKeyUp = [h](int&, TShiftState) { h(); };
-         return [grid] { SendKey(KeyTarget(grid), Qt::Key_5, "5", QEvent::KeyRelease); };
+         return [grid] { SendKey(KeyTarget(grid), Qt::Key_5, "5"); };
      }},
     {"TAdvColumnGrid.OnExit", [](QWidget* w, const THandler& h) -> TAction {
          auto* grid = MakeGrid(w);

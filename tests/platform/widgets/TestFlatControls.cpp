@@ -5,25 +5,25 @@
 #include "platform/widgets/FlatControls.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/RopWin.h"
-#include "support/KeyboardInput.h"
+#include "platform/widgets/FileDialogs.h"
+#include "support/DialogAnswerer.h"
+#include "tools/KeyboardInput.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QFontInfo>
 #include <QAbstractItemView>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
-
-void SendKey(QWidget* w, int qtKey, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-}
 
 TEST(Colors, WindowsValuesAreBlueGreenRed)
 {
@@ -167,9 +167,9 @@ TEST(FlatControls, EditKeyHandlersConsumeAndSwallow)
             key = QChar();
     };
     for (const char* ch : {"1", "x", "2", "3", "4", "5"})
-        SendKey(&edit, Qt::Key_A, ch);
+        DeliverKey(&edit, Qt::Key_A, Qt::NoModifier, ch);
     EXPECT_EQ(edit.Text(), "1234");
-    SendKey(&edit, Qt::Key_Return, "\r");
+    DeliverKey(&edit, Qt::Key_Return, Qt::NoModifier, "\r");
     EXPECT_EQ(enters, 1);
     edit.SetSelStart(2);
     EXPECT_EQ(edit.SelStart(), 2);
@@ -251,7 +251,7 @@ TEST(ListView, KeyHandlerSeesEnterAndMultiSelectionCounts)
         if (key == vk::Return)
             ++picked;
     };
-    SendKey(&list, Qt::Key_Return, "\r");
+    DeliverKey(&list, Qt::Key_Return, Qt::NoModifier, "\r");
     EXPECT_EQ(picked, 1);
 }
 
@@ -368,6 +368,10 @@ TEST(FlatDateTimePicker, TypedDigitsSetThePartAndMoveOn)
         {">12<<1999", QDate(1999, 12, 31)},
         {">13", QDate(2026, 3, 31)},   // 13 is no month: the 3 starts it anew
         {"202", start},                // a year is taken only whole
+        {"0201", start},               // a code typed into the date is no year
+        {"1752", start},               // nor is one outside the picker's years
+        {"2100", start},
+        {"020120275", QDate(2027, 5, 31)}, // after a refused year the year is typed again
     };
     for (const TCase& c : cases) {
         QWidget form;
@@ -431,4 +435,129 @@ TEST(FlatDateTimePicker, TypedDigitsSetTheTime)
     for (QChar ch : QStringLiteral("1745"))
         KeyTo(&form, Qt::Key_0 + (ch.unicode() - '0'), Qt::NoModifier, QString(ch));
     EXPECT_EQ(picker->Time().toString(), QStringLiteral("17:45:00"));
+}
+
+// Alt+Down and F4 open the calendar, where the arrows and Enter pick a day and Esc leaves the date
+// as it was; no other key with Alt or Ctrl changes the date behind the user's back.
+TEST(FlatDateTimePicker, TheCalendarOpensByKeyAndNothingChangesUnseen)
+{
+    QWidget form;
+    auto* picker = new TFlatDateTimePicker(&form);
+    auto* time = new TFlatDateTimePicker(&form);
+    time->SetKind(TFlatDateTimePicker::dtkTime);
+    time->SetTime(QTime(12, 0, 0));
+    time->move(0, 30);
+    const QDate start(2026, 1, 31);
+    picker->SetDate(start);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    picker->setFocus();
+
+    const std::pair<int, Qt::KeyboardModifiers> Unseen[] = {
+        {Qt::Key_Up, Qt::AltModifier},      {Qt::Key_Up, Qt::ControlModifier},
+        {Qt::Key_Down, Qt::ControlModifier}, {Qt::Key_PageDown, Qt::AltModifier},
+        {Qt::Key_PageUp, Qt::ControlModifier}};
+    for (const auto& [Key, Mods] : Unseen) {
+        KeyTo(&form, Key, Mods);
+        EXPECT_EQ(picker->Date(), start) << Key << " " << Mods;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+
+    const std::pair<int, Qt::KeyboardModifiers> Opening[] = {{Qt::Key_Down, Qt::AltModifier},
+                                                              {Qt::Key_F4, Qt::NoModifier}};
+    for (const auto& [Key, Mods] : Opening) {
+        KeyTo(&form, Key, Mods);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << Key;
+        EXPECT_NE(popup->findChild<QCalendarWidget*>(), nullptr);
+        EXPECT_EQ(picker->Date(), start);
+        KeyTo(popup, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(picker->Date(), start);
+    }
+    KeyTo(&form, Qt::Key_Down, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    KeyTo(popup, Qt::Key_Right);
+    KeyTo(popup, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(picker->Date(), QDate(2026, 2, 1));
+
+    // A time has no calendar: Alt+Down leaves it as it is.
+    time->setFocus();
+    KeyTo(&form, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(time->Time(), QTime(12, 0, 0));
+}
+
+// The rows of the pick lists and of the drop-downs leave room above and below their glyphs.
+TEST(ListView, RowsLeaveRoomForTheirGlyphs)
+{
+    QFont song(QStringLiteral("宋体"));
+    song.setPointSize(9);
+    const int Wanted = QFontMetrics(song).lineSpacing() + 2 * TRoomyItemDelegate::RowMargin;
+
+    TListView list;
+    list.setFont(song);
+    list.SetViewStyle(TListView::vsReport);
+    list.AddColumn(QStringLiteral("编码"), 60);
+    list.AddColumn(QStringLiteral("名称"), 160);
+    for (const char* Name : {"悦动饮料（浙江）有限公司", "华北食品批发有限公司"}) {
+        TListItem* item = list.AddItem();
+        item->SetCaption(QStringLiteral("01"));
+        item->SetSubItems({QString::fromUtf8(Name)});
+    }
+    list.show();
+    EXPECT_GE(list.visualItemRect(list.Item(1)).height(), Wanted);
+
+    QWidget form;
+    auto* combo = new TFlatComboBox(&form);
+    combo->setFont(song);
+    combo->SetStyle(TFlatComboBox::csDropDownList);
+    combo->SetItems({QStringLiteral("待确认"), QStringLiteral("确认")});
+    form.show();
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    EXPECT_GE(view->visualRect(view->model()->index(1, 0)).height(), Wanted);
+    combo->hidePopup();
+}
+
+// A file dialog starts in the folder a file was last chosen in, kept in the settings file, and
+// in the user's documents folder when there is none or it is gone.
+TEST(FileDialogs, StartInTheLastFolderUsedOrInTheDocuments)
+{
+    const QString Ini = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Vornaskpos.ini"));
+    QFile::remove(Ini);
+    QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (Documents.isEmpty() || !QFileInfo(Documents).isDir())
+        Documents = QDir::homePath();
+    const auto StartFolder = [] {
+        TDialogAnswerer Answerer;
+        QString Folder;
+        Answerer.Do([&Folder](QWidget* Dialog) {
+            auto* Files = qobject_cast<QFileDialog*>(Dialog);
+            ASSERT_NE(Files, nullptr);
+            Folder = Files->directory().absolutePath();
+            Files->reject();
+        });
+        EXPECT_TRUE(AskOpenFileName(nullptr, QStringLiteral("打开"), QStringLiteral("文本文件 (*.txt)")).isEmpty());
+        return Folder;
+    };
+    EXPECT_EQ(StartFolder(), QDir(Documents).absolutePath());
+
+    auto Chosen = std::make_unique<QTemporaryDir>();
+    const QString File = QDir(Chosen->path()).filePath(QStringLiteral("lines.txt"));
+    {
+        TDialogAnswerer Answerer;
+        Answerer.ChooseFile(File);
+        QString Selected;
+        EXPECT_EQ(AskSaveFileName(nullptr, QStringLiteral("保存"), QStringLiteral("lines.txt"),
+                                  QStringLiteral("文本文件 (*.txt)"), &Selected),
+                  File);
+    }
+    EXPECT_EQ(StartFolder(), QDir(Chosen->path()).absolutePath());
+    Chosen.reset();
+    EXPECT_EQ(StartFolder(), QDir(Documents).absolutePath());
+    QFile::remove(Ini);
 }

@@ -1,12 +1,18 @@
 #include "platform/win/IniFiles.h"
 #include "platform/win/TextCodec.h"
+#include "support/QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -209,10 +215,81 @@ TEST_F(IniFileTest, UndecodableGbkBytesSurviveWrites)
                                + "\r\nlast=ab\x81\r\n");
 }
 
+// The message of the failed write, empty when it was stored.
+QString WriteError(TIniFile& Ini, const QString& Value)
+{
+    try {
+        Ini.WriteString("S", "K", Value);
+    } catch (const std::runtime_error& E) {
+        return QString::fromUtf8(E.what());
+    }
+    return QString();
+}
+
+// Runs Check as a user whom the files' permissions stop: as user nobody, in a child process,
+// when this one is root (whom no permission stops).
+void AsUserWithoutRights(const std::function<void()>& Check)
+{
+    if (geteuid() != 0) {
+        Check();
+        return;
+    }
+    EXPECT_EXIT(
+        {
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(125);
+            Check();
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A failed write throws, naming the file and what to do; the object keeps what the file holds, so
+// the same write again is tried again.
 TEST_F(IniFileTest, FailedWriteThrows)
 {
     TIniFile Ini(Dir.filePath("no/such/folder/t.ini"));
     EXPECT_THROW(Ini.WriteString("S", "K", "V"), std::runtime_error);
+    EXPECT_FALSE(Ini.ValueExists("S", "K"));
+    EXPECT_EQ(WriteError(Ini, "V"),
+              QStringLiteral("不能写入设置文件 %1：文件夹 %2 不存在。请建立该文件夹，或让程序在允许写入的文件夹中运行。")
+                  .arg(Dir.filePath("no/such/folder/t.ini"), Dir.filePath("no/such/folder")));
+}
+
+// A file or folder the user may not write: the write fails in the user's words, naming the file
+// and what must be writable; a value the file already holds is not written, so it takes that.
+TEST_F(IniFileTest, AFileOrFolderThatCannotBeWrittenIsNamedWithWhatToDo)
+{
+    const QString Head = QStringLiteral("不能写入设置文件 %1：");
+    const QString LockedFolder = QStringLiteral("文件夹 %1 不允许写入（保存设置时要在其中写入新文件）。请给予当前用户写入该文件夹%2的权限。");
+    const struct {
+        const char* Folder;
+        mode_t FolderMode, FileMode;
+        QString Reason;
+    } Cases[] = {
+        {"locked", 0555, 0666, LockedFolder.arg("%1", "")},
+        {"both", 0555, 0444, LockedFolder.arg("%1", QStringLiteral("和该文件"))},
+        {"open", 0777, 0444, QStringLiteral("该文件不允许写入。请去掉它的只读属性，或给予当前用户写入它的权限。")},
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(Dir.path()).constData(), 0755), 0);
+    const QByteArray Bytes = "[S]\r\nK=V\r\n";
+    for (const auto& C : Cases) {
+        ASSERT_TRUE(QDir(Dir.path()).mkdir(C.Folder));
+        WriteBytes(Bytes, QStringLiteral("%1/t.ini").arg(C.Folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(Path(QStringLiteral("%1/t.ini").arg(C.Folder))).constData(), C.FileMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(Dir.filePath(C.Folder)).constData(), C.FolderMode), 0);
+    }
+    AsUserWithoutRights([&] {
+        for (const auto& C : Cases) {
+            const QString File = Path(QStringLiteral("%1/t.ini").arg(C.Folder));
+            TIniFile Ini(File);
+            EXPECT_EQ(WriteError(Ini, "V"), QString()) << C.Folder;
+            EXPECT_EQ(WriteError(Ini, "W"), Head.arg(File) + C.Reason.arg(Dir.filePath(C.Folder))) << C.Folder;
+            EXPECT_EQ(ReadBytes(QStringLiteral("%1/t.ini").arg(C.Folder)), Bytes) << C.Folder;
+        }
+    });
+    for (const auto& C : Cases)
+        ::chmod(QFile::encodeName(Dir.filePath(C.Folder)).constData(), 0755);
 }
 
 } // namespace

@@ -3,11 +3,12 @@
 // afterwards.
 #include "model/UnitBillBrowse.h"
 
-#include "core/UnitQuarnClass.h"
 #include "host/CoorDispHost.h"
-#include "platform/win/MessageBox.h"
+#include "platform/win/MessageBoxFlags.h"
 #include "model/HostProtocol.h"
+#include "model/QuarnQueries.h"
 #include "model/UnitSet.h"
+#include "model/UnitSysmsgInfo.h"
 #include "support/ScriptedHost.h"
 #include "support/fixture/HostFixture.h"
 
@@ -35,7 +36,7 @@ protected:
         Opt.DatabasePath = Path;
         Opt.Clock = FixtureClock();
         Host = TCoorDispHost::Create(Opt);
-        Quarn = std::make_unique<TQuarnClass>(Host.get(), 0);
+        Quarn = std::make_unique<TQuarnQueries>(Host.get());
         Info.Dqny = FixturePeriod;
         Info.Zybm = QStringLiteral("0002");
         Info.Zymc = QStringLiteral("张三");
@@ -69,7 +70,7 @@ protected:
 
     QTemporaryDir Dir;
     TComPtr<TCoorDispHost> Host;
-    std::unique_ptr<TQuarnClass> Quarn;
+    std::unique_ptr<TQuarnQueries> Quarn;
     TsysmsgInfo Info;
     TIndentRecords Lines;
     std::unique_ptr<TBillBrowse> Browse;
@@ -172,7 +173,7 @@ TEST_F(BillBrowseTest, SearchByNumberOnTheHost)
 TEST_F(BillBrowseTest, SearchRequestsAndTheChangeScreensPendingRule)
 {
     auto Scripted = MakeCom<TScriptedHost>();
-    TQuarnClass Q(Scripted.get(), 0);
+    TQuarnQueries Q(Scripted.get());
     TBillBrowse B(TBrowseKind::Change, Scripted.get(), Q, Info, Lines);
     B.SetPeriod(QStringLiteral("202403"));
     Scripted->OnQuery(qfFindBill, THostAnswer::Fail({QStringLiteral("没有找到")}));
@@ -268,7 +269,7 @@ TEST_F(BillBrowseTest, LoadsBatchAndSubCodeLinesUnderAuxiliaryAccounting)
 TEST_F(BillBrowseTest, ChangeScreenLoadsStockAndRateColumns)
 {
     TBillBrowse& B = Open(TBrowseKind::Change);
-    B.SetCalcOptions(QStringLiteral("1"), QStringLiteral("0"));
+    B.SetCalcOptions(true, false);
     ASSERT_TRUE(B.Navigate(TBrowseMove::First).Loaded);
     const QStringList C = B.LineCells(0);
     ASSERT_EQ(C.size(), 26);

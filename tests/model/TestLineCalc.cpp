@@ -180,8 +180,12 @@ TEST(PacksToUnits, CombinesPacksAndUnits)
     EXPECT_DOUBLE_EQ(PacksToUnits(12, -2, -1), -25);
 }
 
+constexpr TEditedField Qty = TEditedField::Quantity, Net = TEditedField::NetPrice,
+                       Amt = TEditedField::Amount, GrossPrice = TEditedField::GrossPrice,
+                       GrossAmt = TEditedField::GrossAmount;
+
 TLineCalcInfo Line(double Dhsl, double Dhdj, double Dhje, double Dhhsdj, double Dhhsje, double Sl,
-                   int Edited, bool AmountOnly = false)
+                   TEditedField Edited, bool AmountOnly = false)
 {
     TLineCalcInfo l;
     l.Dhsl = Dhsl;
@@ -207,46 +211,46 @@ void ExpectLine(const TLineCalcInfo& l, double Dhsl, double Dhdj, double Dhje, d
 
 TEST(RecalcLineAmounts, EachEditedFieldDerivesTheOthers)
 {
-    // 1: price excluding tax.
-    TLineCalcInfo l = Line(10, 2.5, 0, 0, 0, 0.13, 1);
+    // The price excluding tax.
+    TLineCalcInfo l = Line(10, 2.5, 0, 0, 0, 0.13, Net);
     ASSERT_TRUE(RecalcLineAmounts(l));
     ExpectLine(l, 10, 2.5, 25, 2.5 * 1.13, 28.25);
 
-    // 1 with no price but an amount: the price comes from the amount.
-    l = Line(4, 0, 10, 0, 0, 0, 1);
+    // The price edited without one but with an amount: the price comes from the amount.
+    l = Line(4, 0, 10, 0, 0, 0, Net);
     ASSERT_TRUE(RecalcLineAmounts(l));
     ExpectLine(l, 4, 2.5, 10, 2.5, 10);
 
-    // 2: amount excluding tax; the amount stays as entered.
-    l = Line(3, 0, 10, 0, 0, 0.13, 2);
+    // The amount excluding tax; the amount stays as entered.
+    l = Line(3, 0, 10, 0, 0, 0.13, Amt);
     ASSERT_TRUE(RecalcLineAmounts(l));
     EXPECT_DOUBLE_EQ(l.Dhje, 10);
     EXPECT_DOUBLE_EQ(l.Dhdj, 10.0 / 3);
     EXPECT_DOUBLE_EQ(l.Dhhsje, RoundHalfUp(2, 10.0 / 3 * 1.13 * 3));
 
-    // 3: price including tax.
-    l = Line(10, 0, 0, 11.3, 0, 0.13, 3);
+    // The price including tax.
+    l = Line(10, 0, 0, 11.3, 0, 0.13, GrossPrice);
     ASSERT_TRUE(RecalcLineAmounts(l));
     ExpectLine(l, 10, 11.3 / 1.13, RoundHalfUp(2, 11.3 / 1.13 * 10), 11.3, 113);
 
-    // 4: amount including tax; it stays as entered.
-    l = Line(10, 0, 0, 0, 113, 0.13, 4);
+    // The amount including tax; it stays as entered.
+    l = Line(10, 0, 0, 0, 113, 0.13, GrossAmt);
     ASSERT_TRUE(RecalcLineAmounts(l));
     ExpectLine(l, 10, 11.3 / 1.13, RoundHalfUp(2, 11.3 / 1.13 * 10), 11.3, 113);
 
     // Quantity: both amounts from the prices; a zero price gives a zero amount.
-    l = Line(3, 1.005, 7, 0, 9, 0.13, 0);
+    l = Line(3, 1.005, 7, 0, 9, 0.13, Qty);
     ASSERT_TRUE(RecalcLineAmounts(l));
     ExpectLine(l, 3, 1.005, RoundHalfUp(2, 3.015), 0, 0);
 }
 
 TEST(RecalcLineAmounts, AnAmountAgainstTheQuantitysSignMovesTheSignToTheQuantity)
 {
-    TLineCalcInfo l = Line(10, 0, -50, 0, 0, 0.13, 2);
+    TLineCalcInfo l = Line(10, 0, -50, 0, 0, 0.13, Amt);
     ASSERT_TRUE(RecalcLineAmounts(l));
     ExpectLine(l, -10, 5, -50, 5 * 1.13, RoundHalfUp(2, 5 * 1.13 * -10));
 
-    l = Line(10, 0, 0, 0, -113, 0.13, 4);
+    l = Line(10, 0, 0, 0, -113, 0.13, GrossAmt);
     ASSERT_TRUE(RecalcLineAmounts(l));
     EXPECT_DOUBLE_EQ(l.Dhsl, -10);
     EXPECT_DOUBLE_EQ(l.Dhhsdj, 11.3);
@@ -255,15 +259,15 @@ TEST(RecalcLineAmounts, AnAmountAgainstTheQuantitysSignMovesTheSignToTheQuantity
 
 TEST(RecalcLineAmounts, AmountOnlyZeroesQuantityAndPricesAndDerivesAmounts)
 {
-    TLineCalcInfo l = Line(5, 2, 100, 3, 0, 0.25, 2, true);
+    TLineCalcInfo l = Line(5, 2, 100, 3, 0, 0.25, Amt, true);
     ASSERT_TRUE(RecalcLineAmounts(l));
     ExpectLine(l, 0, 0, 100, 0, 125);
 
-    l = Line(5, 2, 0, 3, 125, 0.25, 4, true);
+    l = Line(5, 2, 0, 3, 125, 0.25, GrossAmt, true);
     ASSERT_TRUE(RecalcLineAmounts(l));
     ExpectLine(l, 0, 0, 100, 0, 125);
 
-    for (int edited : {1, 3, 0}) {
+    for (TEditedField edited : {Net, GrossPrice, Qty}) {
         l = Line(5, 2, 7, 3, 9, 0.25, edited, true);
         ASSERT_TRUE(RecalcLineAmounts(l));
         ExpectLine(l, 0, 0, 7, 0, 9);
@@ -272,12 +276,9 @@ TEST(RecalcLineAmounts, AmountOnlyZeroesQuantityAndPricesAndDerivesAmounts)
 
 TEST(RecalcLineAmounts, NothingToComputeFromIsFalseAndChangesNothing)
 {
-    struct {
-        int Edited;
-    } cases[] = {{1}, {2}, {3}, {4}};
-    for (const auto& c : cases) {
-        TLineCalcInfo l = Line(10, 0, 0, 0, 0, 0.13, c.Edited);
-        EXPECT_FALSE(RecalcLineAmounts(l)) << c.Edited;
+    for (TEditedField edited : {Net, Amt, GrossPrice, GrossAmt}) {
+        TLineCalcInfo l = Line(10, 0, 0, 0, 0, 0.13, edited);
+        EXPECT_FALSE(RecalcLineAmounts(l)) << int(edited);
         ExpectLine(l, 10, 0, 0, 0, 0);
     }
 }
@@ -285,14 +286,14 @@ TEST(RecalcLineAmounts, NothingToComputeFromIsFalseAndChangesNothing)
 TEST(RecalcLineAmounts, AZeroQuantityRaisesWhereAPriceIsDerivedFromIt)
 {
     // Derived price from an amount over quantity 0: the caller reports the error.
-    TLineCalcInfo cases[] = {Line(0, 0, 10, 0, 0, 0.13, 1), Line(0, 0, 10, 0, 0, 0.13, 2),
-                             Line(0, 2, 0, 0, 0, 0.13, 2), Line(0, 0, 0, 0, 11.3, 0.13, 3),
-                             Line(0, 0, 0, 0, 11.3, 0.13, 4)};
+    TLineCalcInfo cases[] = {Line(0, 0, 10, 0, 0, 0.13, Net), Line(0, 0, 10, 0, 0, 0.13, Amt),
+                             Line(0, 2, 0, 0, 0, 0.13, Amt), Line(0, 0, 0, 0, 11.3, 0.13, GrossPrice),
+                             Line(0, 0, 0, 0, 11.3, 0.13, GrossAmt)};
     for (TLineCalcInfo& l : cases)
-        EXPECT_THROW(RecalcLineAmounts(l), EZeroDivide) << l.EditedField;
+        EXPECT_THROW(RecalcLineAmounts(l), EZeroDivide) << int(l.EditedField);
 
     // A quantity change to 0 just gives zero amounts.
-    TLineCalcInfo l = Line(0, 2, 20, 2.26, 22.6, 0.13, 0);
+    TLineCalcInfo l = Line(0, 2, 20, 2.26, 22.6, 0.13, Qty);
     EXPECT_TRUE(RecalcLineAmounts(l));
     EXPECT_EQ(l.Dhje, 0);
     EXPECT_EQ(l.Dhhsje, 0);

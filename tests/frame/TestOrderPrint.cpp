@@ -6,9 +6,12 @@
 #include "host/CoorDispHost.h"
 #include "platform/report/ReportHex.h"
 #include "platform/report/ReportPreview.h"
+#include "model/OrderColumns.h"
+#include "model/UnitHostRequests.h"
 #include "model/UnitSet.h"
 #include "support/DialogAnswerer.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
@@ -62,13 +65,14 @@ protected:
         THostOptions opt;
         opt.DatabasePath = Dir.filePath(QStringLiteral("print.db"));
         opt.DatabaseKind = QString::fromLatin1(GetParam());
+        opt.Clock = QDateTime(QDate(2024, 3, 11), QTime(9, 8, 7));
         Host = TCoorDispHost::Create(opt);
         Host->Db().Exec(QStringLiteral(R"SQL(
 insert into tbspda(f_spbm,f_spmc) values ('G1','可乐'),('G2','雪碧');
 insert into tbsptm(f_spbm,f_xh,f_sptm,f_jldw,f_dwbl) values ('G1',1,'690001','瓶',1),('G1',2,'690024','箱',24),
   ('G2',2,'790006','箱',6);
 insert into tbbmda(f_bmbm,f_bmmc,f_bmlx,f_jb,f_mj,f_dz,f_lxdh,f_cz) values
-  ('0101','一店','01',2,1,'人民路1号','010-1234','010-5678');
+  ('01','总部','00',1,0,'','',''),('0101','一店','01',2,1,'人民路1号','010-1234','010-5678');
 insert into tbcsda(f_csbm,f_csmc,f_jb,f_mj,f_lxr,f_dh,f_cz) values ('S1','华丰食品',1,1,'王五','139001','021-888');
 )SQL"));
         Quarn = std::make_unique<TQuarnClass>(Host.get(), 0);
@@ -156,7 +160,10 @@ TEST_P(OrderPrintTest, EntryScreenPrintsToPdfWithEveryVariableAndField)
     AddLines(7);
     const TBillPrintResult r = Run(true, TBillPrintRules::Entry(), QStringLiteral("Test Order"));
     ASSERT_EQ(r.Status, TBillPrintStatus::Printed);
-    ASSERT_TRUE(r.PdfFile.startsWith(Print->Rrt.PdfFolder));
+    // Named after the bill and the host's clock; a second print keeps the first.
+    EXPECT_EQ(r.PdfFile, QDir(Print->Rrt.PdfFolder).filePath(QStringLiteral("Test_Order_000000000123_20240311_090807.pdf")));
+    EXPECT_EQ(Run(true, TBillPrintRules::Entry(), QStringLiteral("Test Order")).PdfFile,
+              QDir(Print->Rrt.PdfFolder).filePath(QStringLiteral("Test_Order_000000000123_20240311_090807_2.pdf")));
     QFile pdf(r.PdfFile);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
@@ -178,6 +185,22 @@ TEST_P(OrderPrintTest, EntryScreenPrintsToPdfWithEveryVariableAndField)
     ASSERT_EQ(pages.PageCount(), 2);
     EXPECT_EQ(pages.PageLines(0).filter(QStringLiteral("L|")).size(), 3);
     EXPECT_FALSE(Print->Rrt.Variable(QStringLiteral("qrrmc")).isValid());
+}
+
+TEST_P(OrderPrintTest, TheEntryScreensPrintShowsTheOrderingDepartmentTheHostStored)
+{
+    // The entry screen saves without an ordering department; the host fills in the head office.
+    AddLines(2);
+    Host->Db().Exec(QStringLiteral("insert into tbSysMsg(f_csmc,f_csz) values ('dqny','202403')"));
+    QVariant data = OrderSavePacket(TSavePacket::NewOrder, Lines, Head);
+    QVariant params = SaveNewBillParams().Value();
+    ASSERT_TRUE(Host->RunUpdateFunction(ufSaveNewBill, data, params)) << data.toStringList().join(QLatin1Char(' ')).toStdString() << data.typeName();
+    Head.Djh = data.toString();
+    ASSERT_TRUE(Head.Dhbm.isEmpty());
+    TDialogAnswerer answerer;
+    answerer.Do([](QWidget* Preview) { Preview->close(); });
+    EXPECT_EQ(Run(false, TBillPrintRules::Entry(), QStringLiteral("Test Order")).Status, TBillPrintStatus::Previewed);
+    EXPECT_TRUE(Text().contains(QStringLiteral("dh=01 总部\n"))) << Text().toStdString();
 }
 
 TEST_P(OrderPrintTest, WhatDiffersBetweenTheScreens)
@@ -213,6 +236,33 @@ TEST_P(OrderPrintTest, WhatDiffersBetweenTheScreens)
         EXPECT_EQ(Print->Rrt.Prepare().PageCount(), 1);
     }
     EXPECT_TRUE(PdfFiles().isEmpty());
+}
+
+TEST_P(OrderPrintTest, WithoutThePriceRightPricesAmountsAndTaxPrintBlankTotalsIncluded)
+{
+    AddLines(2);
+    Lines.Items(0)->Dhje = 3.09;
+    Lines.Items(0)->Dhsj = 0.4;
+    // Each price and amount, and each total of them.
+    const QStringList Figures = {QStringLiteral("1.2346"), QStringLiteral("1234.57"), QStringLiteral("2469.14"),
+                                 QStringLiteral("3.09"), QStringLiteral("0.40")};
+    for (const bool Shown : {true, false}) {
+        SCOPED_TRACE(Shown);
+        TBillPrintRules Rules = TBillPrintRules::Viewer(QStringLiteral("确认"));
+        Rules.PurchasePrices = Shown;
+        TDialogAnswerer answerer;
+        answerer.Do([](QWidget* Preview) { Preview->close(); });
+        ASSERT_EQ(Run(false, Rules, QStringLiteral("直配订单")).Status, TBillPrintStatus::Previewed);
+        for (const char* Field : {"f_dhdj", "f_dhhsdj", "f_dhje", "f_dhhsje", "f_dhsj"})
+            for (int r = 0; r < Print->cdsPrint.RecordCount(); ++r)
+                EXPECT_EQ(Print->cdsPrint.CellValue(r, Print->cdsPrint.FieldByName(QLatin1String(Field))->Index()).isNull(),
+                          !Shown) << Field;
+        const QString text = Text();
+        for (const QString& Figure : Figures)
+            EXPECT_EQ(text.contains(Figure), Shown) << Figure.toStdString() << "\n" << text.toStdString();
+        // The rest of the line prints as ever.
+        EXPECT_TRUE(text.contains(QStringLiteral("1 | G1 |  |  |  |  | 2.500"))) << text.toStdString();
+    }
 }
 
 TEST_P(OrderPrintTest, TemplateChoice)
@@ -295,3 +345,19 @@ TEST_P(OrderPrintTest, APrintThatCannotBeWrittenSaysSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, OrderPrintTest, ::testing::Values("SQLSERVER", "DB2"));
+
+// The templates name the fields they print one by one: a column added to the print row prints
+// nothing until each template places it, which this says.
+TEST(OrderTemplates, EachTemplatePrintsEveryFieldOfThePrintRow)
+{
+    const QDir Dir(QStringLiteral(QUARN_SOURCE_DIR "/host/templates"));
+    const QStringList Files = Dir.entryList({QStringLiteral("*.xml")}, QDir::Files);
+    ASSERT_FALSE(Files.isEmpty());
+    for (const QString& File : Files) {
+        const QString Text = QString::fromUtf8(TemplateFile(File.toUtf8().constData()));
+        for (const TOrderCol Id : ordertable::PrintRow) {
+            const QString Field = QStringLiteral("Cdsprint.\"%1\"").arg(QLatin1String(OrderColumn(Id).Print.Name));
+            EXPECT_TRUE(Text.contains(Field, Qt::CaseInsensitive)) << File.toStdString() << " does not print " << Field.toStdString();
+        }
+    }
+}
