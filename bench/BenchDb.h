@@ -112,6 +112,8 @@ inline QString Prepare()
         quarnhost::TSqliteDb db(path);
         quarnhost::CreateSchema(db); // indexes added since the file was made
         AddBill10000(db);
+        // The benchmarks type prices, which price control keeps from the buyer.
+        db.Run(QStringLiteral("update tbSysMsg set f_csz='0' where f_csmc='jjkz'"));
         if (db.Scalar(QStringLiteral("select count(*) from sqlite_master where name='sqlite_stat1'")).toInt() == 0
             || db.Scalar(QStringLiteral("select count(*) from sqlite_stat1 where idx='ix_spddcb_figures'")).toInt() == 0)
             db.Exec(QStringLiteral("ANALYZE"));

@@ -152,8 +152,10 @@ void EditQuantity(benchmark::State& state)
         s.Type(qty);
         s.Enter();
         state.PauseTiming();
-        if (!s.Cell(Loose, kEditRow).startsWith(qty))
+        if (!s.Cell(Loose, kEditRow).startsWith(qty)) {
             state.SkipWithError("the quantity did not reach the row");
+            break;
+        }
         state.ResumeTiming();
     }
 }
@@ -188,8 +190,11 @@ void EditPrice(benchmark::State& state)
         s.Type(price);
         s.Enter();
         state.PauseTiming();
-        if (s.Cell(Dhdj, kEditRow + 1) != price + QStringLiteral("000"))
-            state.SkipWithError("the price did not reach the row");
+        if (s.Cell(Dhdj, kEditRow + 1) != price + QStringLiteral("000")) {
+            const QByteArray shown = ("the price did not reach the row: " + s.Cell(Dhdj, kEditRow + 1)).toUtf8();
+            state.SkipWithError(shown.constData());
+            break;
+        }
         state.ResumeTiming();
     }
 }
@@ -224,8 +229,10 @@ void LeaveRow(benchmark::State& state)
         state.ResumeTiming();
         s.Key(Qt::Key_Down);
         state.PauseTiming();
-        if (s.Screen->sgdInput->Row() != row + 1)
+        if (s.Screen->sgdInput->Row() != row + 1) {
             state.SkipWithError("the row was not left");
+            break;
+        }
         state.ResumeTiming();
     }
 }

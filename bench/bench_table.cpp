@@ -155,8 +155,9 @@ QMap<QString, TResult> Run(const QString& program, const QStringList& args, bool
     QFile f(json);
     if (!f.open(QIODevice::ReadOnly))
         return out;
-    // A spread of counters that were all 0 comes as nan, which is no JSON: null instead.
-    static const QRegularExpression nonFinite(QStringLiteral(":\\s*-?(nan|inf)\\b"));
+    // A spread of counters that were all 0 comes as NaN, which is no JSON: null instead.
+    static const QRegularExpression nonFinite(QStringLiteral(":\\s*-?(nan|inf|infinity)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
     const QString text = QString::fromUtf8(f.readAll()).replace(nonFinite, QStringLiteral(": null"));
     const QJsonArray list = QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("benchmarks")).toArray();
     for (const QJsonValue& v : list) {
