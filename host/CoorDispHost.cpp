@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <latch>
@@ -575,10 +576,39 @@ void TCoorDispHost::CancelRead()
         sqlite3_interrupt(db);
 }
 
+namespace {
+
+double SteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+double OwnLoadAverage(const std::vector<TOwnRun>& Runs, double Now)
+{
+    double load = 0;
+    for (const TOwnRun& run : Runs)
+        load += run.Threads * (std::exp(-std::max(0.0, Now - run.End) / 60) - std::exp(-std::max(0.0, Now - run.Start) / 60));
+    return load;
+}
+
 TRecordStore TCoorDispHost::ReadRecordset(const QString& sql)
 {
     const TReading reading(*this, *FDb);
     FLastReadParts = 1;
+    // The read's threads, kept as a run when it ends however it ends; runs of five minutes ago
+    // add nothing any more.
+    struct TRecordRun {
+        TCoorDispHost& Host;
+        double Start = SteadySeconds();
+        ~TRecordRun()
+        {
+            const double end = SteadySeconds();
+            std::erase_if(Host.FOwnRuns, [end](const TOwnRun& r) { return end - r.End > 300; });
+            Host.FOwnRuns.push_back({Start, end, std::max(1, Host.FLastReadParts)});
+        }
+    } record{*this};
     if (std::optional<TRecordStore> parts = ReadInParts(sql))
         return std::move(*parts);
     // The stamp and the rows of one moment.
@@ -608,7 +638,9 @@ int TCoorDispHost::ReadParts() const
     double load[1] = {0};
     if (getloadavg(load, 1) != 1)
         return 1;
-    return std::clamp(int(double(cores) - load[0]), 1, std::max(cores, 1));
+    // Other programs' load: a buyer's previous query is no reason to read the next in fewer parts.
+    const double others = std::max(0.0, load[0] - OwnLoadAverage(FOwnRuns, SteadySeconds()));
+    return std::clamp(int(double(cores) - others), 1, std::max(cores, 1));
 }
 
 namespace {

@@ -90,6 +90,18 @@ struct THostOptions {
     int ReadParts = 0;
 };
 
+// A stretch of time in which the host read with Threads threads (seconds of a steady clock).
+struct TOwnRun {
+    double Start = 0;
+    double End = 0;
+    int Threads = 1;
+};
+
+// What the runs add to the machine's 1-minute load average at Now: the kernel averages the
+// runnable threads with a decay of one minute, so a run of n threads adds
+// n * (exp(-(Now-End)/60) - exp(-(Now-Start)/60)).
+double OwnLoadAverage(const std::vector<TOwnRun>& Runs, double Now);
+
 class TCoorDispHost : public TCoorDispRefCounted<ICoorDisp> {
 public:
     explicit TCoorDispHost(const THostOptions& options);
@@ -194,6 +206,8 @@ private:
     // A recordset is being read on another thread (the database is its meanwhile).
     bool FBusy = false;
     int FLastReadParts = 0;
+    // The host's own recent reads: the load they leave behind is not taken for other programs'.
+    std::vector<TOwnRun> FOwnRuns;
     // The stamp (LatestStamp) the latest recordset was read as of.
     qint64 FLastReadStamp = 0;
     std::atomic<bool> FCancelled{false};

@@ -358,3 +358,22 @@ TEST_F(ReadInParts, TheHostIsBusyDuringARead)
     EXPECT_FALSE(host->OpenRecordset(kEndless, data));
     EXPECT_EQ(answered, QStringList{QStringLiteral("宿主正在执行查询，请稍候再试。")});
 }
+
+// The load the host's own reads leave in the 1-minute average, which the parts of the next read
+// do not count as other programs': the kernel's decay of one minute over each run.
+TEST(OwnLoadAverage, DecaysAsTheKernelsAverage)
+{
+    const double now = 1000;
+    struct TCase {
+        std::vector<TOwnRun> Runs;
+        double Expected;
+    } cases[] = {
+        {{}, 0},
+        {{{now - 60, now, 6}}, 6 * (1 - std::exp(-1.0))},
+        {{{now - 120, now - 60, 6}}, 6 * (std::exp(-1.0) - std::exp(-2.0))},
+        {{{now - 2, now - 1, 4}, {now - 1.5, now, 1}}, 4 * (std::exp(-1 / 60.0) - std::exp(-2 / 60.0)) + (1 - std::exp(-1.5 / 60))},
+        {{{now - 900, now - 600, 8}}, 8 * (std::exp(-10.0) - std::exp(-15.0))},
+    };
+    for (const TCase& c : cases)
+        EXPECT_NEAR(OwnLoadAverage(c.Runs, now), c.Expected, 1e-12);
+}
