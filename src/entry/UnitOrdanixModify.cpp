@@ -472,6 +472,7 @@ void TFrmOrdanixModify::btnSaveBillClick()
         return;
     Browse->ClearBillNo();
     CompleteSavedLines();
+    FOrderEdited = false; // saved: browsing on has nothing to drop
     // Without a template chosen the screen stays.
     if (!OfferPrint(TBillPrintRules::Change()))
         return;

@@ -258,6 +258,29 @@ TEST_F(TModifyScreenTest, ChangesQuantitiesPricesAndLinesAndSaves)
     EXPECT_EQ(Lines(FixtureBill(6)), "0:100100001:48.0:1.2:57.6:0001:01 1:100100002:10.0:2.4:24.0:0001:01");
 }
 
+// A save that leaves the screen open (the print asked for, no template named) leaves nothing
+// unsaved: the next order loads without asking.
+TEST_F(TModifyScreenTest, AfterASaveThatStaysBrowsingAsksNothing)
+{
+    OpenModify();
+    Modify->ChkTemplate->SetItems({QString()});
+    Modify->ChkTemplate->SetItemIndex(0);
+    EnterCell(Packs, "3");
+    {
+        TDialogAnswerer Answerer;
+        Answerer.PressButton(QStringLiteral("btnYes")).PressButton(QStringLiteral("btnOK"));
+        Key(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(Answerer.Answered(), 2);
+        EXPECT_EQ(Answerer.Seen().back().Text, "未选择报表模板！");
+    }
+    ASSERT_TRUE(Modify && Modify->isVisible());
+    EXPECT_EQ(Lines(FixtureBill(7)).section(u' ', 0, 0), "0:100100001:72.0:1.2:86.4:0001:01");
+    TDialogAnswerer Answerer;
+    Key(Qt::Key_F9);
+    EXPECT_EQ(Answerer.Answered(), 0);
+    EXPECT_EQ(Modify->BillNo(), FixtureBill(1));
+}
+
 // Saved unchanged, every line's tax is stored in whole cents: water 48 x 1.2 = 57.60 with tax
 // 65.09, cola 10 x 2.4 = 24.00 with tax 27.12; a plain difference would leave 7.490000000000002
 // and 3.120000000000001.
