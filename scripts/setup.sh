@@ -8,7 +8,7 @@ PACKAGES=(
   libsqlite3-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
   fonts-arphic-uming fonts-wqy-zenhei fontconfig qt6-translations-l10n
   tigervnc-standalone-server tigervnc-tools xauth xdotool
-  unzip
+  unzip poppler-utils
 )
 
 missing=()

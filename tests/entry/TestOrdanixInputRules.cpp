@@ -10,6 +10,7 @@
 #include "model/HostProtocol.h"
 
 #include <QDir>
+#include <QPrinterInfo>
 
 using namespace ordercol;
 
@@ -379,7 +380,7 @@ protected:
         EnterOneLine();
         Key(Qt::Key_Down);
     }
-    // The text of the order printed last (the newest PDF); empty without the pdftotext tool.
+    // The text of the order printed last (the newest PDF); empty when none was written.
     QString PrintedText() const
     {
         const QFileInfoList Pdfs = QDir(PdfDir.path()).entryInfoList({"*.pdf"}, QDir::Files, QDir::Time);
@@ -489,9 +490,10 @@ TEST_F(TEntryPrintTest, TheSavedOrderPrintsItsPurchasePricesOnlyWithTheRight)
         OpenScreen();
         EnterOneLine();
         SaveAndPrint();
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            GTEST_SKIP() << "printed on the machine's printer, not to a PDF";
         const QString Text = PrintedText();
-        if (Text.isEmpty())
-            GTEST_SKIP() << "pdftotext is not installed";
+        ASSERT_FALSE(Text.isEmpty());
         EXPECT_TRUE(Text.contains("100100001")) << Text.toStdString();
         // 5 at 1.20: 6.00 and 0.78 tax, 6.78 with tax, 1.36 a unit with tax; and the totals.
         for (const char* Figure : {"1.2000", "6.00", "0.78", "6.78", "1.36"})
@@ -513,9 +515,10 @@ TEST_F(TEntryPrintTest, ASubCodeLinePickedByItsBarcodePrintsTheUnitItIsStoredIn)
     Key(Qt::Key_Down);
     SaveAndPrint();
     EXPECT_EQ(SqlHost->Db().Scalar("select f_jldw from tbspddcb where f_djh='202601000001'").toString(), "件");
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "printed on the machine's printer, not to a PDF";
     const QString Text = PrintedText();
-    if (Text.isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_FALSE(Text.isEmpty());
     EXPECT_TRUE(Text.contains("件")) << Text.toStdString();
 }
 

@@ -194,8 +194,10 @@ TEST_P(PurchasePriceRightTest, TheOrderViewerAndTheOrderDisplay)
     Flush();
     KeyTo(Viewer->sgdInput, Qt::Key_P, Qt::ControlModifier);
     ASSERT_EQ(Viewer->LastPrint().Status, TBillPrintStatus::Printed);
-    const QString Pdf = Viewer->LastPrint().PdfFile.isEmpty() ? QString() : PdfText(Viewer->LastPrint().PdfFile);
-    if (!Pdf.isEmpty()) {
+    // Printed to a PDF where the machine has no printer: its text is read back.
+    if (!Viewer->LastPrint().PdfFile.isEmpty()) {
+        const QString Pdf = PdfText(Viewer->LastPrint().PdfFile);
+        ASSERT_FALSE(Pdf.isEmpty()) << Viewer->LastPrint().PdfFile.toStdString();
         CheckFigures(Pdf, "viewer's PDF");
     }
     Click(Viewer->btnExit);
@@ -225,9 +227,8 @@ TEST_P(PurchasePriceRightTest, TheOrderViewerAndTheOrderDisplay)
     CheckFigures(FileText(Text), "display's text");
     const QString Sheet = ZipPart(Xlsx, QStringLiteral("xl/sharedStrings.xml"))
         + ZipPart(Xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
-    if (!Sheet.isEmpty()) {
-        EXPECT_EQ(Sheet.contains(QStringLiteral("86.4")), Right()) << Sheet.toStdString();
-    }
+    ASSERT_FALSE(Sheet.isEmpty());
+    EXPECT_EQ(Sheet.contains(QStringLiteral("86.4")), Right()) << Sheet.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Operators, PurchasePriceRightTest, ::testing::Values(true, false),

@@ -8,6 +8,7 @@
 #include "platform/widgets/DBGridEh.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
@@ -15,6 +16,7 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -322,9 +324,22 @@ TEST_F(GridFixture, XlsxOfMoreColumnsThanASheetHoldsIsRefused)
     EXPECT_FALSE(QFile::exists(file));
 }
 
+// Stands in for the desktop's opening of a file, so that no spreadsheet program starts.
+class TOpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+    Q_INVOKABLE void Open(const QUrl& Url) { Urls << Url; }
+};
+
 TEST_F(GridFixture, SavedAsExcelTheUserLearnsWhereTheFileIs)
 {
-    // Here no program can show a workbook: the window says where it was saved.
+    // The workbook is handed to the desktop to open, and the window says where it was saved.
+    TOpenedUrls opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+    struct TUnset {
+        ~TUnset() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    } unset;
     Fill(2);
     Report.OpenXlsxAfterExport = true;
     QTemporaryDir dir;
@@ -339,6 +354,7 @@ TEST_F(GridFixture, SavedAsExcelTheUserLearnsWhereTheFileIs)
     });
     Report.Preview();
     EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(opened.Urls, QList<QUrl>{QUrl::fromLocalFile(file)});
     EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(file))) << notice.toStdString();
 }
 
@@ -475,3 +491,5 @@ TEST(GridReport, TakesTheDataGridsColumnsAndRows)
     EXPECT_TRUE(lines.contains(QStringLiteral("1 | 000000000001 | 1,000.00")));
     EXPECT_TRUE(lines.contains(QStringLiteral(" | 共2张 | 1,234.50")));
 }
+
+#include "TestGridReport.moc"

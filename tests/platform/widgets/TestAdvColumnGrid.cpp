@@ -3,7 +3,6 @@
 #include "tools/KeyboardInput.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPointer>
@@ -400,19 +399,15 @@ TEST_F(GridFixture, ASumThatDoesNotFitShowsWholeInTheFootersToolTip)
     const QPoint at(grid->columnViewportPosition(1) + 20, footer->height() / 2);
     QHelpEvent help(QEvent::ToolTip, at, footer->mapToGlobal(at));
     QApplication::sendEvent(footer, &help);
-    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(help.isAccepted());
     EXPECT_EQ(QToolTip::text(), "4166666755.00");
     QToolTip::hideText();
-    QElapsedTimer hiding;
-    hiding.start();
-    while (QToolTip::isVisible() && hiding.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    // A sum that fits needs no tip.
+    // A sum that fits needs no tip: the footer leaves the event unanswered.
     grid->Columns()[1]->SetWidth(200);
     QApplication::processEvents();
     QHelpEvent again(QEvent::ToolTip, at, footer->mapToGlobal(at));
     QApplication::sendEvent(footer, &again);
-    EXPECT_FALSE(QToolTip::isVisible());
+    EXPECT_FALSE(again.isAccepted());
 }
 
 TEST_F(GridFixture, RightArrowMovesTheCursor)
