@@ -460,7 +460,7 @@ void TFrmOrdanixInput::CheckValidDate()
     // Set before the box: the focus changes it brings find the date mended.
     FEqualValidDateSeen = true;
     pickddyxrq->SetDate(order);
-    MessageBox(this, QStringLiteral("订单有效日期不能早于订单日期，已改为订单日期") + ShownDay(DayText(order)) + QStringLiteral("。"),
+    MessageBox(this, QStringLiteral("订单有效日期不能早于订单日期，已改为订单日期") + ShownDayText(order) + QStringLiteral("。"),
                QStringLiteral("提示"), MB_OK | MB_ICONINFORMATION);
     pickddyxrq->setFocus();
 }

@@ -256,7 +256,7 @@ void TListView::SelectCurrentRow()
 {
     QTreeWidgetItem* current = currentItem();
     if (FRowSelect && selectionMode() == QAbstractItemView::SingleSelection && current && !current->isSelected())
-        current->setSelected(true);
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TListView::focusInEvent(QFocusEvent* event)

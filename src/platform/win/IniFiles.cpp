@@ -191,8 +191,12 @@ QString TIniFile::ReadString(const QString& Section, const QString& Ident,
 
 void TIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
 {
-    std::vector<TLine> Before = FLines;
     int S = FindSection(Section);
+    // As the profile functions do, a value already stored is not written again: a read-only file
+    // holding it takes the write.
+    if (const int Stored = S < 0 ? -1 : FindKey(S, Ident); Stored >= 0 && FLines[Stored].Value == Value)
+        return;
+    std::vector<TLine> Before = FLines;
     if (S < 0) {
         TLine Header;
         Header.IsSection = true;
@@ -201,10 +205,6 @@ void TIniFile::WriteString(const QString& Section, const QString& Ident, const Q
         S = static_cast<int>(FLines.size()) - 1;
     }
     const int K = FindKey(S, Ident);
-    // As the profile functions do, a value already stored is not written again: a read-only file
-    // holding it takes the write.
-    if (K >= 0 && FLines[K].Value == Value)
-        return;
     if (K >= 0) {
         FLines[K].Value = Value;
         FLines[K].Text.clear();

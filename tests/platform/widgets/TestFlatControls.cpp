@@ -6,6 +6,8 @@
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/RopWin.h"
 #include "platform/widgets/FileDialogs.h"
+#include "platform/win/IniFiles.h"
+#include "platform/win/Module.h"
 #include "support/DialogAnswerer.h"
 #include "tools/KeyboardInput.h"
 
@@ -225,6 +227,10 @@ TEST(ListView, ReportItemsWithSubItemsChecksAndImages)
     EXPECT_EQ(list.Selected(), nullptr);
     list.SetSelected(second);
     EXPECT_EQ(list.Selected(), second);
+    // The current row moved by the code is the one selected row.
+    list.SetItemFocused(item);
+    EXPECT_EQ(list.SelCount(), 1);
+    EXPECT_EQ(list.Selected(), item);
 
     TListView copy;
     copy.AssignItems(list);
@@ -527,7 +533,7 @@ TEST(ListView, RowsLeaveRoomForTheirGlyphs)
 // in the user's documents folder when there is none or it is gone.
 TEST(FileDialogs, StartInTheLastFolderUsedOrInTheDocuments)
 {
-    const QString Ini = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Vornaskpos.ini"));
+    const QString Ini = GetModuleFolder() + QuarnIniName;
     QFile::remove(Ini);
     QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (Documents.isEmpty() || !QFileInfo(Documents).isDir())
