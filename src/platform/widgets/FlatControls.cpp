@@ -104,9 +104,9 @@ void TFlatButton::paintEvent(QPaintEvent*)
     p.setPen(ColorToQColor(FColorBorder));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     if (hasFocus()) {
-        // The button the keyboard is on, plain to see on any face: a frame in the highlight
-        // colour and a dotted one around the caption.
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        // The button the keyboard is on, plain to see on any face: a broad frame in its
+        // highlight colour and a dotted one around the caption.
+        p.setPen(QPen(ColorToQColor(FColorHighLight), 2));
         p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
         QPen dots(palette().color(QPalette::ButtonText));
         dots.setStyle(Qt::DotLine);

@@ -67,7 +67,7 @@ private:
     TColor FColor = clBtnFace;
     TColor FColorBorder = clGray;
     TColor FColorFocused = clWhite;
-    TColor FColorHighLight = clWhite;
+    TColor FColorHighLight = clHighlight;
     TColor FColorDown = clBtnFace;
     int FModalResult = 0;
     int FTag = 0;

@@ -281,6 +281,23 @@ TEST(RopWin, ShowsItsLinesUnderTheButton)
 
 } // namespace
 
+// The button the keyboard is on is framed in its highlight colour, the system's unless the
+// colour option set one.
+TEST(FlatButton, TheFocusedButtonIsFramedInItsHighlightColour)
+{
+    QWidget host;
+    auto* button = new TFlatButton(QStringLiteral("确认"), &host);
+    button->setGeometry(10, 10, 80, 25);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus());
+    const QPoint edge(1, button->height() / 2);
+    EXPECT_EQ(button->grab().toImage().pixelColor(edge), button->palette().color(QPalette::Highlight));
+    button->SetColorHighLight(clRed);
+    EXPECT_EQ(button->grab().toImage().pixelColor(edge), QColor(Qt::red));
+}
+
 TEST(RopWin, StaysOnTheScreenAndScrollsWhatDoesNotFit)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
