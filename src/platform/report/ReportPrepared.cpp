@@ -268,7 +268,9 @@ void TPreparedReport::ExportText(const QString& fileName) const
 namespace {
 
 const char* const FileRoot = "QuarnPreparedReport";
-constexpr int FileVersion = 1;
+// Version 2 marks the texts that are numbers; a file of version 1 does not, and its plain
+// numbers are taken for numbers as they were when it was written.
+constexpr int FileVersion = 2;
 // Far more than the pages of any order or result grid take.
 constexpr qint64 MaxFileBytes = 256LL * 1024 * 1024;
 
@@ -415,7 +417,7 @@ TPreparedReport TPreparedReport::LoadFromFile(const QString& fileName)
     if (!parsed || !root)
         throw EReportError(QStringLiteral("%1 不是报表文件").arg(shownName));
     const int version = root.attribute("version").as_int(0);
-    if (version != FileVersion)
+    if (version != FileVersion && version != 1)
         throw EReportError(QStringLiteral("报表文件 %1 的版本 \"%2\" 不受支持")
                                .arg(shownName, EchoText(QString::fromUtf8(root.attribute("version").value()))));
 
@@ -452,7 +454,7 @@ TPreparedReport TPreparedReport::LoadFromFile(const QString& fileName)
             item.Frame = reader.Integer(i, "frame", frNone, frAll);
             item.FrameWidth = float(reader.Number(i, "frameWidth", 0, 100));
             item.WordWrap = reader.Flag(i, "wrap");
-            item.Number = i.attribute("number") && reader.Flag(i, "number");
+            item.Number = version == 1 || (i.attribute("number") && reader.Flag(i, "number"));
             item.Text = QString::fromUtf8(i.text().get());
             page.Items.push_back(std::move(item));
         }

@@ -520,7 +520,7 @@ TEST(PreparedReportFile, RefusesForeignAndDamagedFilesWithTheReason)
         {"font out of range", changed("font=\"0\"", "font=\"7\""), "已损坏"},
         {"alignment unknown", changed("align=\"", "align=\"65536"), "已损坏"},
         {"no pages", changed("<Page ", "<Pag "), "已损坏"},
-        {"later version", changed("QuarnPreparedReport version=\"1\"", "QuarnPreparedReport version=\"9\""), "不受支持"},
+        {"later version", changed("QuarnPreparedReport version=\"2\"", "QuarnPreparedReport version=\"9\""), "不受支持"},
         {"another file naming the root word", QByteArray("<notes>QuarnPreparedReport</notes>"), "不是报表文件"},
         {"an attribute of a megabyte", changed("width=\"100\"", ("width=\"" + QByteArray(1 << 20, '9') + "x\"").constData()),
          "已损坏"},
@@ -623,6 +623,26 @@ TEST(PreparedReportXlsx, CodesOfDigitsStayTextsWithoutLeadingZeros)
     EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"A1\"[^>]* t=\"s\""))));
     EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C1\"[^>]*><v>24</v>")))) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"D1\"[^>]*><v>1</v>"))));
+}
+
+// A report saved by the version before texts were marked as numbers still opens, and its plain
+// numbers go to the workbook as numbers, as they did then.
+TEST(PreparedReportXlsx, AFileOfTheEarlierVersionKeepsItsNumbers)
+{
+    TPreparedReport pages = TablePages(1, QStringLiteral("商品"), 5);
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("r.qrp"));
+    pages.SaveToFile(saved);
+    QByteArray bytes = ReadBytes(saved);
+    bytes.replace("QuarnPreparedReport version=\"2\"", "QuarnPreparedReport version=\"1\"");
+    bytes.replace(" number=\"1\"", "");
+    const QString earlier = dir.filePath(QStringLiteral("earlier.qrp"));
+    WriteBytes(earlier, bytes);
+    const QString file = dir.filePath(QStringLiteral("r.xlsx"));
+    ExportPreparedXlsx(TPreparedReport::LoadFromFile(earlier), file);
+    const QString sheet = ZipPart(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+    ASSERT_FALSE(sheet.isEmpty());
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<v>1.5</v>"))) << sheet.toStdString();
 }
 
 TEST(PreparedReportXlsx, WhatDoesNotFitIsToldOrTheExportRefused)
