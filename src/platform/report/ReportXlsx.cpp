@@ -270,10 +270,11 @@ QString XlsxNumberFormat(const QString& Mask)
     }
     if (!anyPicture)
         return {};
-    // An empty section shows the value by the first, as on the screens.
-    for (QString& section : sections)
-        if (section.isEmpty())
-            section = sections.first();
+    // An empty section shows the value by the first, as on the screens: a negative one with its
+    // sign, which Excel leaves out of a value shown by a section of its own.
+    for (qsizetype i = 1; i < sections.size(); ++i)
+        if (sections[i].isEmpty())
+            sections[i] = (i == 1 ? QStringLiteral("\"-\"") : QString()) + sections.first();
     return sections.join(QLatin1Char(';'));
 }
 
